@@ -1,27 +1,27 @@
 // Application state, session store, commands, recovery prompt and notice contents.
 #include "app/app.hpp"
+#include "app/design_window.hpp"
+#include "app/export_windows.hpp"
 #include "app/frame_update.hpp"
+#include "app/long_work.hpp"
+#include "app/report_window.hpp"
 #include "app/workflow.hpp"
 #include "base/job_context.hpp"
-#include "app/long_work.hpp"
-#include "app/design_window.hpp"
-#include "app/report_window.hpp"
-#include "app/export_windows.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "app/grid_window.hpp"
+#include "app/left_panel.hpp"
 #include "app/modelcheck_actions.hpp"
+#include "app/review_panel.hpp"
 #include "checks/design_run.hpp"
 #include "checks/modelcheck.hpp"
 #include "interop/export.hpp"
 #include "io/project_io.hpp"
+#include "project/auxgrid.hpp"
 #include "report/docx_report.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
-#include "app/grid_window.hpp"
-#include "app/left_panel.hpp"
-#include "app/review_panel.hpp"
-#include "project/auxgrid.hpp"
 #include "report/report_html.hpp"
 #include "report/report_pages.hpp"
 
@@ -134,8 +134,7 @@ std::vector<std::string> read_recent(std::string_view text) {
 }
 
 SessionSettings app_settings(const Session& s) {
-    return {s.autosave_minutes, s.ask_section, s.auto_joint, english(),
-            s.dark_theme,       force_unit,    length_unit};
+    return {s.autosave_minutes, s.ask_section, s.auto_joint, english(), s.dark_theme, force_unit, length_unit};
 }
 
 void apply_settings(Session& s, const SessionSettings& settings) {
@@ -203,12 +202,14 @@ void keep_refused_session(Session& sess, const std::string& text, const std::str
 }  // namespace
 
 void show_store_fault(Session& s, const SessionFault& f) {
-    std::string body = tr("Berkas sesi rusak atau tidak dapat dibaca: ", "The session file is damaged or unreadable: ") +
-                       f.reason + "\n";
+    std::string body =
+        tr("Berkas sesi rusak atau tidak dapat dibaca: ", "The session file is damaged or unreadable: ") + f.reason +
+        "\n";
     const bool has_project = std::find(f.salvaged.begin(), f.salvaged.end(), k_key_project) != f.salvaged.end();
     if (!f.kept.empty()) {
         body += tr("Berkas itu disimpan utuh di: ", "It was kept unchanged at: ") + text_lossy(f.kept.native());
-        if (has_project) body += tr(" (File → Buka membaca proyek di dalamnya)", " (File → Open reads the project it holds)");
+        if (has_project)
+            body += tr(" (File → Buka membaca proyek di dalamnya)", " (File → Open reads the project it holds)");
     } else {
         body += tr("Berkas itu tidak dapat dipindahkan (", "It could not be moved (") + f.keep_error +
                 tr("); sesi ini tidak akan menimpanya.", "); this session will not overwrite it.");
@@ -222,7 +223,8 @@ void show_store_fault(Session& s, const SessionFault& f) {
         body += ".";
     }
     if (s.message) body += "\n\n" + s.message->title + ": " + s.message->body;
-    show_message(s, tr("Sesi sebelumnya tidak dapat dibaca", "The previous session could not be read"), std::move(body));
+    show_message(s, tr("Sesi sebelumnya tidak dapat dibaca", "The previous session could not be read"),
+                 std::move(body));
 }
 
 std::string project_file_name(const std::string& name, bool from_store) {
@@ -340,15 +342,16 @@ void note_store_write(Session& s, const StoreWrite& w) {
     }
     if (s.store_write_failed) return;
     s.store_write_failed = true;
-    notify(s, std::string(tr("Autosave gagal: sesi tidak tersimpan di ", "Autosave failed: the session was not saved in ")) +
-                    w.folder + " (" + w.reason + ")");
+    notify(s, std::string(
+                  tr("Autosave gagal: sesi tidak tersimpan di ", "Autosave failed: the session was not saved in ")) +
+                  w.folder + " (" + w.reason + ")");
 }
 
 bool may_close(const Document& d, Session& s, const StoreWrite& store) {
     if (store.ok || d.file_revision == d.project_revision || s.close_warned) return true;
     s.close_warned = true;
-    log_line("close refused once: changes kept neither in the project file nor in the session store (" +
-             store.reason + ")");
+    log_line("close refused once: changes kept neither in the project file nor in the session store (" + store.reason +
+             ")");
     show_message(s, tr("Perubahan belum tersimpan", "Changes not saved"),
                  std::string(tr("Perubahan proyek ini tidak ada di berkas proyeknya maupun di sesi: sesi tidak "
                                 "dapat ditulis di ",
@@ -402,13 +405,14 @@ void finish_analysis(Results& results, Workspace& ws, Session& session, RunResul
     const double e = max_equilibrium_error(o);
     std::vector<std::string> warnings(o.warnings.begin(),
                                       o.warnings.begin() + std::ptrdiff_t(std::min<std::size_t>(4, o.warnings.size())));
-    log_line("analysis complete: " + std::to_string(sets.size()) + " result sets, equilibrium error " + exponent_text(e, 1));
+    log_line("analysis complete: " + std::to_string(sets.size()) + " result sets, equilibrium error " +
+             exponent_text(e, 1));
     results.analysis = std::move(o);
     ++results.results_generation;
     results.design.reset();
     ws.view_mode = ViewMode::Results;
     notify(session, std::string(tr("Analisa selesai", "Analysis complete")) + " ✔ (" +
-                    tr("galat keseimbangan", "equilibrium error") + ": " + exponent_text(e, 1) + ")");
+                        tr("galat keseimbangan", "equilibrium error") + ": " + exponent_text(e, 1) + ")");
     for (auto& w : warnings) notify(session, std::move(w));
 }
 
@@ -441,7 +445,8 @@ void design_project(Document& doc, Results& results, Workspace& ws, Session& ses
     // the global-behaviour rows of the checklist, kept as notices until the next design
     results.seismic_checklist.clear();
     if (doc.project.seismic.enabled)
-        results.seismic_checklist = seismic_notice_rows(build_compliance_checklist(doc.project, *results.analysis, nullptr));
+        results.seismic_checklist =
+            seismic_notice_rows(build_compliance_checklist(doc.project, *results.analysis, nullptr));
 }
 
 const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, const Results& results) {
@@ -451,7 +456,8 @@ const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, con
         memo->analysed != analysed || memo->designed != designed) {
         memo = Results::ChecklistMemo{doc.project_revision, results.results_generation, analysed, designed, {}};
         if (analysed)
-            memo->items = build_compliance_checklist(doc.project, *results.analysis, designed ? &*results.design : nullptr);
+            memo->items =
+                build_compliance_checklist(doc.project, *results.analysis, designed ? &*results.design : nullptr);
     }
     return memo->items;
 }
@@ -470,10 +476,11 @@ void finish_analyse_and_design(App& app) {
     app.ws.display.solid_view = true;
     app.ws.pass_fail_colours = true;
     if (n > 0 || global.any()) app.win.failing.open = true;
-    const std::string elements =
-        n > 0 ? std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " + std::to_string(n) +
-                    " " + tr("elemen rasio > 1,0", "members with ratio > 1.0")
-              : std::string(tr("Analisa + desain selesai: semua elemen memenuhi", "Analysis + design done: all members pass"));
+    const std::string elements = n > 0 ? std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " +
+                                             std::to_string(n) + " " +
+                                             tr("elemen rasio > 1,0", "members with ratio > 1.0")
+                                       : std::string(tr("Analisa + desain selesai: semua elemen memenuhi",
+                                                        "Analysis + design done: all members pass"));
     notify(app.session, with_global_failures(elements, global));
     app.win.design_results.open = true;
 }
@@ -610,10 +617,10 @@ void redo(App& app) {
     app.ws.selection = {};
 }
 
-void delete_selection(App& app) {
-    Selection& sel = app.ws.selection;
+void delete_selection(Document& doc, Results& results, Workspace& ws) {
+    Selection& sel = ws.selection;
     if (sel.joints.empty() && sel.frames.empty() && sel.areas.empty()) return;
-    push_undo(app.doc, app.results, app.ws);
+    push_undo(doc, results, ws);
     // Masks from the selection before anything moves; areas and frames do not renumber joints.
     const auto keep_of = [](const std::set<std::size_t>& chosen, std::size_t n) {
         std::vector<bool> keep(n, true);
@@ -621,12 +628,12 @@ void delete_selection(App& app) {
             if (k < n) keep[k] = false;
         return keep;
     };
-    const auto keep_areas = keep_of(sel.areas, app.doc.project.areas.size());
-    const auto keep_frames = keep_of(sel.frames, app.doc.project.frames.size());
-    const auto keep_joints = keep_of(sel.joints, app.doc.project.joints.size());
-    retain_areas(app.doc.project, keep_areas);
-    retain_frames(app.doc.project, keep_frames);
-    if (!sel.joints.empty()) retain_joints(app.doc.project, keep_joints);
+    const auto keep_areas = keep_of(sel.areas, doc.project.areas.size());
+    const auto keep_frames = keep_of(sel.frames, doc.project.frames.size());
+    const auto keep_joints = keep_of(sel.joints, doc.project.joints.size());
+    retain_areas(doc.project, keep_areas);
+    retain_frames(doc.project, keep_frames);
+    if (!sel.joints.empty()) retain_joints(doc.project, keep_joints);
     sel = {};
 }
 
@@ -695,7 +702,7 @@ RecoveryTexts recovery_texts() {
 void recovery_keep(Session& s) {
     s.recovery_prompt = false;
     notify(s, tr("Proyek dipulihkan dari autosave. Simpan segera dengan File → Simpan.",
-                   "Recovered from autosave. Save it now."));
+                 "Recovered from autosave. Save it now."));
 }
 
 void recovery_start_new(App& app) {
@@ -770,7 +777,8 @@ double storey_height_above(const Project& p, std::span<const double> levels, std
     return 10.0;  // no level above: the window still shows a wall, capped as any storey
 }
 
-WallLineLoad wall_line_load(const Document& doc, const Windows& win, std::span<const double> levels, std::size_t frame) {
+WallLineLoad wall_line_load(const Document& doc, const Windows& win, std::span<const double> levels,
+                            std::size_t frame) {
     const Project& p = doc.project;
     const std::size_t type = std::min<std::size_t>(win.wall_load.wall_type, WALL_TYPES.size() - 1);
     WallLineLoad out;
@@ -832,7 +840,7 @@ void apply_wall_loads(Document& doc, Results& results, Workspace& ws, Windows& w
     }
     drop_stale_results(doc, results, ws);
     notify(session, std::string(tr("Beban dinding diterapkan ke", "Wall load applied to")) + " " +
-                    std::to_string(targets.size()) + " " + tr("balok", "beams"));
+                        std::to_string(targets.size()) + " " + tr("balok", "beams"));
 }
 
 // ---------------------------------------------------------------- grid and level editor
@@ -848,7 +856,8 @@ void load_grid_editor_rows(Document& doc, Windows& win) {
     for (std::size_t i = 0; i < g.y.size(); ++i) win.grid.grid_y_rows.push_back({g.y[i], ys[i], g.y[i]});
     const std::vector<double> levels = level_elevations(p);
     const std::vector<std::string> names = level_names(p, levels);
-    for (std::size_t k = 0; k < levels.size(); ++k) win.grid.level_edit_rows.push_back({levels[k], names[k], levels[k]});
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        win.grid.level_edit_rows.push_back({levels[k], names[k], levels[k]});
     win.grid.grid_rows_loaded = true;
     win.grid.faults = {};
 }
@@ -884,11 +893,13 @@ std::size_t apply_grid_definitions(Document& doc, Results& results, Workspace& w
         for (const auto& r : grid_rows(win.grid, axis))
             if (std::isfinite(r.value)) coords.push_back(r.value);
         std::sort(coords.begin(), coords.end());
-        coords.erase(std::unique(coords.begin(), coords.end(),
-                                 [](double a, double b) { return std::abs(b - a) < k_joint_tol; }),
-                     coords.end());
-        if (axis < 2) p.grid_defs[axis] = std::move(coords);
-        else p.level_defs = std::move(coords);
+        coords.erase(
+            std::unique(coords.begin(), coords.end(), [](double a, double b) { return std::abs(b - a) < k_joint_tol; }),
+            coords.end());
+        if (axis < 2)
+            p.grid_defs[axis] = std::move(coords);
+        else
+            p.level_defs = std::move(coords);
         std::vector<NameAt> named;
         for (const auto& r : grid_rows(win.grid, axis)) {
             const std::string name(trim_white_space(r.name));
@@ -912,12 +923,13 @@ void apply_grid(Document& doc, Results& results, Workspace& ws, Windows& win, Se
         const std::vector<double> levels = level_elevations(doc.project);
         if (levels.size() >= 2) show_level_plan(doc, ws, levels[1]);
         ws.workflow_tab = WorkflowTab::Model;  // MODEL
-        notify(session, tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
-                       "dibuat dari level di bawahnya.",
-                       "Grid ready. Pick Column and click grid points on the plan."));
+        notify(session,
+               tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
+                  "dibuat dari level di bawahnya.",
+                  "Grid ready. Pick Column and click grid points on the plan."));
     } else {
         notify(session, std::string(tr("Grid diterapkan; joint dipindah:", "Grid applied; joints moved:")) + " " +
-                        std::to_string(n));
+                            std::to_string(n));
     }
 }
 
@@ -945,7 +957,6 @@ void serve_ifc_export(Document& doc, const Results& results, Session& session) {
 
 ExportWriters export_writers() { return ExportWriters{export_tables_xlsx, export_view_dxf}; }
 
-
 void close_report_window(App& app) {
     app.win.report.report_window = std::nullopt;
     app.win.report.report_format_set = false;
@@ -965,12 +976,10 @@ void serve_report_requests(App& app, bool preview, bool print, bool save) {
     serve_report_requests(app, ReportRequests{preview, print, save}, report_writers());
 }
 
-
 void dxf_plan_defaults(Document& doc, Windows& win) {
     const std::size_t n = joint_elevations(doc.project).size();
     if (win.dxf.dxf_plan_levels.size() != n) win.dxf.dxf_plan_levels.assign(n, true);
 }
-
 
 fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf) {
     return write_private_temp(k_print_copy_name, pdf);
@@ -989,7 +998,7 @@ void finish_print(Session& session, const fea::Result<std::string>& pdf,
     }
     if (open_file) open_file(*path);
     notify(session, tr("Laporan dibuka di aplikasi PDF bawaan — cetak dari sana.",
-                   "Report opened in your PDF viewer — print from there."));
+                       "Report opened in your PDF viewer — print from there."));
 }
 
 // ---------------------------------------------------------------- seismic and wind apply
@@ -1007,7 +1016,7 @@ void set_slab_diaphragms(Project& p) {
         });
         if (!level) continue;
         if (a.slab < p.slab_types.size() && p.slab_types[a.slab].ks > 0.0) continue;  // on ground
-        if (!(std::abs(z0 - zb) >= 1e-6)) continue;                                  // at the base
+        if (!(std::abs(z0 - zb) >= 1e-6)) continue;                                   // at the base
         a.diaphragm = !semi;
         a.shell = semi;
     }
@@ -1023,7 +1032,7 @@ void apply_seismic(Document& doc, Results& results, Workspace& ws, Windows& win,
     if (p.seismic.make_combos) regenerate_combos(p);
     win.seismic.open = false;
     notify(session, tr("Beban gempa diterapkan (EX/EY dihitung saat analisa).",
-                   "Seismic loads applied (EX/EY computed at analysis)."));
+                       "Seismic loads applied (EX/EY computed at analysis)."));
 }
 
 void apply_wind(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
@@ -1035,7 +1044,8 @@ void apply_wind(Document& doc, Results& results, Workspace& ws, Windows& win, Se
     if (p.wind.dir_y) p.cases[find_or_add_case(p, "WY", CaseKind::Wind)].auto_ = true;
     if (p.wind.make_combos) regenerate_combos(p);
     win.wind.open = false;
-    notify(session, tr("Beban angin diterapkan (WX/WY dihitung saat analisa).", "Wind loads applied (computed at analysis)."));
+    notify(session,
+           tr("Beban angin diterapkan (WX/WY dihitung saat analisa).", "Wind loads applied (computed at analysis)."));
 }
 
 }  // namespace tavik

@@ -1,7 +1,7 @@
 // The application state: the one `App` record of sub-records (the document, the results, the
 // workspace, the windows and the session; app/document.hpp, app/results_state.hpp,
-// app/workspace.hpp, app/windows.hpp, app/session_state.hpp); its creation from the session store (with crash recovery) and its session save; the
-// application commands (analyse, design, save, new project, undo/redo, delete, select all,
+// app/workspace.hpp, app/windows.hpp, app/session_state.hpp); its creation from the session store (with crash recovery)
+// and its session save; the application commands (analyse, design, save, new project, undo/redo, delete, select all,
 // recent files, storey plans); the contents of the recovery prompt and important notice; and the
 // window actions (load, grid, export, seismic and wind apply steps).
 // No drawing here: the GUI layer draws from these records and calls these functions.
@@ -16,17 +16,17 @@
 #include "app/report_window.hpp"
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
-#include "app/workspace.hpp"
-#include "report/report_input.hpp"
 #include "app/windows.hpp"
-#include "design/design.hpp"
+#include "app/workspace.hpp"
 #include "base/text.hpp"
 #include "checks/compliance.hpp"
 #include "checks/modelcheck.hpp"
+#include "design/design.hpp"
+#include "platform/platform.hpp"
 #include "project/doc.hpp"
 #include "project/transform.hpp"
-#include "platform/platform.hpp"
 #include "project/types.hpp"
+#include "report/report_input.hpp"
 #include "view/camera.hpp"
 #include "view/central.hpp"
 #include "view/scene.hpp"
@@ -154,7 +154,7 @@ void analyse_and_design(App& app);
 // screen's half applies the outcome as analyse_and_design does.
 struct AnalyseDesignRun {
     RunResult<AnalysisOutput> analysis;
-    std::optional<DesignResults> design;         // none when the analysis failed
+    std::optional<DesignResults> design;            // none when the analysis failed
     std::vector<ComplianceItem> seismic_checklist;  // the seismic notices of the design run
 };
 AnalyseDesignRun run_analyse_and_design(const Project& p, Lang lang);  // step texts in `lang`
@@ -188,7 +188,7 @@ void push_undo(Document& doc, Results& results, Workspace& ws);
 void undo(App& app);
 void redo(App& app);
 // Deletes the selected areas, frames and joints (members and areas on deleted joints go too).
-void delete_selection(App& app);
+void delete_selection(Document& doc, Results& results, Workspace& ws);
 // Shows the storey at elevation z (m) in a plan pane; nothing when no level lies within 1 mm.
 void show_level_plan(Document& doc, Workspace& ws, double z);
 void select_all(const Project& p, Selection& s);
@@ -209,8 +209,8 @@ struct RecoveryTexts {
     std::string line1, line2, keep_button, new_button;
 };
 RecoveryTexts recovery_texts();
-void recovery_keep(Session& s);         // closes the prompt and notifies
-void recovery_start_new(App& app);    // closes the prompt and starts a new project (undoable)
+void recovery_keep(Session& s);     // closes the prompt and notifies
+void recovery_start_new(App& app);  // closes the prompt and starts a new project (undoable)
 
 struct NoticeTexts {
     std::string title, heading, body, button;

@@ -17,7 +17,9 @@ void export_detailing(App& app) {
             if (!data.design_or_null()) return fea::fail(std::string(fea::stopped_text));
             return export_detailing_dxf(data.project(), *data.design_or_null());
         },
-        [&session, title](fea::Result<std::string> bytes) { save_job_bytes(session, title, "Detailing.dxf", "dxf", bytes); });
+        [&session, title](fea::Result<std::string> bytes) {
+            save_job_bytes(session, title, "Detailing.dxf", "dxf", bytes);
+        });
 }
 
 }  // namespace tavik

@@ -9,8 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +39,7 @@ struct Document {
     // without asking; none for a new or imported project (Save asks where). A project restored
     // from the session store has it again while the file is still as it was left.
     std::optional<std::filesystem::path> own_file;
-    std::string own_file_stamp;  // the own file's size and modification time when last read or written
+    std::string own_file_stamp;             // the own file's size and modification time when last read or written
     std::vector<std::string> recent_files;  // most recent first, at most 8
     PendingQueue dialog_queue;
     std::vector<ProjectOpen> opens;  // project files to read, in the order asked

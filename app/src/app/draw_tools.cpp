@@ -74,4 +74,56 @@ void beams_on_all_grid_lines(Document& doc, Results& results, Workspace& ws, Ses
     notify(session, std::to_string(m) + " " + tr("balok dibuat di garis grid", "grid beams created"));
 }
 
+void raft_command(Document& doc, Results& results, Workspace& ws, Session& session) {
+    switch (raft_refusal(doc.project)) {
+        case RaftRefusal::NoJoints:
+            notify(session, "Model kosong");
+            return;
+        case RaftRefusal::NoGrid:
+            notify(session, "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
+            return;
+        case RaftRefusal::None:
+            break;
+    }
+    push_undo(doc, results, ws);
+    const RaftOutcome r = create_raft_foundation(doc.project);
+    std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + fixed(r.ks, 0) +
+                       " kN/m³ (perkiraan 120·qa; ganti dengan nilai penyelidikan tanah), " +
+                       std::to_string(r.released) + " tumpuan dasar diganti pegas tanah.";
+    if (r.kept > 0) text += " " + std::to_string(r.kept) + " tumpuan dasar di luar sudut panel rakit dipertahankan.";
+    notify(session, std::move(text));
+}
+
+void auto_slabs_command(Document& doc, Results& results, Workspace& ws, Session& session) {
+    if (doc.project.slab_types.empty()) {
+        notify(session,
+               tr("Belum ada tipe pelat: tidak ada pelat dibuat.", "No slab type defined: no slab was created."));
+        return;
+    }
+    const std::size_t k = first_slab_type(doc.project, AreaKind::Slab).value_or(0);
+    push_undo(doc, results, ws);
+    const std::size_t n = auto_slabs(doc.project, k);
+    notify(session, std::to_string(n) + " " + tr("pelat dibuat", "slabs created"));
+}
+
+void merge_joints_command(Document& doc, Results& results, Workspace& ws, Session& session) {
+    push_undo(doc, results, ws);
+    const MergeResult r = merge_joints(doc.project, 0.001);
+    ws.selection = {};  // joint indices moved
+    notify(session, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
+}
+
+void assign_support(Document& doc, Results& results, Workspace& ws, std::size_t kind) {
+    static constexpr std::array<std::array<bool, 6>, 4> k_presets{{
+        {true, true, true, true, true, true},
+        {true, true, true, false, false, false},
+        {false, false, true, false, false, false},
+        {false, false, false, false, false, false},
+    }};
+    if (kind >= k_presets.size() || ws.selection.joints.empty()) return;
+    push_undo(doc, results, ws);
+    for (const std::size_t j : ws.selection.joints)
+        if (j < doc.project.joints.size()) doc.project.joints[j].restraint = k_presets[kind];
+}
+
 }  // namespace tavik

@@ -27,8 +27,8 @@ std::uint64_t info_hash(const ProjectInfo& i) {
         for (int k = 0; k < 8; ++k) h = (h ^ ((n >> (8 * k)) & 0xFF)) * 0x100000001b3ull;
         for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
     };
-    for (const std::string* s : {&i.name, &i.location, &i.owner, &i.engineer, &i.reg_no, &i.company, &i.checker, &i.city,
-                                 &i.date, &i.notes})
+    for (const std::string* s :
+         {&i.name, &i.location, &i.owner, &i.engineer, &i.reg_no, &i.company, &i.checker, &i.city, &i.date, &i.notes})
         add(*s);
     return h;
 }
@@ -73,26 +73,30 @@ DrawingSetState cached_drawing_set(App& app) {
     app.ws.drawing_job = fp;
     const DrawingInput in = drawing_input(app.doc, app.results, app.win);
     start_job(app.doc, app.session,
-              make_job(tr("Gambar kerja", "Drawings"), app.doc.project_revision,
-                       [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations] {
-                           const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels,
-                                                 elevations};
-                           return build_drawing_set(at, DrawingOutput::PreviewOnly).preview;
-                       },
-                       [&app, fp](DrawingSet set) {
-                           app.ws.drawing_job.reset();
-                           if (project_drawing_fingerprint(app) != fp) return;  // built for a project since changed
-                           app.drawing_set = std::move(set);
-                           app.ws.sheet_preview.fingerprint = fp;
-                       }));
+              make_job(
+                  tr("Gambar kerja", "Drawings"), app.doc.project_revision,
+                  [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels,
+                   elevations = in.elevations] {
+                      const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels,
+                                            elevations};
+                      return build_drawing_set(at, DrawingOutput::PreviewOnly).preview;
+                  },
+                  [&app, fp](DrawingSet set) {
+                      app.ws.drawing_job.reset();
+                      if (project_drawing_fingerprint(app) != fp) return;  // built for a project since changed
+                      app.drawing_set = std::move(set);
+                      app.ws.sheet_preview.fingerprint = fp;
+                  }));
     if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp) return DrawingSetState::Current;  // built at once
     return app.session.jobs.busy() ? DrawingSetState::Building : DrawingSetState::Cancelled;
 }
 
 std::optional<std::string> drawing_set_wait_text(DrawingSetState state) {
     switch (state) {
-        case DrawingSetState::Current: return std::nullopt;
-        case DrawingSetState::Building: return std::string(tr("Menyiapkan gambar…", "Preparing the drawings…"));
+        case DrawingSetState::Current:
+            return std::nullopt;
+        case DrawingSetState::Building:
+            return std::string(tr("Menyiapkan gambar…", "Preparing the drawings…"));
         case DrawingSetState::Cancelled:
             return std::string(tr("Gambar kerja dibatalkan: pilih lembarnya lagi untuk menyiapkannya.",
                                   "Drawings cancelled: pick the sheet again to prepare them."));
@@ -102,11 +106,13 @@ std::optional<std::string> drawing_set_wait_text(DrawingSetState state) {
 
 void export_drawings_dxf(App& app) {
     const DrawingInput in = drawing_input(app.doc, app.results, app.win);
-    start_file_job(app.doc, app.session, tr("Gambar kerja DXF", "Drawings DXF"), "Gambar_Kerja_Struktur.dxf", "dxf",
-                   [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations] {
-                       const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels, elevations};
-                       return fea::Result<std::string>(build_drawing_set(at).dxf);
-                   });
+    start_file_job(
+        app.doc, app.session, tr("Gambar kerja DXF", "Drawings DXF"), "Gambar_Kerja_Struktur.dxf", "dxf",
+        [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations] {
+            const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels,
+                                  elevations};
+            return fea::Result<std::string>(build_drawing_set(at).dxf);
+        });
 }
 
 void export_drawings_pdf(App& app) {
@@ -118,34 +124,37 @@ void export_drawings_pdf(App& app) {
     refresh_fingerprint(app.doc, app.session);
     const std::uint64_t fp = drawing_fingerprint(app.doc.fingerprint, &*app.results.design, app.doc.project.info);
     std::shared_ptr<const DrawingSet> shown;
-    if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp) shown = std::make_shared<const DrawingSet>(*app.drawing_set);
+    if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp)
+        shown = std::make_shared<const DrawingSet>(*app.drawing_set);
     const DrawingInput in = drawing_input(app.doc, app.results, app.win);
     struct Written {
         std::optional<DrawingSet> built;
         fea::Result<std::string> pdf;
     };
     start_job(app.doc, app.session,
-              make_job(pdf_title(), app.doc.project_revision,
-                       [shown, snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations] {
-                           if (shown) return Written{std::nullopt, write_drawing_pdf(*shown, load_pdf_fonts())};
-                           const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels,
-                                                 elevations};
-                           DrawingSet set = build_drawing_set(at, DrawingOutput::PreviewOnly).preview;
-                           auto pdf = write_drawing_pdf(set, load_pdf_fonts());
-                           return Written{std::move(set), std::move(pdf)};
-                       },
-                       [&app, fp](Written w) {
-                           if (w.built) {
-                               app.drawing_set = std::move(*w.built);
-                               app.ws.sheet_preview.fingerprint = fp;
-                           }
-                           if (!w.pdf) {
-                               show_message(app.session, pdf_title(), w.pdf.error());
-                               return;
-                           }
-                           if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.pdf", "pdf", *w.pdf))
-                               report_save(app.session, *status);
-                       }));
+              make_job(
+                  pdf_title(), app.doc.project_revision,
+                  [shown, snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels,
+                   elevations = in.elevations] {
+                      if (shown) return Written{std::nullopt, write_drawing_pdf(*shown, load_pdf_fonts())};
+                      const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels,
+                                            elevations};
+                      DrawingSet set = build_drawing_set(at, DrawingOutput::PreviewOnly).preview;
+                      auto pdf = write_drawing_pdf(set, load_pdf_fonts());
+                      return Written{std::move(set), std::move(pdf)};
+                  },
+                  [&app, fp](Written w) {
+                      if (w.built) {
+                          app.drawing_set = std::move(*w.built);
+                          app.ws.sheet_preview.fingerprint = fp;
+                      }
+                      if (!w.pdf) {
+                          show_message(app.session, pdf_title(), w.pdf.error());
+                          return;
+                      }
+                      if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.pdf", "pdf", *w.pdf))
+                          report_save(app.session, *status);
+                  }));
 }
 
 }  // namespace tavik

@@ -1,12 +1,12 @@
 // The workbook, drawing and maximum-forces windows: inputs, save steps and table texts.
 #include "app/export_windows.hpp"
 #include "app/app.hpp"
+#include "app/item_refs.hpp"
+#include "app/left_panel.hpp"
 #include "app/long_work.hpp"
 #include "app/report_window.hpp"
-#include "app/item_refs.hpp"
-#include "design/footing.hpp"
-#include "app/left_panel.hpp"
 #include "app/workflow.hpp"
+#include "design/footing.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -47,8 +47,10 @@ void serve_excel_export(App& app, const ExportWriters& w) {
     // the workbook is written also without results, as after a failed analysis
     start_document_job(
         app, "Excel", false, true, results_missing(app.results),
-        [tables = in.tables, set = in.result_case, rows = in.max_force_rows, xlsx = w.xlsx](const ProjectSnapshot& data) {
-            return xlsx(WorkbookInput{data.project(), data.analysis_or_null(), data.design_or_null(), tables, set, rows});
+        [tables = in.tables, set = in.result_case, rows = in.max_force_rows,
+         xlsx = w.xlsx](const ProjectSnapshot& data) {
+            return xlsx(
+                WorkbookInput{data.project(), data.analysis_or_null(), data.design_or_null(), tables, set, rows});
         },
         [&session](fea::Result<std::string> bytes) { save_job_bytes(session, "Excel", "model.xlsx", "xlsx", bytes); });
 }
@@ -61,10 +63,11 @@ void serve_dxf_export(App& app, const ExportWriters& w) {
     }
     const DrawingInput in = drawing_input(app.doc, app.results, app.win);
     start_file_job(app.doc, app.session, tr("Ekspor DXF", "DXF export"), "Gambar_Kerja.dxf", "dxf",
-               [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations, dxf = w.dxf] {
-                   return fea::Result<std::string>(
-                       dxf(DrawingInput{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels, elevations}));
-               });
+                   [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels,
+                    elevations = in.elevations, dxf = w.dxf] {
+                       return fea::Result<std::string>(dxf(DrawingInput{snap->project(), snap->analysis_or_null(),
+                                                                        snap->design_or_null(), levels, elevations}));
+                   });
 }
 
 std::vector<std::string> dxf_level_labels(const Project& p) {

@@ -1,22 +1,22 @@
 // Frame update steps, dispatcher and load-window tables without the GUI toolkit.
 #include "app/frame_update.hpp"
+#include "analysis/build.hpp"
 #include "app/app.hpp"
-#include "base/format.hpp"
 #include "app/define_window.hpp"
-#include "app/viewport.hpp"
-#include "app/roof_window.hpp"
 #include "app/long_work.hpp"
 #include "app/menus.hpp"
-#include "app/workflow.hpp"
+#include "app/roof_window.hpp"
 #include "app/tool_windows.hpp"
+#include "app/viewport.hpp"
 #include "app/window_table.hpp"
-#include "analysis/build.hpp"
+#include "app/workflow.hpp"
+#include "base/format.hpp"
 
 #include "checks/modelcheck.hpp"
-#include "project/doc.hpp"
+#include "interop/import.hpp"
 #include "io/png.hpp"
 #include "io/project_io.hpp"
-#include "interop/import.hpp"
+#include "project/doc.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +41,14 @@ void update_draw_section(Document& doc, Workspace& ws) {
     switch (ws.tool) {
         case Tool::DrawFrame:
         case Tool::GridBeam:
-        case Tool::SecondaryBeams: wanted = Role::Beam; break;
-        case Tool::QuickColumn: wanted = Role::Column; break;
-        default: return;
+        case Tool::SecondaryBeams:
+            wanted = Role::Beam;
+            break;
+        case Tool::QuickColumn:
+            wanted = Role::Column;
+            break;
+        default:
+            return;
     }
     const auto& secs = doc.project.sections;
     const std::size_t s = ws.draw_section;
@@ -66,7 +71,7 @@ void replace_project(App& app, Project&& p) {
     push_undo(app.doc, app.results, app.ws);
     app.doc.project = std::move(p);
     app.doc.own_file.reset();  // an imported model is saved where the user says
-    app.ws.selection = {};  // indices of the previous model
+    app.ws.selection = {};     // indices of the previous model
     for (auto& v : app.ws.views) v.fit_pending = true;
 }
 
@@ -95,8 +100,10 @@ void open_read_project(App& app, OpenedProject&& loaded, const std::optional<std
     }
     if (!name.empty()) app.doc.file_path = project_file_name(name, loaded.from_store);
     if (path && from != OpenFrom::Start) remember_recent(app.doc, *path);
-    if (path && !loaded.from_store) set_own_file(app.doc, *path);
-    else app.doc.own_file.reset();
+    if (path && !loaded.from_store)
+        set_own_file(app.doc, *path);
+    else
+        app.doc.own_file.reset();
     for (std::string& n : loaded.notes) notify(app.session, std::move(n));
 }
 
@@ -104,44 +111,46 @@ void open_read_project(App& app, OpenedProject&& loaded, const std::optional<std
 void start_project_open(App& app, std::optional<std::filesystem::path> path, std::string name,
                         std::optional<std::string> bytes, OpenFrom from) {
     start_job(app.doc, app.session,
-              make_job(tr("Buka proyek", "Open project"), app.doc.project_revision,
-                       [path, bytes = std::move(bytes)]() mutable {
-                           ReadProject r;
-                           if (!bytes) {
-                               auto read = read_project_file(*path);
-                               if (!read) {
-                                   r.opened = fea::fail(read.error());
-                                   r.unreadable = true;
-                                   return r;
-                               }
-                               bytes = std::move(*read);
-                           }
-                           r.opened = project_of_file(text_lossy(*bytes));
-                           return r;
-                       },
-                       [&app, path, name, from](ReadProject r) {
-                           if (r.opened) {
-                               if (path && from != OpenFrom::Start) set_last_file_path(*path);
-                               open_read_project(app, std::move(*r.opened), path, name, from);
-                               return;
-                           }
-                           const std::string shown = path ? text_lossy(path->string()) : name;
-                           switch (from) {
-                               case OpenFrom::Recent:
-                                   if (r.unreadable) {
-                                       forget_unreadable_recent(app.doc, app.session, path->string(), r.opened.error());
-                                       return;
-                                   }
-                                   break;
-                               case OpenFrom::Start:
-                                   log_line("start file not opened: " + shown + ": " + r.opened.error());
-                                   show_message(app.session, tr("Berkas tidak dapat dibuka", "File could not be opened"),
-                                                shown + ": " + r.opened.error());
-                                   return;
-                               case OpenFrom::Dialog: break;
-                           }
-                           show_message(app.session, tr("Gagal membuka", "Open failed"), r.opened.error());
-                       }));
+              make_job(
+                  tr("Buka proyek", "Open project"), app.doc.project_revision,
+                  [path, bytes = std::move(bytes)]() mutable {
+                      ReadProject r;
+                      if (!bytes) {
+                          auto read = read_project_file(*path);
+                          if (!read) {
+                              r.opened = fea::fail(read.error());
+                              r.unreadable = true;
+                              return r;
+                          }
+                          bytes = std::move(*read);
+                      }
+                      r.opened = project_of_file(text_lossy(*bytes));
+                      return r;
+                  },
+                  [&app, path, name, from](ReadProject r) {
+                      if (r.opened) {
+                          if (path && from != OpenFrom::Start) set_last_file_path(*path);
+                          open_read_project(app, std::move(*r.opened), path, name, from);
+                          return;
+                      }
+                      const std::string shown = path ? text_lossy(path->string()) : name;
+                      switch (from) {
+                          case OpenFrom::Recent:
+                              if (r.unreadable) {
+                                  forget_unreadable_recent(app.doc, app.session, path->string(), r.opened.error());
+                                  return;
+                              }
+                              break;
+                          case OpenFrom::Start:
+                              log_line("start file not opened: " + shown + ": " + r.opened.error());
+                              show_message(app.session, tr("Berkas tidak dapat dibuka", "File could not be opened"),
+                                           shown + ": " + r.opened.error());
+                              return;
+                          case OpenFrom::Dialog:
+                              break;
+                      }
+                      show_message(app.session, tr("Gagal membuka", "Open failed"), r.opened.error());
+                  }));
 }
 
 void import_failed(Session& session, const std::string& text) {
@@ -164,43 +173,46 @@ void process_pending_files(App& app) {
         }
         const std::string text = text_lossy(f.data);
         switch (f.kind) {
-            case FileKind::Project: break;
+            case FileKind::Project:
+                break;
             case FileKind::DxfPlan:
                 app.win.wizard.wizard.dxf_text = text;
                 app.win.wizard.wizard_dxf_name = f.name;
                 break;
             case FileKind::SteelLibrary:
                 start_job(app.doc, app.session,
-                          make_job(tr("Impor pustaka baja", "Steel library import"), app.doc.project_revision,
-                                   [text] { return import_steel_library(text); },
-                                   [&app, name = f.name](fea::Result<SteelLibraryImport> read) {
-                                       if (!read) {
-                                           import_failed(app.session, read.error());
-                                           return;
-                                       }
-                                       auto& lib = app.doc.steel_library;
-                                       lib.insert(lib.end(), read->rows.begin(), read->rows.end());
-                                       notify(app.session, name + ": " + steel_library_summary(*read));
-                                   }));
+                          make_job(
+                              tr("Impor pustaka baja", "Steel library import"), app.doc.project_revision,
+                              [text] { return import_steel_library(text); },
+                              [&app, name = f.name](fea::Result<SteelLibraryImport> read) {
+                                  if (!read) {
+                                      import_failed(app.session, read.error());
+                                      return;
+                                  }
+                                  auto& lib = app.doc.steel_library;
+                                  lib.insert(lib.end(), read->rows.begin(), read->rows.end());
+                                  notify(app.session, name + ": " + steel_library_summary(*read));
+                              }));
                 break;
             case FileKind::Ifc:
             case FileKind::TextModel: {
                 const bool ifc = f.kind == FileKind::Ifc;
                 start_job(app.doc, app.session,
-                          make_job(tr("Impor", "Import"), app.doc.project_revision,
-                                   [ifc, text] { return ifc ? import_ifc_model(text) : import_text_model(text); },
-                                   [&app](fea::Result<ModelImport> m) {
-                                       if (!m) {
-                                           import_failed(app.session, m.error());
-                                           return;
-                                       }
-                                       // the count placed and every item left out, with its line or entity
-                                       const std::string summary = model_import_summary(*m);
-                                       replace_project(app, std::move(m->project));
-                                       notify(app.session, tr("Geometri diimpor — periksa penampang & beban",
-                                                              "Geometry imported — check sections & loads") +
-                                                               std::string(". ") + summary);
-                                   }));
+                          make_job(
+                              tr("Impor", "Import"), app.doc.project_revision,
+                              [ifc, text] { return ifc ? import_ifc_model(text) : import_text_model(text); },
+                              [&app](fea::Result<ModelImport> m) {
+                                  if (!m) {
+                                      import_failed(app.session, m.error());
+                                      return;
+                                  }
+                                  // the count placed and every item left out, with its line or entity
+                                  const std::string summary = model_import_summary(*m);
+                                  replace_project(app, std::move(m->project));
+                                  notify(app.session, tr("Geometri diimpor — periksa penampang & beban",
+                                                         "Geometry imported — check sections & loads") +
+                                                          std::string(". ") + summary);
+                              }));
                 break;
             }
         }
@@ -232,9 +244,20 @@ KeyInput keys_allowed_now(Session& s, KeyInput k) {
     if (!why) return k;
     const auto refused = [&](Key key) {
         switch (key) {
-            case Key::F4: case Key::F5: case Key::F6: case Key::Enter: case Key::Delete: return true;
-            case Key::Z: case Key::Y: case Key::O: case Key::N: case Key::D: return k.ctrl;
-            default: return false;
+            case Key::F4:
+            case Key::F5:
+            case Key::F6:
+            case Key::Enter:
+            case Key::Delete:
+                return true;
+            case Key::Z:
+            case Key::Y:
+            case Key::O:
+            case Key::N:
+            case Key::D:
+                return k.ctrl;
+            default:
+                return false;
         }
     };
     const auto before = k.pressed.size();
@@ -263,9 +286,10 @@ void handle_shortcuts(App& app, const KeyInput& keys) {
     if (ctrl && k.pressed_key(Key::Z)) undo(app);
     if (ctrl && k.pressed_key(Key::Y)) redo(app);
     if (ctrl && k.pressed_key(Key::A)) select_all(app.doc.project, app.ws.selection);
-    if (k.pressed_key(Key::Delete)) delete_selection(app);
+    if (k.pressed_key(Key::Delete)) delete_selection(app.doc, app.results, app.ws);
     if (k.pressed_key(Key::Escape)) {
-        if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app.doc, app.results, app.ws, app.session);
+        if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3)
+            commit_polygon_area(app.doc, app.results, app.ws, app.session);
         clear_pending(app.ws);
         if (app.ws.tool == Tool::Select) app.ws.selection = {};
         app.ws.tool = Tool::Select;
@@ -275,14 +299,18 @@ void handle_shortcuts(App& app, const KeyInput& keys) {
     // The file dialogs block the frame: a key still held when one returns repeats, and must not
     // open it again.
     if (k.pressed_key(Key::S)) {
-        if (!ctrl) app.ws.tool = Tool::BoxSelect;
-        else if (k.first_press(Key::S) && k.shift) save_project_as(app);
-        else if (k.first_press(Key::S)) save_project(app);
+        if (!ctrl)
+            app.ws.tool = Tool::BoxSelect;
+        else if (k.first_press(Key::S) && k.shift)
+            save_project_as(app);
+        else if (k.first_press(Key::S))
+            save_project(app);
     }
     if (ctrl && k.first_press(Key::O)) open_project_dialog(app.doc);
     if (ctrl && k.pressed_key(Key::N)) start_new_project(app);
     if (k.pressed_key(Key::M)) app.win.transform.transform_mode = TransformMode::Move;
-    if ((!ctrl && k.pressed_key(Key::C)) || (ctrl && k.pressed_key(Key::D))) app.win.transform.transform_mode = TransformMode::Copy;
+    if ((!ctrl && k.pressed_key(Key::C)) || (ctrl && k.pressed_key(Key::D)))
+        app.win.transform.transform_mode = TransformMode::Copy;
     if (!ctrl && k.pressed_key(Key::R)) app.win.transform.transform_mode = TransformMode::Rotate;
     if (k.pressed_key(Key::Enter) && app.ws.tool == Tool::PolygonArea) {
         if (app.ws.polygon_points.size() >= 3) commit_polygon_area(app.doc, app.results, app.ws, app.session);
@@ -347,7 +375,8 @@ void mark_notifications_drawn(Session& session, double now) {
 }
 
 bool timed_autosave(Document& doc, Session& session, SessionStore* store) {
-    if (!(session.autosave_minutes > 0.0) || !(session.clock - session.last_autosave > 60.0 * session.autosave_minutes)) return false;
+    if (!(session.autosave_minutes > 0.0) || !(session.clock - session.last_autosave > 60.0 * session.autosave_minutes))
+        return false;
     session.last_autosave = session.clock;
     // Nothing new to keep: the store already holds this project (a big one costs a core to write).
     if (store && !project_changed_since_stored(doc) && session_has(*store, k_key_project)) return false;

@@ -24,8 +24,8 @@ struct Run {
     JobProgress progress;
     std::function<void()> apply;  // the finished work's apply step
     std::optional<std::string> failure;
-    std::atomic<bool> done{false};      // the worker has returned and written the above
-    std::atomic<int> unstoppable{0};    // the worker is inside that many steps no stop reaches
+    std::atomic<bool> done{false};    // the worker has returned and written the above
+    std::atomic<int> unstoppable{0};  // the worker is inside that many steps no stop reaches
 };
 
 // A worker left to finish an unstoppable step after its job was cancelled: it only cleans up.
@@ -75,8 +75,7 @@ JobRunner& JobRunner::operator=(const JobRunner& other) {
     return *this;
 }
 
-JobRunner::JobRunner(JobRunner&& other) noexcept
-    : state_(std::exchange(other.state_, std::make_unique<State>())) {}
+JobRunner::JobRunner(JobRunner&& other) noexcept : state_(std::exchange(other.state_, std::make_unique<State>())) {}
 
 JobRunner& JobRunner::operator=(JobRunner&& other) noexcept {
     if (this == &other) return *this;

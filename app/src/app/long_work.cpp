@@ -127,13 +127,16 @@ bool collect_job(App& app) {
     if (!s.jobs.done()) return false;
     std::uint64_t current = app.doc.project_revision;
     // A click or key press moves the revision without an edit: the fingerprint tells.
-    if (current != s.job_revision && current_fingerprint(app.doc, s.clock) == s.job_fingerprint) current = s.job_revision;
+    if (current != s.job_revision && current_fingerprint(app.doc, s.clock) == s.job_fingerprint)
+        current = s.job_revision;
     const auto out = s.jobs.collect(current);
     if (!out) return false;
     log_line("job ended: " + out->title + (out->notice.empty() ? std::string(" (applied)") : ": " + out->notice));
     if (!out->notice.empty()) {
-        if (out->end == JobEnd::Failed) show_message(s, out->title, out->notice);
-        else notify(s, out->notice);
+        if (out->end == JobEnd::Failed)
+            show_message(s, out->title, out->notice);
+        else
+            notify(s, out->notice);
     }
     return true;
 }

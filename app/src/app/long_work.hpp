@@ -10,10 +10,10 @@
 #include "base/job_context.hpp"
 
 #include <functional>
-#include <type_traits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace tavik {
 
@@ -24,9 +24,9 @@ struct ProjectSnapshot {
     std::optional<Project> project_copy;
     std::optional<AnalysisOutput> analysis_copy;
     std::optional<DesignResults> design_copy;
-    const Project* project_at = nullptr;            // not owned: the copy, or the live project
-    const AnalysisOutput* analysis_at = nullptr;    // not owned; none without results
-    const DesignResults* design_at = nullptr;       // not owned
+    const Project* project_at = nullptr;          // not owned: the copy, or the live project
+    const AnalysisOutput* analysis_at = nullptr;  // not owned; none without results
+    const DesignResults* design_at = nullptr;     // not owned
     const Project& project() const { return *project_at; }
     const AnalysisOutput* analysis_or_null() const { return analysis_at; }
     const DesignResults* design_or_null() const { return design_at; }
@@ -111,8 +111,7 @@ bool start_document_job(App& app, std::string title, bool modal, bool without_re
         },
         [&app, apply = std::move(apply)](Done d) mutable {
             const bool made = d.made.run || d.made.design;
-            if (made && !keep_made_results(app.results, app.ws, app.session, std::move(d.made)) && !d.written)
-                return;
+            if (made && !keep_made_results(app.results, app.ws, app.session, std::move(d.made)) && !d.written) return;
             if (d.written) apply(std::move(*d.written));
         });
     job.modal = modal;

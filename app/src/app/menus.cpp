@@ -5,15 +5,15 @@
 
 #include "app/ctxmenu.hpp"
 #include "app/detailing_export.hpp"
-#include "app/drawing_cache.hpp"
 #include "app/draw_tools.hpp"
+#include "app/drawing_cache.hpp"
 #include "app/left_panel.hpp"
 #include "app/review_panel.hpp"
 #include "app/ribbons.hpp"
 #include "app/viewport.hpp"
 #include "app/workflow.hpp"
-#include "base/format.hpp"
 #include "base/app_version.hpp"
+#include "base/format.hpp"
 #include "checks/modelcheck.hpp"
 #include "project/area_edits.hpp"
 #include "project/doc.hpp"
@@ -160,7 +160,9 @@ void open_log_folder(App& a) {
 }
 
 template <TransformMode M>
-void set_transform_mode(App& a) { a.win.transform.transform_mode = M; }
+void set_transform_mode(App& a) {
+    a.win.transform.transform_mode = M;
+}
 
 void slabs_to_shell_command(App& a) { (void)slabs_to_shell(a.doc, a.results, a.ws, a.session); }
 void invert_selection_command(App& a) { invert_selection(a.ws.selection, a.doc.project); }
@@ -336,7 +338,8 @@ void run_menu_entry(App& app, const MenuEntry& e) {
             if (e.flag) e.flag(app.ws) = !e.flag(app.ws);
             break;
         case MenuKind::Submenu:
-        case MenuKind::Separator: break;
+        case MenuKind::Separator:
+            break;
     }
 }
 
@@ -373,7 +376,8 @@ std::uint32_t slabs_to_shell(Document& doc, Results& results, Workspace& ws, Ses
     push_undo(doc, results, ws);
     const std::uint32_t n = slabs_to_shell(doc.project, ws.selection.areas);
     drop_results(doc, results, ws);
-    notify(session, std::to_string(n) + " " + tr("pelat dianalisa sebagai elemen hingga", "slabs set to finite elements"));
+    notify(session,
+           std::to_string(n) + " " + tr("pelat dianalisa sebagai elemen hingga", "slabs set to finite elements"));
     return n;
 }
 
@@ -400,7 +404,9 @@ void auto_area_mesh(Document& doc, Results& results, Workspace& ws, Session& ses
     const PanelSplit r = split_panels_along_frames(doc.project);
     std::string text = std::to_string(r.splits) + " " + tr("panel dipecah", "panels split");
     if (!r.straddled.empty()) {
-        text += std::string("; ") + tr("tidak dipecah karena bukaan melintasi garis potong", "left unsplit, an opening crosses the cut") + ":";
+        text += std::string("; ") +
+                tr("tidak dipecah karena bukaan melintasi garis potong", "left unsplit, an opening crosses the cut") +
+                ":";
         for (const std::size_t a : r.straddled) text += " A" + std::to_string(a + 1);
     }
     notify(session, std::move(text));
@@ -459,7 +465,8 @@ void choose_display_units(std::uint8_t force, std::uint8_t length) {
 std::size_t failing_designs(const DesignResults& d) { return failing_element_count(d); }
 
 std::size_t thin_slabs(const DesignResults& d) {
-    return std::size_t(std::count_if(d.slabs.begin(), d.slabs.end(), [](const SlabDesign& s) { return s.ratio_t > 1.0; }));
+    return std::size_t(
+        std::count_if(d.slabs.begin(), d.slabs.end(), [](const SlabDesign& s) { return s.ratio_t > 1.0; }));
 }
 
 StatusBar status_bar_model(const Document& doc, const Results& res, const Workspace& ws, const Session& session) {
@@ -470,13 +477,15 @@ StatusBar status_bar_model(const Document& doc, const Results& res, const Worksp
         b.validation = tr("Perlu validasi", "Needs validation");
     } else if (const std::size_t n = count_issues(res.validation->issues).errors; n > 0) {
         b.validation_colour = k_status_red;
-        b.validation = std::string(tr("Validasi", "Validation")) + ": " + std::to_string(n) + " " + tr("kesalahan", "errors");
+        b.validation =
+            std::string(tr("Validasi", "Validation")) + ": " + std::to_string(n) + " " + tr("kesalahan", "errors");
     } else {
         b.validation_colour = k_status_green;
         b.validation = tr("Validasi lulus", "Validated");
     }
     // 2. analysis, 3. design
-    b.analysis = res.analysis ? tr("Analisa: berlaku", "Analysis: valid") : tr("Analisa: tidak berlaku", "Analysis: not valid");
+    b.analysis =
+        res.analysis ? tr("Analisa: berlaku", "Analysis: valid") : tr("Analisa: tidak berlaku", "Analysis: not valid");
     b.design_present = res.design.has_value();
     if (!res.design) {
         b.design = tr("Desain: tidak berlaku", "Design: not valid");
@@ -485,10 +494,10 @@ StatusBar status_bar_model(const Document& doc, const Results& res, const Worksp
         const std::size_t f = verdict.members;
         const GlobalFailures& global = verdict.global;
         b.design_colour = f > 0 || global.any() ? k_status_red : k_status_green;
-        b.design = with_global_failures(f > 0 ? std::string(tr("Desain", "Design")) + ": " + std::to_string(f) + " " +
-                                                    tr("gagal", "fail")
-                                              : std::string(tr("Desain: semua lulus", "Design: all pass")),
-                                        global);
+        b.design = with_global_failures(
+            f > 0 ? std::string(tr("Desain", "Design")) + ": " + std::to_string(f) + " " + tr("gagal", "fail")
+                  : std::string(tr("Desain: semua lulus", "Design: all pass")),
+            global);
     }
     // 4., 5. warnings that belong to design results
     if (res.design) {
@@ -505,7 +514,8 @@ StatusBar status_bar_model(const Document& doc, const Results& res, const Worksp
                         format_number(q->z * lu.factor) + " " + lu.label;
     // 7. active load case on LOADS
     if (ws.workflow_tab == WorkflowTab::Loads && ws.load_display.active_case < doc.project.cases.size())
-        b.active_case = std::string(tr("Kasus beban aktif", "Active load case")) + ": " + doc.project.cases[ws.load_display.active_case].name;
+        b.active_case = std::string(tr("Kasus beban aktif", "Active load case")) + ": " +
+                        doc.project.cases[ws.load_display.active_case].name;
     // 8. selection
     const Selection& s = ws.selection;
     if (!s.joints.empty() || !s.frames.empty() || !s.areas.empty())
@@ -524,14 +534,16 @@ void click_design_state(App& app) {
     app.ws.click_tool.reset();
     app.ws.workflow_tab = WorkflowTab::Review;
     if (app.results.analysis) app.ws.view_mode = ViewMode::Results;
-    switch_tool(app.doc, app.results, app.ws, app.session, Tool::Select);  // a pending polygon of three or more points is committed first
+    switch_tool(app.doc, app.results, app.ws, app.session,
+                Tool::Select);  // a pending polygon of three or more points is committed first
     app.win.failing.open = true;
 }
 
 const char* force_unit_hover() {
-    return tr("Satuan gaya di layar (isian, tabel, hasil). Model dan analisa tetap kN–m; laporan mengikuti pilihan SI/MKS "
-              "di dialog laporan.",
-              "Screen force unit. The model stays in kN–m.");
+    return tr(
+        "Satuan gaya di layar (isian, tabel, hasil). Model dan analisa tetap kN–m; laporan mengikuti pilihan SI/MKS "
+        "di dialog laporan.",
+        "Screen force unit. The model stays in kN–m.");
 }
 const char* length_unit_hover() { return tr("Satuan panjang di layar.", "Screen length unit."); }
 

@@ -45,9 +45,9 @@ struct MenuEntry {
     const char* icon = "";
     const char* label_id = "";
     const char* label_en = "";
-    void (*action)(App&) = nullptr;  // Item: the effect, after the window is opened
+    void (*action)(App&) = nullptr;       // Item: the effect, after the window is opened
     std::optional<WindowId> window = {};  // Item: the window opened
-    WorkspaceFlag flag = nullptr;    // Plain: the display flag shown and flipped
+    WorkspaceFlag flag = nullptr;         // Plain: the display flag shown and flipped
     Submenu submenu = Submenu::None;
 };
 
@@ -106,7 +106,7 @@ inline constexpr const char* k_code_list = "SNI 1726 · 1727 · 2847 · 1729";
 // App.file_path, or "(belum disimpan)" / "(unsaved)" when empty.
 std::string project_name_text(const Document& doc);
 const char* theme_icon(const Session& session);  // "☀" dark, "🌙" light
-const char* language_label();            // "EN" English, "ID" Indonesian
+const char* language_label();                    // "EN" English, "ID" Indonesian
 // Flips the language flag and the settings that keep it.
 void toggle_language();
 

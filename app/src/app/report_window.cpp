@@ -2,11 +2,11 @@
 #include "app/report_window.hpp"
 #include "app/app.hpp"
 #include "app/item_refs.hpp"
-#include "design/footing.hpp"
 #include "app/left_panel.hpp"
-#include "app/workflow.hpp"
 #include "app/long_work.hpp"
+#include "app/workflow.hpp"
 #include "base/job_context.hpp"
+#include "design/footing.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -110,7 +110,9 @@ void save_report(App& app, const ReportWriters& w) {
         [choices = report_choices(app.doc, app.results, app.win), format, w](const ProjectSnapshot& data) {
             return report_bytes(choices.input(data), choices.info, format, w);
         },
-        [&session, title, f](fea::Result<std::string> bytes) { save_job_bytes(session, title, f.file_name, f.filter, bytes); });
+        [&session, title, f](fea::Result<std::string> bytes) {
+            save_job_bytes(session, title, f.file_name, f.filter, bytes);
+        });
 }
 
 void print_report(App& app, const ReportWriters& w) {
@@ -130,8 +132,10 @@ void print_report(App& app, const ReportWriters& w) {
 }  // namespace
 
 void serve_report_requests(App& app, ReportRequests rq, const ReportWriters& w) {
-    if (rq.print) print_report(app, w);
-    else if (rq.preview) build_report(app, w);
+    if (rq.print)
+        print_report(app, w);
+    else if (rq.preview)
+        build_report(app, w);
     if (rq.save) {
         save_report(app, w);
         close_report_window(app);
@@ -145,9 +149,8 @@ void build_report(App& app, const ReportWriters& w) {
     }
     start_document_job(
         app, tr("Pratinjau laporan", "Report preview"), true, false, results_missing(app.results),
-        [choices = report_choices(app.doc, app.results, app.win), build = w.build_preview](const ProjectSnapshot& data) {
-            return build(choices.input(data));
-        },
+        [choices = report_choices(app.doc, app.results, app.win),
+         build = w.build_preview](const ProjectSnapshot& data) { return build(choices.input(data)); },
         [&app](ReportPages pages) {
             drop_report_preview(app.win.preview);  // its texture names are taken again below
             ReportPreview pv;
@@ -188,13 +191,9 @@ PreviewHeadingStyle preview_heading_style(int level) {
     return {major ? 10.0f : 4.0f, level == 1 ? 24.0f : level == 2 ? 18.0f : 14.0f, major};
 }
 
-PreviewTextStyle preview_paragraph_style(bool large, bool note) {
-    return {large ? 18.0f : note ? 11.0f : 13.0f, note};
-}
+PreviewTextStyle preview_paragraph_style(bool large, bool note) { return {large ? 18.0f : note ? 11.0f : 13.0f, note}; }
 
-float preview_list_indent(int level) {
-    return std::round(14.0f * float(std::max(level, 0)) * 32.0f) / 32.0f;
-}
+float preview_list_indent(int level) { return std::round(14.0f * float(std::max(level, 0)) * 32.0f) / 32.0f; }
 
 std::array<float, 2> preview_picture_size(float width_px, float height_px, float available) {
     const float w = std::min({available, 0.8f * std::max(width_px, 200.0f), 860.0f});
@@ -209,7 +208,9 @@ std::uint64_t preview_stamp(const Document& doc) {
     return doc.fingerprint ^ (info + 0x9e3779b97f4a7c15ull + (doc.fingerprint << 6) + (doc.fingerprint >> 2));
 }
 
-bool preview_stale(const Document& doc, const Windows& win) { return win.preview.preview_fingerprint != preview_stamp(doc); }
+bool preview_stale(const Document& doc, const Windows& win) {
+    return win.preview.preview_fingerprint != preview_stamp(doc);
+}
 
 void serve_preview_action(Document& doc, Windows& win, Session& session, std::uint8_t action, const ReportWriters& w) {
     if (!win.preview.report_preview || action < 1 || action > 3) return;
@@ -220,8 +221,9 @@ void serve_preview_action(Document& doc, Windows& win, Session& session, std::ui
             refuse_missing_writer(session, "Cetak", "Print");
             return;
         }
-        start_report_job(doc, session, "Cetak", "Print", [blocks, info, pdf = w.pdf] { return pdf(*blocks, info); },
-                         [&session, open = w.open_file](fea::Result<std::string> bytes) { finish_print(session, bytes, open); });
+        start_report_job(
+            doc, session, "Cetak", "Print", [blocks, info, pdf = w.pdf] { return pdf(*blocks, info); },
+            [&session, open = w.open_file](fea::Result<std::string> bytes) { finish_print(session, bytes, open); });
         return;
     }
     const bool word = action == 2;
@@ -231,7 +233,8 @@ void serve_preview_action(Document& doc, Windows& win, Session& session, std::ui
         refuse_missing_writer(session, title, title);
         return;
     }
-    save_bytes_job(doc, session, title, word ? ReportFormat::Word : ReportFormat::Pdf, [blocks, info, writer] { return writer(*blocks, info); });
+    save_bytes_job(doc, session, title, word ? ReportFormat::Word : ReportFormat::Pdf,
+                   [blocks, info, writer] { return writer(*blocks, info); });
 }
 
 }  // namespace tavik

@@ -9,14 +9,14 @@
 #include "app/results_state.hpp"
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"
-#include "base/text.hpp"
-#include "project/doc.hpp"
-#include "project/types.hpp"
-#include "io/png.hpp"
 #include "base/paint.hpp"
+#include "base/text.hpp"
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
 #include "interop/export.hpp"
+#include "io/png.hpp"
+#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "report/document.hpp"
 #include "report/report_input.hpp"
 #include "report/report_pages.hpp"
@@ -108,8 +108,8 @@ struct PreviewRequests {
 // The report writers. An empty function is a writer this build does not have: its action is
 // refused at once, before any analysis.
 struct ReportWriters {
-    std::function<std::string(const ReportInput&)> html;                  // the whole report as HTML
-    std::function<std::vector<DocBlock>(std::string_view html)> blocks;   // the HTML split into blocks
+    std::function<std::string(const ReportInput&)> html;                 // the whole report as HTML
+    std::function<std::vector<DocBlock>(std::string_view html)> blocks;  // the HTML split into blocks
     std::function<fea::Result<std::string>(const std::vector<DocBlock>&, const DocInfo&)> pdf, docx;
     std::function<ReportPages(const ReportInput&)> build_preview;  // the preview's blocks and pictures
     std::function<void(const std::filesystem::path&)> open_file = open_with_shell;
@@ -156,6 +156,7 @@ std::uint64_t preview_stamp(const Document& doc);
 bool preview_stale(const Document& doc, const Windows& win);
 // The preview's action row: 1 the PDF and 2 the Word document through the save dialog (a
 // writer's error titled "PDF" or "Word"), 3 printed through the private print copy.
-void serve_preview_action(Document& doc, Windows& win, Session& session, std::uint8_t action, const ReportWriters& writers);
+void serve_preview_action(Document& doc, Windows& win, Session& session, std::uint8_t action,
+                          const ReportWriters& writers);
 
 }  // namespace tavik

@@ -3,9 +3,9 @@
 
 #include "app/ctxmenu.hpp"
 #include "app/drawing_cache.hpp"
-#include "checks/autofix.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "checks/autofix.hpp"
 #include "project/doc.hpp"
 #include "view/colormode.hpp"
 #include "view/display.hpp"
@@ -137,17 +137,23 @@ const char* not_checked_hover() {
 
 std::vector<double> summary_ratios(const DesignResults& d, SummaryKind kind) {
     switch (kind) {
-        case SummaryKind::Beams: return ratios_of(d.beams);
-        case SummaryKind::Columns: return ratios_of(d.columns);
-        case SummaryKind::Steel: return ratios_of(d.steel);
-        case SummaryKind::Timber: return ratios_of(d.timber);
+        case SummaryKind::Beams:
+            return ratios_of(d.beams);
+        case SummaryKind::Columns:
+            return ratios_of(d.columns);
+        case SummaryKind::Steel:
+            return ratios_of(d.steel);
+        case SummaryKind::Timber:
+            return ratios_of(d.timber);
         case SummaryKind::Slabs: {
             std::vector<double> out;
             for (const SlabDesign& s : d.slabs) out.push_back(slab_ratio(s));
             return out;
         }
-        case SummaryKind::Footings: return ratios_of(d.foundations);
-        case SummaryKind::Walls: return ratios_of(d.walls);
+        case SummaryKind::Footings:
+            return ratios_of(d.foundations);
+        case SummaryKind::Walls:
+            return ratios_of(d.walls);
     }
     return {};
 }
@@ -172,7 +178,8 @@ std::vector<SummaryRow> design_summary_rows(const DesignResults& d) {
         }
         if (row.u > 0) {
             row.status = SummaryStatus::NotChecked;
-            row.status_line = {std::to_string(row.u) + " " + tr("belum diperiksa", "not checked"), k_not_checked_colour};
+            row.status_line = {std::to_string(row.u) + " " + tr("belum diperiksa", "not checked"),
+                               k_not_checked_colour};
         } else if (row.f > 0) {
             row.status = SummaryStatus::Fail;
             row.status_line = {std::to_string(row.f) + " " + tr("gagal", "fail") + " / " + std::to_string(row.n),
@@ -187,9 +194,8 @@ std::vector<SummaryRow> design_summary_rows(const DesignResults& d) {
 }
 
 std::size_t slab_warning_count(const DesignResults& d) {
-    return std::size_t(std::count_if(d.slabs.begin(), d.slabs.end(), [](const SlabDesign& s) {
-        return above_one(s.ratio) || above_one(s.ratio_t);
-    }));
+    return std::size_t(std::count_if(d.slabs.begin(), d.slabs.end(),
+                                     [](const SlabDesign& s) { return above_one(s.ratio) || above_one(s.ratio_t); }));
 }
 
 std::size_t fix_all_count(const DesignResults& d) { return failing_element_count(d); }
@@ -202,7 +208,8 @@ std::size_t fix_footings_count(const DesignResults& d) {
 
 std::string slab_warning_text(std::size_t s) {
     return "⚠ " + std::to_string(s) + " " +
-           tr("pelat lebih tipis dari t min (SNI 2847 §8.3.1.2) atau gagal lentur", "slabs below t min or failing flexure");
+           tr("pelat lebih tipis dari t min (SNI 2847 §8.3.1.2) atau gagal lentur",
+              "slabs below t min or failing flexure");
 }
 
 std::string fix_all_text(std::size_t t) {
@@ -263,14 +270,15 @@ void carry_out_summary_requests(App& app, const SummaryRequests& r, const FixOpe
         app.results.redesign_previous_forces = true;
         design_project(app.doc, app.results, app.ws, app.session);
         notify(app.session, std::to_string(k) + " " +
-                        tr("pelat diperbaiki — jalankan analisa ulang (F5) karena berat sendiri berubah",
-                           "slabs fixed — re-run the analysis (F5)"));
+                                tr("pelat diperbaiki — jalankan analisa ulang (F5) karena berat sendiri berubah",
+                                   "slabs fixed — re-run the analysis (F5)"));
     }
     if (r.fix_footings && fixes.fix_footings) {
         push_undo_keep_results(app.doc);
         const std::size_t k = fixes.fix_footings(app);
         design_project(app.doc, app.results, app.ws, app.session);
-        notify(app.session, std::to_string(k) + " " + tr("pondasi diperbaiki dan dicek ulang", "footings fixed and re-checked"));
+        notify(app.session,
+               std::to_string(k) + " " + tr("pondasi diperbaiki dan dicek ulang", "footings fixed and re-checked"));
     }
 }
 
@@ -353,9 +361,14 @@ float verdict_cell_width(float available) { return std::max(0.44f * available, k
 std::vector<ViewChip> result_view_chips(bool modal) {
     using V = ResultView;
     const auto chip = [](const char* label, V v) { return ViewChip{label, v}; };
-    std::vector<ViewChip> chips{chip("Deformasi", V::Deformation), chip("N", V::N),   chip("V2", V::V2),
-                                chip("V3", V::V3),                 chip("T", V::T),   chip("M2", V::M2),
-                                chip("M3", V::M3),                 chip("Reaksi", V::Reactions)};
+    std::vector<ViewChip> chips{chip("Deformasi", V::Deformation),
+                                chip("N", V::N),
+                                chip("V2", V::V2),
+                                chip("V3", V::V3),
+                                chip("T", V::T),
+                                chip("M2", V::M2),
+                                chip("M3", V::M3),
+                                chip("Reaksi", V::Reactions)};
     if (modal) chips.push_back(chip(tr("Ragam", "Mode"), V::Mode));
     return chips;
 }
@@ -398,10 +411,13 @@ namespace {
 QuantityKind critical_unit(CriticalKind k) {
     switch (k) {
         case CriticalKind::MomentPos:
-        case CriticalKind::MomentNeg: return QuantityKind::Moment;
+        case CriticalKind::MomentNeg:
+            return QuantityKind::Moment;
         case CriticalKind::SpanDeflection:
-        case CriticalKind::JointUz: return QuantityKind::LengthMm;
-        default: return QuantityKind::Force;
+        case CriticalKind::JointUz:
+            return QuantityKind::LengthMm;
+        default:
+            return QuantityKind::Force;
     }
 }
 
@@ -431,9 +447,8 @@ DisplacementPeak largest_displacement(const fea::ResultSet& set, std::size_t com
     DisplacementPeak peak;
     const std::size_t n = std::min(fea::upper(set).displacements.size(), fea::lower(set).displacements.size());
     for (std::size_t k = 0; k < n; ++k) {
-        const double v =
-            std::max(std::abs(fea::upper(set).displacements[k][component]),
-                     std::abs(fea::lower(set).displacements[k][component]));
+        const double v = std::max(std::abs(fea::upper(set).displacements[k][component]),
+                                  std::abs(fea::lower(set).displacements[k][component]));
         if (v > peak.magnitude) peak = {v, k};
     }
     return peak;
@@ -448,12 +463,13 @@ std::vector<SummaryLine> analysis_summary_lines(const AnalysisOutput& o, std::si
     static constexpr std::array<const char*, 3> names{"max |Ux|", "max |Uy|", "max |Uz|"};
     for (std::size_t c = 0; c < 3; ++c) {
         const DisplacementPeak p = largest_displacement(s, c);
-        out.push_back({names[c], format_number(p.magnitude * lf) + " " + lu + "  (joint " + std::to_string(p.joint + 1) + ")"});
+        out.push_back(
+            {names[c], format_number(p.magnitude * lf) + " " + lu + "  (joint " + std::to_string(p.joint + 1) + ")"});
     }
     const auto [ff, fu] = format_quantity(QuantityKind::Force);
     const fea::Six& t = fea::upper(s).totals;
     out.push_back({"ΣFx, ΣFy, ΣFz", format_number(t[0] * ff) + ", " + format_number(t[1] * ff) + ", " +
-                                       format_number(t[2] * ff) + " " + fu});
+                                        format_number(t[2] * ff) + " " + fu});
     out.push_back({tr("Persamaan", "Equations"), std::to_string(o.analysis_results.stats.equations)});
     out.push_back({tr("Galat keseimbangan", "Equilibrium error"), exponent_text(max_equilibrium_error(o), 1)});
     return out;
@@ -483,20 +499,22 @@ constexpr std::array<TableButton, 8> k_table_buttons{{{"Perpindahan", "Displacem
                                                       {"Desain beton", "Concrete design"}}};
 constexpr std::size_t k_max_forces_button = 6, k_design_button = 7;
 
-constexpr std::array<TableButton, 8> k_chapters{{{"1 Data proyek, peraturan, kriteria", "1 Project data, codes, criteria"},
-                                                 {"2 Model, material, penampang", "2 Model, materials, sections"},
-                                                 {"3 Pembebanan dan kombinasi", "3 Loads and combinations"},
-                                                 {"4 Gempa SNI 1726 dan angin SNI 1727", "4 Seismic and wind"},
-                                                 {"5 Hasil analisa (ragam, simpangan, reaksi)", "5 Analysis results"},
-                                                 {"6 Desain balok, kolom, SRPMK", "6 Beam, column, SMF design"},
-                                                 {"7 Pelat, dinding, pondasi", "7 Slabs, walls, footings"},
-                                                 {"8 Kesimpulan dan butir verifikasi", "8 Conclusions and checks"}}};
+constexpr std::array<TableButton, 8> k_chapters{
+    {{"1 Data proyek, peraturan, kriteria", "1 Project data, codes, criteria"},
+     {"2 Model, material, penampang", "2 Model, materials, sections"},
+     {"3 Pembebanan dan kombinasi", "3 Loads and combinations"},
+     {"4 Gempa SNI 1726 dan angin SNI 1727", "4 Seismic and wind"},
+     {"5 Hasil analisa (ragam, simpangan, reaksi)", "5 Analysis results"},
+     {"6 Desain balok, kolom, SRPMK", "6 Beam, column, SMF design"},
+     {"7 Pelat, dinding, pondasi", "7 Slabs, walls, footings"},
+     {"8 Kesimpulan dan butir verifikasi", "8 Conclusions and checks"}}};
 
 }  // namespace
 
 std::span<const TableButton> result_table_buttons() { return k_table_buttons; }
 
-void press_result_table_button(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t k) {
+void press_result_table_button(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session,
+                               std::size_t k) {
     if (k < k_max_forces_button) {
         win.result_tables = k;
     } else if (k == k_max_forces_button) {

@@ -19,7 +19,6 @@
 namespace tavik {
 
 // Slab areas in every beam-bounded grid panel.
-static void auto_slabs_command(App& app);
 
 // ================================================================ commands
 
@@ -87,8 +86,10 @@ void colour_by(Workspace& ws, ColorMode mode) {
     ws.result_display.view = ResultView::None;
 }
 void arm_click_tool(Workspace& ws, ClickTool tool) {
-    if (ws.click_tool == tool) ws.click_tool.reset();
-    else ws.click_tool = tool;
+    if (ws.click_tool == tool)
+        ws.click_tool.reset();
+    else
+        ws.click_tool = tool;
 }
 
 void open_roof_window(App& a) {
@@ -407,7 +408,7 @@ const Command k_slab_items[] = {
     {.icon = "▦", .label_id = "Pelat rakit (pondasi) di dasar, di atas pegas tanah…",
      .label_en = "Mat foundation at the base on soil springs…", .action = [](App& a) { raft_command(a.doc, a.results, a.ws, a.session); }},
     {.icon = "◇", .label_id = "Pelat otomatis di semua panel", .label_en = "Auto slabs in every panel",
-     .action = auto_slabs_command},
+     .action = [](App& a) { auto_slabs_command(a.doc, a.results, a.ws, a.session); }},
     {.icon = "▥", .label_id = "Dinding geser di bawah balok terpilih", .label_en = "Shear wall under selected beams",
      .action = [](App& a) { create_walls_under_beams(a.doc, a.results, a.ws, a.session); }, .separator_before = true},
 };
@@ -524,7 +525,9 @@ const Command k_wide_analyse_design = {.icon = "▶", .label_id = "Analisa & Des
 
 }  // namespace
 
-std::span<const RibbonGroup> ribbon_groups(WorkflowTab tab) { return k_ribbons[std::min<std::size_t>(std::size_t(tab), k_n_tabs - 1)]; }
+std::span<const RibbonGroup> ribbon_groups(WorkflowTab tab) {
+    return k_ribbons[std::min<std::size_t>(std::size_t(tab), k_n_tabs - 1)];
+}
 const char* group_caption(const RibbonGroup& g) { return tr(g.caption_id, g.caption_en); }
 
 namespace {
@@ -614,7 +617,9 @@ void run_pane_button(Workspace& ws, std::size_t pane, PaneButton b) {
     View* v = pane_view(ws, pane);
     if (!v) return;
     switch (b) {
-        case PaneButton::Fit: v->fit_pending = true; break;
+        case PaneButton::Fit:
+            v->fit_pending = true;
+            break;
         case PaneButton::PreviousPlane:
             if (v->plane > 0) --v->plane;
             v->show_all_planes = false;
@@ -623,7 +628,9 @@ void run_pane_button(Workspace& ws, std::size_t pane, PaneButton b) {
             ++v->plane;  // clamped to the last plane when the pane is painted
             v->show_all_planes = false;
             break;
-        case PaneButton::AllPlanes: v->show_all_planes = !v->show_all_planes; break;
+        case PaneButton::AllPlanes:
+            v->show_all_planes = !v->show_all_planes;
+            break;
     }
 }
 
@@ -679,22 +686,37 @@ std::string color_combo_text(const char* label, float width) {
 bool chips_fit(float a) { return a >= 470.0f; }
 const char* display_menu_hover() { return tr("Pilihan tampilan", "Display options"); }
 const char* color_mode_hover() {
-    return tr("Warna elemen menurut material, mutu, penampang, ukuran, kondisi ujung, peran, status, atau rasio desain. "
-              "Legenda tampil di pojok kanan bawah.",
-              "Member colouring; legend at bottom-right.");
+    return tr(
+        "Warna elemen menurut material, mutu, penampang, ukuran, kondisi ujung, peran, status, atau rasio desain. "
+        "Legenda tampil di pojok kanan bawah.",
+        "Member colouring; legend at bottom-right.");
 }
 
 // ================================================================ shortcuts
 
 namespace {
 const Shortcut k_shortcuts[] = {
-    {"F4", Key::F4, false},        {"F5", Key::F5, false},           {"F6", Key::F6, false},
-    {"Ctrl+Enter", Key::Enter, true}, {"Enter", Key::Enter, false},  {"PageUp", Key::PageUp, false},
-    {"PageDown", Key::PageDown, false}, {"Ctrl+Z", Key::Z, true},    {"Ctrl+Y", Key::Y, true},
-    {"Ctrl+A", Key::A, true},      {"Delete", Key::Delete, false},   {"Escape", Key::Escape, false},
-    {"F", Key::F, false},          {"Space", Key::Space, false},     {"Ctrl+S", Key::S, true},
-    {"S", Key::S, false},          {"Ctrl+O", Key::O, true},         {"Ctrl+N", Key::N, true},
-    {"M", Key::M, false},          {"C", Key::C, false},             {"Ctrl+D", Key::D, true},
+    {"F4", Key::F4, false},
+    {"F5", Key::F5, false},
+    {"F6", Key::F6, false},
+    {"Ctrl+Enter", Key::Enter, true},
+    {"Enter", Key::Enter, false},
+    {"PageUp", Key::PageUp, false},
+    {"PageDown", Key::PageDown, false},
+    {"Ctrl+Z", Key::Z, true},
+    {"Ctrl+Y", Key::Y, true},
+    {"Ctrl+A", Key::A, true},
+    {"Delete", Key::Delete, false},
+    {"Escape", Key::Escape, false},
+    {"F", Key::F, false},
+    {"Space", Key::Space, false},
+    {"Ctrl+S", Key::S, true},
+    {"S", Key::S, false},
+    {"Ctrl+O", Key::O, true},
+    {"Ctrl+N", Key::N, true},
+    {"M", Key::M, false},
+    {"C", Key::C, false},
+    {"Ctrl+D", Key::D, true},
     {"R", Key::R, false},
 };
 }  // namespace
@@ -707,7 +729,8 @@ std::vector<std::string> shortcuts_named(std::string_view text) {
         if (s.starts_with("Ctrl+")) s.remove_prefix(5);
         if (s.empty()) return false;
         if (s.size() == 1) return s[0] >= 'A' && s[0] <= 'Z';
-        if (s[0] == 'F' && std::all_of(s.begin() + 1, s.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+        if (s[0] == 'F' && std::all_of(s.begin() + 1, s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
         for (const std::string_view w : {"Enter", "Delete", "Escape", "Space", "PageUp", "PageDown", "Tab", "Home"})
             if (s == w) return true;
         return false;
@@ -728,55 +751,8 @@ namespace tavik {
 
 // ================================================================ MODEL ribbon commands
 
-void ribbon_switch_tool(Document& doc, Results& results, Workspace& ws, Session& session, Tool tool) { switch_tool(doc, results, ws, session, tool); }
-
-void raft_command(Document& doc, Results& results, Workspace& ws, Session& session) {
-    switch (raft_refusal(doc.project)) {
-        case RaftRefusal::NoJoints: notify(session, "Model kosong"); return;
-        case RaftRefusal::NoGrid:
-            notify(session, "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
-            return;
-        case RaftRefusal::None: break;
-    }
-    push_undo(doc, results, ws);
-    const RaftOutcome r = create_raft_foundation(doc.project);
-    std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + fixed(r.ks, 0) +
-                       " kN/m³ (perkiraan 120·qa; ganti dengan nilai penyelidikan tanah), " + std::to_string(r.released) +
-                       " tumpuan dasar diganti pegas tanah.";
-    if (r.kept > 0)
-        text += " " + std::to_string(r.kept) + " tumpuan dasar di luar sudut panel rakit dipertahankan.";
-    notify(session, std::move(text));
-}
-
-void auto_slabs_command(App& app) {
-    if (app.doc.project.slab_types.empty()) {
-        notify(app.session, tr("Belum ada tipe pelat: tidak ada pelat dibuat.", "No slab type defined: no slab was created."));
-        return;
-    }
-    const std::size_t k = first_slab_type(app.doc.project, AreaKind::Slab).value_or(0);
-    push_undo(app.doc, app.results, app.ws);
-    const std::size_t n = auto_slabs(app.doc.project, k);
-    notify(app.session, std::to_string(n) + " " + tr("pelat dibuat", "slabs created"));
-}
-
-void merge_joints_command(Document& doc, Results& results, Workspace& ws, Session& session) {
-    push_undo(doc, results, ws);
-    const MergeResult r = merge_joints(doc.project, 0.001);
-    ws.selection = {};  // joint indices moved
-    notify(session, std::to_string(r.merged) + " " + tr("joint digabung", "joints merged"));
-}
-
-void assign_support(Document& doc, Results& results, Workspace& ws, std::size_t kind) {
-    static constexpr std::array<std::array<bool, 6>, 4> k_presets{{
-        {true, true, true, true, true, true},
-        {true, true, true, false, false, false},
-        {false, false, true, false, false, false},
-        {false, false, false, false, false, false},
-    }};
-    if (kind >= k_presets.size() || ws.selection.joints.empty()) return;
-    push_undo(doc, results, ws);
-    for (const std::size_t j : ws.selection.joints)
-        if (j < doc.project.joints.size()) doc.project.joints[j].restraint = k_presets[kind];
+void ribbon_switch_tool(Document& doc, Results& results, Workspace& ws, Session& session, Tool tool) {
+    switch_tool(doc, results, ws, session, tool);
 }
 
 }  // namespace tavik

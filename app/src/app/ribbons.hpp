@@ -88,12 +88,6 @@ void ribbon_switch_tool(Document& doc, Results& results, Workspace& ws, Session&
 // The MODEL ribbon's "Elemen" / "Members" group, left to right: the Column button and the Beam,
 // Slab and Support dropdowns (the chrome draws them as any other group).
 std::span<const Command> draw_tools_group();
-// The mat foundation at the base with its notification.
-void raft_command(Document& doc, Results& results, Workspace& ws, Session& session);
-// Joints closer than 1 mm merged; "n joint digabung".
-void merge_joints_command(Document& doc, Results& results, Workspace& ws, Session& session);
-// The restraints of a support kind on every selected joint: 0 fixed, 1 pinned, 2 roller, 3 free.
-void assign_support(Document& doc, Results& results, Workspace& ws, std::size_t kind);
 
 // ---------------------------------------------------------------- pane toolbar and context menu
 

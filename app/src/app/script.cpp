@@ -8,9 +8,9 @@
 #include "app/viewport.hpp"
 #include "view/tools.hpp"
 
-#include "project/doc.hpp"
 #include "app/frame_update.hpp"
 #include "platform/platform.hpp"
+#include "project/doc.hpp"
 #include "wizard/wizard.hpp"
 
 #include <algorithm>
@@ -36,8 +36,10 @@ std::vector<ScriptCommand> parse_script(std::string_view text) {
             const std::size_t colon = piece.find(':', at);
             const std::string_view p =
                 piece.substr(at, colon == std::string_view::npos ? std::string_view::npos : colon - at);
-            if (part == 0) c.word = std::string(p);
-            else if (part <= 2) c.args.emplace_back(p);
+            if (part == 0)
+                c.word = std::string(p);
+            else if (part <= 2)
+                c.args.emplace_back(p);
             if (colon == std::string_view::npos) break;
             at = colon + 1;
         }
@@ -141,8 +143,8 @@ void word_units(App&, const Cmd& c, const Env&) {
 void word_color(App& app, const Cmd& c, const Env&) {
     const std::uint64_t n = std::min<std::uint64_t>(whole_or(c, 0, 0), 8);
     using M = ColorMode;
-    static constexpr ColorMode k_modes[9] = {M::Default, M::MaterialType, M::MaterialGrade, M::Section, M::Size,
-                                             M::EndFixity, M::Role, M::DesignStatus, M::DesignRatio};
+    static constexpr ColorMode k_modes[9] = {M::Default,   M::MaterialType, M::MaterialGrade, M::Section,    M::Size,
+                                             M::EndFixity, M::Role,         M::DesignStatus,  M::DesignRatio};
     if (n >= 7 && !app.results.design) analyse_close_design(app);
     app.ws.color_mode = k_modes[n];
     app.ws.ratio_colours = n == 8;
@@ -176,7 +178,8 @@ void word_define(App& app, const Cmd& c, const Env&) {
 
 void word_detail(App& app, const Cmd& c, const Env&) {
     app.win.detailing.open = true;
-    app.win.detailing.detailing_entry = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
+    app.win.detailing.detailing_entry =
+        std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
 }
 
 void word_diag(App& app, const Cmd& c, const Env&) {
@@ -270,7 +273,8 @@ void word_cam(App& app, const Cmd& c, const Env&) {
 }
 
 void word_tab(App& app, const Cmd& c, const Env&) {
-    app.win.design_results.design_tab = std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
+    app.win.design_results.design_tab =
+        std::size_t(std::min<std::uint64_t>(whole_or(c, 0, 0), std::numeric_limits<std::size_t>::max()));
 }
 
 void word_dist(App& app, const Cmd& c, const Env&) {
@@ -283,7 +287,8 @@ void word_dist(App& app, const Cmd& c, const Env&) {
 void word_plane(App& app, const Cmd& c, const Env&) {
     const std::uint64_t v = whole_or(c, 0, 0);
     if (v >= app.ws.views.size()) return;
-    app.ws.views[v].plane = std::size_t(std::min<std::uint64_t>(whole_or(c, 1, 0), std::numeric_limits<std::size_t>::max()));
+    app.ws.views[v].plane =
+        std::size_t(std::min<std::uint64_t>(whole_or(c, 1, 0), std::numeric_limits<std::size_t>::max()));
     app.ws.views[v].show_all_planes = false;
 }
 
@@ -321,7 +326,8 @@ void word_group(App& app, const Cmd&, const Env&) {
 void word_pick(App& app, const Cmd& c, const Env&) {
     const std::uint8_t kind = arg(c, 0) ? script_small(*arg(c, 0)).value_or(0) : 0;
     const std::uint64_t x = whole_or(c, 1, 0);
-    app.win.design_results.pick_request = DesignPick{DesignPickKind(kind), std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
+    app.win.design_results.pick_request = DesignPick{
+        DesignPickKind(kind), std::size_t(std::min<std::uint64_t>(x, std::numeric_limits<std::size_t>::max()))};
 }
 
 void word_cut(App& app, const Cmd& c, const Env&) {
@@ -439,8 +445,8 @@ const ScriptWord k_words[] = {
 // clang-format on
 
 void run_word(App& app, const ScriptCommand& c, const ScriptEnv& env) {
-    const auto w = std::find_if(std::begin(k_words), std::end(k_words),
-                                [&](const ScriptWord& r) { return c.word == r.word; });
+    const auto w =
+        std::find_if(std::begin(k_words), std::end(k_words), [&](const ScriptWord& r) { return c.word == r.word; });
     if (w == std::end(k_words) || c.args.size() < w->min_args) return;
     if (w->ribbon) run_ribbon(app, w->ribbon);
     if (w->run) w->run(app, c, env);

@@ -3,9 +3,9 @@
 
 #include "app/drawing_cache.hpp"
 #include "app/frame_update.hpp"
-#include "drawing/sheet_frame.hpp"
 #include "app/workflow.hpp"
 #include "checks/design_run.hpp"
+#include "drawing/sheet_frame.hpp"
 #include "project/doc.hpp"
 #include "view/scene.hpp"
 
@@ -37,7 +37,8 @@ void report_area(App& app, const PointerInput& pointer, CentralFrame& out, paint
     const DrawingSetState state = cached_drawing_set(app);
     if (state != DrawingSetState::Current) {
         out.centred_label = drawing_set_wait_text(state);
-        if (const auto bar = job_bar(app.session); bar && state == DrawingSetState::Building) out.centred_progress = bar->fraction;
+        if (const auto bar = job_bar(app.session); bar && state == DrawingSetState::Building)
+            out.centred_progress = bar->fraction;
         return;
     }
     if (!app.drawing_set || *ws.sheet_preview.sheet >= app.drawing_set->sheets.size()) return;
@@ -50,7 +51,8 @@ void report_area(App& app, const PointerInput& pointer, CentralFrame& out, paint
     in.scroll = pointer.scroll;
     in.pointer = pointer.pointer;
     sheet_interact(app.ws.sheet_preview, area, in);
-    paint_sheet(*app.drawing_set, *app.ws.sheet_preview.sheet, app.ws.sheet_preview, area, layer_pen, english(), painter);
+    paint_sheet(*app.drawing_set, *app.ws.sheet_preview.sheet, app.ws.sheet_preview, area, layer_pen, english(),
+                painter);
 }
 
 }  // namespace
@@ -66,15 +68,23 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
     }
     ViewportScratch& scratch = app.ws.viewport_scratch;
     build_membership(app.doc.project, app.ws.selection, scratch.sets);
-    const std::span<const double> ratios = app.results.design ? std::span<const double>(app.results.design->ratios) : std::span<const double>();
+    const std::span<const double> ratios =
+        app.results.design ? std::span<const double>(app.results.design->ratios) : std::span<const double>();
     const ColorMode mode = effective_color_mode(app.ws.pass_fail_colours, app.ws.ratio_colours, app.ws.color_mode);
 
     for (std::size_t j = 0; j < frame.layout.n_panes; ++j) {
         const PointerInput& pin = in.panes[j];
         if (pin.primary_click || pin.secondary_click || pin.drag_started) app.ws.active_pane = std::uint32_t(j);
         PaneScene& scene = scratch.scenes[j];
-        ModelViewInput mv{app.doc.project, scratch.sets, app.ws.hover, app.ws.display, app.session.dark_theme,
-                          mode, app.results.design.has_value(), ratios, false};
+        ModelViewInput mv{app.doc.project,
+                          scratch.sets,
+                          app.ws.hover,
+                          app.ws.display,
+                          app.session.dark_theme,
+                          mode,
+                          app.results.design.has_value(),
+                          ratios,
+                          false};
         mv.passfail_colours = app.ws.pass_fail_colours;
         mv.ratio_colours = app.ws.ratio_colours;
         mv.design = app.results.design ? &*app.results.design : nullptr;
@@ -90,8 +100,11 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         mv.clock = app.session.clock;
         mv.deformed_shown = mv.analysis && app.ws.view_mode == ViewMode::Results &&
                             (mv.results.view == ResultView::Deformation || mv.results.view == ResultView::Mode);
-        mv.stress_results = mv.analysis && app.ws.view_mode == ViewMode::Results && mv.results.view == ResultView::Stress;
-        if (app.win.section_cut) mv.section_cut = CutPlane{std::uint8_t(std::min<std::size_t>(app.win.section_cut->axis, 255)), app.win.section_cut->coordinate};
+        mv.stress_results =
+            mv.analysis && app.ws.view_mode == ViewMode::Results && mv.results.view == ResultView::Stress;
+        if (app.win.section_cut)
+            mv.section_cut = CutPlane{std::uint8_t(std::min<std::size_t>(app.win.section_cut->axis, 255)),
+                                      app.win.section_cut->coordinate};
         if (const auto t = app.ws.solid_textures.find(std::uint32_t(j)); t != app.ws.solid_textures.end())
             mv.solid_texture = t->second;
         paint_model_view(app.ws.views[j], mv, frame.layout.panes[j].canvas, out, scene);
@@ -100,17 +113,20 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         cx.click_tool_active = app.ws.workflow_tab == WorkflowTab::Review && app.ws.click_tool.has_value();
         if (!app.ws.draw_chain.empty() && app.ws.draw_chain.back() < app.doc.project.joints.size()) {
             cx.chain_last = app.doc.project.joints[app.ws.draw_chain.back()].pos;
-            if (app.ws.draw_chain.back() < scene.joints.size()) cx.chain_last_screen = scene.joints[app.ws.draw_chain.back()];
+            if (app.ws.draw_chain.back() < scene.joints.size())
+                cx.chain_last_screen = scene.joints[app.ws.draw_chain.back()];
         }
         cx.rect_corner = app.ws.rect_corner;
         cx.polygon_points = app.ws.polygon_points;
         cx.analysis = app.results.analysis ? &*app.results.analysis : nullptr;
         cx.result_view = app.ws.view_mode == ViewMode::Results;
         cx.result_index = app.ws.result_display.result_index;
-        if (app.ws.view_mode == ViewMode::Results && app.results.analysis) cx.member_labels = frame_labels(app.doc);  // per pane: an earlier pane may have edited
+        if (app.ws.view_mode == ViewMode::Results && app.results.analysis)
+            cx.member_labels = frame_labels(app.doc);  // per pane: an earlier pane may have edited
         cx.english = english();
         const ToolOutcome done = handle_view_tools(
-            ToolState{app.ws.views[j], app.ws.selection, app.ws.hover, app.ws.pointer_position, app.ws.drag_start}, cx, pin, scene, out);
+            ToolState{app.ws.views[j], app.ws.selection, app.ws.hover, app.ws.pointer_position, app.ws.drag_start}, cx,
+            pin, scene, out);
         const std::uint64_t revision = app.doc.project_revision;
         if (done.end_drawing) end_drawing(app);
         if (done.click) apply_click_tool(app, done.click->index);
@@ -136,7 +152,8 @@ void commit_polygon_area(Document& doc, Results& results, Workspace& ws, Session
     ws.polygon_points.clear();
     if (points.size() < 3) return;
     if (doc.project.slab_types.empty()) {
-        notify(session, tr("Belum ada tipe pelat: area tidak dibuat.", "No slab type defined: the area was not created."));
+        notify(session,
+               tr("Belum ada tipe pelat: area tidak dibuat.", "No slab type defined: the area was not created."));
         return;
     }
     push_undo(doc, results, ws);
@@ -177,10 +194,13 @@ ColumnOptions column_options(const Workspace& ws) {
 void delete_click(App& app, const PaneScene& scene, paint::Pt q) {
     const PickHit hit = pick_object(pick_inputs(scene), app.doc.project, app.ws.viewport_scratch.sets, q);
     app.ws.selection = {};
-    if (hit.kind == PickKind::Joint) app.ws.selection.joints.insert(hit.index);
-    else if (hit.kind == PickKind::Frame) app.ws.selection.frames.insert(hit.index);
-    else if (hit.kind == PickKind::Area) app.ws.selection.areas.insert(hit.index);
-    delete_selection(app);
+    if (hit.kind == PickKind::Joint)
+        app.ws.selection.joints.insert(hit.index);
+    else if (hit.kind == PickKind::Frame)
+        app.ws.selection.frames.insert(hit.index);
+    else if (hit.kind == PickKind::Area)
+        app.ws.selection.areas.insert(hit.index);
+    delete_selection(app.doc, app.results, app.ws);
 }
 
 void draw_frame_click(Document& doc, Results& results, Workspace& ws, Session& session, const SnapTarget& s) {
@@ -240,7 +260,7 @@ void grid_beam_click(App& app, const PaneScene& scene, paint::Pt q) {
 
 void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
     const Camera& c = scene.camera;
-    const Vec3 normal = scene.kind == ViewKind::ElevXZ ? Vec3{0, 1, 0}
+    const Vec3 normal = scene.kind == ViewKind::ElevXZ   ? Vec3{0, 1, 0}
                         : scene.kind == ViewKind::ElevYZ ? Vec3{1, 0, 0}
                                                          : Vec3{0, 0, 1};
     const std::optional<Vec3> hit = unproject_to_plane(c, q, c.target, normal);
@@ -280,7 +300,8 @@ void panel_click(App& app, const PaneScene& scene, paint::Pt q) {
             push_undo(app.doc, app.results, app.ws);
             add_x_bracing(app.doc.project, cell, app.ws.brace_section);
             break;
-        default: return;
+        default:
+            return;
     }
     drop_results(app.doc, app.results, app.ws);
 }
@@ -294,7 +315,8 @@ void clear_pending(Workspace& ws) {
 }
 
 void end_drawing(App& app) {
-    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3) commit_polygon_area(app.doc, app.results, app.ws, app.session);
+    if (app.ws.tool == Tool::PolygonArea && app.ws.polygon_points.size() >= 3)
+        commit_polygon_area(app.doc, app.results, app.ws, app.session);
     clear_pending(app.ws);
 }
 
@@ -309,10 +331,18 @@ void tool_click(App& app, std::size_t pane, paint::Pt q) {
             drop_results(app.doc, app.results, app.ws);
             return;
         }
-        case Tool::DrawFrame: draw_frame_click(app.doc, app.results, app.ws, app.session, snap_at(app.doc, app.ws, scene, q)); return;
-        case Tool::PolygonArea: polygon_click(app.doc, app.results, app.ws, app.session, snap_at(app.doc, app.ws, scene, q)); return;
-        case Tool::RectArea: rect_click(app, snap_at(app.doc, app.ws, scene, q), scene.kind); return;
-        case Tool::Delete: delete_click(app, scene, q); return;
+        case Tool::DrawFrame:
+            draw_frame_click(app.doc, app.results, app.ws, app.session, snap_at(app.doc, app.ws, scene, q));
+            return;
+        case Tool::PolygonArea:
+            polygon_click(app.doc, app.results, app.ws, app.session, snap_at(app.doc, app.ws, scene, q));
+            return;
+        case Tool::RectArea:
+            rect_click(app, snap_at(app.doc, app.ws, scene, q), scene.kind);
+            return;
+        case Tool::Delete:
+            delete_click(app, scene, q);
+            return;
         case Tool::QuickColumn: {
             if (scene.kind != ViewKind::PlanXY) return need_plan(app);
             const SnapTarget s = snap_at(app.doc, app.ws, scene, q);
@@ -328,8 +358,11 @@ void tool_click(App& app, std::size_t pane, paint::Pt q) {
             return;
         case Tool::QuickArea:
         case Tool::SecondaryBeams:
-        case Tool::XBracing: panel_click(app, scene, q); return;
-        default: return;
+        case Tool::XBracing:
+            panel_click(app, scene, q);
+            return;
+        default:
+            return;
     }
 }
 
@@ -426,25 +459,38 @@ struct OptionRow {
 const std::vector<OptionRow>& option_rows() {
     using O = ToolOption;
     static const std::vector<OptionRow> rows = {
-        {Tool::DrawFrame, {O::Section},
+        {Tool::DrawFrame,
+         {O::Section},
          "Klik titik awal lalu titik berikutnya; klik kanan / Esc untuk berhenti. Snap: joint, tengah, tepi, grid.",
          "Click start then next points; right-click/Esc to stop."},
-        {Tool::QuickColumn, {O::Section, O::ColumnBase, O::ColumnAngle},
+        {Tool::QuickColumn,
+         {O::Section, O::ColumnBase, O::ColumnAngle},
          "Denah XY: klik titik grid (atau seret kotak) → kolom dari lantai bawah ke lantai aktif.",
          "XY plan: click grid point (or drag box)."},
-        {Tool::GridBeam, {O::Section},
+        {Tool::GridBeam,
+         {O::Section},
          "Denah XY: klik garis grid di antara dua titik → balok; seret kotak → balok di semua garis grid antar kolom "
          "di dalam kotak.",
          "XY plan: click a grid span, or drag a box."},
-        {Tool::PolygonArea, {O::AreaKind, O::SlabType},
-         "Klik ≥3 titik; klik titik pertama / Enter / klik kanan untuk menutup.", "Click ≥3 points; Enter/right-click closes."},
-        {Tool::QuickArea, {O::AreaKind, O::SlabType}, "Klik di dalam panel yang dibatasi balok.",
+        {Tool::PolygonArea,
+         {O::AreaKind, O::SlabType},
+         "Klik ≥3 titik; klik titik pertama / Enter / klik kanan untuk menutup.",
+         "Click ≥3 points; Enter/right-click closes."},
+        {Tool::QuickArea,
+         {O::AreaKind, O::SlabType},
+         "Klik di dalam panel yang dibatasi balok.",
          "Click inside a beam-bounded panel."},
-        {Tool::RectArea, {O::AreaKind, O::SlabType}, "Klik sudut pertama lalu sudut berlawanan.",
+        {Tool::RectArea,
+         {O::AreaKind, O::SlabType},
+         "Klik sudut pertama lalu sudut berlawanan.",
          "Click first corner then opposite corner."},
-        {Tool::SecondaryBeams, {O::Section, O::Direction, O::Count}, "Denah XY: klik di dalam panel.",
+        {Tool::SecondaryBeams,
+         {O::Section, O::Direction, O::Count},
+         "Denah XY: klik di dalam panel.",
          "XY plan: click inside panel."},
-        {Tool::XBracing, {O::BraceSection}, "Tampilan ortho: klik di dalam panel 4 sisi.",
+        {Tool::XBracing,
+         {O::BraceSection},
+         "Tampilan ortho: klik di dalam panel 4 sisi.",
          "Ortho view: click inside a 4-sided panel."},
     };
     return rows;
@@ -480,41 +526,41 @@ void apply_click_tool(App& app, std::size_t frame) {
     if (frame >= app.doc.project.frames.size()) return;
     const PFrame before = app.doc.project.frames[frame];
     if (app.ws.click_tool) switch (*app.ws.click_tool) {
-        case ClickTool::AssignSection: {
-            if (app.doc.project.sections.empty()) break;  // no section to give
-            const std::size_t s = clamp_index(app.ws.click_section, app.doc.project.sections.size());
-            if (before.section == s) break;
-            push_undo_keep_results(app.doc);
-            app.doc.project.frames[frame].section = s;
-            break;
-        }
-        case ClickTool::EndFixity: {
-            push_undo_keep_results(app.doc);
-            PFrame& f = app.doc.project.frames[frame];
-            f.release_i = !before.release_i;
-            f.release_j = before.release_j != before.release_i;
-            break;
-        }
-        case ClickTool::CopyProperties: {
-            if (!app.ws.copy_source || *app.ws.copy_source >= app.doc.project.frames.size()) {
-                app.ws.copy_source = frame;
-                say(app, "Sumber dipilih: klik elemen tujuan.", "Source picked: click target members.");
+            case ClickTool::AssignSection: {
+                if (app.doc.project.sections.empty()) break;  // no section to give
+                const std::size_t s = clamp_index(app.ws.click_section, app.doc.project.sections.size());
+                if (before.section == s) break;
+                push_undo_keep_results(app.doc);
+                app.doc.project.frames[frame].section = s;
                 break;
             }
-            if (*app.ws.copy_source == frame) break;
-            const PFrame src = app.doc.project.frames[*app.ws.copy_source];
-            push_undo_keep_results(app.doc);
-            PFrame& f = app.doc.project.frames[frame];
-            f.section = src.section;
-            f.beta = src.beta;
-            f.rigid_i = src.rigid_i;
-            f.rigid_j = src.rigid_j;
-            f.cardinal = src.cardinal;
-            f.release_i = src.release_i;
-            f.release_j = src.release_j;
-            break;
+            case ClickTool::EndFixity: {
+                push_undo_keep_results(app.doc);
+                PFrame& f = app.doc.project.frames[frame];
+                f.release_i = !before.release_i;
+                f.release_j = before.release_j != before.release_i;
+                break;
+            }
+            case ClickTool::CopyProperties: {
+                if (!app.ws.copy_source || *app.ws.copy_source >= app.doc.project.frames.size()) {
+                    app.ws.copy_source = frame;
+                    say(app, "Sumber dipilih: klik elemen tujuan.", "Source picked: click target members.");
+                    break;
+                }
+                if (*app.ws.copy_source == frame) break;
+                const PFrame src = app.doc.project.frames[*app.ws.copy_source];
+                push_undo_keep_results(app.doc);
+                PFrame& f = app.doc.project.frames[frame];
+                f.section = src.section;
+                f.beta = src.beta;
+                f.rigid_i = src.rigid_i;
+                f.rigid_j = src.rigid_j;
+                f.cardinal = src.cardinal;
+                f.release_i = src.release_i;
+                f.release_j = src.release_j;
+                break;
+            }
         }
-    }
     const PFrame& after = app.doc.project.frames[frame];
     const bool changed = after.section != before.section || after.beta != before.beta ||
                          after.rigid_i != before.rigid_i || after.rigid_j != before.rigid_j ||
@@ -544,7 +590,8 @@ ClickToolTexts click_tool_texts(const Document& doc, const Workspace& ws) {
                     tr("Setiap klik: tanpa pelepasan → sendi I → sendi J → sendi I & J.",
                        "Each click: none → pin I → pin J → pin both.")};
         case ClickTool::CopyProperties: {
-            if (!ws.copy_source) return {tr("Salin sifat", "Copy properties"), tr("Klik elemen sumber.", "Click the source member.")};
+            if (!ws.copy_source)
+                return {tr("Salin sifat", "Copy properties"), tr("Klik elemen sumber.", "Click the source member.")};
             const std::vector<std::string>& labels = frame_labels(doc);
             const std::string label = *ws.copy_source < labels.size() ? labels[*ws.copy_source] : std::string();
             return {tr("Salin sifat", "Copy properties"), std::string(tr("Sumber", "Source")) + ": " + label + " — " +

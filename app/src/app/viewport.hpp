@@ -11,17 +11,17 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
-#include <vector>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace tavik {
 
 struct CentralInput {
-    ScreenRect region;                     // the toolkit's central region, points
-    std::array<PointerInput, 4> panes{};   // one per laid-out pane, in pane order
-    float pixels_per_point = 1.0f;         // of the display
+    ScreenRect region;                    // the toolkit's central region, points
+    std::array<PointerInput, 4> panes{};  // one per laid-out pane, in pane order
+    float pixels_per_point = 1.0f;        // of the display
 };
 
 struct CentralFrame {
@@ -67,7 +67,7 @@ struct ToolbarButton {
     const char* label_id;
     const char* label_en;
     std::optional<Tool> tool;  // none: an action button
-    void (*action)(App&);       // action buttons
+    void (*action)(App&);      // action buttons
     bool separator_before = false;
 };
 // The draw toolbar, top to bottom.
@@ -75,8 +75,16 @@ std::span<const ToolbarButton> toolbar_buttons();
 void press_toolbar_button(App& app, const ToolbarButton& b);
 
 // The options the strip shows for a tool, in order, and its hint.
-enum class ToolOption : std::uint8_t { Section, AreaKind, SlabType, ColumnBase, ColumnAngle, Direction, Count,
-                                       BraceSection };
+enum class ToolOption : std::uint8_t {
+    Section,
+    AreaKind,
+    SlabType,
+    ColumnBase,
+    ColumnAngle,
+    Direction,
+    Count,
+    BraceSection
+};
 struct ToolOptions {
     std::vector<ToolOption> options;
     const char* hint = "";

@@ -4,8 +4,8 @@
 
 #include "app/autofix_actions.hpp"
 #include "app/auxgrid_window.hpp"
-#include "app/member_detail.hpp"
 #include "app/left_panel.hpp"
+#include "app/member_detail.hpp"
 #include "app/roof_window.hpp"
 #include "app/tool_windows.hpp"
 #include "app/wizard_window.hpp"
@@ -84,13 +84,17 @@ bool result_tables_open(App& a) {
 }
 
 void seismic_or_wind(App& a, const LateralRequests& r, WindowId id, void (*apply)(App&)) {
-    if (r.apply) apply(a);  // closes the window
-    else if (r.cancel) close_window(a, id);
+    if (r.apply)
+        apply(a);  // closes the window
+    else if (r.cancel)
+        close_window(a, id);
 }
 
 void transform_after(App& a, Rq& r, bool& open) {
-    if (r.transform.action) apply_transform(a.doc, a.results, a.ws, a.win, a.session, r.transform.mode, *r.transform.action);
-    if (!r.transform.storey_targets.empty()) copy_to_storeys(a.doc, a.results, a.ws, a.win, a.session, r.transform.storey_targets);
+    if (r.transform.action)
+        apply_transform(a.doc, a.results, a.ws, a.win, a.session, r.transform.mode, *r.transform.action);
+    if (!r.transform.storey_targets.empty())
+        copy_to_storeys(a.doc, a.results, a.ws, a.win, a.session, r.transform.storey_targets);
     if (open) a.win.transform.transform_mode = r.transform.mode;
 }
 
@@ -315,7 +319,8 @@ constexpr bool rows_in_id_order() {
 }
 static_assert(rows_in_id_order());
 
-constexpr std::size_t k_first_tool = std::size_t(W::PickSection), k_n_tool_windows = std::size_t(W::DesignPrefs) + 1 - k_first_tool;
+constexpr std::size_t k_first_tool = std::size_t(W::PickSection),
+                      k_n_tool_windows = std::size_t(W::DesignPrefs) + 1 - k_first_tool;
 constexpr std::size_t k_first_load = std::size_t(W::Sdl), k_n_loads = std::size_t(W::Grid) + 1 - k_first_load;
 
 std::string base_label(WindowId id) {
@@ -360,14 +365,18 @@ std::string window_title(const App& app, WindowId id) {
 
 void close_window(App& app, WindowId id) {
     const WindowSpec& s = window_spec(id);
-    if (s.clear) s.clear(app);
-    else if (s.flag) *s.flag(app.win) = false;
+    if (s.clear)
+        s.clear(app);
+    else if (s.flag)
+        *s.flag(app.win) = false;
 }
 
 void window_closed(App& app, WindowId id) {
     const WindowSpec& s = window_spec(id);
-    if (s.closed) s.closed(app);
-    else close_window(app, id);
+    if (s.closed)
+        s.closed(app);
+    else
+        close_window(app, id);
 }
 
 WindowRequests prepare_window(App& app, WindowId id) {

@@ -6,10 +6,10 @@
 
 #include "app/app.hpp"
 #include "app/autofix_actions.hpp"
-#include "app/result_windows.hpp"
+#include "app/bars_window.hpp"
 #include "app/design_window.hpp"
 #include "app/report_window.hpp"
-#include "app/bars_window.hpp"
+#include "app/result_windows.hpp"
 #include "app/transform.hpp"
 
 #include <cstddef>
@@ -54,30 +54,30 @@ enum class WindowSize : std::uint8_t {
 
 struct WindowSpec {
     WindowId id;
-    const char* key = "";       // the toolkit's identity, whatever the title
-    const char* icon = "";      // empty: no icon
+    const char* key = "";   // the toolkit's identity, whatever the title
+    const char* icon = "";  // empty: no icon
     const char* label_id = "";
     const char* label_en = "";
-    float width = 0.0f;         // default width; 0 = the toolkit's
-    float height = 0.0f;        // default height; 0 = the toolkit's
-    float max_width = 0.0f;     // 0 = none
+    float width = 0.0f;      // default width; 0 = the toolkit's
+    float height = 0.0f;     // default height; 0 = the toolkit's
+    float max_width = 0.0f;  // 0 = none
     WindowSize size = WindowSize::FirstUse;
     bool close_button = true;
     bool resizable = true;
     bool collapsible = false;
-    bool centred_fixed = false;   // anchored at the screen centre, not movable
-    bool fixed_identity = false;  // keeps its place when the title changes
-    bool drawn = true;            // false: a state without a window in this version
-    bool view_only = false;       // the body never edits the project in place: no fingerprint around it
-    bool apply_edits = false;     // view_only, but its apply step edits the project
-    bool* (*flag)(Windows&) = nullptr;            // its `open`, for windows that have one
-    bool (*is_open)(App&) = nullptr;              // none: the flag; may drop a stale index
-    std::string (*label)(const App&) = nullptr;   // none: the table's label
-    void (*before)(App&) = nullptr;               // every frame, before the open check
-    void (*prepare)(App&, WindowRequests&) = nullptr;          // open: before the frame
+    bool centred_fixed = false;                  // anchored at the screen centre, not movable
+    bool fixed_identity = false;                 // keeps its place when the title changes
+    bool drawn = true;                           // false: a state without a window in this version
+    bool view_only = false;                      // the body never edits the project in place: no fingerprint around it
+    bool apply_edits = false;                    // view_only, but its apply step edits the project
+    bool* (*flag)(Windows&) = nullptr;           // its `open`, for windows that have one
+    bool (*is_open)(App&) = nullptr;             // none: the flag; may drop a stale index
+    std::string (*label)(const App&) = nullptr;  // none: the table's label
+    void (*before)(App&) = nullptr;              // every frame, before the open check
+    void (*prepare)(App&, WindowRequests&) = nullptr;            // open: before the frame
     void (*apply)(App&, WindowRequests&, bool& open) = nullptr;  // after the body
-    void (*clear)(App&) = nullptr;                // close_window; none: the flag lowered
-    void (*closed)(App&) = nullptr;               // the close control; none: close_window
+    void (*clear)(App&) = nullptr;                               // close_window; none: the flag lowered
+    void (*closed)(App&) = nullptr;                              // the close control; none: close_window
 };
 
 // Every window in drawing order; the tool windows and the load windows are runs of it.

@@ -5,48 +5,48 @@
 
 #include "app/autofix_actions.hpp"
 #include "app/auxgrid_window.hpp"
-#include "app/report_window.hpp"
 #include "app/frame_update.hpp"
 #include "app/menus.hpp"
+#include "app/report_window.hpp"
+#include "app/script.hpp"
+#include "app/viewport.hpp"
 #include "app/window_place.hpp"
 #include "app/window_table.hpp"
 #include "gui/autofix_ui.hpp"
+#include "gui/bars_window_ui.hpp"
 #include "gui/chrome.hpp"
 #include "gui/combos_window_ui.hpp"
-#include "gui/design_window_ui.hpp"
-#include "gui/load_windows_ui.hpp"
 #include "gui/define_window_ui.hpp"
-#include "gui/lateral_windows_ui.hpp"
-#include "gui/report_window_ui.hpp"
+#include "gui/design_window_ui.hpp"
+#include "gui/explorer.hpp"
 #include "gui/export_windows_ui.hpp"
-#include "gui/bars_window_ui.hpp"
+#include "gui/grid_window_ui.hpp"
+#include "gui/gui_fonts.hpp"
+#include "gui/lateral_windows_ui.hpp"
+#include "gui/load_windows_ui.hpp"
 #include "gui/member_detail_ui.hpp"
 #include "gui/menus_ui.hpp"
-#include "gui/panel_kit.hpp"
-#include "gui/explorer.hpp"
-#include "gui/grid_window_ui.hpp"
-#include "app/viewport.hpp"
 #include "gui/paint_replay.hpp"
-#include "gui/right_panel_ui.hpp"
+#include "gui/panel_kit.hpp"
 #include "gui/popup_walk.hpp"
 #include "gui/prefs_window_ui.hpp"
+#include "gui/report_window_ui.hpp"
 #include "gui/result_windows_ui.hpp"
+#include "gui/right_panel_ui.hpp"
 #include "gui/roof_window_ui.hpp"
 #include "gui/solid_texture.hpp"
 #include "gui/tool_windows_ui.hpp"
 #include "gui/transform_ui.hpp"
 #include "gui/wizard_window_ui.hpp"
-#include "gui/gui_fonts.hpp"
-#include "app/script.hpp"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <utility>
 #include <cfloat>
 #include <span>
+#include <utility>
 
 namespace tavik {
 
@@ -60,8 +60,10 @@ constexpr ImGuiWindowFlags k_bar_flags = ImGuiWindowFlags_NoDecoration | ImGuiWi
 
 void apply_theme(bool dark) {
     ImGuiStyle& s = ImGui::GetStyle();
-    if (dark) ImGui::StyleColorsDark(&s);
-    else ImGui::StyleColorsLight(&s);
+    if (dark)
+        ImGui::StyleColorsDark(&s);
+    else
+        ImGui::StyleColorsLight(&s);
     if (dark) {
         s.Colors[ImGuiCol_ChildBg] = rgb(20, 24, 31);   // panel fill
         s.Colors[ImGuiCol_WindowBg] = rgb(24, 29, 37);  // window fill
@@ -92,13 +94,27 @@ struct KeyCode {
     Key key;
 };
 constexpr KeyCode k_keys[] = {
-    {GLFW_KEY_F4, Key::F4},          {GLFW_KEY_F5, Key::F5},         {GLFW_KEY_F6, Key::F6},
-    {GLFW_KEY_ENTER, Key::Enter},    {GLFW_KEY_KP_ENTER, Key::Enter}, {GLFW_KEY_PAGE_UP, Key::PageUp},
-    {GLFW_KEY_PAGE_DOWN, Key::PageDown}, {GLFW_KEY_Z, Key::Z},       {GLFW_KEY_Y, Key::Y},
-    {GLFW_KEY_A, Key::A},            {GLFW_KEY_DELETE, Key::Delete}, {GLFW_KEY_ESCAPE, Key::Escape},
-    {GLFW_KEY_F, Key::F},            {GLFW_KEY_SPACE, Key::Space},   {GLFW_KEY_S, Key::S},
-    {GLFW_KEY_O, Key::O},            {GLFW_KEY_N, Key::N},           {GLFW_KEY_M, Key::M},
-    {GLFW_KEY_C, Key::C},            {GLFW_KEY_D, Key::D},           {GLFW_KEY_R, Key::R},
+    {GLFW_KEY_F4, Key::F4},
+    {GLFW_KEY_F5, Key::F5},
+    {GLFW_KEY_F6, Key::F6},
+    {GLFW_KEY_ENTER, Key::Enter},
+    {GLFW_KEY_KP_ENTER, Key::Enter},
+    {GLFW_KEY_PAGE_UP, Key::PageUp},
+    {GLFW_KEY_PAGE_DOWN, Key::PageDown},
+    {GLFW_KEY_Z, Key::Z},
+    {GLFW_KEY_Y, Key::Y},
+    {GLFW_KEY_A, Key::A},
+    {GLFW_KEY_DELETE, Key::Delete},
+    {GLFW_KEY_ESCAPE, Key::Escape},
+    {GLFW_KEY_F, Key::F},
+    {GLFW_KEY_SPACE, Key::Space},
+    {GLFW_KEY_S, Key::S},
+    {GLFW_KEY_O, Key::O},
+    {GLFW_KEY_N, Key::N},
+    {GLFW_KEY_M, Key::M},
+    {GLFW_KEY_C, Key::C},
+    {GLFW_KEY_D, Key::D},
+    {GLFW_KEY_R, Key::R},
 };
 
 // The shortcut keys of the frame's key events: a key held across frames is not looked at, so a
@@ -109,7 +125,8 @@ KeyInput keys_of_frame(std::span<const KeyPress> presses) {
     in.ctrl = ImGui::GetIO().KeyCtrl;
     in.shift = ImGui::GetIO().KeyShift;
     for (const KeyPress& p : presses) {
-        const auto k = std::find_if(std::begin(k_keys), std::end(k_keys), [&](const KeyCode& c) { return c.glfw == p.key; });
+        const auto k =
+            std::find_if(std::begin(k_keys), std::end(k_keys), [&](const KeyCode& c) { return c.glfw == p.key; });
         if (k == std::end(k_keys)) continue;
         in.ctrl = in.ctrl || p.ctrl;
         in.shift = in.shift || p.shift;
@@ -136,7 +153,8 @@ void bar(const char* name, float y, float height, void (*body)(App&), App& app) 
         body(app);
         ImDrawList* dl = ImGui::GetWindowDrawList();
         const ImVec2 p = ImGui::GetWindowPos(), s = ImGui::GetWindowSize();
-        dl->AddLine(ImVec2(p.x, p.y + s.y - 1), ImVec2(p.x + s.x, p.y + s.y - 1), ImGui::GetColorU32(ImGuiCol_Separator));
+        dl->AddLine(ImVec2(p.x, p.y + s.y - 1), ImVec2(p.x + s.x, p.y + s.y - 1),
+                    ImGui::GetColorU32(ImGuiCol_Separator));
     }
     ImGui::End();
     ImGui::PopStyleVar(3);
@@ -174,9 +192,9 @@ void left_panel_body(App& app) { stage_header(app, ImGui::GetContentRegionAvail(
 PointerInput pane_input(const char* id, const ScreenRect& canvas) {
     ImGuiIO& io = ImGui::GetIO();
     ImGui::SetCursorScreenPos(ImVec2(canvas.x0, canvas.y0));
-    ImGui::InvisibleButton(id, ImVec2(std::max(canvas.width(), 1.0f), std::max(canvas.height(), 1.0f)),
-                           ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
-                               ImGuiButtonFlags_MouseButtonMiddle);
+    ImGui::InvisibleButton(
+        id, ImVec2(std::max(canvas.width(), 1.0f), std::max(canvas.height(), 1.0f)),
+        ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight | ImGuiButtonFlags_MouseButtonMiddle);
     PointerInput in;
     in.hovered = ImGui::IsItemHovered();
     if (ImGui::IsMousePosValid()) in.pointer = paint::Pt{io.MousePos.x, io.MousePos.y};
@@ -231,13 +249,15 @@ void central_report_preview(App& app, const ScreenRect& c) {
 void central_body(App& app) {
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     const ScreenRect region{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
-    const CentralLayout planned = central_layout(region, app.ws.workflow_tab, app.ws.tool, app.ws.pane_count, app.ws.active_pane);
+    const CentralLayout planned =
+        central_layout(region, app.ws.workflow_tab, app.ws.tool, app.ws.pane_count, app.ws.active_pane);
     CentralInput in;
     in.region = region;
     in.pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
     static constexpr const char* k_pane_ids[4] = {"##pane0", "##pane1", "##pane2", "##pane3"};
     for (std::size_t j = 0; j < planned.n_panes; ++j) in.panes[j] = pane_input(k_pane_ids[j], planned.panes[j].canvas);
-    if (planned.sheets && app.ws.sheet_preview.sheet) in.panes[0] = pane_input("##sheet", planned.content);  // pan and zoom
+    if (planned.sheets && app.ws.sheet_preview.sheet)
+        in.panes[0] = pane_input("##sheet", planned.content);   // pan and zoom
     paint::Painter& painter = app.ws.viewport_scratch.painter;  // its capacity is kept from frame to frame
     painter.prims.clear();
     painter.measure = imgui_text_size;
@@ -437,7 +457,8 @@ void place_new_window(const WindowSpec& spec, ImVec2 size) {
     if (ImGui::FindWindowByID(ImHashStr(spec.key))) return;
     const ImGuiWindow* central = ImGui::FindWindowByName(k_central_name);
     if (!central) return;
-    const ScreenRect area{central->Pos.x, central->Pos.y, central->Pos.x + central->Size.x, central->Pos.y + central->Size.y};
+    const ScreenRect area{central->Pos.x, central->Pos.y, central->Pos.x + central->Size.x,
+                          central->Pos.y + central->Size.y};
     const std::vector<ScreenRect> open = shown_table_windows();
     const WindowPlace p = first_window_place(area, open, size.x, size.y);
     ImGui::SetNextWindowPos(ImVec2(p.x, p.y), ImGuiCond_FirstUseEver);
@@ -459,8 +480,10 @@ void set_window_frame(const WindowSpec& spec) {
             if (spec.width > 0) ImGui::SetNextWindowSize(ImVec2(spec.width, spec.height), ImGuiCond_FirstUseEver);
             break;
     }
-    if (spec.centred_fixed) ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    else place_new_window(spec, size);
+    if (spec.centred_fixed)
+        ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    else
+        place_new_window(spec, size);
     if (spec.max_width > 0) ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(spec.max_width, FLT_MAX));
 }
 
@@ -581,8 +604,8 @@ void show_close_job_prompt(Session& session) {
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                          ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
         const auto bar = job_bar(session);
-        const std::string body = (bar ? bar->text : std::string()) +
-                                 tr("\nBatalkan proses ini dan tutup jendela?", "\nCancel this work and close the window?");
+        const std::string body = (bar ? bar->text : std::string()) + tr("\nBatalkan proses ini dan tutup jendela?",
+                                                                        "\nCancel this work and close the window?");
         chrome_trace_text(body);
         ImGui::TextUnformatted(gui_text(body));
         if (ImGui::Button(gui_text(tr("Batalkan & tutup", "Cancel & close")))) answer_close_during_job(session, true);
@@ -693,7 +716,8 @@ void update_frame(App& app, FrameContext& ctx) {
     show_close_job_prompt(app.session);
     // Both prompts sit at the centre: the recovery prompt's buttons must never be behind the notice.
     if (app.session.recovery_prompt)
-        if (ImGuiWindow* w = ImGui::FindWindowByName(window_spec(WindowId::Recovery).key)) ImGui::BringWindowToDisplayFront(w);
+        if (ImGuiWindow* w = ImGui::FindWindowByName(window_spec(WindowId::Recovery).key))
+            ImGui::BringWindowToDisplayFront(w);
     if (editing_input(io) || !ctx.key_presses.empty()) note_in_place_edits(app.doc);
 
     const ImGuiViewport* vp = ImGui::GetMainViewport();

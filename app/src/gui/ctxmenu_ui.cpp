@@ -2,6 +2,7 @@
 #include "gui/ctxmenu_ui.hpp"
 
 #include "app/ctxmenu.hpp"
+#include "app/draw_tools.hpp"
 #include "app/left_panel.hpp"
 #include "app/ribbons.hpp"
 #include "app/workflow.hpp"

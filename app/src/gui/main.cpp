@@ -2,13 +2,13 @@
 // then the main window and its frame loop with the application state plugged in.
 #include "app/app.hpp"
 #include "app/long_work.hpp"
+#include "base/app_version.hpp"
 #include "gui/app_ui.hpp"
-#include "gui/report_window_ui.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/gui_shell.hpp"
 #include "gui/loads_panel_ui.hpp"
+#include "gui/report_window_ui.hpp"
 #include "platform/platform.hpp"
-#include "base/app_version.hpp"
 #include "threads.hpp"
 
 #include <ctime>
@@ -32,7 +32,9 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     app->win.preview.textures = tavik::gl_preview_textures();
     tavik::AppHooks hooks;
     hooks.update = [app](tavik::FrameContext& ctx) { tavik::update_frame(*app, ctx); };
-    hooks.save = [app](tavik::SessionStore& store, bool at_exit) { tavik::app_save(app->doc, app->session, store, !at_exit); };
+    hooks.save = [app](tavik::SessionStore& store, bool at_exit) {
+        tavik::app_save(app->doc, app->session, store, !at_exit);
+    };
     hooks.may_close = [app](const tavik::StoreWrite& store) {
         return tavik::may_close_during_job(app->session) && tavik::may_close(app->doc, app->session, store);
     };

@@ -1207,7 +1207,7 @@ TEST(App, DeleteSelectionUsesMasksTakenBeforeDeleting) {
         app.ws.selection = c.sel;
         app.results.analysis = AnalysisOutput{};
         const bool any = !c.sel.joints.empty() || !c.sel.frames.empty() || !c.sel.areas.empty();
-        delete_selection(app);
+        delete_selection(app.doc, app.results, app.ws);
         EXPECT_EQ(app.doc.project.joints.size(), c.joints);
         EXPECT_EQ(app.doc.project.frames.size(), c.frames);
         EXPECT_EQ(app.doc.project.areas.size(), c.areas);
@@ -1223,7 +1223,7 @@ TEST(App, DeleteSelectionUsesMasksTakenBeforeDeleting) {
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     app.doc.project = two_storey_bits();
     app.ws.selection.frames = {0, 2};
-    delete_selection(app);
+    delete_selection(app.doc, app.results, app.ws);
     ASSERT_EQ(app.doc.project.frames.size(), 1u);
     EXPECT_EQ(app.doc.project.frames[0].i, 1u);
     EXPECT_EQ(app.doc.project.frames[0].j, 3u);

@@ -2,6 +2,7 @@
 // their checkpoints (sections, releases, insertion points, rotations, division order, similar
 // selection, area flags, supports, footings, groups).
 #include "app/ctxmenu.hpp"
+#include "app/draw_tools.hpp"
 
 #include "app/ribbons.hpp"
 #include "app/workflow.hpp"
