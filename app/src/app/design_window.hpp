@@ -1,9 +1,8 @@
 // The design output windows without the toolkit: the tab row and shown item of the design
 // results window, the cell texts and click requests of its member, frame-check, type and wall
-// tables, the inputs of its section panel, the concrete detailing entries and card sizes, and the
-// rows of the failing members window. Grids give their rows one at a time so that a window
-// builds only the rows in view. Moments and forces of the RC tables in display units; every
-// other number in its record's unit.
+// tables, the inputs of its section panel and the concrete detailing entries and card sizes.
+// Grids give their rows one at a time so that a window builds only the rows in view. Moments and forces of the RC
+// tables in display units; every other number in its record's unit.
 #pragma once
 
 #include "app/bars_window.hpp"
@@ -191,36 +190,6 @@ std::vector<std::pair<float, float>> detailing_cards(const DesignResults& d, con
 void paint_detailing_card(paint::Painter& painter, Box r, const ScheduleInput& in, const DetailingEntry& e,
                           std::size_t k, bool dark);
 
-// ---------------------------------------------------------------- failing members
-
-struct FailingRow {
-    std::optional<std::size_t> target_member;
-    std::string label;
-    std::string kind_text;
-    double ratio = 0.0;
-    std::optional<std::size_t> target_area;
-};
-// The failing members window's requests of one frame.
-struct FailingRequests {
-    std::optional<FailingRow> click;
-};
-// A failing record: its list (beams, columns, steel, slabs, footings, timber, circular columns,
-// walls: the collection order) and position there.
-enum class FailingSource : std::uint8_t { Beam, Column, Steel, Slab, Footing, Timber, Circular, Wall };
-struct FailingRef {
-    FailingSource source = FailingSource::Beam;
-    std::size_t index = 0;
-    double ratio = 0.0;
-};
-// Every record with a ratio above 1.0, worst first, equal ratios in collection order.
-std::vector<FailingRef> failing_member_refs(const DesignResults& d);
-// The texts and targets of one failing record.
-FailingRow failing_row(const ScheduleInput& in, const FailingRef& ref);
-// Every row at once (failing_member_refs, then failing_row).
-std::vector<FailingRow> failing_members_rows(const ScheduleInput& in);
-// The select request of a clicked row: the selection becomes the row's member or area; a
-// footing row leaves it empty.
-void apply_failing_click(Workspace& ws, const FailingRow& row);
 inline constexpr paint::Rgba k_fail_red{235, 45, 45, 255};
 inline constexpr paint::Rgba k_pass_green{40, 190, 90, 255};
 

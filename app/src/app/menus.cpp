@@ -207,7 +207,7 @@ const MenuEntry k_edit_menu[] = {
     {.icon = "▦", .label_id = "Jadikan pelat terpilih/semua: elemen hingga (shell)",
      .label_en = "Make selected/all slabs finite-element (shell)", .action = slabs_to_shell_command},
     k_separator,
-    {.icon = "↖", .label_id = "Pilih semua", .label_en = "Select all", .action = select_all},
+    {.icon = "↖", .label_id = "Pilih semua", .label_en = "Select all", .action = [](App& a) { select_all(a.doc.project, a.ws.selection); }},
     {.icon = "↖", .label_id = "Balik pilihan", .label_en = "Invert selection", .action = invert_selection_command},
     {.icon = "↖", .label_id = "Hapus pilihan", .label_en = "Clear selection", .action = [](App& a) { clear_selection(a.ws); }},
     k_separator,
@@ -231,7 +231,7 @@ const MenuEntry k_edit_menu[] = {
     {.icon = "↳", .label_id = "Gabung joint/elemen duplikat", .label_en = "Merge duplicate joints/elements",
      .action = [](App& a) { merge_duplicates(a.doc, a.results, a.ws, a.session); }},
     {.icon = "🗑", .label_id = "Hapus joint lepas", .label_en = "Remove free joints", .action = [](App& a) { remove_free_joints_command(a.doc, a.results, a.ws, a.session); }},
-    {.icon = "🗑", .label_id = "Hapus", .label_en = "Delete", .action = delete_selection},
+    {.icon = "🗑", .label_id = "Hapus", .label_en = "Delete", .action = [](App& a) { delete_selection(a.doc, a.results, a.ws); }},
 };
 
 const MenuEntry k_view_menu[] = {

@@ -347,7 +347,7 @@ bool any_hidden(const App& a) { return hidden_count(a.doc.project) > 0; }
 const Command k_select_items[] = {
     {.icon = "↖", .label_id = "Pilih menurut kriteria…", .label_en = "Select by criteria…",
      .window = WindowId::Criteria},
-    {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = select_all},
+    {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = [](App& a) { select_all(a.doc.project, a.ws.selection); }},
     {.icon = "◌", .label_id = "Sembunyikan terpilih", .label_en = "Hide selection", .action = [](App& a) { hide_selected(a.doc, a.ws); },
      .separator_before = true},
     {.icon = "◉", .label_id = "Tampilkan hanya terpilih", .label_en = "Show only the selection",
@@ -461,7 +461,7 @@ const Command k_modify[] = {
     {.icon = "⇹", .label_id = "Ubah", .label_en = "Modify", .hover_id = "Pindah, salin, cermin, bagi, zona kaku",
      .hover_en = "Move, copy, mirror, divide, rigid zones", .items = k_modify_items},
     {.icon = "🗑", .label_id = "Hapus", .label_en = "Delete", .hover_id = "Hapus objek terpilih (Del)",
-     .hover_en = "Delete selection (Del)", .action = delete_selection},
+     .hover_en = "Delete selection (Del)", .action = [](App& a) { delete_selection(a.doc, a.results, a.ws); }},
 };
 
 const Command k_define_items[] = {
@@ -587,7 +587,7 @@ const Command k_context[] = {
      .action = [](App& a) { for (auto& v : a.ws.views) v.fit_pending = true; }},
     {.icon = "◎", .label_id = "Tampilkan semua objek", .label_en = "Show all objects", .shown = anything_hidden,
      .action = [](App& a) { show_all(a.doc); }},  // visibility only: no undo checkpoint
-    {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = select_all},
+    {.icon = "▣", .label_id = "Pilih semua (Ctrl+A)", .label_en = "Select all (Ctrl+A)", .action = [](App& a) { select_all(a.doc.project, a.ws.selection); }},
     {.icon = "↖", .label_id = "Pilih menurut kriteria…", .label_en = "Select by criteria…",
      .window = WindowId::Criteria},
 };

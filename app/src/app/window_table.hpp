@@ -8,6 +8,7 @@
 #include "app/autofix_actions.hpp"
 #include "app/bars_window.hpp"
 #include "app/design_window.hpp"
+#include "app/failing_window.hpp"
 #include "app/report_window.hpp"
 #include "app/result_windows.hpp"
 #include "app/transform.hpp"

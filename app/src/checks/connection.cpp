@@ -138,10 +138,6 @@ std::optional<std::size_t> girder_at(const Project& p, std::span<const std::size
     return std::nullopt;
 }
 
-std::string frame_section_name(const Project& p, std::size_t frame) {
-    return section_name(p, p.frames[frame].section);
-}
-
 void design_beam_end(const Project& p, std::span<const std::vector<std::size_t>> at, std::size_t beam,
                      const ConnSteelProps& props, char end, std::span<const DesignSet> sets,
                      const BoltStrength& bolts, bool seismic, ConnectionResults& out) {

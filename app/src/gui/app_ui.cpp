@@ -18,6 +18,7 @@
 #include "gui/combos_window_ui.hpp"
 #include "gui/define_window_ui.hpp"
 #include "gui/design_window_ui.hpp"
+#include "gui/failing_window_ui.hpp"
 #include "gui/explorer.hpp"
 #include "gui/export_windows_ui.hpp"
 #include "gui/grid_window_ui.hpp"

@@ -184,7 +184,9 @@ void common_items(Document& doc, Workspace& ws, Action& chosen) {
         item(
             with_icon("🗐", tr("Salin / replikasi…", "Copy / replicate…")),
             [](App& a) { a.win.transform.transform_mode = TransformMode::Copy; }, chosen);
-        item(with_icon("🗑", tr("Hapus (Del)", "Delete (Del)")), delete_selection, chosen);
+        item(
+            with_icon("🗑", tr("Hapus (Del)", "Delete (Del)")),
+            [](App& a) { delete_selection(a.doc, a.results, a.ws); }, chosen);
     }
     item(
         tr("Batal pilih (Esc)", "Clear selection (Esc)"), [](App& a) { clear_selection(a.ws); }, chosen);

@@ -1,7 +1,6 @@
 // The design output windows over the toolkit: the body of the design results window with its
-// tab row, clipped tables, section panel and bottom row; the concrete detailing window; the
-// failing members window. They draw and report; the requests are applied by the window
-// dispatcher after each window (app/design_window).
+// tab row, clipped tables, section panel and bottom row; the concrete detailing window. They draw and report; the
+// requests are applied by the window dispatcher after each window (app/design_window).
 #pragma once
 
 #include "app/app.hpp"
@@ -19,8 +18,6 @@ void design_results_dialog(Document& doc, Results& results, Windows& win, Sessio
 void design_schedules(const ScheduleInput& in, std::size_t tab, DesignWindowRequests& rq);
 // The concrete detailing window body; a combo pick writes `App.detailing_entry`.
 void concrete_detailing_dialog(Document& doc, Results& results, Windows& win, Session& session);
-// The failing members window body; `clicked` is the row clicked this frame.
-void failing_members_dialog(Document& doc, Results& results, Workspace& ws, std::optional<FailingRow>& clicked);
 
 // Benchmark support: one frame of the design results body on its current tab (or of the failing
 // list) in a 1060 × 560 window of the panel kit's headless context (end_headless_frames).

@@ -12,5 +12,7 @@ namespace tavik {
 
 // The name of section `section`; `missing` past the section list.
 std::string section_name(const Project& p, std::size_t section, std::string_view missing = {});
+// The section name of frame `frame`; empty past the frame list.
+std::string frame_section_name(const Project& p, std::size_t frame);
 
 }  // namespace tavik

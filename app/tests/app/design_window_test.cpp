@@ -1,4 +1,5 @@
 #include "app/design_window.hpp"
+#include "app/failing_window.hpp"
 #include "app/app.hpp"
 #include "detailing/development.hpp"
 #include "detailing/member_bars.hpp"

@@ -2,6 +2,7 @@
 // without a window: what a frame drew (the kit's log, the sketches' texts through the chrome
 // trace) and what its clicks asked for once the after-steps ran.
 #include "gui/design_window_ui.hpp"
+#include "gui/failing_window_ui.hpp"
 
 #include "app/frame_update.hpp"
 #include "base/text.hpp"
