@@ -113,20 +113,6 @@ Extent piece_box(const Extent& e, const GridLines& g, const PlanPiece& piece) {
     return {lo(g.x, piece.gx0, e.min_x), hi(g.x, piece.gx1, e.max_x), lo(g.y, piece.gy0, e.min_y), hi(g.y, piece.gy1, e.max_y)};
 }
 
-// Consecutive ranges [a, b] of grid lines over 0 … n − 1, each starting on the line the one before
-// ends on, each as many bays as fit and at least one.
-template <class Fits>
-std::vector<std::pair<std::size_t, std::size_t>> grid_ranges(std::size_t n, Fits fits) {
-    std::vector<std::pair<std::size_t, std::size_t>> out;
-    for (std::size_t a = 0; a + 1 < n;) {
-        std::size_t b = a + 1;
-        while (b + 1 < n && fits(a, b + 1)) ++b;
-        out.emplace_back(a, b);
-        a = b;
-    }
-    return out;
-}
-
 std::string range_text(const std::vector<std::string>& names, std::size_t a, std::size_t b) {
     if (a >= names.size() || b >= names.size()) return "";
     return a == b ? "AS " + names[a] : "AS " + names[a] + " s/d " + names[b];
@@ -154,7 +140,7 @@ std::vector<PlanPiece> plan_pieces(const Project& p, double s) {
         if (lines.size() >= 2 && !whole_fits) {
             const auto lo = [&](std::size_t a) { return a == 0 ? e_lo : 1000.0 * lines[a]; };
             const auto hi = [&](std::size_t b) { return b + 1 >= lines.size() ? e_hi : 1000.0 * lines[b]; };
-            out = grid_ranges(lines.size(), [&](std::size_t a, std::size_t b) { return fits(lo(a), hi(b), room); });
+            out = consecutive_ranges(lines.size(), [&](std::size_t a, std::size_t b) { return fits(lo(a), hi(b), room); });
         }
         if (out.empty()) out.emplace_back(0, lines.empty() ? 0 : lines.size() - 1);
         return out;

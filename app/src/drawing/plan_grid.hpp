@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace tavik {
@@ -51,5 +52,19 @@ PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s, const PlanPiec
 // The key of a piece in the sheet's lower left corner: the whole plan's outline and grid lines
 // small, the piece's box hatched, and the grid range it shows ("AS 1 s/d 4, AS A s/d C").
 void draw_piece_key(CadDoc& doc, double x0, double s, const PlanPiece& piece);
+
+// Consecutive index ranges [a, b] over 0 … n − 1 (grid lines, levels), each starting where the
+// one before ends, each as long as fits(a, b) allows and at least one step long.
+template <class Fits>
+std::vector<std::pair<std::size_t, std::size_t>> consecutive_ranges(std::size_t n, Fits fits) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    for (std::size_t a = 0; a + 1 < n;) {
+        std::size_t b = a + 1;
+        while (b + 1 < n && fits(a, b + 1)) ++b;
+        out.emplace_back(a, b);
+        a = b;
+    }
+    return out;
+}
 
 }  // namespace tavik

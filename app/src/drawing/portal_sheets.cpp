@@ -3,6 +3,7 @@
 #include "base/format.hpp"
 #include "detailing/member_bars.hpp"
 #include "drawing/draw_helpers.hpp"
+#include "drawing/plan_grid.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "project/doc.hpp"
 
@@ -167,20 +168,6 @@ void draw_elevation(CadDoc& doc, const PortalContext& ctx, const Part& part, con
     text(doc, "S-TITLE", part.title, band.xc, band.y0 + hz + std::max(800.0, 8.0 * S) + 2.0 * S, 4.5 * S, TextAlign::Center);
 }
 
-// Consecutive index ranges [a, e] over 0 … n − 1, each starting where the one before ends, each as
-// long as fits(a, e) allows and at least one step long.
-template <class Fits>
-std::vector<std::pair<std::size_t, std::size_t>> ranges_of(std::size_t n, Fits fits) {
-    std::vector<std::pair<std::size_t, std::size_t>> out;
-    for (std::size_t a = 0; a + 1 < n;) {
-        std::size_t e = a + 1;
-        while (e + 1 < n && fits(a, e + 1)) ++e;
-        out.emplace_back(a, e);
-        a = e;
-    }
-    return out;
-}
-
 // The pieces of one elevation at scale S: the whole of it when it fits the drawing area, else
 // storey ranges and, where the width does not fit, bay ranges, bottom to top and left to right.
 std::vector<Part> parts_of(const PortalContext& ctx, const Candidate& c, double S, bool split) {
@@ -193,7 +180,7 @@ std::vector<Part> parts_of(const PortalContext& ctx, const Candidate& c, double 
     }
     const PaperSize& paper = paper_size();
     const std::vector<double>& lv = ctx.levels;
-    const auto storeys = ranges_of(lv.size(), [&](std::size_t a, std::size_t e) {
+    const auto storeys = consecutive_ranges(lv.size(), [&](std::size_t a, std::size_t e) {
         return 1000.0 * (lv[e] - lv[a]) + 5000.0 <= paper.area_h * S;
     });
     const std::vector<double>& g = c.on_y_line ? ctx.grid.x : ctx.grid.y;
@@ -201,7 +188,7 @@ std::vector<Part> parts_of(const PortalContext& ctx, const Candidate& c, double 
     const auto hi_of = [&](std::size_t e) { return e + 1 >= g.size() ? box_hi : 1000.0 * g[e]; };
     std::vector<std::pair<std::size_t, std::size_t>> bays;
     if (g.size() >= 2 && (box_hi - box_lo) / S + k_side_paper > paper.area_w)
-        bays = ranges_of(g.size(), [&](std::size_t a, std::size_t e) { return (hi_of(e) - lo_of(a)) / S + k_side_paper <= paper.area_w; });
+        bays = consecutive_ranges(g.size(), [&](std::size_t a, std::size_t e) { return (hi_of(e) - lo_of(a)) / S + k_side_paper <= paper.area_w; });
     std::vector<Part> out;
     const std::size_t n_bays = std::max<std::size_t>(bays.size(), 1);
     for (std::size_t b = 0; b < n_bays; ++b)

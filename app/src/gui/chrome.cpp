@@ -20,8 +20,6 @@
 
 namespace tavik {
 
-static void ribbon_analyse_design_button(bool enabled, App& app);
-
 namespace {
 
 ChromeTrace* g_trace = nullptr;  // test support only
@@ -226,16 +224,6 @@ bool name_list_items(std::span<const std::string> names, std::size_t& chosen) {
 }
 
 // ================================================================ embedded command buttons
-
-void ribbon_analyse_design_button(bool enabled, App& app) {
-    const Command& c = ribbon_analyse_design_command();
-    const auto why = command_refusal(app, c);
-    enabled = enabled && !why;
-    ImGui::BeginDisabled(!enabled);
-    const bool clicked = ribbon_button(c.icon, command_label(c), why ? why->c_str() : command_hover(c), false);
-    ImGui::EndDisabled();
-    if (clicked && enabled) start_validate_then_run(app);
-}
 
 void analyse_design_button(bool enabled, App& app) {
     const Command& c = wide_analyse_design_command();

@@ -28,8 +28,6 @@ constexpr float k_panel_width = 350.0f;
 constexpr float k_sketch_height = 420.0f;
 constexpr float k_gap = 8.0f;
 
-ImVec4 colour_of(paint::Rgba c) { return rgb(c.r, c.g, c.b); }
-
 void separator_6() {
     ImGui::Dummy(ImVec2(0.0f, 1.0f));
     ImGui::Separator();

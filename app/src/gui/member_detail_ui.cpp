@@ -26,8 +26,6 @@ namespace {
 const ImVec4 k_warning = rgb(240, 170, 40);
 const FrameSection k_no_section{};  // drawn for a member whose section index is past the list
 
-ImVec4 colour_of(paint::Rgba c) { return rgb(c.r, c.g, c.b); }
-
 void section_sketch(const FrameSection& s, float w, float h, bool concrete, bool dark) {
     paint_area(w, h, [&](paint::Painter& p, Box r) { paint_section_shape(p, r, s.shape, concrete, dark); });
 }

@@ -98,6 +98,8 @@ ImVec4 rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, float alpha) {
     return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, alpha);
 }
 
+ImVec4 colour_of(paint::Rgba c) { return rgb(c.r, c.g, c.b); }
+
 void plain_text(const std::string& text, float points) {
     FontScope font(points);
     text_in(text, ImGui::GetStyleColorVec4(ImGuiCol_Text));

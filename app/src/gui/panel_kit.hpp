@@ -8,6 +8,7 @@
 
 #include "app/number_field.hpp"
 #include "base/format.hpp"
+#include "base/paint.hpp"
 
 #include <imgui.h>
 
@@ -55,6 +56,8 @@ inline constexpr float k_text_points = 13.0f;  // body text of the panels
 inline constexpr float k_note_points = 11.0f;  // hints and notes
 
 ImVec4 rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, float alpha = 1.0f);
+// A painter colour as an opaque toolkit colour.
+ImVec4 colour_of(paint::Rgba c);
 
 void plain_text(const std::string& text, float points = k_text_points);
 void coloured_text(const std::string& text, ImVec4 colour, float points = k_text_points);

@@ -25,8 +25,6 @@ constexpr float k_row_height = 18.0f;
 constexpr float k_max_scroll = 420.0f;
 constexpr float k_heading_points = 14.0f;
 
-ImVec4 colour_of(paint::Rgba c) { return rgb(c.r, c.g, c.b); }
-
 // A scrolling table of fixed columns whose body builds only the rows in view.
 template <std::size_t N, class Cells>
 void scrolling_table(const char* id, const std::array<float, N>& widths, const std::array<std::string, N>& headers,

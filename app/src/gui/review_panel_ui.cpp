@@ -40,7 +40,7 @@ static void result_tables_buttons(App& app);
 
 namespace {
 
-ImVec4 colour_of(const paint::Rgba& c) { return rgb(c.r, c.g, c.b, c.a / 255.0f); }
+ImVec4 colour_alpha_of(const paint::Rgba& c) { return rgb(c.r, c.g, c.b, c.a / 255.0f); }
 ImU32 u32_of(const paint::Rgba& c) { return IM_COL32(c.r, c.g, c.b, c.a); }
 
 void result_separator() {
@@ -129,7 +129,7 @@ void member_result_lines(Results& results, Workspace& ws, std::size_t frame) {
     }
     if (results.design)
         if (const auto line = design_ratio_line(*results.design, frame))
-            coloured_text(line->text, colour_of(line->colour));
+            coloured_text(line->text, colour_alpha_of(line->colour));
 }
 
 void force_diagram(std::span<const double> stations, std::span<const double> max_values,
@@ -155,9 +155,9 @@ void force_diagram(std::span<const double> stations, std::span<const double> max
 void global_check_verdict(std::span<const ComplianceItem> checks, const VerdictLine& line) {
     ImGui::PushTextWrapPos(0.0f);
     if (line.strong)
-        strong_coloured(line.text, colour_of(line.colour), k_text_points);
+        strong_coloured(line.text, colour_alpha_of(line.colour), k_text_points);
     else
-        coloured_text(line.text, colour_of(line.colour));
+        coloured_text(line.text, colour_alpha_of(line.colour));
     ImGui::PopTextWrapPos();
     // The verdict column is as wide as its widest word, so that no word is cut; the title and
     // the value share the rest and wrap.
@@ -188,7 +188,7 @@ void global_check_verdict(std::span<const ComplianceItem> checks, const VerdictL
         ImGui::PopTextWrapPos();
         ImGui::TableNextColumn();
         const auto c = verdict_word_colour(item.verdict);
-        strong_coloured(verdict_word(item.verdict), c ? colour_of(*c) : weak, 11.0f);
+        strong_coloured(verdict_word(item.verdict), c ? colour_alpha_of(*c) : weak, 11.0f);
         const std::string hover = verdict_hover(item);
         hover_tip(hover.c_str());
         ImGui::PopID();
@@ -214,7 +214,7 @@ void design_summary(App& app, const FixOperations& fixes) {
     framed_section(member_card_title(global_fail), true, [&] {
         if (!global.empty()) {
             ImGui::PushTextWrapPos(0.0f);
-            coloured_text(global, colour_of(k_fail_colour));
+            coloured_text(global, colour_alpha_of(k_fail_colour));
             ImGui::PopTextWrapPos();
         }
         if (ImGui::BeginTable("##design_summary", 3, ImGuiTableFlags_RowBg)) {
@@ -224,7 +224,7 @@ void design_summary(App& app, const FixOperations& fixes) {
                 ImGui::TableNextColumn();
                 plain_text(row.name);
                 ImGui::TableNextColumn();
-                const ImVec4 c = colour_of(row.status_line.colour);
+                const ImVec4 c = colour_alpha_of(row.status_line.colour);
                 if (row.status == SummaryStatus::Fail) {
                     ImGui::PushStyleColor(ImGuiCol_Text, c);
                     if (selectable_label(row.status_line.text)) requests.open_failing = true;
@@ -235,14 +235,14 @@ void design_summary(App& app, const FixOperations& fixes) {
                     if (row.status == SummaryStatus::NotChecked) hover_tip(not_checked_hover());
                 }
                 ImGui::TableNextColumn();
-                coloured_text(row.max_line.text, colour_of(row.max_line.colour));
+                coloured_text(row.max_line.text, colour_alpha_of(row.max_line.colour));
                 ImGui::PopID();
             }
             ImGui::EndTable();
         }
         if (const std::size_t s = slab_warning_count(d); s > 0) {
             ImGui::PushTextWrapPos(0.0f);
-            coloured_text(slab_warning_text(s), colour_of(k_not_checked_colour));
+            coloured_text(slab_warning_text(s), colour_alpha_of(k_not_checked_colour));
             ImGui::PopTextWrapPos();
             if (kit_button(
                     tr("Perbaiki pelat otomatis", "Fix slabs automatically"),

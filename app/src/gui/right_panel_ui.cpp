@@ -378,10 +378,8 @@ void member_design_heading(Windows& win, std::size_t frame) {
 
 namespace {
 
-ImVec4 detail_colour(paint::Rgba c) { return rgb(c.r, c.g, c.b); }
-
 void strong_coloured(const std::string& text, paint::Rgba c) {
-    ImGui::PushStyleColor(ImGuiCol_Text, detail_colour(c));
+    ImGui::PushStyleColor(ImGuiCol_Text, colour_of(c));
     strong_text(text);
     ImGui::PopStyleColor();
 }
@@ -448,7 +446,7 @@ void end_edit_grid() {
 void candidate_line(const std::optional<CandidateLine>& c) {
     if (!c) return;
     ImGui::PushTextWrapPos(0.0f);
-    coloured_text(c->text, detail_colour(c->pass ? k_detail_pass : k_detail_fail));
+    coloured_text(c->text, colour_of(c->pass ? k_detail_pass : k_detail_fail));
     ImGui::PopTextWrapPos();
 }
 
@@ -585,11 +583,11 @@ bool slab_wall_detail_panel(App& app, std::size_t area) {
                         plain_text(r.cells[std::size_t(c)]);
                     }
                     ImGui::TableSetColumnIndex(5);
-                    coloured_text(r.status.text, detail_colour(r.status.colour));
+                    coloured_text(r.status.text, colour_of(r.status.colour));
                 }
                 ImGui::EndTable();
             }
-            for (const StatusLabel& c : v.coupling) coloured_text(c.text, detail_colour(c.colour));
+            for (const StatusLabel& c : v.coupling) coloured_text(c.text, colour_of(c.colour));
             break;
         }
         case AreaDetailKind::Wall: {
@@ -649,7 +647,7 @@ bool footing_detail_panel(App& app, std::size_t joint) {
     if (!v.notes.empty()) small_weak(v.notes, k_detail_note_points);
     if (!v.default_qa.empty()) {
         ImGui::PushTextWrapPos(0.0f);
-        coloured_text(v.default_qa, detail_colour(k_default_qa_amber));
+        coloured_text(v.default_qa, colour_of(k_default_qa_amber));
         ImGui::PopTextWrapPos();
     }
     small_weak(v.hint, k_note_points);
