@@ -358,8 +358,7 @@ std::vector<std::vector<Point>> chains_of(std::vector<std::array<double, 4>> seg
     for (auto& s : segments)
         if (std::pair{s[2], s[3]} < std::pair{s[0], s[1]}) s = {s[2], s[3], s[0], s[1]};
     std::ranges::sort(segments);
-    const auto [dup, last] = std::ranges::unique(segments);
-    segments.erase(dup, last);
+    segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
     std::erase_if(segments, [](const auto& s) { return s[0] == s[2] && s[1] == s[3]; });
 
     std::map<Point, std::vector<std::size_t>> at;  // the segments ending at each vertex
