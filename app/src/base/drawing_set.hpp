@@ -57,7 +57,7 @@ struct DrawingSet {
     std::vector<Sheet> sheets;                           // S-01 first
     std::vector<std::string> layers;                     // a primitive's layer indexes it
     std::vector<std::vector<std::size_t>> sheet_prims;   // per sheet, ascending indices into prims
-    std::vector<DetailBox> details;                    // the detail sheets' details, sheet by sheet
+    std::vector<DetailBox> details;                    // the detail sheets' details, in drawing order
 };
 
 }  // namespace tavik
