@@ -84,20 +84,18 @@ void combine_blocks(Results& acc, std::span<const Pass> terms, Op op) {
             }
         }
     };
-    auto flat = [](const auto& v) { return std::pair<const double*, std::size_t>(v.empty() ? nullptr : v.front().data(), v.size()); };
-    rows(acc.displacements.empty() ? nullptr : acc.displacements.front().data(), acc.displacements.size(), 6,
-         [&](const Results& r) { return flat(r.displacements); });
-    rows(acc.reactions.empty() ? nullptr : acc.reactions.front().data(), acc.reactions.size(), 6,
-         [&](const Results& r) { return flat(r.reactions); });
+    auto data = [](auto& v) { return v.empty() ? nullptr : v.front().data(); };
+    auto flat = [&](const auto& v) { return std::pair<const double*, std::size_t>(data(v), v.size()); };
+    rows(data(acc.displacements), acc.displacements.size(), 6, [&](const Results& r) { return flat(r.displacements); });
+    rows(data(acc.reactions), acc.reactions.size(), 6, [&](const Results& r) { return flat(r.reactions); });
     for (std::size_t m = 0; m < acc.member_forces.size(); ++m) {
         if (m % 1024 == 1023 && stop_requested()) return;
         auto& out = acc.member_forces[m];
-        rows(out.empty() ? nullptr : out.front().data(), out.size(), 6, [&](const Results& r) {
+        rows(data(out), out.size(), 6, [&](const Results& r) {
             return m < r.member_forces.size() ? flat(r.member_forces[m]) : std::pair<const double*, std::size_t>(nullptr, 0);
         });
     }
-    rows(acc.shell_forces.empty() ? nullptr : acc.shell_forces.front().data(), acc.shell_forces.size(), 8,
-         [&](const Results& r) { return flat(r.shell_forces); });
+    rows(data(acc.shell_forces), acc.shell_forces.size(), 8, [&](const Results& r) { return flat(r.shell_forces); });
     rows(acc.totals.data(), 1, 6, [](const Results& r) { return std::pair<const double*, std::size_t>(r.totals.data(), 1); });
 }
 
