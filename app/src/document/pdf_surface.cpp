@@ -163,23 +163,10 @@ void pdf_segments(PdfDocument& doc, std::span<const std::array<double, 4>> segme
 
 double pdf_text(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, Rgb colour,
                 std::string_view text) {
-    PdfDocumentImpl& d = *doc.impl;
-    const GlyphRun run = glyph_run(d.fonts, text, font);
-    std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
-    std::vector<cairo_text_cluster_t> clusters(run.glyphs.size());
-    double at = x;
-    for (std::size_t k = 0; k < glyphs.size(); ++k) {
-        glyphs[k] = {run.glyphs[k], at, baseline};
-        clusters[k] = {run.cluster_bytes[k], 1};
-        at += run.advances[k] * size;
-    }
-    if (glyphs.empty()) return 0.0;
-    cairo_set_font_face(d.cr, d.faces[font == BuiltinFont::Sans ? 0 : 1]);
-    cairo_set_font_size(d.cr, size);
-    set_colour(d.cr, colour);
-    cairo_show_text_glyphs(d.cr, run.utf8.data(), int(run.utf8.size()), glyphs.data(), int(glyphs.size()),
-                           clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
-    return at - x;
+    PdfTextBatch batch{font, size, colour, {}, {}, {}, {}};
+    const double advance = add_text(batch, doc.impl->fonts, x, baseline, text);
+    pdf_text_batch(doc, batch);
+    return advance;
 }
 
 double add_text(PdfTextBatch& batch, const PdfFonts& fonts, double x, double baseline, std::string_view text) {
