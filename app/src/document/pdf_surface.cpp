@@ -66,6 +66,11 @@ void set_colour(cairo_t* cr, Rgb c, double opacity = 1.0) {
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, opacity);
 }
 
+// A rectangle of finite corner and size, neither side negative.
+bool drawable_rect(double x, double y, double w, double h) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h) && w >= 0.0 && h >= 0.0;
+}
+
 struct PngReader {
     std::string_view bytes;
     std::size_t at = 0;
@@ -105,7 +110,7 @@ void pdf_begin_page(PdfDocument& doc, double width, double height) {
 
 void pdf_rect(PdfDocument& doc, double x, double y, double w, double h, std::optional<Rgb> fill,
               std::optional<Rgb> stroke, double stroke_width, double opacity) {
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) || w < 0.0 || h < 0.0) return;
+    if (!drawable_rect(x, y, w, h)) return;
     cairo_t* cr = doc.impl->cr;
     cairo_rectangle(cr, x, y, w, h);
     if (fill) {
@@ -125,8 +130,7 @@ void pdf_rects(PdfDocument& doc, std::span<const std::array<double, 4>> rects, s
     cairo_t* cr = doc.impl->cr;
     bool any = false;
     for (const auto& [x, y, w, h] : rects) {
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) || w < 0.0 || h < 0.0)
-            continue;
+        if (!drawable_rect(x, y, w, h)) continue;
         cairo_rectangle(cr, x, y, w, h);
         any = true;
     }
