@@ -66,6 +66,11 @@ void set_colour(cairo_t* cr, Rgb c, double opacity = 1.0) {
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, opacity);
 }
 
+// A rectangle of finite corner and size, neither side negative.
+bool drawable_rect(double x, double y, double w, double h) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h) && w >= 0.0 && h >= 0.0;
+}
+
 struct PngReader {
     std::string_view bytes;
     std::size_t at = 0;
@@ -105,7 +110,7 @@ void pdf_begin_page(PdfDocument& doc, double width, double height) {
 
 void pdf_rect(PdfDocument& doc, double x, double y, double w, double h, std::optional<Rgb> fill,
               std::optional<Rgb> stroke, double stroke_width, double opacity) {
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) || w < 0.0 || h < 0.0) return;
+    if (!drawable_rect(x, y, w, h)) return;
     cairo_t* cr = doc.impl->cr;
     cairo_rectangle(cr, x, y, w, h);
     if (fill) {
@@ -125,8 +130,7 @@ void pdf_rects(PdfDocument& doc, std::span<const std::array<double, 4>> rects, s
     cairo_t* cr = doc.impl->cr;
     bool any = false;
     for (const auto& [x, y, w, h] : rects) {
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) || w < 0.0 || h < 0.0)
-            continue;
+        if (!drawable_rect(x, y, w, h)) continue;
         cairo_rectangle(cr, x, y, w, h);
         any = true;
     }
@@ -163,23 +167,10 @@ void pdf_segments(PdfDocument& doc, std::span<const std::array<double, 4>> segme
 
 double pdf_text(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, Rgb colour,
                 std::string_view text) {
-    PdfDocumentImpl& d = *doc.impl;
-    const GlyphRun run = glyph_run(d.fonts, text, font);
-    std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
-    std::vector<cairo_text_cluster_t> clusters(run.glyphs.size());
-    double at = x;
-    for (std::size_t k = 0; k < glyphs.size(); ++k) {
-        glyphs[k] = {run.glyphs[k], at, baseline};
-        clusters[k] = {run.cluster_bytes[k], 1};
-        at += run.advances[k] * size;
-    }
-    if (glyphs.empty()) return 0.0;
-    cairo_set_font_face(d.cr, d.faces[font == BuiltinFont::Sans ? 0 : 1]);
-    cairo_set_font_size(d.cr, size);
-    set_colour(d.cr, colour);
-    cairo_show_text_glyphs(d.cr, run.utf8.data(), int(run.utf8.size()), glyphs.data(), int(glyphs.size()),
-                           clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
-    return at - x;
+    PdfTextBatch batch{font, size, colour, {}, {}, {}, {}};
+    const double advance = add_text(batch, doc.impl->fonts, x, baseline, text);
+    pdf_text_batch(doc, batch);
+    return advance;
 }
 
 double add_text(PdfTextBatch& batch, const PdfFonts& fonts, double x, double baseline, std::string_view text) {

@@ -3,6 +3,7 @@
 #include "report/report_charts.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "project/doc.hpp"
 #include "report/report_tables.hpp"
 
@@ -118,7 +119,7 @@ struct LabelBoxes {
     // 8-unit text: at most 0.64 em a character (UTF-8 lead bytes counted), ascent 0.76 em,
     // descent 0.24 em.
     bool place(double x, double y, std::string_view text, bool centred) {
-        const double n = double(std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        const double n = double(utf8_chars(text));
         const double w = 0.64 * 8.0 * n, x0 = centred ? x - w / 2.0 : x;
         const std::array<double, 4> b{x0, y - 6.1, x0 + w, y + 1.9};
         if (std::ranges::any_of(taken, [&](const auto& t) { return b[0] < t[2] && t[0] < b[2] && b[1] < t[3] && t[1] < b[3]; }))

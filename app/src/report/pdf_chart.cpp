@@ -1,5 +1,7 @@
 #include "report/pdf_chart.hpp"
 
+#include "base/text.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -148,21 +150,7 @@ std::optional<std::string> element_text(std::string_view raw) {
             if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || c == 0 || c > 0x10FFFF ||
                 (c >= 0xD800 && c < 0xE000))
                 return std::nullopt;
-            if (c < 0x80) {
-                s += char(c);
-            } else if (c < 0x800) {
-                s += char(0xC0 | c >> 6);
-                s += char(0x80 | (c & 63));
-            } else if (c < 0x10000) {
-                s += char(0xE0 | c >> 12);
-                s += char(0x80 | (c >> 6 & 63));
-                s += char(0x80 | (c & 63));
-            } else {
-                s += char(0xF0 | c >> 18);
-                s += char(0x80 | (c >> 12 & 63));
-                s += char(0x80 | (c >> 6 & 63));
-                s += char(0x80 | (c & 63));
-            }
+            append_utf8(s, c);
         } else {
             return std::nullopt;
         }
