@@ -561,14 +561,9 @@ PlacementCount place_sheet_details(CadDoc& doc, const PdfFonts& fonts) {
     const std::size_t n_sheets = doc.sheets.size();
     // 1. the details of each sheet, by the sheet that holds a detail's middle
     std::vector<std::vector<std::size_t>> on_sheet(n_sheets);
-    for (std::size_t k = 0; k < doc.details.size(); ++k) {
-        Prim middle;
-        middle.kind = PrimKind::Text;
-        middle.x = (doc.details[k].x0 + doc.details[k].x1) / 2.0;
-        const auto filed = file_by_sheet({middle}, doc.sheets);
-        for (std::size_t s = 0; s < filed.size(); ++s)
-            if (!filed[s].empty()) on_sheet[s].push_back(k);
-    }
+    const std::vector<std::size_t> sheet_of = sheet_of_details(doc.details, doc.sheets);
+    for (std::size_t k = 0; k < doc.details.size(); ++k)
+        if (sheet_of[k] < n_sheets) on_sheet[sheet_of[k]].push_back(k);
     std::vector<bool> in_detail(doc.prims.size(), false);
     for (const DetailSpan& d : doc.details)
         for (std::size_t k = d.first_prim; k < d.end_prim && k < in_detail.size(); ++k) in_detail[k] = true;
