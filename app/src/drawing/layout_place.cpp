@@ -118,8 +118,6 @@ struct Grid {
     }
 };
 
-bool is_rule_layer(std::string_view layer) { return layer == "S-FRAME" || layer == "S-TITLE"; }
-
 // One text prim of the sheet, with the group (its entity's texts) it moves with.
 struct Placed {
     std::size_t prim = 0;
