@@ -185,7 +185,7 @@ DrawingSetResult build_drawing_set(const DrawingInput& in, DrawingOutput output)
         }
     }
 
-    thread_local const PdfFonts fonts = load_pdf_fonts();
+    const PdfFonts& fonts = sheet_fonts();
     place_sheet_details(b.doc, fonts);
     place_sheet_texts(b.doc, fonts);
     // a text moved out of its detail widens its frame: a detail that now meets another moves again

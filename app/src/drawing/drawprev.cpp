@@ -271,6 +271,19 @@ std::vector<std::vector<std::size_t>> file_by_sheet(const std::vector<Prim>& pri
     return out;
 }
 
+std::vector<std::size_t> sheet_of_details(const std::vector<DetailSpan>& details, const std::vector<Sheet>& sheets) {
+    std::vector<Prim> middles(details.size());
+    for (std::size_t k = 0; k < details.size(); ++k) {
+        middles[k].kind = PrimKind::Text;
+        middles[k].x = (details[k].x0 + details[k].x1) / 2.0;
+    }
+    std::vector<std::size_t> out(details.size(), sheets.size());
+    const auto filed = file_by_sheet(middles, sheets);
+    for (std::size_t s = 0; s < filed.size(); ++s)
+        for (const std::size_t k : filed[s]) out[k] = s;
+    return out;
+}
+
 DrawingSet make_drawing_set(CadDoc&& doc) {
     DrawingSet set;
     set.prims = std::move(doc.prims);
@@ -285,13 +298,10 @@ DrawingSet make_drawing_set(CadDoc&& doc) {
         if (p.kind == PrimKind::Text && p.text.find("%%") != std::string::npos) p.text = shown_symbols(p.text);
     set.sheet_prims = file_by_sheet(set.prims, set.sheets);
     // a detail's frame is filed under the sheet that holds its middle
-    for (const DetailSpan& d : doc.details) {
-        Prim middle;
-        middle.kind = PrimKind::Text;
-        middle.x = (d.x0 + d.x1) / 2.0;
-        const auto on = file_by_sheet({middle}, set.sheets);
-        for (std::size_t k = 0; k < on.size(); ++k)
-            if (!on[k].empty()) set.details.push_back({k, d.x0, d.y0, d.x1, d.y1});
+    const std::vector<std::size_t> sheet_of = sheet_of_details(doc.details, set.sheets);
+    for (std::size_t k = 0; k < doc.details.size(); ++k) {
+        const DetailSpan& d = doc.details[k];
+        if (sheet_of[k] < set.sheets.size()) set.details.push_back({sheet_of[k], d.x0, d.y0, d.x1, d.y1});
     }
     doc.details.clear();
     return set;

@@ -37,6 +37,10 @@ std::string shown_symbols(std::string_view text);
 // it, sheet by sheet in ascending order; a primitive off every sheet is in no list.
 std::vector<std::vector<std::size_t>> file_by_sheet(const std::vector<Prim>& prims, const std::vector<Sheet>& sheets);
 
+// Per detail, the index of the sheet that holds its frame's middle, as file_by_sheet files it;
+// sheets.size() for a detail off every sheet.
+std::vector<std::size_t> sheet_of_details(const std::vector<DetailSpan>& details, const std::vector<Sheet>& sheets);
+
 // The document's primitives, layers and sheets, taken out of it once its DXF is written, with the
 // DXF symbol codes shown as their signs and every primitive filed under the first sheet whose x
 // range, widened by 1 mm each side, holds it.

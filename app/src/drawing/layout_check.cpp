@@ -38,6 +38,8 @@ std::pair<double, double> project(const TextBox& b, double dx, double dy) {
 
 }  // namespace
 
+bool is_rule_layer(std::string_view layer) { return layer == "S-FRAME" || layer == "S-TITLE"; }
+
 bool is_member_layer(std::string_view layer) {
     return layer == "S-BEAM" || layer == "S-BEAM-HIDDEN" || layer == "S-COLUMN" || layer == "S-WALL" || layer == "S-STAIR";
 }
@@ -102,7 +104,7 @@ std::vector<LayoutClash> check_sheet_layout(const DrawingSet& set, const PdfFont
     std::vector<LayoutClash> out;
     std::vector<bool> rule_layer(set.layers.size(), false), member_layer(set.layers.size(), false);
     for (std::size_t k = 0; k < set.layers.size(); ++k) {
-        rule_layer[k] = set.layers[k] == "S-FRAME" || set.layers[k] == "S-TITLE";
+        rule_layer[k] = is_rule_layer(set.layers[k]);
         member_layer[k] = is_member_layer(set.layers[k]);
     }
     for (std::size_t s = 0; s < set.sheets.size() && s < set.sheet_prims.size(); ++s) {

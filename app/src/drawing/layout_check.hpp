@@ -35,6 +35,9 @@ struct LayoutClash {
     std::size_t a = 0, b = 0;  // into DrawingSet::prims: the text, and the other text or the line; details: into DrawingSet::details
 };
 
+// The frame and title-block layers, "S-FRAME" and "S-TITLE".
+bool is_rule_layer(std::string_view layer);
+
 // The layers of the drawn members: beams (seen and hidden), columns, walls, stairs. Footing
 // outlines are left out: a tie beam's label longer than the gap between two footings has no
 // place clear of them, and the plan keeps its grid beyond them itself.

@@ -34,6 +34,14 @@ Bounds bounds_of(const TextBox& b) {
     return r;
 }
 
+// The box of a text as it is shown, its DXF symbol codes as their signs.
+TextBox shown_text_box(const Prim& t, const PdfFonts& fonts) {
+    if (t.text.find("%%") == std::string::npos) return text_box(t, fonts);
+    Prim shown = t;
+    shown.text = shown_symbols(shown.text);
+    return text_box(shown, fonts);
+}
+
 Bounds shifted(const Bounds& b, double dx, double dy) { return {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy}; }
 
 TextBox shifted(const TextBox& b, double dx, double dy) {
@@ -44,6 +52,28 @@ TextBox shifted(const TextBox& b, double dx, double dy) {
 
 bool meet(const Bounds& a, const Bounds& b, double gap) {
     return a.x0 < b.x1 - gap && b.x0 < a.x1 - gap && a.y0 < b.y1 - gap && b.y0 < a.y1 - gap;
+}
+
+Bounds join(const Bounds& a, const Bounds& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+Bounds line_bounds(const Prim& l) { return {std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::max(l.x1, l.x2), std::max(l.y1, l.y2)}; }
+
+// The area inside the sheet's inner frame.
+Bounds inner_area(const Sheet& s) {
+    return {s.x + 20.0 * s.scale, 10.0 * s.scale, s.x + s.width - 10.0 * s.scale, s.height - 10.0 * s.scale};
+}
+
+// The box of the sheet's title-block lines; empty without them.
+Bounds title_block_of(const CadDoc& doc, const std::vector<std::size_t>& prims) {
+    Bounds out;
+    for (const std::size_t i : prims) {
+        const Prim& p = doc.prims[i];
+        if (p.kind == PrimKind::Line && p.layer < doc.preview_layers.size() && doc.preview_layers[p.layer] == "S-TITLE")
+            out = join(out, line_bounds(p));
+    }
+    return out;
 }
 
 // Items filed by the grid cells their bounds touch.
@@ -87,8 +117,6 @@ struct Grid {
         return false;
     }
 };
-
-bool is_rule_layer(std::string_view layer) { return layer == "S-FRAME" || layer == "S-TITLE"; }
 
 // One text prim of the sheet, with the group (its entity's texts) it moves with.
 struct Placed {
@@ -164,9 +192,8 @@ struct SheetPass {
     Grid text_grid, rule_grid;
 
     SheetPass(CadDoc& d, const PdfFonts& f, const Sheet& s, const std::vector<std::size_t>& prims)
-        : doc(d), fonts(f), sheet(s), gap(k_gap_paper * s.scale), text_grid(s, 0), rule_grid(s, 0) {
-        const double sc = s.scale;
-        area = {s.x + 20.0 * sc, 10.0 * sc, s.x + s.width - 10.0 * sc, s.height - 10.0 * sc};
+        : doc(d), fonts(f), sheet(s), gap(k_gap_paper * s.scale), area(inner_area(s)), keep_out(title_block_of(d, prims)),
+          text_grid(s, 0), rule_grid(s, 0) {
         std::vector<std::size_t> group_of_entity_seen;
         for (const std::size_t i : prims) {
             const Prim& p = doc.prims[i];
@@ -179,15 +206,10 @@ struct SheetPass {
             if (p.kind == PrimKind::Line && is_rule_layer(layer)) {
                 rules.push_back(i);
                 member_rule.push_back(false);
-                if (layer == "S-TITLE")
-                    keep_out = {std::min({keep_out.x0, p.x1, p.x2}), std::min({keep_out.y0, p.y1, p.y2}),
-                                std::max({keep_out.x1, p.x1, p.x2}), std::max({keep_out.y1, p.y1, p.y2})};
                 continue;
             }
             if (p.kind != PrimKind::Text || p.text.empty() || !(p.height > 0.0)) continue;
-            Prim shown = p;
-            if (shown.text.find("%%") != std::string::npos) shown.text = shown_symbols(shown.text);
-            Placed t{i, text_box(shown, fonts), {}, 0};
+            Placed t{i, shown_text_box(p, fonts), {}, 0};
             t.b = bounds_of(t.box);
             if (!std::isfinite(t.b.x0) || !std::isfinite(t.b.y1)) continue;
             const std::size_t e = i < doc.prim_entity.size() ? doc.prim_entity[i] : SIZE_MAX;
@@ -205,10 +227,7 @@ struct SheetPass {
         }
         text_grid = Grid(s, texts.size());
         rule_grid = Grid(s, rules.size());
-        for (std::uint32_t r = 0; r < rules.size(); ++r) {
-            const Prim& l = doc.prims[rules[r]];
-            rule_grid.insert(r, {std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::max(l.x1, l.x2), std::max(l.y1, l.y2)});
-        }
+        for (std::uint32_t r = 0; r < rules.size(); ++r) rule_grid.insert(r, line_bounds(doc.prims[rules[r]]));
     }
 
     // Whether the group's texts, moved by (dx, dy), meet nothing placed and no rule line, and
@@ -299,10 +318,7 @@ struct SheetPass {
                 continue;
             }
             Bounds all;
-            for (const std::uint32_t m : g.members) {
-                const Bounds& b = texts[m].b;
-                all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
-            }
+            for (const std::uint32_t m : g.members) all = join(all, texts[m].b);
             // a text that would not fit inside the frame anywhere may go where it can
             const bool fits = all.x1 - all.x0 <= area.x1 - area.x0 && all.y1 - all.y0 <= area.y1 - area.y0;
             const bool in_title_block = meet(all, keep_out, -gap);
@@ -367,13 +383,11 @@ constexpr double k_detail_cell_paper = 2.0;    // paper mm, the side of a cell o
 
 Bounds prim_bounds(const Prim& p, const PdfFonts& fonts) {
     switch (p.kind) {
-        case PrimKind::Line: return {std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2), std::max(p.y1, p.y2)};
+        case PrimKind::Line: return line_bounds(p);
         case PrimKind::Circle: return {p.cx - p.radius, p.cy - p.radius, p.cx + p.radius, p.cy + p.radius};
         case PrimKind::Text: {
             if (p.text.empty() || !(p.height > 0.0)) return {};
-            Prim shown = p;
-            if (shown.text.find("%%") != std::string::npos) shown.text = shown_symbols(shown.text);
-            return bounds_of(text_box(shown, fonts));
+            return bounds_of(shown_text_box(p, fonts));
         }
         case PrimKind::Quad:
         case PrimKind::Polygon: {
@@ -383,10 +397,6 @@ Bounds prim_bounds(const Prim& p, const PdfFonts& fonts) {
         }
     }
     return {};
-}
-
-Bounds join(const Bounds& a, const Bounds& b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 bool finite(const Bounds& b) { return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1); }
@@ -508,21 +518,6 @@ struct Occupancy {
     }
 };
 
-Bounds inner_area(const Sheet& s) {
-    return {s.x + 20.0 * s.scale, 10.0 * s.scale, s.x + s.width - 10.0 * s.scale, s.height - 10.0 * s.scale};
-}
-
-// The box of the sheet's title-block lines; empty without them.
-Bounds title_block_of(const CadDoc& doc, const std::vector<std::size_t>& prims) {
-    Bounds out;
-    for (const std::size_t i : prims) {
-        const Prim& p = doc.prims[i];
-        if (p.kind == PrimKind::Line && p.layer < doc.preview_layers.size() && doc.preview_layers[p.layer] == "S-TITLE")
-            out = join(out, {std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2), std::max(p.y1, p.y2)});
-    }
-    return out;
-}
-
 Bounds widened(const Bounds& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
 
 // The sheet's free space for the details: taken by the border, the title block, what is drawn
@@ -564,14 +559,9 @@ PlacementCount place_sheet_details(CadDoc& doc, const PdfFonts& fonts) {
     const std::size_t n_sheets = doc.sheets.size();
     // 1. the details of each sheet, by the sheet that holds a detail's middle
     std::vector<std::vector<std::size_t>> on_sheet(n_sheets);
-    for (std::size_t k = 0; k < doc.details.size(); ++k) {
-        Prim middle;
-        middle.kind = PrimKind::Text;
-        middle.x = (doc.details[k].x0 + doc.details[k].x1) / 2.0;
-        const auto filed = file_by_sheet({middle}, doc.sheets);
-        for (std::size_t s = 0; s < filed.size(); ++s)
-            if (!filed[s].empty()) on_sheet[s].push_back(k);
-    }
+    const std::vector<std::size_t> sheet_of = sheet_of_details(doc.details, doc.sheets);
+    for (std::size_t k = 0; k < doc.details.size(); ++k)
+        if (sheet_of[k] < n_sheets) on_sheet[sheet_of[k]].push_back(k);
     std::vector<bool> in_detail(doc.prims.size(), false);
     for (const DetailSpan& d : doc.details)
         for (std::size_t k = d.first_prim; k < d.end_prim && k < in_detail.size(); ++k) in_detail[k] = true;

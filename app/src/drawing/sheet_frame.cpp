@@ -86,14 +86,14 @@ double choose_drawing_scale(double width_mm, double height_mm) {
     return 1000.0;
 }
 
-namespace {
-
-constexpr double k_title_value_x = 46.0, k_title_value_right = 178.0;  // block mm: a value's cell, 2 mm inside
-
 const PdfFonts& sheet_fonts() {
     thread_local const PdfFonts fonts = load_pdf_fonts();
     return fonts;
 }
+
+namespace {
+
+constexpr double k_title_value_x = 46.0, k_title_value_right = 178.0;  // block mm: a value's cell, 2 mm inside
 
 // The title block just inserted, each value that would run past its cell drawn smaller to end
 // there, in the insert and in its preview texts (the last ones made).

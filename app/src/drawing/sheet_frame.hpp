@@ -15,6 +15,8 @@
 
 namespace tavik {
 
+struct PdfFonts;
+
 struct PaperSize {
     const char* name;      // "A1", "A3", "A2"
     double width, height;  // mm
@@ -48,6 +50,9 @@ double title_height(std::size_t characters);
 // Starts a sheet of scale s right of the sheets before it: returns its origin x and s. The title
 // is `title_height` high, or smaller where its drawn width would pass the paper's title width.
 std::pair<double, double> draw_title_block(CadDoc& doc, std::string_view title, double s);
+
+// The fonts texts on the sheets are measured with, loaded once per thread.
+const PdfFonts& sheet_fonts();
 
 // The pen of a layer, by its exact name; other names get fallback pen (30, 30, 30) at 0.25 mm.
 LayerPen layer_pen(std::string_view layer);
