@@ -278,6 +278,14 @@ std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignRe
 
 std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignResults& d) {
     std::vector<BarScheduleRow> rows;
+    // the column dowels standing on one footing, hooked on its bottom mat
+    const auto dowel_row = [&](const std::string& mark, const FootingType& t, std::uint32_t sets) {
+        const double lap = development_length(t.dowels.db, t.dowels.fc, p.design.fy_main).lap_column;
+        append_row(rows, mark,
+                   "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowels.db) + ", kait 90° 12db, sambungan " +
+                       fixed0(lap) + " di atas pedestal",
+                   t.dowels.db, dowel_length(t, p.design.fy_main), t.n_dowels, sets);
+    };
     // 1. combined footings
     for (std::size_t k = 0; k < d.combined_footings.size(); ++k) {
         const CombinedFootingDesign& c = d.combined_footings[k];
@@ -299,12 +307,7 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
             FootingType t;
             t.dowels = check_dowels(p, d, c, joint);
             t.n_dowels = dowel_count_at(p, d, joint);
-            const double lap = development_length(t.dowels.db, t.dowels.fc, p.design.fy_main).lap_column;
-            if (c.h_mm > 0.0 && t.dowels.db > 0.0)
-                append_row(rows, pg + label,
-                           "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowels.db) + ", kait 90° 12db, sambungan " +
-                               fixed0(lap) + " di atas pedestal",
-                           t.dowels.db, dowel_length(t, p.design.fy_main), t.n_dowels, 1);
+            if (c.h_mm > 0.0 && t.dowels.db > 0.0) dowel_row(pg + label, t, 1);
         }
     }
     // 2. the footing and pile cap types: the mat bars hooked 90° up at both ends, and the dowels
@@ -320,11 +323,7 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
         };
         mat("1", "x", t.along_x, t.size_x);
         mat("2", "y", t.along_y, t.size_y);
-        const double lap = development_length(t.dowels.db, t.dowels.fc, p.design.fy_main).lap_column;
-        if (t.dowels.db > 0.0)
-            append_row(rows, t.mark + "-3",
-                       "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowels.db) + ", kait 90° 12db, sambungan " + fixed0(lap) + " di atas pedestal",
-                       t.dowels.db, dowel_length(t, p.design.fy_main), t.n_dowels, sets);
+        if (t.dowels.db > 0.0) dowel_row(t.mark + "-3", t, sets);
     }
     return rows;
 }

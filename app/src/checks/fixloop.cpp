@@ -147,14 +147,12 @@ std::optional<Foundation> fix_footing(const Project& p, const DesignResults* d, 
     std::optional<Foundation> f = footing_input_at(p, d, joint);
     if (!f || f->pile) return std::nullopt;
     // under a combined footing, only its depth for the dowels: it is as deep as its supports' data
-    if (d)
-        for (const CombinedFootingDesign& c : d->combined_footings) {
-            if (c.joint_a != joint && c.joint_b != joint) continue;
-            const std::optional<double> h = fix_combined_footing_depth(p, *d, c);
-            if (!h || !(f->h_mm < *h)) return std::nullopt;
-            f->h_mm = *h;
-            return f;
-        }
+    if (const CombinedFootingDesign* c = d ? combined_footing_at(*d, joint) : nullptr) {
+        const std::optional<double> h = fix_combined_footing_depth(p, *d, *c);
+        if (!h || !(f->h_mm < *h)) return std::nullopt;
+        f->h_mm = *h;
+        return f;
+    }
     // every candidate with its column dowels checked: a depth too small for their hooks fails
     const DesignResults none;
     const auto checked = [&](const Foundation& candidate) -> std::optional<FoundationDesign> {

@@ -32,12 +32,6 @@ std::optional<std::size_t> column_at(const Project& p, std::size_t joint) {
     return std::nullopt;
 }
 
-const CombinedFootingDesign* combined_at(const DesignResults& d, std::size_t joint) {
-    for (const CombinedFootingDesign& c : d.combined_footings)
-        if (c.joint_a == joint || c.joint_b == joint) return &c;
-    return nullptr;
-}
-
 // The hooks' development against the depth above the bottom mat (SNI 2847:2019 §25.4.3.1).
 DowelCheck dowel_check(double db, double fc, double fy, double available) {
     DowelCheck r;
@@ -161,6 +155,12 @@ FoundationDesign with_dowel_check(const Project& p, const DesignResults& d, Foun
     return f;
 }
 
+const CombinedFootingDesign* combined_footing_at(const DesignResults& d, std::size_t joint) {
+    for (const CombinedFootingDesign& c : d.combined_footings)
+        if (c.joint_a == joint || c.joint_b == joint) return &c;
+    return nullptr;
+}
+
 DowelCheck check_dowels(const Project& p, const DesignResults& d, const CombinedFootingDesign& c, std::size_t joint) {
     // the combined footing's concrete is the weaker of its columns'; its bottom mat the bars
     // along it and across it
@@ -187,7 +187,7 @@ void check_footing_dowels(const Project& p, DesignResults& d) {
     for (CombinedFootingDesign& c : d.combined_footings) c = with_dowel_check(p, d, c);
     // a footing replaced by a combined one is not built: it carries the combined footing's ratios
     for (FoundationDesign& f : d.foundations) {
-        if (const CombinedFootingDesign* c = combined_at(d, f.joint)) {
+        if (const CombinedFootingDesign* c = combined_footing_at(d, f.joint)) {
             f.ratio = c->ratio;
             f.ratio_dowel = c->ratio_dowel;
         } else {
@@ -203,7 +203,7 @@ FootingDetailing detail_footings(const Project& p, const DesignResults& d) {
     std::size_t marked = 0;  // types that can be detailed are numbered, the others named by their joints
     for (std::size_t k = 0; k < d.foundations.size(); ++k) {
         const FoundationDesign& f = d.foundations[k];
-        if (const CombinedFootingDesign* c = combined_at(d, f.joint)) {
+        if (const CombinedFootingDesign* c = combined_footing_at(d, f.joint)) {
             out.dowels[k] = check_dowels(p, d, *c, f.joint);
             continue;
         }

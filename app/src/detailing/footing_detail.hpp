@@ -82,6 +82,9 @@ DowelCheck check_dowels(const Project& p, const DesignResults& d, const Foundati
 // `f` with its dowel ratio and, when the dowels do not fit, the ratio raised and a note.
 FoundationDesign with_dowel_check(const Project& p, const DesignResults& d, FoundationDesign f);
 
+// The combined footing under the column at `joint`; null when none is.
+const CombinedFootingDesign* combined_footing_at(const DesignResults& d, std::size_t joint);
+
 // The dowel check of the column at `joint` standing on the combined footing `c`: the footing's
 // concrete (the weaker of its two columns'), its depth less the cover and its two bottom layers.
 DowelCheck check_dowels(const Project& p, const DesignResults& d, const CombinedFootingDesign& c, std::size_t joint);

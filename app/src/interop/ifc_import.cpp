@@ -224,7 +224,6 @@ bool unset(std::string_view attr) { return attr.empty() || attr == "$" || attr =
 
 using fea::cross;
 using fea::dot;
-bool finite(const Vec3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
 // A placement: origin and unit axes in the frame above.
 struct Frame3 {

@@ -114,7 +114,7 @@ void build_plane_truss(GeneratorContext& ctx) {
 
 TrussParams roof_truss_options(const WizardParams& w) {
     const std::size_t material = std::min(w.truss_material, std::size(k_truss_materials) - 1);
-    const TrussMaterialRow& defaults = k_truss_materials[material];
+    const TrussMaterialRow& defaults = truss_material_row(material);
     const double purlins = w.purlin_spacing > 0.0 ? w.purlin_spacing : 0.0;  // NaN reads as battens
 
     TrussParams o;
