@@ -260,16 +260,6 @@ std::uint8_t report_actions() {
     return action;
 }
 
-void report_page_blocks(const ReportPreview& pv) {
-    const float width = preview_page_width(ImGui::GetContentRegionAvail().x);
-    ImGui::Dummy(ImVec2(width, 0));
-    for (std::size_t k = 0; k < pv.blocks.size(); ++k) {
-        ImGui::PushID(int(k));
-        draw_block(pv, k, width);
-        ImGui::PopID();
-    }
-}
-
 void report_page(const ReportPreview& pv, bool dark_theme) {
     const float width = preview_page_width(ImGui::GetContentRegionAvail().x);
     const float m = k_preview_page_margin;
