@@ -1,6 +1,5 @@
 // The bodies of the report window and the report preview (app/report_window.hpp).
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/report_window.hpp"
