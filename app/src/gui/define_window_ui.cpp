@@ -10,16 +10,12 @@
 #include "gui/solid_texture.hpp"
 #include "io/png.hpp"
 
-#include <GL/gl.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
