@@ -5,10 +5,7 @@
 #include "base/text.hpp"
 #include "gui/chrome.hpp"
 #include "gui/gui_fonts.hpp"
-#include "gui/paint_replay.hpp"
 #include "gui/panel_kit.hpp"
-#include "gui/solid_texture.hpp"
-#include "io/png.hpp"
 
 #include <imgui.h>
 

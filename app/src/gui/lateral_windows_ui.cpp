@@ -7,8 +7,6 @@
 #include "gui/gui_fonts.hpp"
 #include "gui/paint_replay.hpp"
 #include "gui/panel_kit.hpp"
-#include "gui/solid_texture.hpp"
-#include "io/png.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
