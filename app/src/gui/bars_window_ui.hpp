@@ -1,6 +1,5 @@
 // The body of the bars-of-type window (app/bars_window.hpp).
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/bars_window.hpp"

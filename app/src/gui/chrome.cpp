@@ -210,19 +210,6 @@ void section_card(const char* title, const std::function<void()>& body) {
     });
 }
 
-bool name_list_items(std::span<const std::string> names, std::size_t& chosen) {
-    bool changed = false;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        ImGui::PushID(int(k));
-        if (ImGui::Selectable(gui_text(names[k]), k == chosen)) {
-            chosen = k;
-            changed = true;
-        }
-        ImGui::PopID();
-    }
-    return changed;
-}
-
 // ================================================================ embedded command buttons
 
 void analyse_design_button(bool enabled, App& app) {
@@ -237,26 +224,6 @@ void analyse_design_button(bool enabled, App& app) {
     ImGui::EndDisabled();
     if (why) hover_text(why->c_str());
     if (clicked && enabled) start_validate_then_run(app);
-}
-
-bool enabled_checkbox(bool enabled, bool& flag) {
-    ImGui::BeginDisabled(!enabled);
-    const bool changed = ImGui::Checkbox("##enabled", &flag);
-    ImGui::EndDisabled();
-    return changed && enabled;
-}
-
-bool section_list_items(std::size_t& chosen, std::span<const FrameSection> sections) {
-    bool changed = false;
-    for (std::size_t k = 0; k < sections.size(); ++k) {
-        ImGui::PushID(int(k));
-        if (ImGui::Selectable(gui_text(sections[k].name), k == chosen)) {
-            chosen = k;
-            changed = true;
-        }
-        ImGui::PopID();
-    }
-    return changed;
 }
 
 // ================================================================ workflow bar and ribbon

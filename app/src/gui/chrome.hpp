@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -48,17 +47,11 @@ void ribbon_dropdown(const char* icon, const char* label, const char* hover, boo
 void ribbon_chip(const char* text, Rgb background);
 // A framed, collapsible card starting open; the toolkit keeps its state under the title.
 void section_card(const char* title, const std::function<void()>& body);
-// One selectable per name; a click sets `chosen`. True when it changed.
-bool name_list_items(std::span<const std::string> names, std::size_t& chosen);
 
 // ---------------------------------------------------------------- embedded command buttons
 
 // As wide as the space, 36 points high, teal.
 void analyse_design_button(bool enabled, App& app);
-// A checkbox without a label.
-bool enabled_checkbox(bool enabled, bool& flag);
-// One selectable per frame section name.
-bool section_list_items(std::size_t& chosen, std::span<const FrameSection> sections);
 
 // ---------------------------------------------------------------- pane toolbar and context menu
 

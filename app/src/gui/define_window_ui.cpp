@@ -7,19 +7,13 @@
 #include "gui/gui_fonts.hpp"
 #include "gui/paint_replay.hpp"
 #include "gui/panel_kit.hpp"
-#include "gui/solid_texture.hpp"
-#include "io/png.hpp"
 
-#include <GL/gl.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,6 +1,5 @@
 // The bodies of the Define window and the steel profile library window (app/define_window.hpp).
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/define_window.hpp"

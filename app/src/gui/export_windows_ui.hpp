@@ -1,6 +1,5 @@
 // The bodies of the workbook, drawing and maximum-forces windows (app/export_windows.hpp).
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/export_windows.hpp"

@@ -1,6 +1,5 @@
 // The bodies of the seismic, wind and modal windows (app/lateral_windows.hpp).
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/lateral_windows.hpp"

@@ -21,20 +21,6 @@
 #include "project/doc.hpp"
 
 #include <imgui.h>
-#include <imgui_internal.h>  // RenderTextEllipsis
-
-#include <algorithm>
-#include <cfloat>
-#include <optional>
-#include <span>
-
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <optional>
-#include <span>
-#include <string>
-#include <tuple>
 
 namespace tavik {
 
@@ -172,6 +158,14 @@ void workflow_panel(App& app) {
         }
     }
     handle_panel_requests(app, requests);
+}
+
+void headless_panel_frame(App& app, std::span<const std::string> open, float width, float height) {
+    headless_frame("##headless_panel", ImVec2(width, height), ImVec2(width, height), [&] {
+        for (const std::string& t : open)
+            ImGui::GetStateStorage()->SetInt(ImGui::GetID(t.data(), t.data() + t.size()), 1);
+        workflow_panel(app);
+    });
 }
 
 }  // namespace tavik

@@ -1,6 +1,5 @@
 // The left panel: the MODEL tab bar and the content of each workflow tab (app/left_panel.hpp).
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/review_panel.hpp"

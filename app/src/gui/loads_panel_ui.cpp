@@ -18,20 +18,13 @@
 #include "project/doc.hpp"
 
 #include <imgui.h>
-#include <imgui_internal.h>  // RenderTextEllipsis
+#include <imgui_internal.h>  // MarkIniSettingsDirty
 
 #include <algorithm>
 #include <cfloat>
 #include <optional>
 #include <span>
-
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <optional>
-#include <span>
 #include <string>
-#include <tuple>
 
 namespace tavik {
 

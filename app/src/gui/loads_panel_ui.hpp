@@ -1,6 +1,5 @@
 // The LOADS tab's sections and the load blocks of the properties panel (app/loads_panel.hpp).
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/left_panel.hpp"

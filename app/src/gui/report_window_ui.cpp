@@ -5,21 +5,15 @@
 #include "base/text.hpp"
 #include "gui/chrome.hpp"
 #include "gui/gui_fonts.hpp"
-#include "gui/paint_replay.hpp"
 #include "gui/panel_kit.hpp"
 #include "gui/solid_texture.hpp"
 #include "io/png.hpp"
 
 #include <GL/gl.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
-#include <array>
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -258,16 +252,6 @@ std::uint8_t report_actions() {
     weak_text(tr("Periksa isi laporan di sini sebelum disimpan atau dicetak.",
                  "Review the report here before saving or printing."));
     return action;
-}
-
-void report_page_blocks(const ReportPreview& pv) {
-    const float width = preview_page_width(ImGui::GetContentRegionAvail().x);
-    ImGui::Dummy(ImVec2(width, 0));
-    for (std::size_t k = 0; k < pv.blocks.size(); ++k) {
-        ImGui::PushID(int(k));
-        draw_block(pv, k, width);
-        ImGui::PopID();
-    }
 }
 
 void report_page(const ReportPreview& pv, bool dark_theme) {

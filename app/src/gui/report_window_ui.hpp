@@ -1,6 +1,5 @@
 // The bodies of the report window and the report preview (app/report_window.hpp).
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/report_window.hpp"
@@ -25,7 +24,6 @@ void report_request_buttons(ReportRequests& requests);
 bool preview_refresh_row(bool model_changed);
 std::uint8_t report_actions();
 void report_page(const ReportPreview& preview, bool dark_theme);
-void report_page_blocks(const ReportPreview& preview);
 // The preview's textures in OpenGL (linear filtering, clamped); none made without a renderer.
 // The GL texture has no name: the name is the caller's.
 PreviewTextures gl_preview_textures();

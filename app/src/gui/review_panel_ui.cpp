@@ -17,20 +17,10 @@
 #include "project/doc.hpp"
 
 #include <imgui.h>
-#include <imgui_internal.h>  // RenderTextEllipsis
 
 #include <algorithm>
-#include <cfloat>
-#include <optional>
-#include <span>
-
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <optional>
 #include <span>
 #include <string>
-#include <tuple>
 
 namespace tavik {
 

@@ -1,7 +1,6 @@
 // The result lines of the properties panel, the design summary with the global-check card, the
 // REVIEW sections and the REPORT & DRAWINGS bodies (app/review_panel.hpp).
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/left_panel.hpp"

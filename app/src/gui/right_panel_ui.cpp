@@ -19,12 +19,6 @@
 #include "project/doc.hpp"
 
 #include <imgui.h>
-#include <imgui_internal.h>  // RenderTextEllipsis
-
-#include <algorithm>
-#include <cfloat>
-#include <optional>
-#include <span>
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
 // The right panel: the design detail of one designed object in REVIEW, else the properties
 // and editors of the whole selection (app/right_panel.hpp).
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/review_panel.hpp"

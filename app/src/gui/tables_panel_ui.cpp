@@ -1,6 +1,5 @@
 // The tables and settings sections of the MODEL tab.
 #include "gui/tables_panel_ui.hpp"
-#include "gui/left_panel_ui.hpp"
 
 #include "app/autofix_actions.hpp"
 #include "app/detail_panels.hpp"
@@ -21,18 +20,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>  // RenderTextEllipsis
 
-#include <algorithm>
 #include <cfloat>
 #include <optional>
-#include <span>
-
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <optional>
-#include <span>
 #include <string>
-#include <tuple>
 
 namespace tavik {
 
@@ -191,14 +181,6 @@ void label_options_section(Document& doc, Workspace& ws) {
     if (ImGui::SliderFloat(gui_text(tr("ukuran simbol", "symbol size")), &symbol_size, k_symbol_size_min,
                            k_symbol_size_max, "%.2f"))
         ws.display.symbol_size = symbol_size;
-}
-
-void headless_panel_frame(App& app, std::span<const std::string> open, float width, float height) {
-    headless_frame("##headless_panel", ImVec2(width, height), ImVec2(width, height), [&] {
-        for (const std::string& t : open)
-            ImGui::GetStateStorage()->SetInt(ImGui::GetID(t.data(), t.data() + t.size()), 1);
-        workflow_panel(app);
-    });
 }
 
 }  // namespace tavik

@@ -1,6 +1,5 @@
 // The tables and settings sections of the MODEL tab (app/tables_panel.hpp).
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/left_panel.hpp"

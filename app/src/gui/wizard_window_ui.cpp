@@ -69,9 +69,9 @@ std::string joined_lines(const std::vector<std::string>& lines) {
     return s;
 }
 
-// `text` wrapped at `width` points: one item, logged whole.
-void wrapped_text(const std::string& text, float width, float points, bool bold, ImGuiCol colour) {
-    const std::vector<std::string> lines = wrap_form_text(text, width, points, bold, form_measure);
+// `text` drawn as its wrapped `lines`: one item, logged whole.
+void wrapped_lines(const std::string& text, const std::vector<std::string>& lines, float points, bool bold,
+                   ImGuiCol colour) {
     if (lines.size() <= 1) {
         if (bold)
             strong_text(text, points);
@@ -87,6 +87,11 @@ void wrapped_text(const std::string& text, float width, float points, bool bold,
     ImGui::TextUnformatted(gui_text(shown));
     log_item_text(text);
     ImGui::PopStyleColor();
+}
+
+// `text` wrapped at `width` points: one item, logged whole.
+void wrapped_text(const std::string& text, float width, float points, bool bold, ImGuiCol colour) {
+    wrapped_lines(text, wrap_form_text(text, width, points, bold, form_measure), points, bold, colour);
 }
 
 // A check box whose text wraps at `width` points (the box included).
@@ -359,15 +364,8 @@ bool preliminary_size_rows(StructureKind fk, WizardParams& w, const WizardSizing
     ch |= apply_sizing_suggestion(w, fk, *r);
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);
-    const std::vector<std::string> heading = sizing_heading_lines(w, fk, lay.width, k_text_points, form_measure);
-    if (heading.size() <= 1) {
-        strong_text(sizing_heading(w, fk));
-    } else {
-        FontScope font(k_text_points, true);
-        const std::string shown = joined_lines(heading);
-        ImGui::TextUnformatted(gui_text(shown));
-        log_item_text(sizing_heading(w, fk));
-    }
+    wrapped_lines(sizing_heading(w, fk), sizing_heading_lines(w, fk, lay.width, k_text_points, form_measure),
+                  k_text_points, true, ImGuiCol_Text);
     for (const std::string& line : r->notes) wrapped_text(line, lay.width, k_note_points, false, ImGuiCol_TextDisabled);
     return ch;
 }
