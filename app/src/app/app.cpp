@@ -440,10 +440,8 @@ void analyse_project(Document& doc, Results& results, Workspace& ws, Session& se
 void design_project(Document& doc, Results& results, Workspace& ws, Session& session) {
     if (!results.analysis) analyse_project(doc, results, ws, session);
     if (!results.analysis) return;
-    results.design = run_design(doc.project, *results.analysis);
-    ++results.results_generation;
     // the global-behaviour rows of the checklist, kept as notices until the next design
-    results.seismic_checklist.clear();
+    keep_design(results, run_design(doc.project, *results.analysis), {});
     if (doc.project.seismic.enabled)
         results.seismic_checklist =
             seismic_notice_rows(build_compliance_checklist(doc.project, *results.analysis, nullptr));
@@ -508,9 +506,7 @@ AnalyseDesignRun run_analyse_and_design(const Project& p, Lang lang) {
 void apply_analyse_and_design(App& app, AnalyseDesignRun&& run) {
     finish_analysis(app.results, app.ws, app.session, std::move(run.analysis));
     if (!app.results.analysis || !run.design) return;
-    app.results.design = std::move(run.design);
-    ++app.results.results_generation;
-    app.results.seismic_checklist = std::move(run.seismic_checklist);
+    keep_design(app.results, std::move(*run.design), std::move(run.seismic_checklist));
     finish_analyse_and_design(app);
 }
 

@@ -1,7 +1,6 @@
 // The bars-of-type window without the toolkit: what it shows for its type, the mode and bar
 // choices and its apply step. The toolkit draws it in gui/bars_window_ui.cpp.
 #pragma once
-#pragma once
 
 #include "app/document.hpp"
 #include "app/results_state.hpp"

@@ -3,7 +3,6 @@
 // texts), slab and deck types, foundations, and the steel profile library window. The toolkit
 // draws them in gui/define_window_ui.cpp.
 #pragma once
-#pragma once
 
 #include "app/document.hpp"
 #include "app/number_field.hpp"

@@ -72,21 +72,20 @@ DrawingSetState cached_drawing_set(App& app) {
     if (app.session.jobs.busy()) return DrawingSetState::Building;  // started once the running job ends
     app.ws.drawing_job = fp;
     const DrawingInput in = drawing_input(app.doc, app.results, app.win);
-    start_job(app.doc, app.session,
-              make_job(
-                  tr("Gambar kerja", "Drawings"), app.doc.project_revision,
-                  [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels,
-                   elevations = in.elevations] {
-                      const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels,
-                                            elevations};
-                      return build_drawing_set(at, DrawingOutput::PreviewOnly).preview;
-                  },
-                  [&app, fp](DrawingSet set) {
-                      app.ws.drawing_job.reset();
-                      if (project_drawing_fingerprint(app) != fp) return;  // built for a project since changed
-                      app.drawing_set = std::move(set);
-                      app.ws.sheet_preview.fingerprint = fp;
-                  }));
+    start_job(
+        app.doc, app.session,
+        make_job(
+            tr("Gambar kerja", "Drawings"), app.doc.project_revision,
+            [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels,
+             elevations = in.elevations] {
+                return build_drawing_set(drawing_input(*snap, levels, elevations), DrawingOutput::PreviewOnly).preview;
+            },
+            [&app, fp](DrawingSet set) {
+                app.ws.drawing_job.reset();
+                if (project_drawing_fingerprint(app) != fp) return;  // built for a project since changed
+                app.drawing_set = std::move(set);
+                app.ws.sheet_preview.fingerprint = fp;
+            }));
     if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp) return DrawingSetState::Current;  // built at once
     return app.session.jobs.busy() ? DrawingSetState::Building : DrawingSetState::Cancelled;
 }
@@ -109,9 +108,7 @@ void export_drawings_dxf(App& app) {
     start_file_job(
         app.doc, app.session, tr("Gambar kerja DXF", "Drawings DXF"), "Gambar_Kerja_Struktur.dxf", "dxf",
         [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations] {
-            const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels,
-                                  elevations};
-            return fea::Result<std::string>(build_drawing_set(at).dxf);
+            return fea::Result<std::string>(build_drawing_set(drawing_input(*snap, levels, elevations)).dxf);
         });
 }
 
@@ -121,8 +118,7 @@ void export_drawings_pdf(App& app) {
         return;
     }
     // The shown set when it is current; else one built on the worker, which becomes the shown one.
-    refresh_fingerprint(app.doc, app.session);
-    const std::uint64_t fp = drawing_fingerprint(app.doc.fingerprint, &*app.results.design, app.doc.project.info);
+    const std::uint64_t fp = project_drawing_fingerprint(app);
     std::shared_ptr<const DrawingSet> shown;
     if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp)
         shown = std::make_shared<const DrawingSet>(*app.drawing_set);
@@ -131,30 +127,30 @@ void export_drawings_pdf(App& app) {
         std::optional<DrawingSet> built;
         fea::Result<std::string> pdf;
     };
-    start_job(app.doc, app.session,
-              make_job(
-                  pdf_title(), app.doc.project_revision,
-                  [shown, snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels,
-                   elevations = in.elevations] {
-                      if (shown) return Written{std::nullopt, write_drawing_pdf(*shown, load_pdf_fonts())};
-                      const DrawingInput at{snap->project(), snap->analysis_or_null(), snap->design_or_null(), levels,
-                                            elevations};
-                      DrawingSet set = build_drawing_set(at, DrawingOutput::PreviewOnly).preview;
-                      auto pdf = write_drawing_pdf(set, load_pdf_fonts());
-                      return Written{std::move(set), std::move(pdf)};
-                  },
-                  [&app, fp](Written w) {
-                      if (w.built) {
-                          app.drawing_set = std::move(*w.built);
-                          app.ws.sheet_preview.fingerprint = fp;
-                      }
-                      if (!w.pdf) {
-                          show_message(app.session, pdf_title(), w.pdf.error());
-                          return;
-                      }
-                      if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.pdf", "pdf", *w.pdf))
-                          report_save(app.session, *status);
-                  }));
+    start_job(
+        app.doc, app.session,
+        make_job(
+            pdf_title(), app.doc.project_revision,
+            [shown, snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels,
+             elevations = in.elevations] {
+                if (shown) return Written{std::nullopt, write_drawing_pdf(*shown, load_pdf_fonts())};
+                DrawingSet set =
+                    build_drawing_set(drawing_input(*snap, levels, elevations), DrawingOutput::PreviewOnly).preview;
+                auto pdf = write_drawing_pdf(set, load_pdf_fonts());
+                return Written{std::move(set), std::move(pdf)};
+            },
+            [&app, fp](Written w) {
+                if (w.built) {
+                    app.drawing_set = std::move(*w.built);
+                    app.ws.sheet_preview.fingerprint = fp;
+                }
+                if (!w.pdf) {
+                    show_message(app.session, pdf_title(), w.pdf.error());
+                    return;
+                }
+                if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.pdf", "pdf", *w.pdf))
+                    report_save(app.session, *status);
+            }));
 }
 
 }  // namespace tavik

@@ -36,6 +36,10 @@ DrawingInput drawing_input(const Document& doc, const Results& results, const Wi
             win.dxf.dxf_plan_levels, win.dxf.dxf_elevations};
 }
 
+DrawingInput drawing_input(const ProjectSnapshot& snap, const std::vector<bool>& plan_levels, bool elevations) {
+    return {snap.project(), snap.analysis_or_null(), snap.design_or_null(), plan_levels, elevations};
+}
+
 void serve_excel_export(App& app, const ExportWriters& w) {
     app.win.excel.open = false;
     if (!w.xlsx) {
@@ -62,12 +66,10 @@ void serve_dxf_export(App& app, const ExportWriters& w) {
         return;
     }
     const DrawingInput in = drawing_input(app.doc, app.results, app.win);
-    start_file_job(app.doc, app.session, tr("Ekspor DXF", "DXF export"), "Gambar_Kerja.dxf", "dxf",
-                   [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels,
-                    elevations = in.elevations, dxf = w.dxf] {
-                       return fea::Result<std::string>(dxf(DrawingInput{snap->project(), snap->analysis_or_null(),
-                                                                        snap->design_or_null(), levels, elevations}));
-                   });
+    start_file_job(
+        app.doc, app.session, tr("Ekspor DXF", "DXF export"), "Gambar_Kerja.dxf", "dxf",
+        [snap = take_snapshot(app.doc, app.results, app.session), levels = in.plan_levels, elevations = in.elevations,
+         dxf = w.dxf] { return fea::Result<std::string>(dxf(drawing_input(*snap, levels, elevations))); });
 }
 
 std::vector<std::string> dxf_level_labels(const Project& p) {

@@ -2,7 +2,6 @@
 // the writer slots, the save steps and the tables' texts. The toolkit draws them in
 // gui/export_windows_ui.cpp.
 #pragma once
-#pragma once
 
 #include "app/document.hpp"
 #include "app/results_state.hpp"
@@ -33,6 +32,7 @@
 namespace tavik {
 
 struct App;
+struct ProjectSnapshot;
 struct Windows;
 
 // ---------------------------------------------------------------- the window's state
@@ -55,6 +55,8 @@ struct DxfWindow {
 // The same project and results with the workbook's tables and the drawing export's choices.
 WorkbookInput workbook_input(const Document& doc, const Results& results, const Workspace& ws, const Windows& win);
 DrawingInput drawing_input(const Document& doc, const Results& results, const Windows& win);
+// The drawing input over a job's snapshot, with the drawing export's choices.
+DrawingInput drawing_input(const ProjectSnapshot& snap, const std::vector<bool>& plan_levels, bool elevations);
 
 // The workbook and drawing writers; empty: not in this build.
 struct ExportWriters {

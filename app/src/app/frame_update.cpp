@@ -24,9 +24,6 @@
 
 namespace tavik {
 
-// F5, F6 and Ctrl+Enter: start_validate_then_run (validation first, never a bare analysis).
-static void run_from_keyboard(App& app);
-
 // ---------------------------------------------------------------- start of the frame
 
 void begin_frame(Document& doc, Workspace& ws, Session& session, double time) {
@@ -226,8 +223,6 @@ bool KeyInput::first_press(Key k) const {
     return pressed_key(k) && std::find(repeats.begin(), repeats.end(), k) == repeats.end();
 }
 
-void run_from_keyboard(App& app) { start_validate_then_run(app); }
-
 namespace {
 
 void fit_all(App& app) {
@@ -271,7 +266,8 @@ KeyInput keys_allowed_now(Session& s, KeyInput k) {
 void handle_shortcuts(App& app, const KeyInput& keys) {
     const KeyInput k = keys_allowed_now(app.session, keys);
     const bool ctrl = k.ctrl;
-    if (k.pressed_key(Key::F5) || (ctrl && k.pressed_key(Key::Enter))) run_from_keyboard(app);
+    // F5, F6 and Ctrl+Enter: validation first, never a bare analysis
+    if (k.pressed_key(Key::F5) || (ctrl && k.pressed_key(Key::Enter))) start_validate_then_run(app);
     if (k.pressed_key(Key::F4)) {
         // Entering VALIDATION already validates a stale model; one fresh check, one notice.
         const bool was_current = validation_is_current(app.doc, app.results);
@@ -282,7 +278,7 @@ void handle_shortcuts(App& app, const KeyInput& keys) {
         View& v = app.ws.views[std::min<std::size_t>(app.ws.active_pane, app.ws.views.size() - 1)];
         step_plane(v, k.pressed_key(Key::PageUp), k.pressed_key(Key::PageDown));
     }
-    if (k.pressed_key(Key::F6)) run_from_keyboard(app);
+    if (k.pressed_key(Key::F6)) start_validate_then_run(app);
     if (ctrl && k.pressed_key(Key::Z)) undo(app);
     if (ctrl && k.pressed_key(Key::Y)) redo(app);
     if (ctrl && k.pressed_key(Key::A)) select_all(app.doc.project, app.ws.selection);

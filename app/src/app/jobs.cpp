@@ -52,6 +52,9 @@ struct JobRunner::State {
             worker.request_stop();
             worker.join();
         }
+        join_left();
+    }
+    void join_left() {
         for (Abandoned& a : left) a.worker.join();
         left.clear();
     }
@@ -161,10 +164,7 @@ void JobRunner::wait() {
     if (state_->worker.joinable()) state_->worker.join();
 }
 
-void JobRunner::wait_left_behind() {
-    for (Abandoned& a : state_->left) a.worker.join();
-    state_->left.clear();
-}
+void JobRunner::wait_left_behind() { state_->join_left(); }
 
 bool JobRunner::any_left_behind() const {
     return std::any_of(state_->left.begin(), state_->left.end(),

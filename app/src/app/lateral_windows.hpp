@@ -2,7 +2,6 @@
 // average, the plotted spectrum, the velocity-pressure table and the texts. The toolkit draws
 // them in gui/lateral_windows_ui.cpp.
 #pragma once
-#pragma once
 
 #include "app/document.hpp"
 #include "app/number_field.hpp"

@@ -4,7 +4,6 @@
 // the requests its section bodies hand back. Every reader checks project indices: a damaged
 // file never makes a panel read outside a list. The toolkit draws it in gui/left_panel_ui.cpp.
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/criteria.hpp"

@@ -2,7 +2,6 @@
 // loads on the selection, loading steps and combinations. The toolkit draws them in
 // gui/loads_panel_ui.cpp.
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/criteria.hpp"

@@ -112,11 +112,7 @@ bool keep_made_results(Results& results, Workspace& ws, Session& s, MadeResults&
         made.design = std::move(made.run->design);
         checklist = &made.run->seismic_checklist;
     }
-    if (made.design && results.analysis) {
-        results.design = std::move(made.design);
-        ++results.results_generation;
-        results.seismic_checklist = std::move(*checklist);
-    }
+    if (made.design && results.analysis) keep_design(results, std::move(*made.design), std::move(*checklist));
     return results.analysis.has_value();
 }
 

@@ -1,29 +1,14 @@
 // The report window and the report preview: format, writers, requests and page layout.
 #include "app/report_window.hpp"
 #include "app/app.hpp"
-#include "app/item_refs.hpp"
-#include "app/left_panel.hpp"
 #include "app/long_work.hpp"
 #include "app/workflow.hpp"
 #include "base/job_context.hpp"
-#include "design/footing.hpp"
-
-#include "analysis/build.hpp"
-#include "analysis/combo_rebuild.hpp"
-#include "base/format.hpp"
 #include "base/text.hpp"
-#include "design/rccolumn.hpp"
-#include "seismic.hpp"
-
-#include <unicode/uchar.h>
-#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <limits>
 #include <memory>
-#include <numbers>
 
 namespace tavik {
 

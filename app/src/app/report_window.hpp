@@ -3,7 +3,6 @@
 // input, the writer slots, the requests and the preview's page layout. The toolkit draws them
 // in gui/report_window_ui.cpp.
 #pragma once
-#pragma once
 
 #include "app/document.hpp"
 #include "app/results_state.hpp"

@@ -75,5 +75,8 @@ struct Results {
 void clear_results(Results& r);
 // The design results go and the analysis stays: the next design run makes them anew.
 void drop_design(Results& r);
+// Design results over the shown analysis, with their seismic notices, replace the shown ones;
+// the generation moves.
+void keep_design(Results& r, DesignResults&& design, std::vector<ComplianceItem>&& seismic_checklist);
 
 }  // namespace tavik

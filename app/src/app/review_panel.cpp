@@ -25,7 +25,6 @@ std::string joined(std::initializer_list<std::string> parts) {
 
 fea::Six six_at(const std::vector<fea::Six>& list, std::size_t k) { return k < list.size() ? list[k] : fea::Six{}; }
 
-bool failing(double r) { return std::isfinite(r) && r > 1.0; }
 bool above_one(double r) { return r > 1.0; }  // NaN is never above
 
 double slab_ratio(const SlabDesign& s) { return std::max(s.ratio, s.ratio_t); }

@@ -1,7 +1,6 @@
 // The right panel without the toolkit: its view choice and the property editors of the
 // selection. The toolkit draws it in gui/right_panel_ui.cpp.
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/criteria.hpp"

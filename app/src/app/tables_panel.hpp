@@ -2,7 +2,6 @@
 // and area tables and the project and drawing settings. The toolkit draws them in
 // gui/tables_panel_ui.cpp.
 #pragma once
-#pragma once
 
 #include "app/app.hpp"
 #include "app/criteria.hpp"
