@@ -34,8 +34,9 @@ bench: release
 	@for b in $(RELEASE_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
 
 # Every target fuzz/NAME_fuzz.cpp, each from the seeds its NAME_fuzz_seeds writes, FUZZ_JOBS of
-# them side by side (default one after the other), the output of each printed as it ends; a
-# finding stops the run and is kept under $(FUZZ_DIR)/artifacts.
+# them side by side (default one after the other), the end of each log printed as it ends; once
+# all have ended, what each finding was and where (scripts/fuzz-run) is printed last, the input
+# kept under $(FUZZ_DIR)/artifacts, and the run fails.
 FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
 FUZZ_JOBS ?= 1
 
@@ -46,16 +47,15 @@ fuzz-build:
 	cmake --build $(FUZZ_DIR) --target fuzz_targets -j $(JOBS)
 
 fuzz: fuzz-build
-	@mkdir -p $(FUZZ_DIR)/artifacts
+	@rm -rf $(FUZZ_DIR)/failed
 	@$(MAKE) --no-print-directory --output-sync=target -j $(FUZZ_JOBS) $(addprefix fuzz-run-,$(FUZZ_TARGETS))
+	@if [ -n "$$(ls -A $(FUZZ_DIR)/failed 2>/dev/null)" ]; then \
+	  echo "== fuzz findings"; cat $(FUZZ_DIR)/failed/*; exit 1; \
+	else echo "== fuzz: no finding in $(words $(FUZZ_TARGETS)) targets"; fi
 
 # (not phony: make searches no pattern rule for a phony target)
 fuzz-run-%:
-	@echo "== $* for $(FUZZ_SECONDS) s"
-	@mkdir -p $(FUZZ_DIR)/corpus/$*
-	@$(FUZZ_DIR)/fuzz/$*_seeds $(FUZZ_DIR)/corpus/$*
-	@$(FUZZ_DIR)/fuzz/$* $(FUZZ_DIR)/corpus/$* -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -timeout=10 \
-	  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/artifacts/$*-
+	@scripts/fuzz-run $(FUZZ_DIR) $* $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
