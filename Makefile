@@ -3,7 +3,8 @@
 # make bench — build optimised and run the benchmarks
 # make fuzz  — build every fuzz target (the project loader, the session store, the DXF reader,
 #              the imports) with clang and libFuzzer and run each for FUZZ_SECONDS (default 600),
-#              FUZZ_JOBS at a time (default 1); not part of make test
+#              FUZZ_JOBS at a time (default 1), from FUZZ_SEED (default 0: a new one each
+#              run); not part of make test
 
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
@@ -36,9 +37,11 @@ bench: release
 # Every target fuzz/NAME_fuzz.cpp, each from the seeds its NAME_fuzz_seeds writes, FUZZ_JOBS of
 # them side by side (default one after the other), the end of each log printed as it ends; once
 # all have ended, what each finding was and where (scripts/fuzz-run) is printed last, the input
-# kept under $(FUZZ_DIR)/artifacts, and the run fails.
+# kept under $(FUZZ_DIR)/artifacts, and the run fails. FUZZ_SEED fixes the mutations (0: a new
+# seed each run), so that a run can be repeated exactly.
 FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
 FUZZ_JOBS ?= 1
+FUZZ_SEED ?= 0
 
 fuzz-build:
 	@scripts/install-deps fuzz
@@ -55,7 +58,7 @@ fuzz: fuzz-build
 
 # (not phony: make searches no pattern rule for a phony target)
 fuzz-run-%:
-	@scripts/fuzz-run $(FUZZ_DIR) $* $(FUZZ_SECONDS)
+	@scripts/fuzz-run $(FUZZ_DIR) $* $(FUZZ_SECONDS) $(FUZZ_SEED)
 
 clean:
 	rm -rf build
