@@ -257,6 +257,7 @@ void store_own_file(const Document& doc, SessionStore& store) {
 App app_new(const StartInput& in) {
     // 1. start values
     App app;
+    app.session.jobs_beside_window = in.jobs_beside_window;
     app.doc.project = new_project();
     app.ws.views = start_views();
     app.doc.steel_library = steel_profile_library();

@@ -152,7 +152,7 @@ bool timber_row_complete(const TimberRef& t) {
     return t.fb > 0.0 && t.ft > 0.0 && t.fc > 0.0 && t.fv > 0.0 && t.emin > 0.0;
 }
 
-bool remove_material(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t m) {
+bool remove_material(Document& doc, Workspace& ws, Windows& win, Session& session, std::size_t m) {
     const RemoveOutcome out = delete_item(doc, ws, win, ItemKind::Material, m);
     if (out == RemoveOutcome::InUse || out == RemoveOutcome::LastOne)
         notify(session, tr("Material dipakai oleh penampang.", "Material is in use."));
@@ -294,7 +294,7 @@ void copy_section(Document& doc, Windows& win, std::size_t s) {
     win.define.define_row = p.sections.size() - 1;
 }
 
-void delete_section(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t s) {
+void delete_section(Document& doc, Workspace& ws, Windows& win, Session& session, std::size_t s) {
     if (delete_item(doc, ws, win, ItemKind::Section, s) == RemoveOutcome::InUse)
         notify(session, tr("Penampang dipakai elemen.", "Section is in use."));
 }
@@ -459,9 +459,9 @@ std::array<std::string, 4> library_row_cells(const SteelProfile& p) {
 void import_steel_library(Document& doc) { pick_file(FileKind::SteelLibrary, {"json"}, doc.dialog_queue); }
 
 void apply_define_requests(App& app, DefineRequests& r) {
-    if (r.remove_material) remove_material(app.doc, app.results, app.ws, app.win, app.session, *r.remove_material);
+    if (r.remove_material) remove_material(app.doc, app.ws, app.win, app.session, *r.remove_material);
     if (r.copy_section) copy_section(app.doc, app.win, *r.copy_section);
-    if (r.delete_section) delete_section(app.doc, app.results, app.ws, app.win, app.session, *r.delete_section);
+    if (r.delete_section) delete_section(app.doc, app.ws, app.win, app.session, *r.delete_section);
     if (r.assign_section) assign_section(app, *r.assign_section);
     if (r.copy_slab) {
         touch_project(app.doc);

@@ -126,7 +126,7 @@ bool timber_row_complete(const TimberRef& t);
 // Removes material m unless a section or slab type uses it or it is the last one (then "in
 // use" is notified). Later indices of sections, slab types and timber rows move down; the
 // removed material's own timber rows go with it. True when removed.
-bool remove_material(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t m);
+bool remove_material(Document& doc, Workspace& ws, Windows& win, Session& session, std::size_t m);
 
 // The rebar grade box: the stored name when it is a grade whose fy matches, else the first of
 // BjTP 280, BjTS 420A, BjTS 520 matching fy within 0.5 MPa, else "Manual".
@@ -172,7 +172,7 @@ void add_new_section(Document& doc, Windows& win);
 // A copy named "… (copy)" appended and made current.
 void copy_section(Document& doc, Windows& win, std::size_t s);
 // Removes an unused section (the only one stays silently); later member indices move down.
-void delete_section(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session, std::size_t s);
+void delete_section(Document& doc, Workspace& ws, Windows& win, Session& session, std::size_t s);
 // The section to edit, made valid and stored in `define_row`; none without sections.
 std::optional<std::size_t> current_section(Document& doc, Windows& win);
 // "⇨ Pakai ke elemen terpilih (3)".

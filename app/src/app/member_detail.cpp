@@ -94,7 +94,7 @@ void redesign_on_kept_forces(Document& doc, Results& results, Workspace& ws, Ses
 
 }  // namespace
 
-void follow_member_detail(Document& doc, Windows& win) {
+void follow_member_detail(Windows& win) {
     if (win.detail.member_detail == win.detail.member_detail_shown) return;
     if (win.detail.member_detail) win.detail.member_detail_page = 0;
     win.detail.member_detail_shown = win.detail.member_detail;

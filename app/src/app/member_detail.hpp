@@ -82,7 +82,7 @@ struct MemberAction {
 };
 
 // The detail window opening another member shows that member's first zone.
-void follow_member_detail(Document& doc, Windows& win);
+void follow_member_detail(Windows& win);
 
 // New section (one undo step, results kept, design rerun on the kept forces), redesign,
 // re-analysis, the bar editor request and the selection, in that order.

@@ -127,7 +127,7 @@ constexpr WindowSpec k_windows[] = {
     {.id = W::MemberDetail, .key = "###win05", .icon = "ⓘ", .label_id = "Detail desain elemen",
      .label_en = "Member design detail", .width = 980, .height = 640, .fixed_identity = true,
      .view_only = true,
-     .is_open = member_detail_open, .label = member_detail_label, .before = [](App& a) { follow_member_detail(a.doc, a.win); },
+     .is_open = member_detail_open, .label = member_detail_label, .before = [](App& a) { follow_member_detail(a.win); },
      .clear = [](App& a) { a.win.detail.member_detail.reset(); }},
     {.id = W::Recovery, .key = "###win06", .icon = "↺", .label_id = "Pemulihan proyek", .label_en = "Project recovery",
      .close_button = false, .resizable = false, .centred_fixed = true,

@@ -24,7 +24,6 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     in.now = std::int64_t(std::time(nullptr));
     in.jobs_beside_window = true;
     auto app = std::make_shared<tavik::App>(tavik::app_new(in));
-    app->session.jobs_beside_window = true;
     if (cc.store_fault) tavik::show_store_fault(app->session, *cc.store_fault);
     // the toolkit's memory, which the shell keeps under "gui_layout" and loaded before the App
     tavik::install_group_settings(*app, tavik::session_get(cc.store, "gui_layout").value_or(""));

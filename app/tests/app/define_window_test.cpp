@@ -153,7 +153,7 @@ TEST(DefineMaterials, RemovalRenumbersAndDropsTheRemovedMaterialsTimberRow) {
     p.slab_types[0].material = 3;
     p.timber = {{1, 99, 0, 0, 0, 0, 0, 1, 0}, {3, 12, 9, 11, 1.2, 0, 8000, 1, 0}};
     App app = app_with(p);
-    ASSERT_TRUE(remove_material(app.doc, app.results, app.ws, app.win, app.session, 1));  // unused, before the timber material 3
+    ASSERT_TRUE(remove_material(app.doc, app.ws, app.win, app.session, 1));  // unused, before the timber material 3
     ASSERT_EQ(app.doc.project.materials.size(), 3u);
     EXPECT_EQ(app.doc.project.sections[1].material, 2u);
     EXPECT_EQ(app.doc.project.slab_types[0].material, 2u);
@@ -162,15 +162,15 @@ TEST(DefineMaterials, RemovalRenumbersAndDropsTheRemovedMaterialsTimberRow) {
     EXPECT_DOUBLE_EQ(app.doc.project.timber[0].fb, 12.0);
     EXPECT_TRUE(notification_texts(app).empty());
 
-    EXPECT_FALSE(remove_material(app.doc, app.results, app.ws, app.win, app.session, 0));  // used by section A
-    EXPECT_FALSE(remove_material(app.doc, app.results, app.ws, app.win, app.session, 9));  // out of range: nothing
+    EXPECT_FALSE(remove_material(app.doc, app.ws, app.win, app.session, 0));  // used by section A
+    EXPECT_FALSE(remove_material(app.doc, app.ws, app.win, app.session, 9));  // out of range: nothing
     EXPECT_EQ(app.doc.project.materials.size(), 3u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Material dipakai oleh penampang."});
 
     Project one;
     one.materials = {steel(250)};
     App lone = app_with(one);
-    EXPECT_FALSE(remove_material(lone.doc, lone.results, lone.ws, lone.win, lone.session, 0));
+    EXPECT_FALSE(remove_material(lone.doc, lone.ws, lone.win, lone.session, 0));
     EXPECT_EQ(lone.doc.project.materials.size(), 1u);
     EXPECT_EQ(notification_texts(lone).size(), 1u);
 }
@@ -234,7 +234,7 @@ TEST(DefineSections, DeleteRenumbersMembersAndKeepsUsedOrLastSections) {
     App app = app_with(p);
     app.win.define.define_row = 2;
     app.ws.draw_section = 4;
-    delete_section(app.doc, app.results, app.ws, app.win, app.session, 2);
+    delete_section(app.doc, app.ws, app.win, app.session, 2);
     ASSERT_EQ(app.doc.project.sections.size(), 4u);
     EXPECT_EQ(app.doc.project.frames[0].section, 1u);
     EXPECT_EQ(app.doc.project.frames[1].section, 2u);
@@ -245,14 +245,14 @@ TEST(DefineSections, DeleteRenumbersMembersAndKeepsUsedOrLastSections) {
     EXPECT_EQ(current_section(app.doc, app.win), 0u);
     EXPECT_EQ(app.win.define.define_row, 0u);
 
-    delete_section(app.doc, app.results, app.ws, app.win, app.session, 1);  // used
+    delete_section(app.doc, app.ws, app.win, app.session, 1);  // used
     EXPECT_EQ(app.doc.project.sections.size(), 4u);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Penampang dipakai elemen."});
 
     Project one;
     one.sections = {rect("only", 0)};
     App lone = app_with(one);
-    delete_section(lone.doc, lone.results, lone.ws, lone.win, lone.session, 0);
+    delete_section(lone.doc, lone.ws, lone.win, lone.session, 0);
     EXPECT_EQ(lone.doc.project.sections.size(), 1u);
     EXPECT_TRUE(lone.session.notifications.empty());
     lone.doc.project.sections.clear();

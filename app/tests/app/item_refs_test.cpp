@@ -214,7 +214,7 @@ TEST(ItemRefs, EditsWithoutACheckpointMoveTheRevision) {
         std::function<void(App&)> run;
     };
     const Edit edits[] = {
-        {"delete a section", [](App& a) { delete_section(a.doc, a.results, a.ws, a.win, a.session, 1); }},
+        {"delete a section", [](App& a) { delete_section(a.doc, a.ws, a.win, a.session, 1); }},
         {"delete a foundation type", [](App& a) {
              DefineRequests r;
              r.delete_foundation = 1;

@@ -462,14 +462,14 @@ TEST(MemberAction, DetailWindowStartsAnotherMemberAtItsFirstZone) {
     App app;
     app.win.detail.member_detail = 3;
     app.win.detail.member_detail_page = 2;
-    follow_member_detail(app.doc, app.win);
+    follow_member_detail(app.win);
     EXPECT_EQ(app.win.detail.member_detail_page, 0u);
     app.win.detail.member_detail_page = 2;
-    follow_member_detail(app.doc, app.win);
+    follow_member_detail(app.win);
     EXPECT_EQ(app.win.detail.member_detail_page, 2u);
     app.win.detail.member_detail.reset();  // closed, then opened again on the same member
-    follow_member_detail(app.doc, app.win);
+    follow_member_detail(app.win);
     app.win.detail.member_detail = 3;
-    follow_member_detail(app.doc, app.win);
+    follow_member_detail(app.win);
     EXPECT_EQ(app.win.detail.member_detail_page, 0u);
 }
