@@ -3,6 +3,7 @@
 #include "base/format.hpp"
 #include "design/ductility.hpp"
 #include "design/rccolumn.hpp"
+#include "detailing/development.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -38,14 +39,6 @@ std::optional<std::size_t> design_group_of(const Project& p, std::size_t frame) 
     for (std::size_t g = 0; g < p.groups.size(); ++g)
         if (p.groups[g].design && p.groups[g].frames.count(frame)) return g;
     return std::nullopt;
-}
-
-const BarDevelopment* development_of(const DesignResults& d, const char* member, std::size_t section, double db) {
-    for (const BarDevelopment& r : d.developments)
-        if (r.member == member && r.section == section && std::abs(r.db - db) < 0.1) return &r;
-    for (const BarDevelopment& r : d.developments)
-        if (r.member == member && std::abs(r.db - db) < 0.1) return &r;
-    return nullptr;
 }
 
 // Members in parts of one arrangement each (`same` on a part's first member); a design group
@@ -135,7 +128,7 @@ BeamDesign with_summary(const BeamDesign& b, const BeamType& t) {
 }
 
 // One type's bars over its members; the failure names the zone whose bars do not fit.
-BeamTypeBars beam_type_bars(const Project& p, const DesignResults& d, const std::vector<BeamWork>& members) {
+BeamTypeBars beam_type_bars(const Project& p, const std::vector<BeamWork>& members) {
     BeamTypeBars t;
     const DesignPrefs& dp = p.design;
     const BeamDesign& first = *members.front().rec;
@@ -233,12 +226,12 @@ BeamTypeBars beam_type_bars(const Project& p, const DesignResults& d, const std:
         }
         t.flexure.push_back(worst);
     }
-    // 6. development and laps of the bar size at the section's concrete
-    if (const BarDevelopment* dv = development_of(d, "Balok", t.section, t.bar_d)) {
-        t.ld = dv->ld;
-        t.ldh = dv->ldh;
-        t.lap = dv->lap;
-    }
+    // 6. development and laps of the type's own bar size at the section's concrete, as the
+    // documents give them: top bars, the joint hook in special frames
+    const DevelopmentLength dv = development_length(t.bar_d, fc, fy);
+    t.ld = dv.ld_top;
+    t.ldh = special_frame(dp) ? dv.ldh_joint : dv.ldh;
+    t.lap = dv.lap_top;
     return t;
 }
 
@@ -301,7 +294,7 @@ std::vector<BeamTypeBars> detail_beams(const Project& p, const DesignResults& d)
             return std::abs(a.ln - b.ln) <= k_span_tol && same_key(beam_key(*a.rec), beam_key(*b.rec));
         });
         for (const auto& part : parts) {
-            BeamTypeBars t = beam_type_bars(p, d, part);
+            BeamTypeBars t = beam_type_bars(p, part);
             t.mark = group ? parent.name : "B" + std::to_string(++n);
             out.push_back(std::move(t));
         }
@@ -343,7 +336,7 @@ void column_faces(ColumnTypeBars& t, double e) {
     if (!along_b.empty()) t.hx = std::max(t.hx, largest_gap(along_b, t.crossties_v));
 }
 
-ColumnTypeBars column_type_bars(const Project& p, const DesignResults& d, const std::vector<const ColumnDesign*>& members) {
+ColumnTypeBars column_type_bars(const Project& p, const std::vector<const ColumnDesign*>& members) {
     ColumnTypeBars t;
     const DesignPrefs& dp = p.design;
     const bool special = special_frame(dp);
@@ -453,10 +446,9 @@ ColumnTypeBars column_type_bars(const Project& p, const DesignResults& d, const 
                                         t.n_bars, t.bar_d);
         t.ratio = std::max(t.ratio, r.first);
     }
-    if (const BarDevelopment* dv = development_of(d, "Kolom", t.section, t.bar_d)) {
-        t.ld = dv->ld;
-        t.lap = dv->lap;
-    }
+    const DevelopmentLength dv = development_length(t.bar_d, fc, dp.fy_main);
+    t.ld = dv.ld;
+    t.lap = dv.lap_column;
     return t;
 }
 
@@ -519,7 +511,7 @@ std::vector<ColumnTypeBars> detail_columns(const Project& p, const DesignResults
                    same_key(column_key(*a), column_key(*b));
         });
         for (const auto& part : parts) {
-            ColumnTypeBars t = column_type_bars(p, d, part);
+            ColumnTypeBars t = column_type_bars(p, part);
             t.mark = group ? parent.name : "K" + std::to_string(++n);
             out.push_back(std::move(t));
         }
@@ -698,6 +690,22 @@ void apply_detailing(const Project& p, DesignResults& d) {
         d.notes.push_back("Kolom tipe " + t.mark + " (" + std::to_string(t.members.size()) + " elemen): " + t.failure +
                           " — perbesar penampang kolom.");
     }
+    // the types' largest ratios and governing members as raised above, so that a type whose
+    // bars fail is not summed up as passing
+    const auto raise_type = [](auto& type, auto& bars, const auto& records) {
+        for (const auto& r : records)
+            if (std::find(type.members.begin(), type.members.end(), r.frame) != type.members.end() &&
+                r.ratio > type.max_ratio) {
+                type.max_ratio = bars.ratio = r.ratio;
+                type.governing = bars.governing = r.frame;
+            }
+    };
+    for (BeamType& t : d.types.beams)
+        for (BeamTypeBars& b : det->beams)
+            if (b.mark == t.name && b.section == t.section) raise_type(t, b, d.beams);
+    for (ColumnType& t : d.types.columns)
+        for (ColumnTypeBars& c : det->columns)
+            if (c.mark == t.name && c.section == t.section) raise_type(t, c, d.columns);
     d.detailing = std::move(det);
 }
 

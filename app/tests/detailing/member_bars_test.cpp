@@ -98,6 +98,11 @@ TEST(MemberBars, SupportKeepsItsBottomBars) {
     EXPECT_EQ(t.n_top_cont, 2u);
     EXPECT_DOUBLE_EQ(t.ln, 6000.0);
     EXPECT_EQ(face_text(t.zones[0].bottom), "4D19");
+    // D19 at fc' 25, fy 420 without a development row of the design: top bars
+    // ld = 1.3·420·19/(2.1·5) = 988, lap 1.3·988 = 1284.4, joint hook 420·19/(5.4·5) = 295.56
+    EXPECT_NEAR(t.ld, 988.0, 0.01);
+    EXPECT_NEAR(t.lap, 1284.4, 0.01);
+    EXPECT_NEAR(t.ldh, 295.56, 0.01);
 }
 
 // A 250 mm beam: inside width 250 − 80 − 20 = 150, a row takes ⌊(150 + 25)/(19 + 25)⌋ = 3 D19.
@@ -139,6 +144,8 @@ TEST(MemberBars, NarrowBeamLayersOrFails) {
         EXPECT_EQ(c.d.ratios[0] > 1.0, !k.fits);
         EXPECT_EQ(c.d.beams[0].ratio > 1.0, !k.fits);
         EXPECT_EQ(c.d.beams[0].note.find("tulangan tidak muat") != std::string::npos, !k.fits);
+        ASSERT_EQ(c.d.types.beams.size(), 1u);  // the type table's ratio fails with its member
+        EXPECT_EQ(c.d.types.beams[0].max_ratio > 1.0, !k.fits);
     }
 }
 
@@ -240,6 +247,12 @@ TEST(MemberBars, ColumnTypeOverDifferentBarSizes) {
             EXPECT_DOUBLE_EQ(det.columns[1].bar_d, 22.0);
             EXPECT_DOUBLE_EQ(det.columns[1].s_lo, 100.0);
             EXPECT_DOUBLE_EQ(det.columns[1].s_out, 150.0);
+            // each type's own bar size at fc' 25, fy 420: D19 ld = 420·19/(2.1·5) = 760, lap
+            // max(1.3·760, 0.071·420·19) = 988; D22 ld = 420·22/(1.7·5) = 1087.06, lap 1413.18
+            EXPECT_NEAR(t.ld, 760.0, 0.01);
+            EXPECT_NEAR(t.lap, 988.0, 0.01);
+            EXPECT_NEAR(det.columns[1].ld, 1087.06, 0.01);
+            EXPECT_NEAR(det.columns[1].lap, 1413.18, 0.01);
         } else {
             EXPECT_EQ(t.mark, "Kolom tepi");
         }
