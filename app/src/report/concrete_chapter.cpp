@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <numbers>
 #include <span>
+#include <tuple>
 
 namespace tavik {
 
@@ -324,7 +325,33 @@ void write_developments(std::string& out, const ReportContext& cx, const DesignR
     out += "<h3>7.8 Panjang penyaluran dan sambungan lewatan (§25.4, §25.5)</h3>";
     TableRows rows;
     const bool special = special_frame(cx.project.design);
-    for (const BarDevelopment& b : d.developments) {
+    // one row per section, member kind and bar size: the design's rows, then every bar size the
+    // detailed types use at their section's concrete
+    std::vector<BarDevelopment> used = d.developments;
+    const auto add = [&](const char* member, std::size_t section, double db) {
+        const auto same = [&](const BarDevelopment& b) {
+            return b.member == member && b.section == section && std::abs(b.db - db) < 0.1;
+        };
+        if (!(db > 0.0) || std::any_of(used.begin(), used.end(), same)) return;
+        BarDevelopment row;
+        row.member = member;
+        row.section = section;
+        row.db = db;
+        for (const BarDevelopment& b : d.developments)
+            if (b.section == section && b.fc > 0.0) row.fc = b.fc;
+        const Project& p = cx.project;
+        if (!(row.fc > 0.0) && section < p.sections.size() && p.sections[section].material < p.materials.size())
+            row.fc = p.materials[p.sections[section].material].strength / 1000.0;  // kPa → MPa
+        used.push_back(row);
+    };
+    Detailing scratch;
+    const Detailing& det = detailing_of(cx.project, d, scratch);
+    for (const BeamTypeBars& t : det.beams) add("Balok", t.section, t.bar_d);
+    for (const ColumnTypeBars& t : det.columns) add("Kolom", t.section, t.bar_d);
+    std::stable_sort(used.begin(), used.end(), [](const BarDevelopment& a, const BarDevelopment& b) {
+        return std::tuple(a.member != "Balok", a.section, a.db) < std::tuple(b.member != "Balok", b.section, b.db);
+    });
+    for (const BarDevelopment& b : used) {
         const std::string* section = section_name(cx, b.section);
         if (!section) continue;
         // the lengths the drawings give: beams their top bars and joint hooks, columns their laps
@@ -610,14 +637,20 @@ void write_examples(std::string& out, const ReportContext& cx, const DesignResul
     }
     if (const FoundationDesign* f = critical_record<FoundationDesign>(d.foundations)) {
         out += "<p><b>Pondasi kritis pada joint " + std::to_string(f->joint + 1) + "</b></p>";
-        table(out, cx, headers,
-              {{"Tegangan tanah", "q = P/A + 6(|Mx|+|My|)/B³ (kombinasi layan)",
-                fixed(f->q, 1) + " kN/m², q/qa = " + fixed(f->ratio_soil, 3)},
-               {"Geser", "pons (§22.6) dan satu arah (§22.5), Pu terfaktor", "rasio " + fixed(f->ratio_shear, 3)},
-               {"Lentur", "Mu di muka kolom / φMn tulangan terpasang", "rasio " + fixed(f->ratio_flexure, 3)},
-               {"Dimensi", "B × L × h", fixed0(f->b_mm) + " × " + fixed0(f->l_mm) + " × " + fixed0(f->h_mm) + " mm"},
-               {"Tulangan", "lentur kantilever di muka kolom", bar_text(f->bar_d, f->bar_s)},
-               {"Rasio", "maks(tanah, geser satu/dua arah, lentur)", fixed(f->ratio, 3)}});
+        TableRows rows{
+            {"Tegangan tanah", "q = P/A + 6(|Mx|+|My|)/B³ (kombinasi layan)",
+             fixed(f->q, 1) + " kN/m², q/qa = " + fixed(f->ratio_soil, 3)},
+            {"Geser", "pons (§22.6) dan satu arah (§22.5), Pu terfaktor", "rasio " + fixed(f->ratio_shear, 3)},
+            {"Lentur", "Mu di muka kolom / φMn tulangan terpasang", "rasio " + fixed(f->ratio_flexure, 3)},
+            {"Dimensi", "B × L × h", fixed0(f->b_mm) + " × " + fixed0(f->l_mm) + " × " + fixed0(f->h_mm) + " mm"},
+            {"Tulangan", "lentur kantilever di muka kolom", bar_text(f->bar_d, f->bar_s)},
+            {"Rasio", "maks(tanah, geser satu/dua arah, lentur)", fixed(f->ratio, 3)}};
+        if (f->ratio_dowel > 0.0) {  // the dowels' hooks in the depth above the bottom mat count too
+            rows.insert(rows.end() - 1, TableRow{"Stek kolom", "ldh kait 90 / tinggi di atas tulangan bawah (§25.4.3)",
+                                                 "rasio " + fixed(f->ratio_dowel, 3)});
+            rows.back()[1] = "maks(tanah, geser satu/dua arah, lentur, stek kolom)";
+        }
+        table(out, cx, headers, std::move(rows));
     }
 }
 

@@ -3,6 +3,7 @@
 // ratio of 1.0 and for NaN, the texts of missing values), the worked examples of the governing
 // members and the pictures through xmllint.
 #include "report/concrete_chapter.hpp"
+#include "detailing/member_bars.hpp"
 #include "report/design_rows.hpp"
 
 #include "fixtures/html_probe.hpp"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace tavik {
 namespace {
@@ -493,6 +495,37 @@ FoundationDesign footing(std::size_t joint, double ratio, const char* pile_note)
     return f;
 }
 
+// The development table lists every bar size the detailed types use, not only the design's row
+// per section: beam type D22 beside the section's D16 row, column type D19. At fc' 25, fy 420 in
+// a special frame: D22 top ld = 1.3·420·22/(1.7·5) = 1413.2, joint hook 420·22/(5.4·5) = 342.2,
+// lap 1.3·1413.2 = 1837.1; column D19 ld = 420·19/(2.1·5) = 760, hook 0.24·420·19/5 = 383.0,
+// lap max(1.3·760, 0.071·420·19) = 988.
+TEST(ConcreteChapter, DevelopmentsOfEveryTypeBarSize) {
+    TAVIK_REQUIRE_HTML_PARSER();
+    DesignResults d;
+    d.columns = {column(0, 0.5, 0)};
+    d.developments.push_back({"Balok", 1, 16, 25, 695.4, 300.2, 903.6});
+    auto det = std::make_shared<Detailing>();
+    BeamTypeBars b;
+    b.mark = "B1";
+    b.section = 1;
+    b.bar_d = 22;
+    det->beams.push_back(b);
+    ColumnTypeBars k;
+    k.mark = "K1";
+    k.section = 0;
+    k.bar_d = 19;
+    det->columns.push_back(k);
+    d.detailing = det;
+    const Chapter c = chapter(two_storeys(), &d);
+    const auto rows = table_of(c.doc, "Penampang", "Lewatan (mm)");
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{
+                        {"Penampang", "Elemen", "db (mm)", "fc' (MPa)", "ld (mm)", "ldh (mm)", "Lewatan (mm)"},
+                        {"B30", "Balok", "16", "25", "832", "249", "1082"},
+                        {"B30", "Balok", "22", "25", "1413", "342", "1837"},
+                        {"K40", "Kolom", "19", "25", "760", "383", "988"}}));
+}
+
 TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
     TAVIK_REQUIRE_HTML_PARSER();
     Project p = two_storeys();
@@ -598,6 +631,26 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
     EXPECT_EQ(c.html.find("Pondasi tiang dan pile cap"), std::string::npos);
     EXPECT_TRUE(table_of(c.doc, "Joint", "n tiang").empty());
     EXPECT_NE(c.html.find("tulangan terpasang).</p><p><b>Pondasi gabungan.</b>"), std::string::npos);
+}
+
+// A footing governed by its dowels: 400 mm deep under D29 dowels, ldh 0.24·420·29/5 = 584.6 mm
+// over 400 − 75 − 2·16 = 293 mm, ratio 1.995. The worked example names that check beside the
+// others, so that its ratio follows from its rows.
+TEST(ConcreteChapter, FootingExampleNamesItsDowels) {
+    TAVIK_REQUIRE_HTML_PARSER();
+    DesignResults d;
+    d.columns = {column(0, 0.5, 0)};
+    FoundationDesign f = footing(0, 1.995, nullptr);
+    f.ratio_dowel = 1.995;
+    d.foundations.push_back(f);
+    const Chapter c = chapter(two_storeys(), &d);
+    std::vector<std::string> found;
+    for (const auto& t : c.doc.tables)
+        for (const auto& r : t)
+            if (r.size() == 3 && (r[0] == "Stek kolom" || r[0] == "Rasio")) found.push_back(r[0] + ": " + r[1] + " = " + r[2]);
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "Stek kolom: ldh kait 90 / tinggi di atas tulangan bawah (§25.4.3) = rasio 1.995",
+                         "Rasio: maks(tanah, geser satu/dua arah, lentur, stek kolom) = 1.995"}));
 }
 
 TEST(ConcreteChapter, CriticalRecordInTotalOrder) {
