@@ -10,11 +10,15 @@
 #include "report/document.hpp"
 #include "result.hpp"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace tavik {
 
 fea::Result<std::string> write_report_pdf(const std::vector<DocBlock>& blocks, const DocInfo& info);
+
+// The page (1-based) each heading of the blocks starts on in that PDF, in order.
+std::vector<std::size_t> report_heading_pages(const std::vector<DocBlock>& blocks);
 
 }  // namespace tavik
