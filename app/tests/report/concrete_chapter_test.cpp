@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 namespace tavik {
 namespace {
@@ -108,8 +109,9 @@ DesignResults full_design() {
         b.stirrup_d = 10;
         b.zones = {zone("Tumpuan I", 0, 0.5, 3.0, 3.0), zone("Lapangan", 150, 1.0, 1.0, 3.0),
                    zone("Tumpuan J", 100, 1.2, 5.5, 3.0)};
-        if (f == 5) b.lines = {{"d", "h − selimut − Ø − D/2", "500 − 40 − 10 − 8", "442 mm"},
-                               {"Mu⁻", "selubung", "", "85.26 kNm"}};
+        if (f == 5)
+            b.lines = {{"d", "h − selimut − Ø − D/2", "500 − 40 − 10 − 8", "442 mm"},
+                       {"Mu⁻", "selubung", "", "85.26 kNm"}};
         d.beams.push_back(b);
     }
     d.columns = {column(0, 1.0, 0), column(1, 1.0001, 125.04), column(2, k_nan, 0), column(3, 0.5, 0)};
@@ -170,16 +172,16 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
     const auto beam_types = table_of(c.doc, "Tipe", "Sengkang tumpuan");
     ASSERT_EQ(beam_types.size(), 2u);
     EXPECT_EQ(beam_types[1], (std::vector<std::string>{"TB", "B30", "5, 6", "3D16 / 2D16", "2D16 / 3D16",
-                                                       "tanpa sengkang", "Ø10-150", "0.873 (B2)", "OK"}));
+                                                       "tanpa sengkang", "Ø10-150", "0.873 (B1 #6)", "OK"}));
     const auto column_types = table_of(c.doc, "Tipe", "Sengkang di lo");
     ASSERT_EQ(column_types.size(), 2u);
     EXPECT_EQ(column_types[1], (std::vector<std::string>{"TK", "K40", "1–3", "8D16", "-", "Ø10-150", "-", "812.3",
-                                                         "1.000 (K2)", "TIDAK OK"}));
+                                                         "1.000 (K1 #2)", "TIDAK OK"}));
 
     const auto beams = table_of(c.doc, "Elemen (tipe)", "Zona");
     ASSERT_EQ(beams.size(), 7u);  // two beams of three zones
-    EXPECT_EQ(beams[1], (std::vector<std::string>{"B1 (TB)", "Tumpuan I", "85.3 / 42.0", "3D16 / 2D16", "96.5",
-                                                  "3.00", "tanpa sengkang", "0.500", "OK"}));
+    EXPECT_EQ(beams[1], (std::vector<std::string>{"B1 #5", "Tumpuan I", "85.3 / 42.0", "3D16 / 2D16", "96.5", "3.00",
+                                                  "tanpa sengkang", "0.500", "OK"}));
     EXPECT_EQ(beams[2].back(), "OK");  // ratio 1.0
     EXPECT_EQ(beams[3].back(), "TIDAK OK");
     EXPECT_EQ(beams[3][6], "Ø10-100");
@@ -187,35 +189,35 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
     // Only the support J zones have Tu above φTth; Tu = φTth (support I) stays out.
     const auto torsion = table_of(c.doc, "Elemen", "φTth (kNm)");
     ASSERT_EQ(torsion.size(), 3u);
-    EXPECT_EQ(torsion[1], (std::vector<std::string>{"B1", "Tumpuan J", "5.50", "3.00", "0.123", "321", "0.456"}));
+    EXPECT_EQ(torsion[1], (std::vector<std::string>{"B1 #5", "Tumpuan J", "5.50", "3.00", "0.123", "321", "0.456"}));
 
     // No analysis: both beams deflect 0 over 6 m (L/360 = 16.7 mm, L/240 = 25.0 mm).
     const auto deflection = table_of(c.doc, "Elemen", "L/360");
     ASSERT_EQ(deflection.size(), 3u);
-    EXPECT_EQ(deflection[2], (std::vector<std::string>{"B2", "6.00", "0.00", "16.7", "0.00", "25.0", "OK"}));
+    EXPECT_EQ(deflection[2], (std::vector<std::string>{"B1 #6", "6.00", "0.00", "16.7", "0.00", "25.0", "OK"}));
 
     const auto columns = table_of(c.doc, "Elemen", "Mu3 / Mu2 (kNm)");
     ASSERT_EQ(columns.size(), 5u);
-    EXPECT_EQ(columns[1], (std::vector<std::string>{"K1 (TK)", "400×400", "8D16", "1.00", "812.3", "61.3 / 12.5",
-                                                    "33.3", "Ø10-138", "1.000", "OK"}));
+    EXPECT_EQ(columns[1], (std::vector<std::string>{"K1 #1", "400×400", "8D16", "1.00", "812.3", "61.3 / 12.5", "33.3",
+                                                    "Ø10-138", "1.000", "OK"}));
     EXPECT_EQ(columns[2].back(), "TIDAK OK");  // 1.0001
     EXPECT_EQ(columns[3][8], "NaN");
     EXPECT_EQ(columns[3].back(), "TIDAK OK");
-    EXPECT_EQ(columns[4][0], "K4 (-)");
+    EXPECT_EQ(columns[4][0], "4");
 
     // One beam sketch, one column sketch and one diagram, each well-formed.
     const auto svgs = fixture::svg_elements(c.html);
     ASSERT_EQ(svgs.size(), 3u);
     EXPECT_NE(svgs[0].find("Penampang balok TB"), std::string::npos);
     EXPECT_NE(svgs[1].find("Penampang kolom TK"), std::string::npos);
-    EXPECT_NE(svgs[2].find("elemen penentu K2"), std::string::npos);
+    EXPECT_NE(svgs[2].find("elemen penentu K1 #2"), std::string::npos);
     if (fixture::have_xmllint())
         for (const std::string& s : svgs) EXPECT_EQ(fixture::xmllint_errors(s), "");
 
     // 7.11: the governing members' own calculation lines.
-    EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Balok tipe TB — elemen penentu B2 (300×500 mm)") !=
+    EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Balok tipe TB — elemen penentu B1 #6 (300×500 mm)") !=
                 c.doc.p.end());
-    EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Kolom tipe TK — elemen penentu K2 (400×400 mm)") !=
+    EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Kolom tipe TK — elemen penentu K1 #2 (400×400 mm)") !=
                 c.doc.p.end());
     const auto lines = table_of(c.doc, "Besaran", "Substitusi");
     ASSERT_EQ(lines.size(), 3u);
@@ -246,7 +248,7 @@ TEST(ConcreteChapter, WholeReportListsEveryTypeOnceWithItsPictures) {
     const auto beam_types = table_of(doc, "Tipe", "Sengkang tumpuan");
     ASSERT_EQ(beam_types.size(), 3u);
     EXPECT_EQ(beam_types[1][0], "TB");
-    EXPECT_EQ(beam_types[1][7], "0.873 (B1)");
+    EXPECT_EQ(beam_types[1][7], "0.873 (B1 #5)");
     EXPECT_EQ(beam_types[2][0], "TB2");
     const auto column_types = table_of(doc, "Tipe", "Sengkang di lo");
     ASSERT_EQ(column_types.size(), 3u);
@@ -256,10 +258,13 @@ TEST(ConcreteChapter, WholeReportListsEveryTypeOnceWithItsPictures) {
     ASSERT_NE(start, std::string::npos);
     const auto svgs = fixture::svg_elements(html.substr(start, end - start));
     ASSERT_EQ(svgs.size(), 6u);
-    for (const auto& [k, text] : std::vector<std::pair<std::size_t, std::string>>{
-             {0, "Penampang balok TB<"}, {1, "Penampang balok TB2<"}, {2, "Penampang kolom TK<"},
-             {3, "Diagram interaksi TK (8D16) — elemen penentu K2"}, {4, "Penampang kolom TK2<"},
-             {5, "Diagram interaksi TK2 (8D16) — elemen penentu K4"}}) {
+    for (const auto& [k, text] :
+         std::vector<std::pair<std::size_t, std::string>>{{0, "Penampang balok TB<"},
+                                                          {1, "Penampang balok TB2<"},
+                                                          {2, "Penampang kolom TK<"},
+                                                          {3, "Diagram interaksi TK (8D16) — elemen penentu K1 #2"},
+                                                          {4, "Penampang kolom TK2<"},
+                                                          {5, "Diagram interaksi TK2 (8D16) — elemen penentu K2 #4"}}) {
         SCOPED_TRACE(k);
         EXPECT_NE(svgs[k].find(text), std::string::npos);
         if (fixture::have_xmllint()) {
@@ -267,7 +272,8 @@ TEST(ConcreteChapter, WholeReportListsEveryTypeOnceWithItsPictures) {
         }
     }
     // 7.11 with each governing member's own calculation lines
-    EXPECT_TRUE(std::find(doc.p.begin(), doc.p.end(), "Balok tipe TB — elemen penentu B1 (300×500 mm)") != doc.p.end());
+    EXPECT_TRUE(std::find(doc.p.begin(), doc.p.end(), "Balok tipe TB — elemen penentu B1 #5 (300×500 mm)") !=
+                doc.p.end());
     EXPECT_EQ(row_of_first(doc, "Mn"),
               (std::vector<std::string>{"Mn", "As·fy·(d − a/2)", "1206·420·(442 − 40)", "203.6 kNm"}));
     EXPECT_EQ(row_of_first(doc, "Pu"), (std::vector<std::string>{"Pu", "kombinasi", "", "812.34 kN"}));
@@ -300,9 +306,9 @@ TEST(ConcreteChapter, BranchesOfTheChapter) {
         ASSERT_FALSE(c.doc.p.empty());
         EXPECT_EQ(c.doc.p[0], "Model tidak memiliki elemen beton bertulang yang didesain.");
         EXPECT_NE(c.html.find("didesain.</p><h3>7.12"), std::string::npos);
-        EXPECT_EQ(table_of(c.doc, "Joint", "Msc (kNm)").at(1),
-                  (std::vector<std::string>{"3", "dalam", "150", "2200", "301.2", "12.3", "0.912", "1.250", "0.730",
-                                            "OK"}));
+        EXPECT_EQ(
+            table_of(c.doc, "Joint", "Msc (kNm)").at(1),
+            (std::vector<std::string>{"3", "dalam", "150", "2200", "301.2", "12.3", "0.912", "1.250", "0.730", "OK"}));
     }
     SlabDesign s;
     s.ratio = 0.5;
@@ -334,7 +340,7 @@ TEST(ConcreteChapter, BranchesOfTheChapter) {
         EXPECT_EQ(headings(c.doc), (std::vector<std::string>{"7.1", "7.3", "7.4", "7.5",
                                                              "Kolom bulat (SNI 2847:2019 §22.4, §25.7.3)", "7.11"}));
         EXPECT_EQ(table_of(c.doc, "Kolom", "Spiral").at(1),
-                  (std::vector<std::string>{"K3", "500", "10D19", "1.44", "1200.1", "80.0", "40 / 181", "D10-50",
+                  (std::vector<std::string>{"3", "500", "10D19", "1.44", "1200.1", "80.0", "40 / 181", "D10-50",
                                             "1.000", "OK"}));
     }
     // a beam without deflection rows (no horizontal beam in the model) keeps an empty 7.5
@@ -394,8 +400,8 @@ TEST(ConcreteChapter, WallsAndSpecialFrames) {
     d.developments.push_back(bd);
     {
         const Chapter c = chapter(two_storeys(), &d);
-        EXPECT_EQ(headings(c.doc), (std::vector<std::string>{"7.6", "Dinding geser (SNI 2847:2019 §11, §18.10)",
-                                                             "7.7", "7.8", "7.11"}));
+        EXPECT_EQ(headings(c.doc),
+                  (std::vector<std::string>{"7.6", "Dinding geser (SNI 2847:2019 §11, §18.10)", "7.7", "7.8", "7.11"}));
         const auto walls = table_of(c.doc, "Area", "Lapis");
         ASSERT_EQ(walls.size(), 2u);
         EXPECT_EQ(walls[1], (std::vector<std::string>{"A7", "3000×8000×250", "0.0", "0.0", "0.0", "0.0", "D13-138",
@@ -407,8 +413,8 @@ TEST(ConcreteChapter, WallsAndSpecialFrames) {
         EXPECT_EQ(c.html.find("Elemen batas khusus dinding"), std::string::npos);
         const auto joints = table_of(c.doc, "Joint", "ΣMnc/ΣMnb");
         ASSERT_EQ(joints.size(), 3u);
-        EXPECT_EQ(joints[1], (std::vector<std::string>{"3", "X", "Interior", "240.0", "200.0", "1.20", "500.1", "500.1",
-                                                       "OK"}));
+        EXPECT_EQ(joints[1],
+                  (std::vector<std::string>{"3", "X", "Interior", "240.0", "200.0", "1.20", "500.1", "500.1", "OK"}));
         EXPECT_EQ(joints[2][1], "Y");
         EXPECT_EQ(joints[2].back(), "TIDAK OK");
         // no capacity shear above 0: the header row only
@@ -575,16 +581,16 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
         EXPECT_NE(c.html.find("</table><table><tr><th>z (m)</th>"), std::string::npos);
         const auto collectors = table_of(c.doc, "z (m)", "Gaya kolektor (kN)");
         ASSERT_EQ(collectors.size(), 3u);
-        EXPECT_EQ(collectors[1], (std::vector<std::string>{"4.00", "X", "6.00", "3.00 / 6.00", "120.0", "B1",
+        EXPECT_EQ(collectors[1], (std::vector<std::string>{"4.00", "X", "6.00", "3.00 / 6.00", "120.0", "5",
                                                            "400 / 901", "-", "0.300", "OK"}));
         EXPECT_EQ(collectors[2], (std::vector<std::string>{"4.00", "Y", "6.00", "3.00 / 6.00", "120.0", "pelat", "-",
                                                            "346", "-", "TULANGAN PELAT"}));
         EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Status tekanan tanah: OK.") != c.doc.p.end());
         EXPECT_NE(c.html.find("(kombinasi 1.2D+1.6L)"), std::string::npos);
-        const bool says_increase = c.html.find(" Untuk kombinasi dengan angin atau gempa, qa dinaikkan 4/3") !=
-                                   std::string::npos;
-        const bool says_unused = c.html.find(" Kenaikan qa sebesar 4/3 untuk kombinasi angin/gempa tidak dipakai") !=
-                                 std::string::npos;
+        const bool says_increase =
+            c.html.find(" Untuk kombinasi dengan angin atau gempa, qa dinaikkan 4/3") != std::string::npos;
+        const bool says_unused =
+            c.html.find(" Kenaikan qa sebesar 4/3 untuk kombinasi angin/gempa tidak dipakai") != std::string::npos;
         EXPECT_EQ(says_increase, increase);
         EXPECT_EQ(says_unused, !increase);
         // only the first piled record's note
@@ -647,7 +653,8 @@ TEST(ConcreteChapter, FootingExampleNamesItsDowels) {
     std::vector<std::string> found;
     for (const auto& t : c.doc.tables)
         for (const auto& r : t)
-            if (r.size() == 3 && (r[0] == "Stek kolom" || r[0] == "Rasio")) found.push_back(r[0] + ": " + r[1] + " = " + r[2]);
+            if (r.size() == 3 && (r[0] == "Stek kolom" || r[0] == "Rasio"))
+                found.push_back(r[0] + ": " + r[1] + " = " + r[2]);
     EXPECT_EQ(found, (std::vector<std::string>{
                          "Stek kolom: ldh kait 90 / tinggi di atas tulangan bawah (§25.4.3) = rasio 1.995",
                          "Rasio: maks(tanah, geser satu/dua arah, lentur, stek kolom) = 1.995"}));
@@ -660,6 +667,70 @@ TEST(ConcreteChapter, CriticalRecordInTotalOrder) {
     d.slabs = {slab(0, 0.5), slab(1, k_nan), slab(2, 2.0), slab(3, -k_nan)};
     const Chapter c = chapter(two_storeys(), &d);
     EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Pelat kritis A2") != c.doc.p.end());
+}
+
+// A 250×500 beam (fc' 25, fy 420, cover 40, Ø10) designed with 6D19 at its supports in one
+// layer (ratio 0.992) but detailed 3 + 3: d = 500 − 50 − (9.5 + 9.5 + 19 + 25)/2 = 418.5 mm,
+// a = 1701.2·420/(0.85·25·250) = 134.5 mm, φMn = 0.9·1701.2·420·(418.5 − 67.2) = 225.9 kNm,
+// so Mu = 233.1 kNm gives 1.032. At midspan 3D19 in one layer: d = 440.5 mm, a = 67.2 mm,
+// φMn = 130.8 kNm against 100 kNm: 0.764, under the design's own 0.765, which stays.
+TEST(ConcreteChapter, BeamRowsRateTheBarsAsDetailed) {
+    TAVIK_REQUIRE_HTML_PARSER();
+    Project p = two_storeys();
+    p.sections.push_back(fixture::rect_section("B25", 0, 250, 500));
+    p.frames[5].section = 2;
+    DesignResults d;
+    BeamType t;
+    t.name = "B1";
+    t.members = {5};
+    t.section = 2;
+    t.governing = 5;
+    t.bar_dia = 19;
+    t.stirrup_dia = 10;
+    d.types.beams.push_back(t);
+    BeamDesign b;
+    b.frame = 5;
+    b.section = 2;
+    b.b = 250;
+    b.h = 500;
+    b.bar_d = 19;
+    b.stirrup_d = 10;
+    b.ratio = 0.992;
+    const auto zone = [](const char* name, double mu_neg, double mu_pos, std::uint32_t top, std::uint32_t bot,
+                         double ratio) {
+        BeamZone z;
+        z.name = name;
+        z.mu_neg = mu_neg;
+        z.mu_pos = mu_pos;
+        z.n_top = top;
+        z.n_bot = bot;
+        z.as_top = top * 283.5;
+        z.as_bot = bot * 283.5;
+        z.s = 100;
+        z.ratio = ratio;
+        return z;
+    };
+    b.zones = {zone("Tumpuan I", 233.1, 0, 6, 3, 0.992), zone("Lapangan", 0, 100.0, 2, 3, 0.765),
+               zone("Tumpuan J", 233.1, 0, 6, 3, 0.992)};
+    d.beams.push_back(b);
+    d.ratios.assign(p.frames.size(), 0.0);
+    apply_detailing(p, d);
+
+    const Chapter c = chapter(p, &d);
+    const auto beams = table_of(c.doc, "Elemen (tipe)", "Zona");
+    ASSERT_EQ(beams.size(), 4u);
+    for (const auto& [row, ratio, status] : std::vector<std::tuple<std::size_t, std::string, std::string>>{
+             {1, "1.032", "TIDAK OK"}, {2, "0.765", "OK"}, {3, "1.032", "TIDAK OK"}}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(beams[row][0], "B1 #6");  // the workbook's and the detailing drawing's name
+        EXPECT_EQ(beams[row][3], row == 2 ? "2D19 / 3D19" : "6D19 / 3D19");
+        EXPECT_EQ(beams[row][7], ratio);
+        EXPECT_EQ(beams[row][8], status);
+    }
+    const auto types = table_of(c.doc, "Tipe", "Sengkang tumpuan");
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[1][7], "1.032 (B1 #6)");
+    EXPECT_EQ(types[1][8], "TIDAK OK");
 }
 
 // ---------------------------------------------------------------- the rows
@@ -694,8 +765,7 @@ TEST(DesignRows, BoundaryElementsPerMethod) {
     EXPECT_EQ(boundary_element_rows(walls),
               (TableRows{{"A3", "Tegangan", "612", "σ = 7.46 / 0,2fc' = 6.00", "Tidak", "-", "-", "-", "TIDAK OK"},
                          {"A3", "Perpindahan", "612", "0.0071 / 421", "Ya", "450 × 3000",
-                          "D10-100 (2 kaki melintang × 3 kaki memanjang)",
-                          "300 / 219", "OK"}}));
+                          "D10-100 (2 kaki melintang × 3 kaki memanjang)", "300 / 219", "OK"}}));
     EXPECT_TRUE(boundary_element_rows({}).empty());
 }
 
