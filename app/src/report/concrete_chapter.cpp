@@ -148,15 +148,15 @@ void write_column_types(std::string& out, const ReportContext& cx, const DesignR
     }
 }
 
-// A zone's ratio with the bars as detailed: the member's ratio with its type's bars, bounded by
-// the type's largest in the zone and by the member's own ratio (which the record raises when
-// those bars fail), where it is above the design's.
+// A zone's ratio with the bars as detailed where it is above the design's: the member's ratio
+// with its type's bars, bounded by the type's largest in the zone; past 1 only where the record
+// raised the member's own ratio (a shortfall within the check's tolerance is no failure).
 double detailed_ratio(const BeamDesign& b, const BeamTypeBars* t, std::size_t zone, double design) {
     if (!t || zone >= t->zones.size()) return design;
     const auto at = std::find(t->members.begin(), t->members.end(), b.frame);
     if (at == t->members.end() || std::size_t(at - t->members.begin()) >= t->flexure.size()) return design;
     const double flexure = t->flexure[std::size_t(at - t->members.begin())];
-    const double bound = std::min({flexure, t->zones[zone].ratio, b.ratio});
+    const double bound = std::min({flexure, t->zones[zone].ratio, std::max(b.ratio, 1.0)});
     return bound > design ? bound : design;
 }
 

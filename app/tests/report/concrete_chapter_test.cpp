@@ -180,8 +180,10 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
 
     const auto beams = table_of(c.doc, "Elemen (tipe)", "Zona");
     ASSERT_EQ(beams.size(), 7u);  // two beams of three zones
+    // rated with the type's 3D16 top bars, above the record's 0.5: d = 500 − 40 − 10 − 8 = 442 mm,
+    // a = 603.2·420/(0.85·25·300) = 39.7 mm, φMn = 0.9·603.2·420·(442 − 19.9) = 96.3 kNm; 85.26/96.3
     EXPECT_EQ(beams[1], (std::vector<std::string>{"B1 #5", "Tumpuan I", "85.3 / 42.0", "3D16 / 2D16", "96.5", "3.00",
-                                                  "tanpa sengkang", "0.500", "OK"}));
+                                                  "tanpa sengkang", "0.886", "OK"}));
     EXPECT_EQ(beams[2].back(), "OK");  // ratio 1.0
     EXPECT_EQ(beams[3].back(), "TIDAK OK");
     EXPECT_EQ(beams[3][6], "Ø10-100");
