@@ -455,9 +455,9 @@ TEST(Modal, ShearBuildingPeriodsAndParticipationMatchClosedForm) {
         }
         EXPECT_NEAR(md.total_mass[0], mass * double(r.storeys), 1e-9);
         // a Lanczos basis that fills the mass space (its last block cut short) starts the
-        // iteration from the exact modes: the second iteration confirms them
+        // iteration from the exact modes: the first iteration confirms their Ritz values
         if (r.modes >= fea::lanczos_min_modes && r.modes == r.storeys) {
-            EXPECT_EQ(md.iterations, 2u);
+            EXPECT_EQ(md.iterations, 1u);
         }
         if (r.modes == r.storeys) {
             EXPECT_NEAR(sum_x, 1.0, 1e-10);
