@@ -435,7 +435,7 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
 
     Eigen::MatrixXd coef, r;
     std::size_t width = extend(b, max_vectors, 0, coef, r);
-    std::size_t block_start = 0, previous_start = 0, checked_at = 0;
+    std::size_t block_start = 0, previous_start = 0;
     auto ritz = [&](std::size_t size, Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>& es) {
         // the upper triangle: every column of the basis holds its products with all earlier ones
         const Eigen::MatrixXd ts = t.topLeftCorner(Eigen::Index(size), Eigen::Index(size)).selfadjointView<Eigen::Upper>();
@@ -462,8 +462,8 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
         block_start = c1;
         width = next;
         if (width == 0) break;  // the Krylov space is exhausted: t is exact on it
-        if (basis < q || basis < checked_at + std::max<std::size_t>(3 * b, basis / 8)) continue;
-        checked_at = basis;
+        // after every block: its eigenproblem is small beside the solve
+        if (basis < q) continue;
         // the lowest p (largest Ritz values of K⁻¹M) converged: ‖R s‖ small against θ
         ritz(basis, es);
         const Eigen::MatrixXd& sv = es.eigenvectors();
@@ -473,7 +473,7 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
             const double theta = es.eigenvalues()(col_k);
             const double res =
                 (r * sv.block(Eigen::Index(c0), col_k, Eigen::Index(c1 - c0), 1)).norm();
-            done = theta > 0.0 && res <= 1e-7 * theta;
+            done = theta > 0.0 && res <= lanczos_tolerance * theta;
         }
     }
     if (basis < q) return {};
@@ -696,7 +696,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     const BlockSolve solve = [&](double* block, std::size_t, std::size_t k) { solve_block(solution.matrix, block, k); };
     // Many modes converge slowly in a subspace of p + 8 vectors; there a block Lanczos run on the
     // same factor finds them first and the iteration starts from its Ritz vectors, checked by the
-    // same convergence test. Its basis holds at most 3p + 4·16 vectors.
+    // same convergence test. Its basis holds at most 3p + 8·16 vectors.
     std::vector<double> start = subspace_start(mm, solution.diagonal, q);
     std::vector<double> estimates;
     // Earlier modes of the same equations, at most q of them.
@@ -708,7 +708,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     if (p >= lanczos_min_modes && lead.size() < p) {
         const std::size_t b = std::min<std::size_t>(q, 16);
         auto ritz = lanczos_start(mm, std::span<const double>(start.data(), n * b), b, solution.restrained, p, q,
-                                  std::min(npos, 3 * p + 4 * b), solve, &estimates);
+                                  std::min(npos, 3 * p + 8 * b), solve, &estimates);
         if (!ritz.empty()) start = std::move(ritz);
         else estimates.clear();
     } else if (!lead.empty()) {
