@@ -349,8 +349,9 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
         // more, which takes out what rounding and U⁻¹ left along it (Q = V C + Q', so coef gains
         // C U), until no column loses half its mass to that projection; a last pass among itself
         // then. A near rank-deficient block, or one with a column that kept less than 1e-12 of its
-        // mass, is left to the column-by-column pass below, from z as it came.
-        if (k <= limit && cols > 0) {
+        // mass, is left to the column-by-column pass below, from z as it came. Past the limit the
+        // first columns are kept: Q's first columns span z's first ones.
+        if (limit > 0 && cols > 0) {
             const std::vector<double> z0(z.begin(), z.begin() + std::ptrdiff_t(n * k));
             const Eigen::MatrixXd coef0 = coef;
             const std::vector<double> unit(k, 1.0);  // the mass of an M-normalised column
@@ -375,10 +376,11 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
                 for (std::size_t i = 0; i < k; ++i) clean = clean && dot_n(z.data() + i * n, wz.data() + i * n, n) > 0.5;
             }
             if (ok && u_all.allFinite()) {
-                r = std::move(u_all);
-                v.insert(v.end(), z.begin(), z.begin() + std::ptrdiff_t(n * k));
-                cols += k;
-                return k;
+                const std::size_t keep = std::min(k, limit);
+                r = u_all.topRows(Eigen::Index(keep));
+                v.insert(v.end(), z.begin(), z.begin() + std::ptrdiff_t(n * keep));
+                cols += keep;
+                return keep;
             }
             std::copy(z0.begin(), z0.end(), z.begin());
             coef = coef0;
