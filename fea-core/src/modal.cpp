@@ -681,6 +681,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     const bool lateral_only = model.settings.lateral_mass_only;
     // the Lanczos basis, the iteration's blocks and the solve workspaces reuse each other's pages
     const KeepFreedMemory keep_memory;
+    release_blas_pool();  // the block products on the caller's thread alone, also after a profile factor
 
     // B. Masses.
     const std::vector<JointMass> masses = lumped_masses(solution, lateral_only);
