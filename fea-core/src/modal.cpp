@@ -336,15 +336,16 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
         std::vector<double> wi(n);
         mass_times_block(m, z.data(), wz.data(), k);
         for (std::size_t i = 0; i < k; ++i) before[i] = dot_n(z.data() + i * n, wz.data() + i * n, n);
-        for (int rep = 0; rep < 2 && cols > 0; ++rep) {
-            if (rep > 0) mass_times_block(m, z.data(), wz.data(), k);
-            const std::size_t lo = rep == 0 ? std::min(local, cols) : 0, w = cols - lo;
+        // z -= V_lo C, C = V_loᵀ M z over the basis columns from lo on (wz holding M z)
+        auto project = [&](std::size_t lo) {
+            const std::size_t w = cols - lo;
             const double* vl = v.data() + lo * n;
             Eigen::MatrixXd c(static_cast<Eigen::Index>(w), static_cast<Eigen::Index>(k));
             gemm(true, false, w, k, n, 1.0, vl, n, wz.data(), n, 0.0, c.data(), w);
             gemm(false, false, n, k, w, -1.0, vl, n, c.data(), w, 1.0, z.data(), n);
-            coef.bottomRows(Eigen::Index(w)) += c;
-        }
+            return c;
+        };
+        if (cols > 0) coef.bottomRows(Eigen::Index(cols - std::min(local, cols))) += project(std::min(local, cols));
         // As a block: M-orthonormal among itself (z = Q U), then projected on the whole basis once
         // more, which takes out what rounding and U⁻¹ left along it (Q = V C + Q', so coef gains
         // C U), until no column loses half its mass to that projection; a last pass among itself
@@ -367,10 +368,7 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
                     break;
                 }
                 mass_times_block(m, z.data(), wz.data(), k);
-                Eigen::MatrixXd c(static_cast<Eigen::Index>(cols), static_cast<Eigen::Index>(k));
-                gemm(true, false, cols, k, n, 1.0, v.data(), n, wz.data(), n, 0.0, c.data(), cols);
-                gemm(false, false, n, k, cols, -1.0, v.data(), n, c.data(), cols, 1.0, z.data(), n);
-                coef += c * u_all;
+                coef += project(0) * u_all;
                 mass_times_block(m, z.data(), wz.data(), k);
                 clean = true;
                 for (std::size_t i = 0; i < k; ++i) clean = clean && dot_n(z.data() + i * n, wz.data() + i * n, n) > 0.5;
@@ -384,6 +382,11 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
             }
             std::copy(z0.begin(), z0.end(), z.begin());
             coef = coef0;
+        }
+        // the column-by-column pass takes z projected on the whole basis
+        if (cols > 0) {
+            mass_times_block(m, z.data(), wz.data(), k);
+            coef += project(0);
         } else if (k <= limit) {
             if (auto u = block_orthonormalise(m, z.data(), wz.data(), k, before, 1e-2)) {
                 r = std::move(*u);
