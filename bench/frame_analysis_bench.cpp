@@ -3,6 +3,7 @@
 // bays are 21,780 equations, 60 storeys of 20 × 20 bays 158,760. Reports wall, user and system
 // time of the run, its factorisation and modal times and the threads the factorisation took. On
 // one BLAS thread user + system time stays within wall time: no BLAS worker started to spin.
+// Bound at 21,780 equations (static and 12 modes): wall ≤ 1.23 s on an idle machine.
 #include "analysis.hpp"
 #include "fixtures/building_fixture.hpp"
 #include "process_times.hpp"

@@ -837,6 +837,16 @@ void solve_many(const StiffnessMatrix& k, std::span<std::vector<double>> bs) {
     for (std::size_t j = 0; j < bs.size(); ++j) std::copy_n(block.get() + j * n, n, bs[j].begin());
 }
 
+void solve_block(const StiffnessMatrix& k, double* block, std::size_t cols) {
+    const std::size_t n = k.n();
+    if (const auto* s = std::get_if<SkylineMatrix>(&k.storage)) {
+        for (std::size_t j = 0; j < cols; ++j) skyline_solve(*s, std::span<double>(block + j * n, n));
+        return;
+    }
+    auto& f = const_cast<SparseFactor&>(factor_of(std::get<SparseStorage>(k.storage)));
+    sparse_solve_block(f, block, cols);
+}
+
 std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq) {
     const auto* s = std::get_if<SkylineMatrix>(&k.storage);
     if (!s) fatal("null_vector of a sparse matrix");

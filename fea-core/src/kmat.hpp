@@ -167,6 +167,10 @@ std::size_t machine_memory_bytes();
 // Sparse solves reuse workspaces inside the factor: one thread at a time per matrix.
 void solve_in_place(const StiffnessMatrix& k, std::span<double> b);
 void solve_many(const StiffnessMatrix& k, std::span<std::vector<double>> bs);
+// In-place solve of the column-major n × cols block on the caller's thread alone (the BLAS pool
+// left as it is): sparse as one block, skyline column by column, each column as solve_in_place
+// gives it.
+void solve_block(const StiffnessMatrix& k, double* block, std::size_t cols);
 // Skyline only.
 std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq);
 

@@ -1,4 +1,5 @@
 #include "modal.hpp"
+#include "heap.hpp"
 #include "progress_hook.hpp"
 
 #include "shell.hpp"
@@ -6,6 +7,7 @@
 #include "threads.hpp"
 
 #include <Eigen/Dense>
+#include <cblas.h>
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +99,33 @@ void axpy_minus(double* a, const double* b, double c, std::size_t n) {
     Eigen::Map<Eigen::VectorXd>(a, Eigen::Index(n)) -= c * Eigen::Map<const Eigen::VectorXd>(b, Eigen::Index(n));
 }
 
+// The dense block products go to the BLAS the sparse factor uses: on these tall, narrow blocks its
+// kernels for the machine's vector width beat the generic ones. Outside a factorisation it runs on
+// the caller's thread alone.
+
+// C = alpha · op(A) · op(B) + beta · C, column-major; op(A) is m × k, op(B) k × c.
+void gemm(bool ta, bool tb, std::size_t m, std::size_t c, std::size_t k, double alpha, const double* a, std::size_t lda,
+          const double* b, std::size_t ldb, double beta, double* out, std::size_t ldc) {
+    if (m == 0 || c == 0) return;
+    cblas_dgemm(CblasColMajor, ta ? CblasTrans : CblasNoTrans, tb ? CblasTrans : CblasNoTrans, int(m), int(c), int(k),
+                alpha, a, int(std::max<std::size_t>(1, lda)), b, int(std::max<std::size_t>(1, ldb)), beta, out,
+                int(std::max<std::size_t>(1, ldc)));
+}
+
+// y = alpha · op(A) x + beta · y for the column-major n × k block A.
+void gemv(bool ta, std::size_t n, std::size_t k, double alpha, const double* a, const double* x, double beta, double* y) {
+    if (n == 0 || k == 0) return;
+    cblas_dgemv(CblasColMajor, ta ? CblasTrans : CblasNoTrans, int(n), int(k), alpha, a, int(n), x, 1, beta, y, 1);
+}
+
+// X = X U⁻¹ for the n × k block X and the k × k upper triangular U (column-major).
+void solve_right_upper(const Eigen::MatrixXd& u, double* x, std::size_t n) {
+    const std::size_t k = std::size_t(u.rows());
+    if (n == 0 || k == 0) return;
+    cblas_dtrsm(CblasColMajor, CblasRight, CblasUpper, CblasNoTrans, CblasNonUnit, int(n), int(k), 1.0, u.data(),
+                int(k), x, int(n));
+}
+
 // Y = M X for the k columns of the column-major n × k block X, each as mass_times gives it.
 void mass_times_block(const MassMatrix& m, const double* x, double* y, std::size_t k) {
     const std::size_t n = m.n;
@@ -129,7 +158,8 @@ std::optional<Eigen::MatrixXd> block_orthonormalise(const MassMatrix& m, double*
     Eigen::MatrixXd u_all = Eigen::MatrixXd::Identity(bk, bk);
     for (int pass = 0; pass < 2; ++pass) {
         mass_times_block(m, z, w, k);
-        const Eigen::MatrixXd g = zb.transpose() * wb;
+        Eigen::MatrixXd g(bk, bk);
+        gemm(true, false, k, k, m.n, 1.0, z, m.n, w, m.n, 0.0, g.data(), k);
         const Eigen::LLT<Eigen::MatrixXd> llt(g);
         if (llt.info() != Eigen::Success) {
             if (pass == 1) zb = zb * u_all.triangularView<Eigen::Upper>();  // back to the block as given
@@ -145,7 +175,7 @@ std::optional<Eigen::MatrixXd> block_orthonormalise(const MassMatrix& m, double*
             zb = zb * u_all.triangularView<Eigen::Upper>();  // back to the block as given
             return std::nullopt;
         }
-        u.triangularView<Eigen::Upper>().solveInPlace<Eigen::OnTheRight>(zb);
+        solve_right_upper(u, z, m.n);
         u_all = u * u_all;
     }
     return u_all;
@@ -174,13 +204,12 @@ std::vector<double> subspace_start(const MassMatrix& m, std::span<const double> 
 }
 
 SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_t> restrained, std::size_t p,
-                                 std::size_t q, std::vector<double> start, const BlockSolve& solve) {
+                                 std::size_t q, std::vector<double> start, const BlockSolve& solve,
+                                 std::span<const double> estimates) {
     const std::size_t n = m.n;
-    using MapM = Eigen::Map<Eigen::MatrixXd>;
     using CMapM = Eigen::Map<const Eigen::MatrixXd>;
     using MapV = Eigen::Map<Eigen::VectorXd>;
     const auto ni = Eigen::Index(n);
-    const auto bq = Eigen::Index(q);
     // Column-major n × q blocks; column i of a block starts at i · n.
     if (start.size() != n * q) fatal("subspace start block of the wrong size");
     std::vector<double> x = std::move(start), xb(n * q), y(n * q), w(n * q);
@@ -189,7 +218,9 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
     Xorshift rng;
     std::vector<double> c(q), kr(q * q), qmat(q * q);
     std::vector<std::vector<double>> kr_rows(q, std::vector<double>(q));
-    std::vector<double> prev;
+    // the start block's own eigenvalue estimates stand for an iteration before the first
+    const bool estimated = !estimates.empty() && estimates.size() >= p;
+    std::vector<double> prev(estimates.begin(), estimates.end());
     const std::vector<double> no_mass(q, 0.0);  // the block's own mass is its measure
     SubspaceEigen out;
     EigenPairs eig;
@@ -205,7 +236,7 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
         // 3. M-orthonormalisation as a block, Y following X̄; column by column by classical
         // Gram–Schmidt, repeated once, when the block is near rank-deficient.
         const auto u = q > 0 ? block_orthonormalise(m, xb.data(), w.data(), q, no_mass, 1e-2) : std::nullopt;
-        if (u) u->triangularView<Eigen::Upper>().solveInPlace<Eigen::OnTheRight>(MapM(y.data(), ni, bq));
+        if (u) solve_right_upper(*u, y.data(), n);
         for (std::size_t mi = 0; mi < q && !u; ++mi) {
             double* xm = col(xb, mi);
             double* ym = col(y, mi);
@@ -253,8 +284,7 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
         }
 
         // 4.–5. Reduced stiffness X̄ᵀ Y (upper triangle mirrored) and its eigenpairs.
-        if (q > 0)
-            MapM(kr.data(), bq, bq).noalias() = CMapM(xb.data(), ni, bq).transpose() * CMapM(y.data(), ni, bq);
+        gemm(true, false, q, q, n, 1.0, xb.data(), n, y.data(), n, 0.0, kr.data(), q);
         for (std::size_t i = 0; i < q; ++i)
             for (std::size_t j = i; j < q; ++j) kr_rows[i][j] = kr_rows[j][i] = kr[j * q + i];
         eig = jacobi_eigen(kr_rows, q);
@@ -262,10 +292,9 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
         // 6. X = X̄ Q.
         for (std::size_t k = 0; k < q; ++k)
             for (std::size_t j = 0; j < q; ++j) qmat[k * q + j] = eig.vectors[k][j];
-        if (q > 0)
-            MapM(x.data(), ni, bq).noalias() = CMapM(xb.data(), ni, bq) * CMapM(qmat.data(), bq, bq);
+        gemm(false, false, n, q, q, 1.0, xb.data(), n, qmat.data(), q, 0.0, x.data(), n);
 
-        bool converged = it >= 1;
+        bool converged = it >= 1 || estimated;
         for (std::size_t k = 0; converged && k < p; ++k) {
             const double lk = eig.values[k];
             converged = lk > 0.0 && std::abs(lk - prev[k]) / lk < 1e-9;
@@ -282,12 +311,9 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
 
 std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> start, std::size_t b,
                                   std::span<const std::size_t> restrained, std::size_t p, std::size_t q,
-                                  std::size_t max_vectors, const BlockSolve& solve) {
+                                  std::size_t max_vectors, const BlockSolve& solve, std::vector<double>* lambdas) {
     const std::size_t n = m.n;
     if (n == 0 || b == 0 || q == 0 || p > q || start.size() != n * b) return {};
-    using MapM = Eigen::Map<Eigen::MatrixXd>;
-    using CMapM = Eigen::Map<const Eigen::MatrixXd>;
-    const auto ni = Eigen::Index(n);
     std::vector<double> v;  // the M-orthonormal basis, column-major n × cols
     try {
         v.reserve(n * max_vectors);  // grown column by column: never moved
@@ -298,33 +324,77 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     Eigen::MatrixXd t = Eigen::MatrixXd::Zero(Eigen::Index(max_vectors), Eigen::Index(max_vectors));
     std::vector<double> z(start.begin(), start.end()), wz(n * b);
 
-    // Makes the columns of z M-orthogonal to the basis (twice, classical Gram–Schmidt; the
-    // coefficients summed into `coef`, cols × k) and to one another (modified Gram–Schmidt,
-    // twice); appends the columns that keep their mass to the basis and returns, per column of z,
-    // its coefficients on the new basis columns (k × kept, upper triangular); collapsed columns
-    // are dropped.
-    auto extend = [&](std::size_t k, std::size_t limit, Eigen::MatrixXd& coef, Eigen::MatrixXd& r) {
+    // Makes the columns of z M-orthogonal to the basis by classical Gram–Schmidt as block products,
+    // first against its columns from `local` on (the last two blocks, where all of z lies but
+    // rounding), then against all of them (the coefficients summed into `coef`, cols × k), and to
+    // one another; appends the columns that keep their mass to the basis and returns, per column
+    // of z, its coefficients on the new basis columns (k × kept, upper triangular); collapsed
+    // columns are dropped.
+    auto extend = [&](std::size_t k, std::size_t limit, std::size_t local, Eigen::MatrixXd& coef, Eigen::MatrixXd& r) {
         coef = Eigen::MatrixXd::Zero(Eigen::Index(cols), Eigen::Index(k));
         std::vector<double> before(k);
         std::vector<double> wi(n);
         mass_times_block(m, z.data(), wz.data(), k);
         for (std::size_t i = 0; i < k; ++i) before[i] = dot_n(z.data() + i * n, wz.data() + i * n, n);
-        for (int rep = 0; rep < 2 && cols > 0; ++rep) {
-            if (rep > 0) mass_times_block(m, z.data(), wz.data(), k);
-            const CMapM vb(v.data(), ni, Eigen::Index(cols));
-            MapM zb(z.data(), ni, Eigen::Index(k));
-            const Eigen::MatrixXd c = vb.transpose() * CMapM(wz.data(), ni, Eigen::Index(k));
-            zb.noalias() -= vb * c;
-            coef += c;
+        // z -= V_lo C, C = V_loᵀ M z over the basis columns from lo on (wz holding M z)
+        auto project = [&](std::size_t lo) {
+            const std::size_t w = cols - lo;
+            const double* vl = v.data() + lo * n;
+            Eigen::MatrixXd c(static_cast<Eigen::Index>(w), static_cast<Eigen::Index>(k));
+            gemm(true, false, w, k, n, 1.0, vl, n, wz.data(), n, 0.0, c.data(), w);
+            gemm(false, false, n, k, w, -1.0, vl, n, c.data(), w, 1.0, z.data(), n);
+            return c;
+        };
+        if (cols > 0) coef.bottomRows(Eigen::Index(cols - std::min(local, cols))) += project(std::min(local, cols));
+        // As a block: M-orthonormal among itself (z = Q U), then projected on the whole basis once
+        // more, which takes out what rounding and U⁻¹ left along it (Q = V C + Q', so coef gains
+        // C U), until no column loses half its mass to that projection; a last pass among itself
+        // then. A near rank-deficient block, or one with a column that kept less than 1e-12 of its
+        // mass, is left to the column-by-column pass below, from z as it came. Past the limit the
+        // first columns are kept: Q's first columns span z's first ones.
+        if (limit > 0 && cols > 0) {
+            const std::vector<double> z0(z.begin(), z.begin() + std::ptrdiff_t(n * k));
+            const Eigen::MatrixXd coef0 = coef;
+            const std::vector<double> unit(k, 1.0);  // the mass of an M-normalised column
+            Eigen::MatrixXd u_all = Eigen::MatrixXd::Identity(Eigen::Index(k), Eigen::Index(k));
+            bool clean = false, ok = false;
+            for (int round = 0; round < 3 && !ok; ++round) {
+                const auto u = round == 0 ? block_orthonormalise(m, z.data(), wz.data(), k, before, 1e-12)
+                                          : block_orthonormalise(m, z.data(), wz.data(), k, unit, 1e-2);
+                if (!u) break;
+                u_all = *u * u_all;
+                if (clean) {
+                    ok = true;
+                    break;
+                }
+                mass_times_block(m, z.data(), wz.data(), k);
+                coef += project(0) * u_all;
+                mass_times_block(m, z.data(), wz.data(), k);
+                clean = true;
+                for (std::size_t i = 0; i < k; ++i) clean = clean && dot_n(z.data() + i * n, wz.data() + i * n, n) > 0.5;
+            }
+            if (ok && u_all.allFinite()) {
+                const std::size_t keep = std::min(k, limit);
+                r = u_all.topRows(Eigen::Index(keep));
+                v.insert(v.end(), z.begin(), z.begin() + std::ptrdiff_t(n * keep));
+                cols += keep;
+                return keep;
+            }
+            std::copy(z0.begin(), z0.end(), z.begin());
+            coef = coef0;
         }
-        // the new columns among themselves as a block when none lost most of its mass
-        if (k <= limit)
+        // the column-by-column pass takes z projected on the whole basis
+        if (cols > 0) {
+            mass_times_block(m, z.data(), wz.data(), k);
+            coef += project(0);
+        } else if (k <= limit) {
             if (auto u = block_orthonormalise(m, z.data(), wz.data(), k, before, 1e-2)) {
                 r = std::move(*u);
                 v.insert(v.end(), z.begin(), z.begin() + std::ptrdiff_t(n * k));
                 cols += k;
                 return k;
             }
+        }
         r = Eigen::MatrixXd::Zero(Eigen::Index(k), Eigen::Index(k));
         std::vector<std::size_t> kept;
         for (std::size_t i = 0; i < k && kept.size() < limit; ++i) {
@@ -343,9 +413,9 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
             // the basis: project it again on the whole basis until it holds its norm
             for (int rep = 0; rep < 3 && s < 1e-2 * before[i] && s > 1e-300; ++rep) {
                 const std::size_t all = cols + kept.size();
-                const CMapM va(v.data(), ni, Eigen::Index(all));
-                const Eigen::VectorXd c = va.transpose() * Eigen::Map<const Eigen::VectorXd>(wi.data(), ni);
-                Eigen::Map<Eigen::VectorXd>(zi, ni).noalias() -= va * c;
+                Eigen::VectorXd c(static_cast<Eigen::Index>(all));
+                gemv(true, n, all, 1.0, v.data(), wi.data(), 0.0, c.data());
+                gemv(false, n, all, -1.0, v.data(), c.data(), 1.0, zi);
                 for (std::size_t a = 0; a < cols; ++a) coef(Eigen::Index(a), Eigen::Index(i)) += c(Eigen::Index(a));
                 for (std::size_t a = 0; a < kept.size(); ++a)
                     r(Eigen::Index(a), Eigen::Index(i)) += c(Eigen::Index(cols + a));
@@ -369,8 +439,8 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     };
 
     Eigen::MatrixXd coef, r;
-    std::size_t width = extend(b, max_vectors, coef, r);
-    std::size_t block_start = 0, checked_at = 0;
+    std::size_t width = extend(b, max_vectors, 0, coef, r);
+    std::size_t block_start = 0, previous_start = 0;
     auto ritz = [&](std::size_t size, Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>& es) {
         // the upper triangle: every column of the basis holds its products with all earlier ones
         const Eigen::MatrixXd ts = t.topLeftCorner(Eigen::Index(size), Eigen::Index(size)).selfadjointView<Eigen::Upper>();
@@ -382,22 +452,23 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     while (width > 0 && !done && !stop_requested()) {
         // Z = K⁻¹ M V_j for the newest block
         const std::size_t c0 = block_start, c1 = cols;
-        z.assign(n * width, 0.0);
-        for (std::size_t i = 0; i < width; ++i) mass_times(m, v.data() + (c0 + i) * n, z.data() + i * n);
+        z.resize(n * width);
+        mass_times_block(m, v.data() + c0 * n, z.data(), width);
         solve(z.data(), n, width);
         if (stop_requested()) return {};  // the caller drops a stopped run
         for (std::size_t i = 0; i < width; ++i) zero_rows(z.data() + i * n, restrained);
         // past max_vectors the block is only projected: t is then complete on the basis
-        const std::size_t next = extend(width, max_vectors - c1, coef, r);
+        const std::size_t next = extend(width, max_vectors - c1, previous_start, coef, r);
         // the projection of K⁻¹M on the basis: coefficients on the basis so far, then on the new block
         t.block(0, Eigen::Index(c0), Eigen::Index(c1), Eigen::Index(width)) = coef;
         t.block(Eigen::Index(c1), Eigen::Index(c0), Eigen::Index(next), Eigen::Index(width)) = r;
         basis = c1;
+        previous_start = c0;
         block_start = c1;
         width = next;
         if (width == 0) break;  // the Krylov space is exhausted: t is exact on it
-        if (basis < q || basis < checked_at + std::max<std::size_t>(3 * b, basis / 8)) continue;
-        checked_at = basis;
+        // after every block: its eigenproblem is small beside the solve
+        if (basis < q) continue;
         // the lowest p (largest Ritz values of K⁻¹M) converged: ‖R s‖ small against θ
         ritz(basis, es);
         const Eigen::MatrixXd& sv = es.eigenvectors();
@@ -407,7 +478,7 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
             const double theta = es.eigenvalues()(col_k);
             const double res =
                 (r * sv.block(Eigen::Index(c0), col_k, Eigen::Index(c1 - c0), 1)).norm();
-            done = theta > 0.0 && res <= 1e-7 * theta;
+            done = theta > 0.0 && res <= lanczos_tolerance * theta;
         }
     }
     if (basis < q) return {};
@@ -416,7 +487,11 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     Eigen::MatrixXd s_top = Eigen::MatrixXd::Zero(Eigen::Index(basis), Eigen::Index(q));
     for (std::size_t k = 0; k < q; ++k) s_top.col(Eigen::Index(k)) = es.eigenvectors().col(Eigen::Index(basis - 1 - k));
     std::vector<double> x(n * q);
-    MapM(x.data(), ni, Eigen::Index(q)).noalias() = CMapM(v.data(), ni, Eigen::Index(basis)) * s_top;
+    gemm(false, false, n, q, basis, 1.0, v.data(), n, s_top.data(), basis, 0.0, x.data(), n);
+    if (lambdas) {
+        lambdas->resize(q);
+        for (std::size_t k = 0; k < q; ++k) (*lambdas)[k] = 1.0 / es.eigenvalues()(Eigen::Index(basis - 1 - k));
+    }
     return x;
 }
 
@@ -607,6 +682,9 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     const FeModel& model = *solution.model;
     const std::size_t n = solution.dofs.equation_count;
     const bool lateral_only = model.settings.lateral_mass_only;
+    // the Lanczos basis, the iteration's blocks and the solve workspaces reuse each other's pages
+    const KeepFreedMemory keep_memory;
+    release_blas_pool();  // the block products on the caller's thread alone, also after a profile factor
 
     // B. Masses.
     const std::vector<JointMass> masses = lumped_masses(solution, lateral_only);
@@ -620,21 +698,13 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     const std::size_t q = std::max(p, std::min({npos, 2 * p, p + 8}));
 
     // D.–F. Subspace iteration with block solves on the stored factor.
-    std::vector<std::vector<double>> rhs;
-    const BlockSolve solve = [&](double* block, std::size_t nn, std::size_t k) {
-        if (k == 1) {
-            solve_in_place(solution.matrix, std::span<double>(block, nn));
-            return;
-        }
-        rhs.resize(k);
-        for (std::size_t i = 0; i < k; ++i) rhs[i].assign(block + i * nn, block + (i + 1) * nn);
-        solve_many(solution.matrix, rhs);
-        for (std::size_t i = 0; i < k; ++i) std::copy(rhs[i].begin(), rhs[i].end(), block + i * nn);
-    };
+    // the contiguous block solved in place on the stored factor, the BLAS pool left alone
+    const BlockSolve solve = [&](double* block, std::size_t, std::size_t k) { solve_block(solution.matrix, block, k); };
     // Many modes converge slowly in a subspace of p + 8 vectors; there a block Lanczos run on the
     // same factor finds them first and the iteration starts from its Ritz vectors, checked by the
-    // same convergence test. Its basis holds at most 3p + 4·16 vectors.
+    // same convergence test. Its basis holds at most 3p + 8·16 vectors.
     std::vector<double> start = subspace_start(mm, solution.diagonal, q);
+    std::vector<double> estimates;
     // Earlier modes of the same equations, at most q of them.
     std::vector<const std::vector<double>*> lead;
     for (const std::vector<double>& v : warm)
@@ -644,8 +714,9 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     if (p >= lanczos_min_modes && lead.size() < p) {
         const std::size_t b = std::min<std::size_t>(q, 16);
         auto ritz = lanczos_start(mm, std::span<const double>(start.data(), n * b), b, solution.restrained, p, q,
-                                  std::min(npos, 3 * p + 4 * b), solve);
+                                  std::min(npos, 3 * p + 8 * b), solve, &estimates);
         if (!ritz.empty()) start = std::move(ritz);
+        else estimates.clear();
     } else if (!lead.empty()) {
         // the earlier modes lead the start block, the seeded vectors fill the rest; the
         // iteration mass-orthonormalises them again
@@ -657,10 +728,8 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
         start = std::move(mixed);
     }
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-    SubspaceEigen eig = subspace_iteration(mm, solution.restrained, p, q, std::move(start), solve);
+    SubspaceEigen eig = subspace_iteration(mm, solution.restrained, p, q, std::move(start), solve, estimates);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-    rhs.clear();
-    rhs.shrink_to_fit();
 
     // G. Centre of mass from the first mass list, rigid-body vectors and total masses.
     double s = 0.0, sx = 0.0, sy = 0.0;

@@ -70,22 +70,30 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_
 // The seeded start block (column-major n × q): the mass diagonal, then unit vectors at the
 // largest mass-to-stiffness ratios.
 std::vector<double> subspace_start(const MassMatrix& m, std::span<const double> k_diagonal, std::size_t q);
-// The same iteration from a given start block.
+// The same iteration from a given start block; with `estimates` (at least p eigenvalues of the
+// start block, ascending, e.g. its Ritz values) the first iteration's values are tested against
+// them as against an iteration before it.
 SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_t> restrained, std::size_t p,
-                                 std::size_t q, std::vector<double> start, const BlockSolve& solve);
+                                 std::size_t q, std::vector<double> start, const BlockSolve& solve,
+                                 std::span<const double> estimates = {});
 
 // From this many modes on, the subspace iteration starts from Lanczos Ritz vectors.
 inline constexpr std::size_t lanczos_min_modes = 12;
+// Residual of a Ritz pair, against its value, below which the Lanczos run stops: the iteration
+// that follows takes the rest of the way (one or two iterations from there).
+inline constexpr double lanczos_tolerance = 1e-4;
 
 // Start vectors of the subspace iteration for many modes: a block Lanczos run on K⁻¹M in the M
 // inner product with full reorthogonalisation, from the b columns of `start` (n × b), until the
-// Ritz pairs of the p lowest modes have residuals below 1e-7 of their values or the basis would
-// pass max_vectors; returns the q Ritz vectors of the lowest modes (column-major n × q, lowest
+// Ritz pairs of the p lowest modes have residuals below lanczos_tolerance of their values (checked
+// after every block) or the basis would pass max_vectors; returns the q Ritz vectors of the lowest modes (column-major n × q, lowest
 // first, M-orthonormal), or nothing when the Krylov space holds fewer than q vectors or the job
-// was stopped.
+// was stopped. `lambdas`, when given, gets the q eigenvalue estimates (1 / Ritz value) of those
+// vectors.
 std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> start, std::size_t b,
                                   std::span<const std::size_t> restrained, std::size_t p, std::size_t q,
-                                  std::size_t max_vectors, const BlockSolve& solve);
+                                  std::size_t max_vectors, const BlockSolve& solve,
+                                  std::vector<double>* lambdas = nullptr);
 
 
 // ---------------------------------------------------------------- masses

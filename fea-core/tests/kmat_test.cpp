@@ -123,6 +123,41 @@ TEST(Kmat, PositiveDefiniteAgreesOnBothStorages) {
     for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(single[i], bs[1][i], 1e-15);
 }
 
+TEST(Kmat, BlockSolveInPlaceMatchesColumnSolvesOnBothStorages) {
+    // K X = B with B = K X_ref for a known X_ref; the block solved in place, each column also
+    // on its own
+    const std::size_t n = 40, cols = 5;
+    const std::vector<double> a = spring_chain(n);
+    auto p = both(a, n);
+    ASSERT_TRUE(fea::factorise(p.sparse, 1e-10).ok());
+    ASSERT_TRUE(fea::factorise(p.sky, 1e-10).ok());
+    std::vector<double> x_ref(n * cols), b(n * cols, 0.0);
+    for (std::size_t c = 0; c < cols; ++c)
+        for (std::size_t i = 0; i < n; ++i) x_ref[c * n + i] = std::cos(0.7 * double(i) + double(c)) + double(c);
+    for (std::size_t c = 0; c < cols; ++c)
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j) b[c * n + i] += a[i * n + j] * x_ref[c * n + j];
+    for (const fea::StiffnessMatrix* k : {&p.sparse, &p.sky}) {
+        SCOPED_TRACE(k->is_sparse() ? "sparse" : "skyline");
+        std::vector<double> block = b;
+        fea::solve_block(*k, block.data(), cols);
+        for (std::size_t c = 0; c < cols; ++c) {
+            std::vector<double> single(b.begin() + std::ptrdiff_t(c * n), b.begin() + std::ptrdiff_t((c + 1) * n));
+            fea::solve_in_place(*k, single);
+            for (std::size_t i = 0; i < n; ++i) {
+                const double got = block[c * n + i];
+                EXPECT_NEAR(got, x_ref[c * n + i], 1e-9 * (std::abs(x_ref[c * n + i]) + 1.0));
+                if (k->is_sparse())
+                    EXPECT_NEAR(got, single[i], 1e-14 * (std::abs(single[i]) + 1.0));
+                else
+                    EXPECT_EQ(got, single[i]);  // the same column solve
+            }
+        }
+        // no columns: nothing read or written
+        fea::solve_block(*k, nullptr, 0);
+    }
+}
+
 TEST(Kmat, SparseFactorTakesOverTheOrderingOfTheSamePattern) {
     // The chain factorised once, then: its springs 1.5 times stiffer (same pattern: the ordering
     // is taken over), with one more link (new pattern: analysed afresh), and an earlier matrix

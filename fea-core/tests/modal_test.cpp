@@ -168,6 +168,40 @@ TEST(Modal, LanczosStartGivesThePlainIterationsModesInFewerSolves) {
     }
 }
 
+TEST(Modal, LanczosBasisCutShortKeepsItsRitzPairsExact) {
+    // K = diag(1, 2, …, 150), M = I: the eigenvalues are 1 … 150. From a spread start block of 16
+    // the basis is cut at 100 vectors, its last block of 16 cut to 4. The Ritz values are those
+    // of K⁻¹ on the basis: by interlacing no eigenvalue estimate falls below its mode's, the
+    // lowest modes (converged by then) meet theirs, and the Ritz vectors are orthonormal.
+    const std::size_t n = 150, b = 16, p = 12, q = 20;
+    fea::MassMatrix mm;
+    mm.n = n;
+    for (std::size_t i = 0; i < n; ++i) mm.entries.push_back({i, i, 1.0});
+    mm.diagonal.assign(n, 1.0);
+    const fea::BlockSolve solve = [](double* x, std::size_t nn, std::size_t kk) {
+        for (std::size_t c = 0; c < kk; ++c)
+            for (std::size_t i = 0; i < nn; ++i) x[c * nn + i] /= double(i + 1);
+    };
+    std::vector<double> start(n * b);
+    for (std::size_t c = 0; c < b; ++c)
+        for (std::size_t i = 0; i < n; ++i) start[c * n + i] = std::sin(0.37 * double((i + 1) * (c + 3)) + 0.1 * double(c));
+    std::vector<double> est;
+    const auto x = fea::lanczos_start(mm, start, b, {}, p, q, 100, solve, &est);
+    ASSERT_EQ(x.size(), n * q);
+    ASSERT_EQ(est.size(), q);
+    for (std::size_t k = 0; k < q; ++k) {
+        SCOPED_TRACE(k);
+        const double lk = double(k + 1);
+        EXPECT_GE(est[k], lk * (1.0 - 1e-12));
+        if (k < 4) EXPECT_NEAR(est[k], lk, 1e-9 * lk);
+        for (std::size_t j = 0; j <= k; ++j) {
+            double d = 0.0;
+            for (std::size_t e = 0; e < n; ++e) d += x[k * n + e] * x[j * n + e];
+            EXPECT_NEAR(d, j == k ? 1.0 : 0.0, 1e-10);
+        }
+    }
+}
+
 TEST(Modal, LanczosStartGivesNothingWhenTheKrylovSpaceIsTooSmall) {
     // three masses: a basis of three vectors cannot give eight start vectors
     fea::MassMatrix mm;
@@ -455,9 +489,9 @@ TEST(Modal, ShearBuildingPeriodsAndParticipationMatchClosedForm) {
         }
         EXPECT_NEAR(md.total_mass[0], mass * double(r.storeys), 1e-9);
         // a Lanczos basis that fills the mass space (its last block cut short) starts the
-        // iteration from the exact modes: the second iteration confirms them
+        // iteration from the exact modes: the first iteration confirms their Ritz values
         if (r.modes >= fea::lanczos_min_modes && r.modes == r.storeys) {
-            EXPECT_EQ(md.iterations, 2u);
+            EXPECT_EQ(md.iterations, 1u);
         }
         if (r.modes == r.storeys) {
             EXPECT_NEAR(sum_x, 1.0, 1e-10);
