@@ -5,6 +5,7 @@
 
 #include "app/autofix_actions.hpp"
 #include "app/detail_panels.hpp"
+#include "app/long_work.hpp"
 #include "app/review_panel.hpp"
 #include "app/right_panel.hpp"
 #include "app/screen_terms.hpp"
@@ -678,6 +679,10 @@ void slab_type_combo(const char* id, const Project& p, std::size_t& slab) {
 void properties_panel(App& app) {
     heading_text(tr("Properti", "Properties"));
     spaced_separator();
+    // every row below edits the project: not while a job works on it
+    const auto busy = job_refusal(app.session);
+    if (busy) note(*busy);
+    ImGui::BeginDisabled(busy.has_value());
     // each block reads the project after the blocks above wrote theirs
     if (const auto joints = valid_selected(app.ws.selection.joints, app.doc.project.joints.size()); !joints.empty()) {
         ImGui::PushID("joints");
@@ -694,6 +699,7 @@ void properties_panel(App& app) {
         area_block(app, areas);
         ImGui::PopID();
     }
+    ImGui::EndDisabled();
 }
 
 void selection_detail_panel(App& app) {

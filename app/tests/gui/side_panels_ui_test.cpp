@@ -7,6 +7,8 @@
 #include "gui/tool_windows_ui.hpp"
 
 #include "app/left_panel.hpp"
+#include "app/long_work.hpp"
+#include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
 
@@ -19,7 +21,9 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -170,6 +174,33 @@ TEST(RightPanelUi, BlocksInOrderWithTheirEditors) {
     EXPECT_FALSE(ui.drawn("Pondasi:"));  // no footings in the project
     EXPECT_FALSE(ui.drawn("ⓘ Detail desain elemen"));  // no design results
     EXPECT_TRUE(app.doc.history.undo_stack.empty());  // drawing writes nothing
+}
+
+// While a job works on the project, the properties' editors are greyed with the reason: a
+// click on one changes nothing until the job has ended.
+TEST(RightPanelUi, EditorsAreGreyedWhileAJobRuns) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.session.jobs_beside_window = true;
+    app.ws.selection.joints = {0};
+    const auto fixed = app.doc.project.joints[0].restraint;
+    ASSERT_TRUE(fixed[0]);
+    const auto wait_for_stop = [] {
+        while (!stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    };
+    ASSERT_TRUE(start_job(app.doc, app.session, make_job("Uji", 0, wait_for_stop, [](int) {})));
+    const auto body = [&] { selection_detail_panel(app); };
+    ui.click("Bebas", body);
+    EXPECT_TRUE(ui.drawn("Uji sedang berjalan: tunggu selesai atau batalkan."));
+    EXPECT_EQ(app.doc.project.joints[0].restraint, fixed);
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    cancel_job(app.session);
+    app.session.jobs.wait();
+    collect_job(app);
+    ui.click("Bebas", body);
+    EXPECT_FALSE(app.doc.project.joints[0].restraint[0]);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
 }
 
 TEST(RightPanelUi, TwoJointsHaveNoCoordinates) {
