@@ -419,6 +419,39 @@ TEST(PanelsUi, JointDragIsOneUndoStepAndDropsTheResults) {
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
 }
 
+// While a job works on the project, the sections that edit it are greyed with the reason: a drag
+// on the joint table moves nothing.
+TEST(PanelsUi, EditingSectionsAreGreyedWhileAJobRuns) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.session.jobs_beside_window = true;
+    const auto wait_for_stop = [] {
+        while (!stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    };
+    ASSERT_TRUE(start_job(app.doc, app.session, make_job("Uji", 0, wait_for_stop, [](int) {})));
+    open_section(ui, app, "Tabel joint   (6)");
+    EXPECT_TRUE(ui.drawn("Uji sedang berjalan: tunggu selesai atau batalkan."));
+    const DrawnText* header = ui.find("X");
+    const DrawnText* first = ui.find("1");
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(first, nullptr);
+    ImVec2 at(header->x, first->y);
+    const auto body = [&] { workflow_panel(app); };
+    ui.frame(body, at, false);
+    ui.frame(body, at, true);
+    for (int k = 0; k < 4; ++k) {
+        at.x += 10.0f;
+        ui.frame(body, at, true);
+    }
+    ui.frame(body, at, false);
+    EXPECT_DOUBLE_EQ(app.doc.project.joints[0].pos.x, 0.0);
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    cancel_job(app.session);
+    app.session.jobs.wait();
+    collect_job(app);
+}
+
 TEST(PanelsUi, TablesLayOutOnlyTheRowsInView) {
     Headless ui;
     App app = app_with(small_frame());
