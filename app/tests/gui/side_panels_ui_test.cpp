@@ -317,6 +317,38 @@ TEST(RightPanelUi, SlabWallAndFootingDetailOrTheProperties) {
     EXPECT_TRUE(ui.drawn("Properti"));
 }
 
+// The footing edit of REVIEW, like the properties, is greyed while a job runs: its apply stores
+// nothing until the job has ended.
+TEST(RightPanelUi, FootingEditIsGreyedWhileAJobRuns) {
+    Headless ui;
+    App app = app_with(small_frame());  // joint 0 a fixed base
+    app.session.jobs_beside_window = true;
+    app.ws.workflow_tab = WorkflowTab::Review;
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
+    FoundationDesign f;
+    f.joint = 0;
+    f.b_mm = f.l_mm = 1500;
+    f.h_mm = 400;
+    f.ratio = 0.7;
+    app.results.design->foundations.push_back(f);
+    app.ws.selection.joints = {0};
+    const auto wait_for_stop = [] {
+        while (!stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    };
+    ASSERT_TRUE(start_job(app.doc, app.session, make_job("Uji", 0, wait_for_stop, [](int) {})));
+    const auto body = [&] { selection_detail_panel(app); };
+    ui.click("Tetapkan ukuran ini", body);
+    EXPECT_TRUE(ui.drawn("Uji sedang berjalan: tunggu selesai atau batalkan."));
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    cancel_job(app.session);
+    app.session.jobs.wait();
+    collect_job(app);
+    ui.click("Tetapkan ukuran ini", body);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+}
+
 TEST(RightPanelUi, StoredOpeningsThatDoNotFitAreShownUnchanged) {
     Headless ui;
     App app = app_with(small_frame());
