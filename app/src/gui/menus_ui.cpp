@@ -340,7 +340,10 @@ void status_bar(App& app) {
     ImGui::BeginGroup();
     if (const auto bar = job_bar(app.session)) {
         chrome_trace_text(bar->text);
-        ImGui::ProgressBar(float(bar->fraction), ImVec2(260.0f, ImGui::GetFrameHeight()), gui_text(bar->text));
+        // a step text wider than the bar would be cut at its start: it is shortened at its end
+        constexpr float bar_width = 260.0f;
+        const std::string shown = fitted_text(bar->text, bar_width - ImGui::GetStyle().ItemInnerSpacing.x);
+        ImGui::ProgressBar(float(bar->fraction), ImVec2(bar_width, ImGui::GetFrameHeight()), gui_text(shown));
         hover_tip(gui_text(bar->text));
         ImGui::SameLine(0.0f, 4.0f);
         ImGui::PushID("job");

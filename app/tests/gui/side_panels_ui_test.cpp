@@ -47,6 +47,19 @@ public:
     }
 };
 
+// Every lead byte followed by as many continuation bytes as it announces.
+bool valid_utf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
 Project small_frame() {
     Project p = two_storey();
     p.info.name.clear();
@@ -59,6 +72,27 @@ Project small_frame() {
 }
 
 }  // namespace
+
+// A text wider than its room keeps its start and ends in "…" within the width, cut between
+// characters; a text that fits comes back whole.
+TEST(PanelsUi, FittedTextKeepsItsStartWithinTheWidth) {
+    Headless ui;
+    const std::string longer = "Gambar kerja PDF — S-58 BALOK MEMANJANG PER AS (8) — lembar berikutnya";
+    ui.frame([&] {
+        const float width = ImGui::CalcTextSize("Gambar kerja PDF — S-58").x;
+        const std::string shown = fitted_text(longer, width);
+        EXPECT_LE(ImGui::CalcTextSize(shown.c_str()).x, width);
+        EXPECT_EQ(shown.rfind("Gambar kerja PDF", 0), 0u) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+        EXPECT_EQ(shown.find("—  "), std::string::npos);
+        EXPECT_TRUE(valid_utf8(shown)) << shown;
+        EXPECT_LT(shown.size(), longer.size());
+        EXPECT_EQ(fitted_text("Excel", width), "Excel");
+        EXPECT_EQ(fitted_text("", width), "");
+        // cut inside the dash's bytes at every width up to it: still whole characters
+        for (float w = 1.0f; w < width; w += 3.0f) EXPECT_TRUE(valid_utf8(fitted_text(longer, w))) << w;
+    });
+}
 
 TEST(PanelsUi, StatusTabOnlyCountsACurrentValidation) {
     Headless ui;
