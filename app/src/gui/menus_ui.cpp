@@ -385,9 +385,11 @@ void status_bar(App& app) {
         sep();
         weak_text(b.status_text, 11.0f);
     }
-    // the hint at the right end
+    // the hint at the right end, or after the last item when the row is full (the cursor is on
+    // the next line by now)
     const float w = ImGui::CalcTextSize(gui_text(b.hint)).x;
-    ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - w, ImGui::GetCursorPosX() + 12.0f));
+    const float after_last = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x + 12.0f;
+    ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - w, after_last));
     weak_text(b.hint, 11.0f);
     ImGui::EndGroup();
     ImGui::PopStyleVar();

@@ -3,6 +3,7 @@
 #include "gui/explorer.hpp"
 #include "gui/panel_kit.hpp"
 #include "gui/left_panel_ui.hpp"
+#include "gui/menus_ui.hpp"
 #include "gui/right_panel_ui.hpp"
 #include "gui/tool_windows_ui.hpp"
 
@@ -92,6 +93,22 @@ TEST(PanelsUi, FittedTextKeepsItsStartWithinTheWidth) {
         // cut inside the dash's bytes at every width up to it: still whole characters
         for (float w = 1.0f; w < width; w += 3.0f) EXPECT_TRUE(valid_utf8(fitted_text(longer, w))) << w;
     });
+}
+
+// A status bar narrower than its texts puts the hint after them, never over them.
+TEST(PanelsUi, StatusBarHintNeverOverprintsTheRow) {
+    HeadlessWindow ui(420.0f);
+    App app = app_with(small_frame());
+    ui.frame([&] { status_bar(app); });
+    const DrawnText* hint = nullptr;
+    for (const DrawnText& d : ui.log)
+        if (d.text.rfind("Orbit", 0) == 0) hint = &d;
+    ASSERT_NE(hint, nullptr);
+    for (const DrawnText& d : ui.log) {
+        if (&d == hint) continue;
+        SCOPED_TRACE(d.text);
+        EXPECT_LE(d.right, hint->left);
+    }
 }
 
 TEST(PanelsUi, StatusTabOnlyCountsACurrentValidation) {
