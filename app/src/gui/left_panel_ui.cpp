@@ -7,6 +7,7 @@
 #include "app/autofix_actions.hpp"
 #include "app/detail_panels.hpp"
 #include "app/left_panel.hpp"
+#include "app/long_work.hpp"
 #include "app/review_panel.hpp"
 #include "app/screen_terms.hpp"
 #include "app/tables_panel.hpp"
@@ -22,15 +23,42 @@
 
 #include <imgui.h>
 
+#include <optional>
+
 namespace tavik {
 
 namespace {
+
+// The bodies whose rows edit the project.
+bool body_edits_project(PanelBody body) {
+    switch (body) {
+        case PanelBody::LevelRows:
+        case PanelBody::GridRows:
+        case PanelBody::ProjectInfo:
+        case PanelBody::DrawingSettings:
+        case PanelBody::JointTable:
+        case PanelBody::ElementTable:
+        case PanelBody::AreaTable:
+        case PanelBody::LoadCases:
+        case PanelBody::JointLoads:
+        case PanelBody::MemberLoads:
+        case PanelBody::AreaLoads:
+        case PanelBody::Combinations:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Bodies that later panels fill open on nothing until then.
 void section_body(App& app, PanelBody body, PanelRequests& requests) {
     // Each body in an id scope of its own: their rows number their ids from 0 as the
     // member-kind rows do.
     ImGui::PushID(int(body));
+    // not while a job works on the project
+    const auto busy = body_edits_project(body) ? job_refusal(app.session) : std::nullopt;
+    if (busy) note(*busy);
+    ImGui::BeginDisabled(busy.has_value());
     switch (body) {
         case PanelBody::LevelRows:
             construction_levels_section(app.doc, app.ws, level_lists(app.doc.project));
@@ -81,6 +109,7 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
         default:
             break;
     }
+    ImGui::EndDisabled();
     ImGui::PopID();
 }
 

@@ -340,7 +340,10 @@ void status_bar(App& app) {
     ImGui::BeginGroup();
     if (const auto bar = job_bar(app.session)) {
         chrome_trace_text(bar->text);
-        ImGui::ProgressBar(float(bar->fraction), ImVec2(260.0f, ImGui::GetFrameHeight()), gui_text(bar->text));
+        // a step text wider than the bar would be cut at its start: it is shortened at its end
+        constexpr float bar_width = 260.0f;
+        const std::string shown = fitted_text(bar->text, bar_width - ImGui::GetStyle().ItemInnerSpacing.x);
+        ImGui::ProgressBar(float(bar->fraction), ImVec2(bar_width, ImGui::GetFrameHeight()), gui_text(shown));
         hover_tip(gui_text(bar->text));
         ImGui::SameLine(0.0f, 4.0f);
         ImGui::PushID("job");
@@ -382,9 +385,11 @@ void status_bar(App& app) {
         sep();
         weak_text(b.status_text, 11.0f);
     }
-    // the hint at the right end
+    // the hint at the right end, or after the last item when the row is full (the cursor is on
+    // the next line by now)
     const float w = ImGui::CalcTextSize(gui_text(b.hint)).x;
-    ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - w, ImGui::GetCursorPosX() + 12.0f));
+    const float after_last = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x + 12.0f;
+    ImGui::SameLine(std::max(ImGui::GetWindowContentRegionMax().x - w, after_last));
     weak_text(b.hint, 11.0f);
     ImGui::EndGroup();
     ImGui::PopStyleVar();

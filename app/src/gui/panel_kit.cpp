@@ -147,6 +147,20 @@ void note(const std::string& text, float points) {
     ImGui::PopStyleColor();
 }
 
+std::string fitted_text(const std::string& text, float width) {
+    if (ImGui::CalcTextSize(text.c_str()).x <= width) return text;
+    std::string cut = text;
+    while (!cut.empty()) {
+        std::size_t n = cut.size() - 1;  // the last character's first byte
+        while (n > 0 && (static_cast<unsigned char>(cut[n]) & 0xC0) == 0x80) --n;
+        cut.resize(n);
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        std::string shown = cut + "…";
+        if (ImGui::CalcTextSize(shown.c_str()).x <= width) return shown;
+    }
+    return "…";
+}
+
 void hover_tip(const char* text) {
     if (text && *text && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         ImGui::SetTooltip("%s", gui_text(text));

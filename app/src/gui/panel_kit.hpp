@@ -80,6 +80,9 @@ bool link_label(const std::string& text);
 bool small_button(const char* label, const char* hover = nullptr, bool enabled = true);
 bool kit_button(const char* label, const char* hover = nullptr, bool enabled = true);
 void hover_tip(const char* text);
+// `text` as it fits in `width` points of the current font: whole, or cut at a character and
+// ended with "…".
+std::string fitted_text(const std::string& text, float width);
 // A button drawn selected while `selected` (tab bars). True when clicked.
 bool choice_button(const std::string& text, bool selected);
 // A one-line text field of `width` points over a text of any length, with a hint while empty.

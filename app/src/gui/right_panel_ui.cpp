@@ -5,6 +5,7 @@
 
 #include "app/autofix_actions.hpp"
 #include "app/detail_panels.hpp"
+#include "app/long_work.hpp"
 #include "app/review_panel.hpp"
 #include "app/right_panel.hpp"
 #include "app/screen_terms.hpp"
@@ -447,11 +448,20 @@ void candidate_line(const std::optional<CandidateLine>& c) {
 constexpr double k_slab_bars[] = {8, 10, 12, 13, 16};
 constexpr double k_footing_bars[] = {10, 13, 16, 19, 22, 25};
 
+// The editors after it greyed, with the reason, while a job works on the project; closed by
+// ImGui::EndDisabled.
+void begin_project_edits(const Session& s) {
+    const auto busy = job_refusal(s);
+    if (busy) note(*busy);
+    ImGui::BeginDisabled(busy.has_value());
+}
+
 void slab_edit(App& app, std::size_t area) {
     open_slab_edit(app.ws.detail_edit, app.doc.project, area);
     DetailEdit& e = *app.ws.detail_edit;
     ImGui::Dummy(ImVec2(0, 6));
     strong_text(tr("Ubah pelat", "Edit slab"));
+    begin_project_edits(app.session);
     if (begin_edit_grid("slabfix" + std::to_string(area))) {
         row_label(tr("Tebal (mm)", "Thickness (mm)"));
         drag_range("##t", e.thickness, 60.0, 600.0, 5.0f);
@@ -479,6 +489,7 @@ void slab_edit(App& app, std::size_t area) {
         action = DetailAction::Fix;
     if (m.failing >= 2 && kit_button(m.fix_all_label.c_str())) action = DetailAction::FixAll;
     apply_slab_action(app, area, action, m);
+    ImGui::EndDisabled();
 }
 
 void footing_edit(App& app, std::size_t joint) {
@@ -488,6 +499,7 @@ void footing_edit(App& app, std::size_t joint) {
     DetailEdit& e = *app.ws.detail_edit;
     ImGui::Dummy(ImVec2(0, 6));
     strong_text(tr("Ubah pondasi", "Edit footing"));
+    begin_project_edits(app.session);
     if (begin_edit_grid("footfix" + std::to_string(joint))) {
         row_label("B = L (mm)");
         drag_range("##b", e.b, 600.0, 8000.0, 50.0f);
@@ -513,6 +525,7 @@ void footing_edit(App& app, std::size_t joint) {
         action = DetailAction::Fix;
     if (m.failing >= 2 && kit_button(m.fix_all_label.c_str())) action = DetailAction::FixAll;
     apply_footing_action(app, joint, action, m);
+    ImGui::EndDisabled();
 }
 
 void combined_footing(App& app, const CombinedFootingDesign& g, std::size_t index, std::size_t joint) {
@@ -525,6 +538,7 @@ void combined_footing(App& app, const CombinedFootingDesign& g, std::size_t inde
     DetailEdit& e = *app.ws.detail_edit;
     ImGui::Dummy(ImVec2(0, 6));
     strong_text(tr("Ubah pondasi gabungan", "Edit combined footing"));
+    begin_project_edits(app.session);
     plain_text(tr("qa tanah (kPa)", "Allowable qa (kPa)"));
     ImGui::SameLine();
     drag_range("##cqa", e.qa, 25.0, 1000.0, 5.0f);
@@ -532,6 +546,7 @@ void combined_footing(App& app, const CombinedFootingDesign& g, std::size_t inde
     small_weak(m.note, k_note_points);
     if (kit_button(tr("Terapkan & desain ulang", "Apply & redesign"), nullptr, m.apply_enabled))
         apply_combined_qa(app, m, e.qa);
+    ImGui::EndDisabled();
 }
 
 float sketch_width() { return std::min(ImGui::GetContentRegionAvail().x, k_detail_sketch_width); }
@@ -678,6 +693,7 @@ void slab_type_combo(const char* id, const Project& p, std::size_t& slab) {
 void properties_panel(App& app) {
     heading_text(tr("Properti", "Properties"));
     spaced_separator();
+    begin_project_edits(app.session);  // every row below edits the project
     // each block reads the project after the blocks above wrote theirs
     if (const auto joints = valid_selected(app.ws.selection.joints, app.doc.project.joints.size()); !joints.empty()) {
         ImGui::PushID("joints");
@@ -694,6 +710,7 @@ void properties_panel(App& app) {
         area_block(app, areas);
         ImGui::PopID();
     }
+    ImGui::EndDisabled();
 }
 
 void selection_detail_panel(App& app) {

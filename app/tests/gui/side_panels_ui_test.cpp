@@ -3,10 +3,13 @@
 #include "gui/explorer.hpp"
 #include "gui/panel_kit.hpp"
 #include "gui/left_panel_ui.hpp"
+#include "gui/menus_ui.hpp"
 #include "gui/right_panel_ui.hpp"
 #include "gui/tool_windows_ui.hpp"
 
 #include "app/left_panel.hpp"
+#include "app/long_work.hpp"
+#include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
 
@@ -19,7 +22,9 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -43,6 +48,19 @@ public:
     }
 };
 
+// Every lead byte followed by as many continuation bytes as it announces.
+bool valid_utf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
 Project small_frame() {
     Project p = two_storey();
     p.info.name.clear();
@@ -55,6 +73,43 @@ Project small_frame() {
 }
 
 }  // namespace
+
+// A text wider than its room keeps its start and ends in "…" within the width, cut between
+// characters; a text that fits comes back whole.
+TEST(PanelsUi, FittedTextKeepsItsStartWithinTheWidth) {
+    Headless ui;
+    const std::string longer = "Gambar kerja PDF — S-58 BALOK MEMANJANG PER AS (8) — lembar berikutnya";
+    ui.frame([&] {
+        const float width = ImGui::CalcTextSize("Gambar kerja PDF — S-58").x;
+        const std::string shown = fitted_text(longer, width);
+        EXPECT_LE(ImGui::CalcTextSize(shown.c_str()).x, width);
+        EXPECT_EQ(shown.rfind("Gambar kerja PDF", 0), 0u) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+        EXPECT_EQ(shown.find("—  "), std::string::npos);
+        EXPECT_TRUE(valid_utf8(shown)) << shown;
+        EXPECT_LT(shown.size(), longer.size());
+        EXPECT_EQ(fitted_text("Excel", width), "Excel");
+        EXPECT_EQ(fitted_text("", width), "");
+        // cut inside the dash's bytes at every width up to it: still whole characters
+        for (float w = 1.0f; w < width; w += 3.0f) EXPECT_TRUE(valid_utf8(fitted_text(longer, w))) << w;
+    });
+}
+
+// A status bar narrower than its texts puts the hint after them, never over them.
+TEST(PanelsUi, StatusBarHintNeverOverprintsTheRow) {
+    HeadlessWindow ui(420.0f);
+    App app = app_with(small_frame());
+    ui.frame([&] { status_bar(app); });
+    const DrawnText* hint = nullptr;
+    for (const DrawnText& d : ui.log)
+        if (d.text.rfind("Orbit", 0) == 0) hint = &d;
+    ASSERT_NE(hint, nullptr);
+    for (const DrawnText& d : ui.log) {
+        if (&d == hint) continue;
+        SCOPED_TRACE(d.text);
+        EXPECT_LE(d.right, hint->left);
+    }
+}
 
 TEST(PanelsUi, StatusTabOnlyCountsACurrentValidation) {
     Headless ui;
@@ -172,6 +227,33 @@ TEST(RightPanelUi, BlocksInOrderWithTheirEditors) {
     EXPECT_TRUE(app.doc.history.undo_stack.empty());  // drawing writes nothing
 }
 
+// While a job works on the project, the properties' editors are greyed with the reason: a
+// click on one changes nothing until the job has ended.
+TEST(RightPanelUi, EditorsAreGreyedWhileAJobRuns) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.session.jobs_beside_window = true;
+    app.ws.selection.joints = {0};
+    const auto fixed = app.doc.project.joints[0].restraint;
+    ASSERT_TRUE(fixed[0]);
+    const auto wait_for_stop = [] {
+        while (!stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    };
+    ASSERT_TRUE(start_job(app.doc, app.session, make_job("Uji", 0, wait_for_stop, [](int) {})));
+    const auto body = [&] { selection_detail_panel(app); };
+    ui.click("Bebas", body);
+    EXPECT_TRUE(ui.drawn("Uji sedang berjalan: tunggu selesai atau batalkan."));
+    EXPECT_EQ(app.doc.project.joints[0].restraint, fixed);
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    cancel_job(app.session);
+    app.session.jobs.wait();
+    collect_job(app);
+    ui.click("Bebas", body);
+    EXPECT_FALSE(app.doc.project.joints[0].restraint[0]);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+}
+
 TEST(RightPanelUi, TwoJointsHaveNoCoordinates) {
     Headless ui;
     App app = app_with(small_frame());
@@ -286,6 +368,38 @@ TEST(RightPanelUi, SlabWallAndFootingDetailOrTheProperties) {
     EXPECT_TRUE(ui.drawn("Properti"));
 }
 
+// The footing edit of REVIEW, like the properties, is greyed while a job runs: its apply stores
+// nothing until the job has ended.
+TEST(RightPanelUi, FootingEditIsGreyedWhileAJobRuns) {
+    Headless ui;
+    App app = app_with(small_frame());  // joint 0 a fixed base
+    app.session.jobs_beside_window = true;
+    app.ws.workflow_tab = WorkflowTab::Review;
+    app.results.analysis = AnalysisOutput{};
+    app.results.design = DesignResults{};
+    FoundationDesign f;
+    f.joint = 0;
+    f.b_mm = f.l_mm = 1500;
+    f.h_mm = 400;
+    f.ratio = 0.7;
+    app.results.design->foundations.push_back(f);
+    app.ws.selection.joints = {0};
+    const auto wait_for_stop = [] {
+        while (!stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    };
+    ASSERT_TRUE(start_job(app.doc, app.session, make_job("Uji", 0, wait_for_stop, [](int) {})));
+    const auto body = [&] { selection_detail_panel(app); };
+    ui.click("Tetapkan ukuran ini", body);
+    EXPECT_TRUE(ui.drawn("Uji sedang berjalan: tunggu selesai atau batalkan."));
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    cancel_job(app.session);
+    app.session.jobs.wait();
+    collect_job(app);
+    ui.click("Tetapkan ukuran ini", body);
+    EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
+}
+
 TEST(RightPanelUi, StoredOpeningsThatDoNotFitAreShownUnchanged) {
     Headless ui;
     App app = app_with(small_frame());
@@ -386,6 +500,39 @@ TEST(PanelsUi, JointDragIsOneUndoStepAndDropsTheResults) {
     EXPECT_DOUBLE_EQ(app.doc.history.undo_stack.back().joints[0].pos.x, 0.0);
     EXPECT_GT(app.doc.project.joints[0].pos.x, 0.5);  // 0.05 m a point, less the drag threshold
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
+}
+
+// While a job works on the project, the sections that edit it are greyed with the reason: a drag
+// on the joint table moves nothing.
+TEST(PanelsUi, EditingSectionsAreGreyedWhileAJobRuns) {
+    Headless ui;
+    App app = app_with(small_frame());
+    app.session.jobs_beside_window = true;
+    const auto wait_for_stop = [] {
+        while (!stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    };
+    ASSERT_TRUE(start_job(app.doc, app.session, make_job("Uji", 0, wait_for_stop, [](int) {})));
+    open_section(ui, app, "Tabel joint   (6)");
+    EXPECT_TRUE(ui.drawn("Uji sedang berjalan: tunggu selesai atau batalkan."));
+    const DrawnText* header = ui.find("X");
+    const DrawnText* first = ui.find("1");
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(first, nullptr);
+    ImVec2 at(header->x, first->y);
+    const auto body = [&] { workflow_panel(app); };
+    ui.frame(body, at, false);
+    ui.frame(body, at, true);
+    for (int k = 0; k < 4; ++k) {
+        at.x += 10.0f;
+        ui.frame(body, at, true);
+    }
+    ui.frame(body, at, false);
+    EXPECT_DOUBLE_EQ(app.doc.project.joints[0].pos.x, 0.0);
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());
+    cancel_job(app.session);
+    app.session.jobs.wait();
+    collect_job(app);
 }
 
 TEST(PanelsUi, TablesLayOutOnlyTheRowsInView) {
