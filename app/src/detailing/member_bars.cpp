@@ -632,6 +632,14 @@ std::string member_mark(const Detailing& det, std::size_t frame) {
     return std::to_string(frame + 1);
 }
 
+std::string member_name(const std::string& mark, std::size_t frame) {
+    return mark.empty() ? std::to_string(frame + 1) : mark + " #" + std::to_string(frame + 1);
+}
+
+std::string member_name(const Detailing& det, std::size_t frame) {
+    return member_name(frame < det.marks.size() ? det.marks[frame] : std::string(), frame);
+}
+
 std::string face_text(const BeamFace& f) {
     const double d = f.layers.empty() ? 0.0 : f.layers.front().d;
     const std::string all = std::to_string(f.n) + "D" + fixed(d, 0);

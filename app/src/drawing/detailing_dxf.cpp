@@ -40,7 +40,7 @@ void beam_zone(std::string& out, const BeamDesign& r, std::size_t k, const BeamT
                 dxf_r12_circle(out, "R-BAR", x - b / 2 + a + double(i) * (b - 2 * a) / double(n - 1), yb, db / 2);
         }
     }
-    const std::string name = t ? t->mark + " #" + std::to_string(r.frame + 1) : "B" + std::to_string(r.frame + 1);
+    const std::string name = t ? member_name(t->mark, r.frame) : "B" + std::to_string(r.frame + 1);
     dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 150, 60, name + " " + z.name + " " + fixed0(b) + "x" + fixed0(h));
     const std::uint32_t top = tz ? tz->top.n : z.n_top, bottom = tz ? tz->bottom.n : z.n_bot;
     dxf_r12_text(out, "R-TEXT", x, y - h / 2 - 120, 50,
@@ -67,7 +67,7 @@ void column_section(std::string& out, const ColumnDesign& r, const ColumnTypeBar
     for (const auto& [u, v] : rect_bar_positions(b, h, e, std::min(c.n_bars, k_drawn_bar_limit))) dxf_r12_circle(out, "R-BAR", x + v, y + u, c.bar_d / 2);
     for (double q : c.crossties_u) dxf_r12_line(out, "R-STIRRUP", x - (b / 2 - e), y + q, x + (b / 2 - e), y + q);
     for (double q : c.crossties_v) dxf_r12_line(out, "R-STIRRUP", x + q, y - (h / 2 - e), x + q, y + (h / 2 - e));
-    const std::string name = t ? t->mark + " #" + std::to_string(c.frame + 1) : "C" + std::to_string(c.frame + 1);
+    const std::string name = t ? member_name(t->mark, c.frame) : "C" + std::to_string(c.frame + 1);
     dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 120, 60,
                  name + " " + fixed0(b) + "x" + fixed0(h) + " " + std::to_string(c.n_bars) + "D" + fixed0(c.bar_d) + " %%c" +
                      fixed0(c.tie_d) + "-" + fixed0(c.tie_s) + " (" + std::to_string(c.legs_v) + "x" +

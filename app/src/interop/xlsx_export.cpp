@@ -291,7 +291,7 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
     Detailing scratch;
     const Detailing& det = detailing_of(p, d, scratch);
     const auto member = [&](SheetWriter& sh, std::size_t frame, bool typed) {
-        if (typed) sh.text(1, member_mark(det, frame) + " #" + std::to_string(frame + 1));
+        if (typed) sh.text(1, member_name(det, frame));
         else sh.whole(1, frame + 1);
     };
     for (const BeamDesign& b : d.beams) {

@@ -47,10 +47,7 @@ std::string stirrups(double dia, double spacing) {
 std::vector<std::string> member_names(const Detailing& det, std::size_t n_frames) {
     std::vector<std::string> names;
     names.reserve(n_frames);
-    for (std::size_t f = 0; f < n_frames; ++f) {
-        const bool typed = f < det.marks.size() && !det.marks[f].empty();
-        names.push_back(typed ? member_mark(det, f) + " #" + std::to_string(f + 1) : member_mark(det, f));
-    }
+    for (std::size_t f = 0; f < n_frames; ++f) names.push_back(member_name(det, f));
     return names;
 }
 
