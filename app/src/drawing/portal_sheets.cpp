@@ -172,8 +172,8 @@ void draw_elevation(CadDoc& doc, const PortalContext& ctx, const Part& part, con
                       90.0, S, 1.0, "");
     if (part.k1 - part.k0 > 1)
         add_dimension(doc, xl, band.y0, xl, band.y0 + hz, xl - 17 * S, band.y0, 90.0, S, 1.0, "");
-    // above the grid lines' upper ends, clear of the top beam and its texts
-    text(doc, "S-TITLE", part.title, band.xc, band.y0 + hz + std::max(800.0, 8.0 * S) + 3.5 * S, 4.5 * S,
+    // above the grid lines' upper ends, clear of the top beam and its stacked texts
+    text(doc, "S-TITLE", part.title, band.xc, band.y0 + hz + std::max(800.0, 8.0 * S) + 4.5 * S, 4.5 * S,
          TextAlign::Center);
 }
 
