@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <tuple>
+#include <utility>
 
 namespace tavik {
 
 namespace {
 
-constexpr double k_min_spacing = 50.0;       // mm, the closest stirrups or ties are drawn
+constexpr double k_min_spacing = 50.0;           // mm, the closest stirrups or ties are drawn
 constexpr std::int64_t k_max_stations = 100000;  // more would not show on any sheet
 
 void put_text(CadDoc& doc, std::string_view layer, std::string t, double x, double y, double h, TextAlign align) {
@@ -24,9 +27,12 @@ void put_text(CadDoc& doc, std::string_view layer, std::string t, double x, doub
 
 void rect(CadDoc& doc, std::string_view layer, double cx, double cy, double half_w, double half_h) {
     add_entity(doc, layer,
-               ent::LwPolyline{{{cx - half_w, cy - half_h}, {cx + half_w, cy - half_h}, {cx + half_w, cy + half_h},
+               ent::LwPolyline{{{cx - half_w, cy - half_h},
+                                {cx + half_w, cy - half_h},
+                                {cx + half_w, cy + half_h},
                                 {cx - half_w, cy + half_h}},
-                               0.0, true});
+                               0.0,
+                               true});
 }
 
 std::string count_text(std::uint32_t n) { return std::to_string(n); }
@@ -61,8 +67,8 @@ void table_section(CadDoc& doc, const BeamType& summary, const BeamTypeBars& t, 
     add_dimension(doc, xc - b / 2, y - h / 2, xc - b / 2, y + h / 2, xc - b / 2 - 70, y, 90, S, 1, "");
     put_text(doc, "R-TEXT", summary.name + " - " + label, xc, y + h / 2 + 120, 45, TextAlign::Center);
     put_text(doc, "R-TEXT",
-             "Atas " + count_text(zs.top_bars) + "D" + fixed0(summary.bar_dia) + "  Bawah " + count_text(zs.bottom_bars) +
-                 "D" + fixed0(summary.bar_dia),
+             "Atas " + count_text(zs.top_bars) + "D" + fixed0(summary.bar_dia) + "  Bawah " +
+                 count_text(zs.bottom_bars) + "D" + fixed0(summary.bar_dia),
              xc, y - h / 2 - 220, 35, TextAlign::Center);
     put_text(doc, "R-TEXT", "Sengkang %%c" + fixed0(summary.stirrup_dia) + "-" + fixed0(zs.stirrup_spacing), xc,
              y - h / 2 - 310, 35, TextAlign::Center);
@@ -77,7 +83,9 @@ struct DetailFrame {
 void lap_zone(CadDoc& doc, double xI, double a, double e, double yz, double ytext, const std::string& label) {
     if (!(e - a > 50.0)) return;
     const double xa = xI + a, xe = xI + e;
-    spaced_stations(xa, xe, 110.0, false, [&](double x) { add_entity(doc, "S-DIM", ent::Line{x, yz, std::min(x + 60, xe), yz}); });
+    spaced_stations(xa, xe, 110.0, false, [&](double x) {
+        add_entity(doc, "S-DIM", ent::Line{x, yz, std::min(x + 60, xe), yz});
+    });
     add_entity(doc, "S-DIM", ent::Line{xa, yz - 40, xa, yz + 40});
     add_entity(doc, "S-DIM", ent::Line{xe, yz - 40, xe, yz + 40});
     put_text(doc, "S-DIM", label, (xa + xe) / 2, ytext, 45, TextAlign::Center);
@@ -103,7 +111,8 @@ void enlarged_section(CadDoc& doc, const BeamBarLayout& L, double cover, int i, 
     const auto bar_at = [&](double x, double y) {
         add_entity(doc, "R-BAR", ent::Circle{x, y, r});
         std::vector<DrawPt> gon;
-        for (int k = 0; k < 12; ++k) gon.push_back({x + r * std::cos(k * 30.0 * k_deg), y + r * std::sin(k * 30.0 * k_deg)});
+        for (int k = 0; k < 12; ++k)
+            gon.push_back({x + r * std::cos(k * 30.0 * k_deg), y + r * std::sin(k * 30.0 * k_deg)});
         add_solid_fill(doc, "R-BAR", std::move(gon));
     };
     // the record's layers when they hold the bars drawn, else as many to a layer as fit
@@ -112,8 +121,9 @@ void enlarged_section(CadDoc& doc, const BeamBarLayout& L, double cover, int i, 
         for (const std::uint32_t n : layers) sum += n;
         return sum == count && count <= k_drawn_bar_limit ? layers : std::vector<std::uint32_t>{};
     };
-    for (const auto& [count, sign, layers] : {std::tuple{n_top, 1.0, record_layers(L.top_layers[i], n_top)},
-                                              std::tuple{n_bottom, -1.0, record_layers(L.bottom_layers[i], n_bottom)}}) {
+    for (const auto& [count, sign, layers] :
+         {std::tuple{n_top, 1.0, record_layers(L.top_layers[i], n_top)},
+          std::tuple{n_bottom, -1.0, record_layers(L.bottom_layers[i], n_bottom)}}) {
         std::uint32_t left = std::min(count, k_drawn_bar_limit);
         for (std::uint32_t l = 0; left > 0; ++l) {
             const std::uint32_t n = l < layers.size() ? std::min(left, layers[l]) : std::min(left, m);
@@ -128,14 +138,16 @@ void enlarged_section(CadDoc& doc, const BeamBarLayout& L, double cover, int i, 
     }
     add_dimension(doc, cx - B, cy + H, cx + B, cy + H, cx, cy + H + 60, 0, 25, 0.4, "");
     add_dimension(doc, cx + B, cy - H, cx + B, cy + H, cx + B + 60, cy, 90, 25, 0.4, "");
-    put_text(doc, "R-TEXT", std::string("POT. ") + (i == 0 ? "TUMPUAN" : "LAPANGAN"), cx, cy + H + 260, 70, TextAlign::Center);
-    put_text(doc, "R-TEXT", count_text(n_top) + "D" + fixed0(bar) + " / " + count_text(n_bottom) + "D" + fixed0(bar), cx,
-             cy - H - 160, 55, TextAlign::Center);
+    put_text(doc, "R-TEXT", std::string("POT. ") + (i == 0 ? "TUMPUAN" : "LAPANGAN"), cx, cy + H + 260, 70,
+             TextAlign::Center);
+    put_text(doc, "R-TEXT", count_text(n_top) + "D" + fixed0(bar) + " / " + count_text(n_bottom) + "D" + fixed0(bar),
+             cx, cy - H - 160, 55, TextAlign::Center);
     put_text(doc, "R-TEXT", "%%c" + fixed0(st) + "-" + fixed0(spacing), cx, cy - H - 270, 55, TextAlign::Center);
     put_text(doc, "S-DIM", enlarged_scale(S), cx, cy - H - 380, 45, TextAlign::Center);
 }
 
-void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const DetailFrame& f, std::size_t j, double pitch) {
+void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const DetailFrame& f, std::size_t j,
+                 double pitch) {
     const double c = p.design.cover_beam, cc = p.design.cover_column;
     const double bar = L.bar_d, st = L.stirrup_d, c1 = L.support_i, c2 = L.support_j;
     const double y_top = f.top - 1200 - double(j) * pitch, y_bot = y_top - L.h;
@@ -170,14 +182,17 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
         put_text(doc, "R-TEXT", fixed0(lbs), xI + lbs, y + 60, 60, TextAlign::Center);
     }
 
-    lap_zone(doc, xI, L.top_splice_start, L.top_splice_end, yt + 60, y_top + 110, "zona sambungan atas Ls=" + fixed0(L.lap_top));
+    lap_zone(doc, xI, L.top_splice_start, L.top_splice_end, yt + 60, y_top + 110,
+             "zona sambungan atas Ls=" + fixed0(L.lap_top));
     lap_zone(doc, xI, L.bottom_splice_start, L.bottom_splice_end, yb - 60, y_bot - 160,
              "zona sambungan bawah Ls=" + fixed0(L.lap_bottom));
 
     // a spacing under 50 mm is drawn as 50, and the count is bounded by the span
     const double s_dense = std::max(k_min_spacing, L.s_support), s_mid = std::max(k_min_spacing, L.s_mid);
     const double span = xJ - xI;
-    const std::int64_t cap = std::isfinite(span) && span > 0 ? std::min<std::int64_t>(std::int64_t(span / k_min_spacing) + 2, k_max_stations) : 0;
+    const std::int64_t cap = std::isfinite(span) && span > 0
+                                 ? std::min<std::int64_t>(std::int64_t(span / k_min_spacing) + 2, k_max_stations)
+                                 : 0;
     double x = xI + 50;
     for (std::int64_t n = 0; n < cap && x <= xJ - 50; ++n) {
         add_entity(doc, "R-STIRRUP", ent::Line{x, y_top - c, x, y_bot + c});
@@ -186,24 +201,30 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
 
     add_dimension(doc, xI, y_bot, xJ, y_bot, xI, y_bot - 350, 0, 25, 1, "Ln = " + fixed0(L.ln));
     const double yz = y_bot - 210;
-    put_text(doc, "S-DIM", "2h = " + fixed0(L.support_zone) + " : s " + fixed0(L.s_support), xI + L.support_zone / 2, yz, 55,
-             TextAlign::Center);
+    put_text(doc, "S-DIM", "2h = " + fixed0(L.support_zone) + " : s " + fixed0(L.s_support), xI + L.support_zone / 2,
+             yz, 55, TextAlign::Center);
     put_text(doc, "S-DIM", "s " + fixed0(L.s_mid), (xI + xJ) / 2 + 900, yz, 55, TextAlign::Center);
     put_text(doc, "S-DIM", "2h : s " + fixed0(L.s_support), xJ - L.support_zone / 2, yz, 55, TextAlign::Center);
 
     const std::string D = "D" + fixed0(bar);
     put_text(doc, "R-TEXT",
-             "BALOK " + L.name + "  " + fixed0(L.b) + "x" + fixed0(L.h) + "  (" + count_text(L.n_members) + " elemen)", xt,
-             y_top + 900, 90, TextAlign::Left);
+             "BALOK " + L.name + "  " + fixed0(L.b) + "x" + fixed0(L.h) + "  (" + count_text(L.n_members) + " elemen)",
+             xt, y_top + 900, 90, TextAlign::Left);
+    // the bar marks, a mark with no bars left out
+    std::string marks;
+    const std::pair<std::uint32_t, const char*> kinds[] = {{L.n_top, "atas menerus"},
+                                                           {L.n_top_extra, "tambahan tumpuan"},
+                                                           {L.n_bottom, "bawah menerus"},
+                                                           {L.n_bottom_extra, "tambahan lapangan"},
+                                                           {L.n_bottom_support_extra, "tambahan bawah tumpuan"}};
+    for (std::size_t k = 0; k < std::size(kinds); ++k)
+        if (kinds[k].first > 0)
+            marks += "(" + std::to_string(k + 1) + ") " + count_text(kinds[k].first) + D + " " + kinds[k].second + "  ";
+    put_text(doc, "R-TEXT", marks + "sengkang %%c" + fixed0(st), xt, y_bot - 650, 55, TextAlign::Left);
     put_text(doc, "R-TEXT",
-             "(1) " + count_text(L.n_top) + D + " atas menerus  (2) " + count_text(L.n_top_extra) + D +
-                 " tambahan tumpuan  (3) " + count_text(L.n_bottom) + D + " bawah menerus  (4) " +
-                 count_text(L.n_bottom_extra) + D + " tambahan lapangan  (5) " + count_text(L.n_bottom_support_extra) + D +
-                 " tambahan bawah tumpuan  sengkang %%c" + fixed0(st),
-             xt, y_bot - 650, 55, TextAlign::Left);
-    put_text(doc, "R-TEXT",
-             "ld atas = " + fixed0(L.ld_top) + "  ldh kait 90 = " + fixed0(L.ldh) + "  lewatan kelas B atas/bawah = " +
-                 fixed0(L.lap_top) + "/" + fixed0(L.lap_bottom) + " mm (SNI 2847 25.4.2.3, 25.4.3.1, 25.5.2); " + L.note,
+             "ld atas = " + fixed0(L.ld_top) + "  ldh kait 90 = " + fixed0(L.ldh) +
+                 "  lewatan kelas B atas/bawah = " + fixed0(L.lap_top) + "/" + fixed0(L.lap_bottom) +
+                 " mm (SNI 2847 25.4.2.3, 25.4.3.1, 25.5.2); " + L.note,
              xt, y_bot - 760, 55, TextAlign::Left);
     put_text(doc, "R-TEXT",
              "Sambungan lewatan hanya di zona bergaris; tidak di dalam joint dan tidak dalam 2h dari muka kolom (SRPMK "
@@ -216,39 +237,49 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
     }
 }
 
-void detail_bar_list(CadDoc& doc, const std::vector<const BeamBarLayout*>& beams, const std::vector<BarScheduleRow>& rows,
-                     const DetailFrame& f) {
+void detail_bar_list(CadDoc& doc, const std::vector<const BeamBarLayout*>& beams,
+                     const std::vector<BarScheduleRow>& rows, const DetailFrame& f) {
     std::vector<const BarScheduleRow*> mine;
     double total = 0.0, edge = 0.0;
     for (const BarScheduleRow& r : rows)
-        if (std::any_of(beams.begin(), beams.end(), [&](const BeamBarLayout* L) { return r.mark.starts_with(L->name + "-"); })) {
+        if (std::any_of(beams.begin(), beams.end(),
+                        [&](const BeamBarLayout* L) { return r.mark.starts_with(L->name + "-"); })) {
             mine.push_back(&r);
             total += r.weight;
         }
     for (const BeamBarLayout* L : beams)
-        edge = std::max(edge, f.left + 1500 + L->support_i + L->ln + std::max(L->support_j, 200.0) + 900 + 5 * L->b + 700);
+        edge =
+            std::max(edge, f.left + 1500 + L->support_i + L->ln + std::max(L->support_j, 200.0) + 900 + 5 * L->b + 700);
     const double xl = std::max(f.left, f.right - 8200);
     if (xl < edge + 300) {
-        put_text(doc, "S-TEXT",
-                 "Daftar besi balok lembar ini (" + fixed(total, 1) + " kg): lihat lembar DAFTAR DAN REKAPITULASI BESI.",
-                 f.right - 7200, f.bottom + 2200, 70, TextAlign::Left);
+        put_text(
+            doc, "S-TEXT",
+            "Daftar besi balok lembar ini (" + fixed(total, 1) + " kg): lihat lembar DAFTAR DAN REKAPITULASI BESI.",
+            f.right - 7200, f.bottom + 2200, 70, TextAlign::Left);
         return;
     }
     put_text(doc, "S-TEXT", "DAFTAR BESI BALOK", xl, f.top - 600, 90, TextAlign::Left);
     constexpr std::array<double, 7> k_cols{0, 1150, 4600, 5200, 6200, 6850, 7550};
     constexpr std::array<const char*, 7> k_heads{"Kode", "Uraian", "D", "Panjang", "n", "Jml", "kg"};
     double y = f.top - 840;
-    for (std::size_t k = 0; k < k_cols.size(); ++k) put_text(doc, "S-TEXT", k_heads[k], xl + k_cols[k], y, 70, TextAlign::Left);
+    for (std::size_t k = 0; k < k_cols.size(); ++k)
+        put_text(doc, "S-TEXT", k_heads[k], xl + k_cols[k], y, 70, TextAlign::Left);
     add_entity(doc, "S-TEXT", ent::Line{xl, y - 50, xl + 8100, y - 50});
     for (const BarScheduleRow* r : mine) {
         y -= 150;
-        const std::array<std::string, 7> cells{r->mark,       first_chars(r->shape, 44), fixed0(r->dia),        fixed0(r->length),
-                                               count_text(r->count), count_text(r->sets),       fixed(r->weight, 1)};
-        for (std::size_t k = 0; k < k_cols.size(); ++k) put_text(doc, "S-TEXT", cells[k], xl + k_cols[k], y, 63, TextAlign::Left);
+        const std::array<std::string, 7> cells{r->mark,
+                                               first_chars(r->shape, 44),
+                                               fixed0(r->dia),
+                                               fixed0(r->length),
+                                               count_text(r->count),
+                                               count_text(r->sets),
+                                               fixed(r->weight, 1)};
+        for (std::size_t k = 0; k < k_cols.size(); ++k)
+            put_text(doc, "S-TEXT", cells[k], xl + k_cols[k], y, 63, TextAlign::Left);
     }
     add_entity(doc, "S-TEXT", ent::Line{xl, y - 80, xl + 8100, y - 80});
-    put_text(doc, "S-TEXT", "Jumlah lembar ini: " + fixed(total, 1) + " kg (belum termasuk sisa potong)", xl, y - 230, 70,
-             TextAlign::Left);
+    put_text(doc, "S-TEXT", "Jumlah lembar ini: " + fixed(total, 1) + " kg (belum termasuk sisa potong)", xl, y - 230,
+             70, TextAlign::Left);
 }
 
 }  // namespace
@@ -273,7 +304,8 @@ void draw_beam_table(DrawingBuild& b) {
     int n = 1;
     double S = 10, left = 0, right = 0, top = 0, x = 0, y = 0;
     const auto start = [&] {
-        const std::string title = n == 1 ? "TABEL PENULANGAN BALOK" : "TABEL PENULANGAN BALOK (" + std::to_string(n) + ")";
+        const std::string title =
+            n == 1 ? "TABEL PENULANGAN BALOK" : "TABEL PENULANGAN BALOK (" + std::to_string(n) + ")";
         const auto [x0, s] = draw_title_block(doc, title, paper_scale(10));
         S = s, left = x0 + 25 * S, right = x0 + (paper.width - 15) * S, top = (paper.height - 15) * S;
         x = left + 600, y = top - 900;
@@ -299,8 +331,8 @@ void draw_beam_table(DrawingBuild& b) {
         x += 3600;
     }
     put_text(doc, "S-TEXT",
-             "Tumpuan = 2h dari muka kolom (SRPMK) / L/4; selimut bersih sesuai CATATAN UMUM. Ukuran dalam mm.", left, top, 40,
-             TextAlign::Left);
+             "Tumpuan = 2h dari muka kolom (SRPMK) / L/4; selimut bersih sesuai CATATAN UMUM. Ukuran dalam mm.", left,
+             top, 40, TextAlign::Left);
 }
 
 void draw_beam_details(DrawingBuild& b) {
@@ -309,7 +341,8 @@ void draw_beam_details(DrawingBuild& b) {
     const PaperSize& paper = paper_size();
     const std::size_t total = b.beam_layouts.size();
     for (std::size_t first = 0, k = 1; first < total; first += 4, ++k) {
-        const std::string title = total <= 4 ? "DETAIL PENULANGAN BALOK" : "DETAIL PENULANGAN BALOK (" + std::to_string(k) + ")";
+        const std::string title =
+            total <= 4 ? "DETAIL PENULANGAN BALOK" : "DETAIL PENULANGAN BALOK (" + std::to_string(k) + ")";
         const auto [x0, S] = draw_title_block(doc, title, paper_scale(25));
         const DetailFrame f{x0 + 25 * S, x0 + (paper.width - 15) * S, (paper.height - 15) * S, 75 * S, S};
         const double pitch = (f.top - f.bottom - 1500) / 4;

@@ -27,15 +27,15 @@ PointTransform insert_transform(const PointTransform& parent, const ent::Insert&
 }
 
 std::uint8_t preview_layer(CadDoc& doc, std::string_view layer) {
-    const auto [it, added] =
-        doc.layer_index.try_emplace(std::string(layer), std::uint8_t(std::min<std::size_t>(doc.preview_layers.size(), 255)));
+    const auto [it, added] = doc.layer_index.try_emplace(
+        std::string(layer), std::uint8_t(std::min<std::size_t>(doc.preview_layers.size(), 255)));
     if (added) doc.preview_layers.emplace_back(layer);
     return it->second;
 }
 
 namespace {
 
-constexpr int k_max_block_depth = 16;  // a block inserting itself stops here
+constexpr int k_max_block_depth = 16;   // a block inserting itself stops here
 constexpr int k_max_scan_lines = 5000;  // per hatch loop
 
 struct Preview {
@@ -61,15 +61,22 @@ struct Preview {
         DrawPt at{t.x, t.y};
         bool centred = false;
         switch (t.align) {
-            case TextAlign::Left: break;
-            case TextAlign::Center: centred = true; break;
+            case TextAlign::Left:
+                break;
+            case TextAlign::Center:
+                centred = true;
+                break;
             case TextAlign::Right: {
                 const double w = 0.6 * h * double(utf8_chars(t.text));  // 0.6 h a character
                 at = {t.x - w * dx, t.y - w * dy};
                 break;
             }
-            case TextAlign::MiddleCenter: centred = true; [[fallthrough]];
-            case TextAlign::MiddleLeft: at = {t.x + 0.5 * h * dy, t.y - 0.5 * h * dx}; break;
+            case TextAlign::MiddleCenter:
+                centred = true;
+                [[fallthrough]];
+            case TextAlign::MiddleLeft:
+                at = {t.x + 0.5 * h * dy, t.y - 0.5 * h * dx};
+                break;
         }
         const DrawPt p = apply(tf, at);
         Prim& q = new_prim();
@@ -131,7 +138,9 @@ struct Preview {
                 }
                 std::sort(xs.begin(), xs.end());
                 for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-                    const auto back = [&](double x) { return apply(tf, {c * x - s * y, s * x + c * y}); };  // turned by +φ
+                    const auto back = [&](double x) {
+                        return apply(tf, {c * x - s * y, s * x + c * y});
+                    };  // turned by +φ
                     line(layer, back(xs[i]), back(xs[i + 1]));
                 }
             }
@@ -148,7 +157,8 @@ struct Preview {
                 } else if constexpr (std::is_same_v<T, ent::LwPolyline>) {
                     for (std::size_t i = 1; i < v.points.size(); ++i)
                         line(layer, apply(tf, v.points[i - 1]), apply(tf, v.points[i]));
-                    if (v.closed && v.points.size() >= 3) line(layer, apply(tf, v.points.back()), apply(tf, v.points.front()));
+                    if (v.closed && v.points.size() >= 3)
+                        line(layer, apply(tf, v.points.back()), apply(tf, v.points.front()));
                 } else if constexpr (std::is_same_v<T, ent::Circle>) {
                     const DrawPt c = apply(tf, {v.cx, v.cy});
                     Prim& p = new_prim();
@@ -160,11 +170,16 @@ struct Preview {
                 } else if constexpr (std::is_same_v<T, ent::Text>) {
                     text(layer, v, tf, scale);
                 } else if constexpr (std::is_same_v<T, ent::MText>) {
+                    // lines 5/3 heights apart, a paragraph's spacing at its factor 1 in CAD readers
                     std::string_view rest = v.text;
                     for (int i = 0;; ++i) {
                         const auto cut = rest.find("\\P");
-                        ent::Text line_text{std::string(rest.substr(0, cut)), v.x, v.y - v.height - 1.6 * v.height * i,
-                                            v.height, 0.0, TextAlign::Left};
+                        ent::Text line_text{std::string(rest.substr(0, cut)),
+                                            v.x,
+                                            v.y - v.height - 5.0 / 3.0 * v.height * i,
+                                            v.height,
+                                            0.0,
+                                            TextAlign::Left};
                         text(layer, line_text, tf, scale);
                         if (cut == std::string_view::npos) break;
                         rest.remove_prefix(cut + 2);
@@ -220,7 +235,10 @@ std::string shown_symbols(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size() && text[i + 1] == '%') {
             const char c = text[i + 2];
-            const char* sign = c == 'c' || c == 'C' ? "\u00d8" : c == 'd' || c == 'D' ? "\u00b0" : c == 'p' || c == 'P' ? "\u00b1" : nullptr;
+            const char* sign = c == 'c' || c == 'C'   ? "\u00d8"
+                               : c == 'd' || c == 'D' ? "\u00b0"
+                               : c == 'p' || c == 'P' ? "\u00b1"
+                                                      : nullptr;
             if (sign) {
                 out += sign;
                 i += 2;
@@ -236,11 +254,15 @@ namespace {
 
 double reference_x(const Prim& p) {
     switch (p.kind) {
-        case PrimKind::Line: return (p.x1 + p.x2) / 2.0;
-        case PrimKind::Circle: return p.cx;
-        case PrimKind::Text: return p.x;
+        case PrimKind::Line:
+            return (p.x1 + p.x2) / 2.0;
+        case PrimKind::Circle:
+            return p.cx;
+        case PrimKind::Text:
+            return p.x;
         case PrimKind::Quad:
-        case PrimKind::Polygon: return p.points.empty() ? 0.0 : p.points[0][0];
+        case PrimKind::Polygon:
+            return p.points.empty() ? 0.0 : p.points[0][0];
     }
     return 0.0;
 }
@@ -257,7 +279,8 @@ std::vector<std::vector<std::size_t>> file_by_sheet(const std::vector<Prim>& pri
     for (std::size_t i = 0; i < prims.size(); ++i) {
         const double x = reference_x(prims[i]);
         if (ordered) {
-            const auto it = std::partition_point(sh.begin(), sh.end(), [&](const Sheet& s) { return s.x + s.width + 1.0 < x; });
+            const auto it =
+                std::partition_point(sh.begin(), sh.end(), [&](const Sheet& s) { return s.x + s.width + 1.0 < x; });
             const auto k = std::size_t(it - sh.begin());
             if (k < sh.size() && holds(k, x)) out[k].push_back(i);
         } else {

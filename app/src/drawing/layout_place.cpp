@@ -19,10 +19,10 @@ namespace tavik {
 
 namespace {
 
-constexpr double k_gap_paper = 0.1;     // paper mm of overlap that still counts as touching, as the check
-constexpr double k_cell_paper = 20.0;   // paper mm, the side of a cell of the sheet's grid
-constexpr int k_stack_reach = 12;       // line pitches across the baseline a text may move
-constexpr int k_slide_reach = 10;       // steps along the baseline a text may move
+constexpr double k_gap_paper = 0.1;    // paper mm a line may reach into a text's box, as the check
+constexpr double k_cell_paper = 20.0;  // paper mm, the side of a cell of the sheet's grid
+constexpr int k_stack_reach = 12;      // line pitches across the baseline a text may move
+constexpr int k_slide_reach = 10;      // steps along the baseline a text may move
 
 struct Bounds {
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
@@ -30,7 +30,8 @@ struct Bounds {
 
 Bounds bounds_of(const TextBox& b) {
     Bounds r;
-    for (const DrawPt& p : b) r = {std::min(r.x0, p[0]), std::min(r.y0, p[1]), std::max(r.x1, p[0]), std::max(r.y1, p[1])};
+    for (const DrawPt& p : b)
+        r = {std::min(r.x0, p[0]), std::min(r.y0, p[1]), std::max(r.x1, p[0]), std::max(r.y1, p[1])};
     return r;
 }
 
@@ -58,7 +59,9 @@ Bounds join(const Bounds& a, const Bounds& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-Bounds line_bounds(const Prim& l) { return {std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::max(l.x1, l.x2), std::max(l.y1, l.y2)}; }
+Bounds line_bounds(const Prim& l) {
+    return {std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::max(l.x1, l.x2), std::max(l.y1, l.y2)};
+}
 
 // The area inside the sheet's inner frame.
 Bounds inner_area(const Sheet& s) {
@@ -85,16 +88,21 @@ struct Grid {
     std::uint32_t stamp = 0;
 
     Grid(const Sheet& s, std::size_t n_items)
-        : x0(s.x), y0(0.0), cell(k_cell_paper * s.scale),
-          nx(std::max(1, int(std::ceil(s.width / cell)))), ny(std::max(1, int(std::ceil(s.height / cell)))),
-          cells(std::size_t(nx) * std::size_t(ny)), seen(n_items, 0) {}
+        : x0(s.x),
+          y0(0.0),
+          cell(k_cell_paper * s.scale),
+          nx(std::max(1, int(std::ceil(s.width / cell)))),
+          ny(std::max(1, int(std::ceil(s.height / cell)))),
+          cells(std::size_t(nx) * std::size_t(ny)),
+          seen(n_items, 0) {}
 
     int col(double x) const { return std::clamp(int(std::floor((x - x0) / cell)), 0, nx - 1); }
     int row(double y) const { return std::clamp(int(std::floor((y - y0) / cell)), 0, ny - 1); }
 
     void insert(std::uint32_t id, const Bounds& b) {
         for (int j = row(b.y0); j <= row(b.y1); ++j)
-            for (int i = col(b.x0); i <= col(b.x1); ++i) cells[std::size_t(j) * std::size_t(nx) + std::size_t(i)].push_back(id);
+            for (int i = col(b.x0); i <= col(b.x1); ++i)
+                cells[std::size_t(j) * std::size_t(nx) + std::size_t(i)].push_back(id);
     }
     void remove(std::uint32_t id, const Bounds& b) {
         for (int j = row(b.y0); j <= row(b.y1); ++j)
@@ -128,9 +136,9 @@ struct Placed {
 
 // The texts of one entity: moved together, or never.
 struct Group {
-    std::size_t entity = SIZE_MAX;  // SIZE_MAX: a text the pass may not move
+    std::size_t entity = SIZE_MAX;       // SIZE_MAX: a text the pass may not move
     std::vector<std::uint32_t> members;  // into the sheet's Placed list
-    double height = 0.0;  // model mm, the tallest member's text height
+    double height = 0.0;                 // model mm, the tallest member's text height
 };
 
 // Moves an entity's texts by (dx, dy): a text, a paragraph, or a dimension's text.
@@ -168,7 +176,8 @@ const std::vector<Offset>& offsets() {
                 if (i != 0 || j != 0) out.push_back({i, j});
         // a line pitch weighs as two steps along; ties go to the stack, then upwards and rightwards
         std::stable_sort(out.begin(), out.end(), [](Offset a, Offset b) {
-            const int da = 4 * a.across * a.across + a.along * a.along, db = 4 * b.across * b.across + b.along * b.along;
+            const int da = 4 * a.across * a.across + a.along * a.along,
+                      db = 4 * b.across * b.across + b.along * b.along;
             if (da != db) return da < db;
             if (std::abs(a.along) != std::abs(b.along)) return std::abs(a.along) < std::abs(b.along);
             return std::tie(b.across, b.along) < std::tie(a.across, a.along);
@@ -187,17 +196,28 @@ struct SheetPass {
     Bounds keep_out;  // the title block
     std::vector<Placed> texts;
     std::vector<Group> groups;
-    std::vector<std::size_t> rules;  // prim indices of frame and title-block lines, then member lines
-    std::vector<bool> member_rule;   // per rule, a member line: no obstacle to texts of its layer or entity
-    Grid text_grid, rule_grid;
+    std::vector<std::size_t> rules;    // prim indices of frame and title-block lines, then member lines
+    std::vector<bool> member_rule;     // per rule, a member line: no obstacle to texts of its layer or entity
+    std::vector<std::size_t> bubbles;  // prim indices of the grid bubbles' circles
+    double clear;                      // model mm kept free round a text
+    Grid text_grid, rule_grid, bubble_grid;
 
     SheetPass(CadDoc& d, const PdfFonts& f, const Sheet& s, const std::vector<std::size_t>& prims)
-        : doc(d), fonts(f), sheet(s), gap(k_gap_paper * s.scale), area(inner_area(s)), keep_out(title_block_of(d, prims)),
-          text_grid(s, 0), rule_grid(s, 0) {
+        : doc(d),
+          fonts(f),
+          sheet(s),
+          gap(k_gap_paper * s.scale),
+          area(inner_area(s)),
+          keep_out(title_block_of(d, prims)),
+          clear(text_clearance(s.scale)),
+          text_grid(s, 0),
+          rule_grid(s, 0),
+          bubble_grid(s, 0) {
         std::vector<std::size_t> group_of_entity_seen;
         for (const std::size_t i : prims) {
             const Prim& p = doc.prims[i];
-            const std::string_view layer = p.layer < doc.preview_layers.size() ? std::string_view(doc.preview_layers[p.layer]) : "";
+            const std::string_view layer =
+                p.layer < doc.preview_layers.size() ? std::string_view(doc.preview_layers[p.layer]) : "";
             if (p.kind == PrimKind::Line && is_member_layer(layer)) {
                 rules.push_back(i);
                 member_rule.push_back(true);
@@ -208,12 +228,17 @@ struct SheetPass {
                 member_rule.push_back(false);
                 continue;
             }
+            if (p.kind == PrimKind::Circle && is_bubble_layer(layer)) {
+                bubbles.push_back(i);
+                continue;
+            }
             if (p.kind != PrimKind::Text || p.text.empty() || !(p.height > 0.0)) continue;
             Placed t{i, shown_text_box(p, fonts), {}, 0};
             t.b = bounds_of(t.box);
             if (!std::isfinite(t.b.x0) || !std::isfinite(t.b.y1)) continue;
             const std::size_t e = i < doc.prim_entity.size() ? doc.prim_entity[i] : SIZE_MAX;
-            const bool movable = e < doc.entities.size() && !is_rule_layer(layer) && movable_kind(doc.entities[e].entity);
+            const bool movable =
+                e < doc.entities.size() && !is_rule_layer(layer) && movable_kind(doc.entities[e].entity);
             // a paragraph's lines come one after another: the group of the text before, when it is the same entity
             if (movable && !groups.empty() && groups.back().entity == e) {
                 t.group = std::uint32_t(groups.size() - 1);
@@ -228,6 +253,11 @@ struct SheetPass {
         text_grid = Grid(s, texts.size());
         rule_grid = Grid(s, rules.size());
         for (std::uint32_t r = 0; r < rules.size(); ++r) rule_grid.insert(r, line_bounds(doc.prims[rules[r]]));
+        bubble_grid = Grid(s, bubbles.size());
+        for (std::uint32_t c = 0; c < bubbles.size(); ++c) {
+            const Prim& q = doc.prims[bubbles[c]];
+            bubble_grid.insert(c, {q.cx - q.radius, q.cy - q.radius, q.cx + q.radius, q.cy + q.radius});
+        }
     }
 
     // Whether the group's texts, moved by (dx, dy), meet nothing placed and no rule line, and
@@ -243,14 +273,24 @@ struct SheetPass {
                 if (b.x0 < area.x0 || b.y0 < area.y0 || b.x1 > area.x1 || b.y1 > area.y1) return false;
                 if (!in_title_block && meet(b, keep_out, -gap)) return false;
             }
-            if (text_grid.any_near(b, [&](std::uint32_t o) {
-                    return texts[o].group != gi && meet(b, texts[o].b, gap) && boxes_overlap(box, texts[o].box, gap);
+            const Bounds reach{b.x0 - clear, b.y0 - clear, b.x1 + clear, b.y1 + clear};
+            if (text_grid.any_near(reach, [&](std::uint32_t o) {
+                    return texts[o].group != gi && meet(b, texts[o].b, -clear) &&
+                           boxes_overlap(box, texts[o].box, -clear);
                 }))
                 return false;
             const Prim& own = doc.prims[t.prim];
+            const bool bubble_text =
+                own.layer < doc.preview_layers.size() && is_bubble_layer(doc.preview_layers[own.layer]);
+            if (!bubble_text && bubble_grid.any_near(reach, [&](std::uint32_t c) {
+                    const Prim& q = doc.prims[bubbles[c]];
+                    return box_meets_circle(box, {q.cx, q.cy}, q.radius, clear);
+                }))
+                return false;
             if (rule_grid.any_near(b, [&](std::uint32_t r) {
                     const Prim& l = doc.prims[rules[r]];
-                    if (member_rule[r] && (l.layer == own.layer || (g.entity != SIZE_MAX && entity_of(rules[r]) == g.entity)))
+                    if (member_rule[r] &&
+                        (l.layer == own.layer || (g.entity != SIZE_MAX && entity_of(rules[r]) == g.entity)))
                         return false;
                     return segment_crosses(box, {l.x1, l.y1}, {l.x2, l.y2}, gap);
                 }))
@@ -266,18 +306,23 @@ struct SheetPass {
         const Prim& own = doc.prims[t.prim];
         const DrawPt a{(t.box[0][0] + t.box[2][0]) / 2, (t.box[0][1] + t.box[2][1]) / 2}, e{a[0] + dx, a[1] + dy};
         const Bounds path{std::min(a[0], e[0]), std::min(a[1], e[1]), std::max(a[0], e[0]), std::max(a[1], e[1])};
-        const auto side = [](DrawPt p, DrawPt q, DrawPt r) { return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]); };
+        const auto side = [](DrawPt p, DrawPt q, DrawPt r) {
+            return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+        };
         return rule_grid.any_near(path, [&](std::uint32_t r) {
             if (!member_rule[r]) return false;
             const Prim& l = doc.prims[rules[r]];
             if (l.layer == own.layer || (g.entity != SIZE_MAX && entity_of(rules[r]) == g.entity)) return false;
             const DrawPt p{l.x1, l.y1}, q{l.x2, l.y2};
             const double s1 = side(p, q, a), s2 = side(p, q, e), s3 = side(a, e, p), s4 = side(a, e, q);
-            return ((s1 > 0.0 && s2 < 0.0) || (s1 < 0.0 && s2 > 0.0)) && ((s3 > 0.0 && s4 < 0.0) || (s3 < 0.0 && s4 > 0.0));
+            return ((s1 > 0.0 && s2 < 0.0) || (s1 < 0.0 && s2 > 0.0)) &&
+                   ((s3 > 0.0 && s4 < 0.0) || (s3 < 0.0 && s4 > 0.0));
         });
     }
 
-    std::size_t entity_of(std::size_t prim) const { return prim < doc.prim_entity.size() ? doc.prim_entity[prim] : SIZE_MAX; }
+    std::size_t entity_of(std::size_t prim) const {
+        return prim < doc.prim_entity.size() ? doc.prim_entity[prim] : SIZE_MAX;
+    }
 
     void file(const Group& g) {
         for (const std::uint32_t m : g.members) text_grid.insert(m, texts[m].b);
@@ -299,10 +344,13 @@ struct SheetPass {
         // 1. the texts that keep their places, then 2. the others, the tallest first
         std::vector<std::uint32_t> order;
         for (std::uint32_t gi = 0; gi < groups.size(); ++gi) {
-            if (groups[gi].entity == SIZE_MAX) file(groups[gi]);
-            else order.push_back(gi);
+            if (groups[gi].entity == SIZE_MAX)
+                file(groups[gi]);
+            else
+                order.push_back(gi);
         }
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return groups[a].height > groups[b].height; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return groups[a].height > groups[b].height; });
         for (const std::uint32_t gi : order) {
             Group& g = groups[gi];
             if (free_at(g, gi, 0.0, 0.0, false)) {
@@ -357,10 +405,9 @@ std::string_view unnumbered(std::string_view title) {
 
 std::string continuation_title(std::span<const Sheet> sheets, std::string_view own) {
     std::string_view base = own;
-    if (const auto open = own.rfind(" ("); open != std::string_view::npos && own.ends_with(')') &&
-                                            own.size() > open + 3 &&
-                                            std::all_of(own.begin() + open + 2, own.end() - 1,
-                                                        [](char c) { return c >= '0' && c <= '9'; }))
+    if (const auto open = own.rfind(" (");
+        open != std::string_view::npos && own.ends_with(')') && own.size() > open + 3 &&
+        std::all_of(own.begin() + open + 2, own.end() - 1, [](char c) { return c >= '0' && c <= '9'; }))
         base = own.substr(0, open);
     std::size_t highest = 1;
     for (const Sheet& sh : sheets) {
@@ -383,8 +430,10 @@ constexpr double k_detail_cell_paper = 2.0;    // paper mm, the side of a cell o
 
 Bounds prim_bounds(const Prim& p, const PdfFonts& fonts) {
     switch (p.kind) {
-        case PrimKind::Line: return line_bounds(p);
-        case PrimKind::Circle: return {p.cx - p.radius, p.cy - p.radius, p.cx + p.radius, p.cy + p.radius};
+        case PrimKind::Line:
+            return line_bounds(p);
+        case PrimKind::Circle:
+            return {p.cx - p.radius, p.cy - p.radius, p.cx + p.radius, p.cy + p.radius};
         case PrimKind::Text: {
             if (p.text.empty() || !(p.height > 0.0)) return {};
             return bounds_of(shown_text_box(p, fonts));
@@ -392,14 +441,17 @@ Bounds prim_bounds(const Prim& p, const PdfFonts& fonts) {
         case PrimKind::Quad:
         case PrimKind::Polygon: {
             Bounds b;
-            for (const DrawPt& q : p.points) b = {std::min(b.x0, q[0]), std::min(b.y0, q[1]), std::max(b.x1, q[0]), std::max(b.y1, q[1])};
+            for (const DrawPt& q : p.points)
+                b = {std::min(b.x0, q[0]), std::min(b.y0, q[1]), std::max(b.x1, q[0]), std::max(b.y1, q[1])};
             return b;
         }
     }
     return {};
 }
 
-bool finite(const Bounds& b) { return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1); }
+bool finite(const Bounds& b) {
+    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
 
 void translate(Prim& p, double dx, double dy) {
     p.x1 += dx, p.x2 += dx, p.y1 += dy, p.y2 += dy;
@@ -442,7 +494,8 @@ void translate(CadDoc& doc, Entity& e, double dx, double dy) {
 }
 
 void move_detail(CadDoc& doc, DetailSpan& d, double dx, double dy) {
-    for (std::size_t k = d.first_entity; k < d.end_entity && k < doc.entities.size(); ++k) translate(doc, doc.entities[k].entity, dx, dy);
+    for (std::size_t k = d.first_entity; k < d.end_entity && k < doc.entities.size(); ++k)
+        translate(doc, doc.entities[k].entity, dx, dy);
     for (std::size_t k = d.first_prim; k < d.end_prim && k < doc.prims.size(); ++k) translate(doc.prims[k], dx, dy);
     d.x0 += dx, d.x1 += dx, d.y0 += dy, d.y1 += dy;
 }
@@ -458,13 +511,18 @@ struct Occupancy {
     std::vector<std::uint32_t> sums;  // (nx + 1) × (ny + 1), taken cells below and left of a corner
 
     explicit Occupancy(const Sheet& s)
-        : x0(s.x), cell(k_detail_cell_paper * s.scale), nx(std::max(1, int(std::ceil(s.width / cell)))),
-          ny(std::max(1, int(std::ceil(s.height / cell)))), taken(std::size_t(nx) * std::size_t(ny), 0) {}
+        : x0(s.x),
+          cell(k_detail_cell_paper * s.scale),
+          nx(std::max(1, int(std::ceil(s.width / cell)))),
+          ny(std::max(1, int(std::ceil(s.height / cell)))),
+          taken(std::size_t(nx) * std::size_t(ny), 0) {}
 
     void take(const Bounds& b) {
         if (!finite(b)) return;
-        const int i0 = std::clamp(int(std::floor((b.x0 - x0) / cell)), 0, nx - 1), i1 = std::clamp(int(std::floor((b.x1 - x0) / cell)), 0, nx - 1);
-        const int j0 = std::clamp(int(std::floor(b.y0 / cell)), 0, ny - 1), j1 = std::clamp(int(std::floor(b.y1 / cell)), 0, ny - 1);
+        const int i0 = std::clamp(int(std::floor((b.x0 - x0) / cell)), 0, nx - 1),
+                  i1 = std::clamp(int(std::floor((b.x1 - x0) / cell)), 0, nx - 1);
+        const int j0 = std::clamp(int(std::floor(b.y0 / cell)), 0, ny - 1),
+                  j1 = std::clamp(int(std::floor(b.y1 / cell)), 0, ny - 1);
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i) taken[std::size_t(j) * std::size_t(nx) + std::size_t(i)] = 1;
     }
@@ -487,16 +545,21 @@ struct Occupancy {
     }
     void sum() {
         sums.assign(std::size_t(nx + 1) * std::size_t(ny + 1), 0);
-        const auto at = [&](int i, int j) -> std::uint32_t& { return sums[std::size_t(j) * std::size_t(nx + 1) + std::size_t(i)]; };
+        const auto at = [&](int i, int j) -> std::uint32_t& {
+            return sums[std::size_t(j) * std::size_t(nx + 1) + std::size_t(i)];
+        };
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i)
-                at(i + 1, j + 1) = taken[std::size_t(j) * std::size_t(nx) + std::size_t(i)] + at(i, j + 1) + at(i + 1, j) - at(i, j);
+                at(i + 1, j + 1) =
+                    taken[std::size_t(j) * std::size_t(nx) + std::size_t(i)] + at(i, j + 1) + at(i + 1, j) - at(i, j);
     }
     // Whether the box covers no taken cell where it is.
     bool free_box(const Bounds& b) const {
         if (!finite(b)) return true;
-        const int i0 = std::clamp(int(std::floor((b.x0 - x0) / cell)), 0, nx - 1), i1 = std::clamp(int(std::floor((b.x1 - x0) / cell)), 0, nx - 1);
-        const int j0 = std::clamp(int(std::floor(b.y0 / cell)), 0, ny - 1), j1 = std::clamp(int(std::floor(b.y1 / cell)), 0, ny - 1);
+        const int i0 = std::clamp(int(std::floor((b.x0 - x0) / cell)), 0, nx - 1),
+                  i1 = std::clamp(int(std::floor((b.x1 - x0) / cell)), 0, nx - 1);
+        const int j0 = std::clamp(int(std::floor(b.y0 / cell)), 0, ny - 1),
+                  j1 = std::clamp(int(std::floor(b.y1 / cell)), 0, ny - 1);
         return free_cells(i0, j0, i1 - i0 + 1, j1 - j0 + 1);
     }
     bool free_cells(int i, int j, int w, int h) const {
@@ -532,8 +595,10 @@ Occupancy occupancy_of(const CadDoc& doc, const PdfFonts& fonts, const Sheet& s,
         const Prim& p = doc.prims[i];
         const bool frame = p.layer < doc.preview_layers.size() && doc.preview_layers[p.layer] == "S-FRAME";
         if (frame) continue;
-        if (p.kind == PrimKind::Line) o.take_line(p);
-        else o.take(prim_bounds(p, fonts));
+        if (p.kind == PrimKind::Line)
+            o.take_line(p);
+        else
+            o.take(prim_bounds(p, fonts));
     }
     const double margin = k_detail_margin_paper * s.scale;
     for (const Bounds& b : placed) o.take(widened(b, margin));
@@ -546,7 +611,8 @@ Occupancy occupancy_of(const CadDoc& doc, const PdfFonts& fonts, const Sheet& s,
 void frame_details(CadDoc& doc, const PdfFonts& fonts) {
     for (DetailSpan& d : doc.details) {
         Bounds b;
-        for (std::size_t k = d.first_prim; k < d.end_prim && k < doc.prims.size(); ++k) b = join(b, prim_bounds(doc.prims[k], fonts));
+        for (std::size_t k = d.first_prim; k < d.end_prim && k < doc.prims.size(); ++k)
+            b = join(b, prim_bounds(doc.prims[k], fonts));
         if (!finite(b)) b = {0.0, 0.0, 0.0, 0.0};
         d.x0 = b.x0, d.y0 = b.y0, d.x1 = b.x1, d.y1 = b.y1;
     }
@@ -579,9 +645,10 @@ PlacementCount place_sheet_details(CadDoc& doc, const PdfFonts& fonts) {
         for (const std::size_t k : on_sheet[s]) {
             DetailSpan& d = doc.details[k];
             const Bounds f = frame_of(d);
-            const bool clash = meet(f, title_block, gap) ||
-                               std::any_of(placed.begin(), placed.end(), [&](const Bounds& b) { return meet(f, b, gap); }) ||
-                               (d.clear_of_drawing && !occupancy_of(doc, fonts, sheet, by_sheet[s], in_detail, {}).free_box(f));
+            const bool clash =
+                meet(f, title_block, gap) ||
+                std::any_of(placed.begin(), placed.end(), [&](const Bounds& b) { return meet(f, b, gap); }) ||
+                (d.clear_of_drawing && !occupancy_of(doc, fonts, sheet, by_sheet[s], in_detail, {}).free_box(f));
             if (!clash) {
                 placed.push_back(f);
                 continue;
@@ -609,8 +676,9 @@ PlacementCount place_sheet_details(CadDoc& doc, const PdfFonts& fonts) {
             const Sheet there = doc.sheets[*next_sheet];
             move_detail(doc, d, there.x - sheet.x, 0.0);
             const Bounds g = frame_of(d);
-            const bool next_clash = meet(g, title_block_of(doc, next_prims), gap) ||
-                                    std::any_of(placed_next.begin(), placed_next.end(), [&](const Bounds& b) { return meet(g, b, gap); });
+            const bool next_clash =
+                meet(g, title_block_of(doc, next_prims), gap) ||
+                std::any_of(placed_next.begin(), placed_next.end(), [&](const Bounds& b) { return meet(g, b, gap); });
             if (next_clash) {
                 const Occupancy next = occupancy_of(doc, fonts, there, next_prims, in_detail, placed_next);
                 if (const auto at = next.nearest_free(widened(g, margin))) move_detail(doc, d, at->first, at->second);

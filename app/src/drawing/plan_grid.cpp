@@ -53,15 +53,18 @@ std::optional<std::pair<DrawPt, DrawPt>> clipped(DrawPt a, DrawPt b, const Exten
             continue;
         }
         const double t = qk[k] / pk[k];
-        if (pk[k] < 0.0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (pk[k] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return std::nullopt;
     }
     return std::pair{DrawPt{a[0] + t0 * dx, a[1] + t0 * dy}, DrawPt{a[0] + t1 * dx, a[1] + t1 * dy}};
 }
 
 // The auxiliary grids; on a piece only what lies within `box` (placed mm), lines cut at its edges.
-void draw_aux_grids(CadDoc& doc, const Project& p, const PlanPlacement& pl, double s, const std::optional<Extent>& box) {
+void draw_aux_grids(CadDoc& doc, const Project& p, const PlanPlacement& pl, double s,
+                    const std::optional<Extent>& box) {
     for (const AuxGrid& g : p.aux_grids) {
         for (const auto& line : aux_grid_lines(g)) {
             if (line.size() < 2) continue;
@@ -74,7 +77,8 @@ void draw_aux_grids(CadDoc& doc, const Project& p, const PlanPlacement& pl, doub
             }
             for (std::size_t k = 0; k + 1 < poly.points.size(); ++k)
                 if (const auto part = clipped(poly.points[k], poly.points[k + 1], *box))
-                    add_entity(doc, "S-GRID", ent::Line{part->first[0], part->first[1], part->second[0], part->second[1]});
+                    add_entity(doc, "S-GRID",
+                               ent::Line{part->first[0], part->first[1], part->second[0], part->second[1]});
         }
         const auto rows = aux_grid_points(g);
         for (std::size_t r = 0; r < rows.size(); ++r)
@@ -82,8 +86,9 @@ void draw_aux_grids(CadDoc& doc, const Project& p, const PlanPlacement& pl, doub
                 if (r > 0 && k > 0) break;
                 const DrawPt q = place(pl, rows[r][k].first, rows[r][k].second);
                 if (box && (q[0] < box->min_x || q[0] > box->max_x || q[1] < box->min_y || q[1] > box->max_y)) continue;
-                add_entity(doc, "S-BUBBLE",
-                           ent::Text{aux_label(g.name, r, k), q[0] + 1.5 * s, q[1] + 1.5 * s, 2.5 * s, 0.0, TextAlign::Left});
+                add_entity(
+                    doc, "S-BUBBLE",
+                    ent::Text{aux_label(g.name, r, k), q[0] + 1.5 * s, q[1] + 1.5 * s, 2.5 * s, 0.0, TextAlign::Left});
             }
     }
 }
@@ -110,7 +115,8 @@ Extent piece_box(const Extent& e, const GridLines& g, const PlanPiece& piece) {
     const auto hi = [](const std::vector<double>& lines, std::size_t b, double end) {
         return b + 1 >= lines.size() ? end : 1000.0 * lines[b];
     };
-    return {lo(g.x, piece.gx0, e.min_x), hi(g.x, piece.gx1, e.max_x), lo(g.y, piece.gy0, e.min_y), hi(g.y, piece.gy1, e.max_y)};
+    return {lo(g.x, piece.gx0, e.min_x), hi(g.x, piece.gx1, e.max_x), lo(g.y, piece.gy0, e.min_y),
+            hi(g.y, piece.gy1, e.max_y)};
 }
 
 std::string range_text(const std::vector<std::string>& names, std::size_t a, std::size_t b) {
@@ -140,7 +146,8 @@ std::vector<PlanPiece> plan_pieces(const Project& p, double s) {
         if (lines.size() >= 2 && !whole_fits) {
             const auto lo = [&](std::size_t a) { return a == 0 ? e_lo : 1000.0 * lines[a]; };
             const auto hi = [&](std::size_t b) { return b + 1 >= lines.size() ? e_hi : 1000.0 * lines[b]; };
-            out = consecutive_ranges(lines.size(), [&](std::size_t a, std::size_t b) { return fits(lo(a), hi(b), room); });
+            out = consecutive_ranges(lines.size(),
+                                     [&](std::size_t a, std::size_t b) { return fits(lo(a), hi(b), room); });
         }
         if (out.empty()) out.emplace_back(0, lines.empty() ? 0 : lines.size() - 1);
         return out;
@@ -163,7 +170,24 @@ std::vector<PlanPiece> plan_pieces(const Project& p, double s) {
     return out;
 }
 
-PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s) { return draw_grid_bubbles(doc, x0, s, PlanPiece{}, 0.0); }
+double plan_piece_scale(const Project& p, double plan_scale) {
+    const double s = std::min(plan_scale, k_plan_readable_scale);
+    if (!(plan_scale > s)) return s;
+    const Extent e = plan_extents(p);
+    const GridLines g = grid_lines(p);
+    const PaperSize& paper = paper_size();
+    for (const PlanPiece& piece : plan_pieces(p, s)) {
+        const Extent box = piece_box(e, g, piece);
+        if (box.max_x - box.min_x + k_piece_margin > paper.area_w * s ||
+            box.max_y - box.min_y + k_piece_margin > paper.area_h * s)
+            return plan_scale;
+    }
+    return s;
+}
+
+PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s) {
+    return draw_grid_bubbles(doc, x0, s, PlanPiece{}, 0.0);
+}
 
 PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s, const PlanPiece& piece, double reach) {
     static const Project k_none;
@@ -180,7 +204,9 @@ PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s, const PlanPiec
     draw_aux_grids(doc, p, pl, s, clip);
 
     const std::vector<std::string> names_x = grid_labels(p, g, 0), names_y = grid_labels(p, g, 1);
-    const auto shown = [&](std::size_t i, std::size_t first, std::size_t last) { return piece.whole || (i >= first && i <= last); };
+    const auto shown = [&](std::size_t i, std::size_t first, std::size_t last) {
+        return piece.whole || (i >= first && i <= last);
+    };
     std::vector<double> xs, ys;
     for (std::size_t i = 0; i < g.x.size(); ++i) {
         if (!shown(i, piece.gx0, piece.gx1)) continue;
@@ -210,7 +236,8 @@ PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s, const PlanPiec
         for (std::size_t i = 0; i + 1 < ys.size(); ++i)
             add_dimension(doc, right - r, ys[i], right - r, ys[i + 1], right + 6.3 * s, ys.front(), 90.0, s, 1.0, "");
         if (ys.size() >= 3)
-            add_dimension(doc, right - r, ys.front(), right - r, ys.back(), right + 11.3 * s, ys.front(), 90.0, s, 1.0, "");
+            add_dimension(doc, right - r, ys.front(), right - r, ys.back(), right + 11.3 * s, ys.front(), 90.0, s, 1.0,
+                          "");
     }
 
     const PaperSize& paper = paper_size();
@@ -231,7 +258,8 @@ void draw_piece_key(CadDoc& doc, double x0, double s, const PlanPiece& piece) {
         return DrawPt{x0 + (k_left + (x_mm - e.min_x) * k) * s, (k_bottom + (y_mm - e.min_y) * k) * s};
     };
     const auto box = [&](const Extent& b) {
-        return std::vector<DrawPt>{at(b.min_x, b.min_y), at(b.max_x, b.min_y), at(b.max_x, b.max_y), at(b.min_x, b.max_y)};
+        return std::vector<DrawPt>{at(b.min_x, b.min_y), at(b.max_x, b.min_y), at(b.max_x, b.max_y),
+                                   at(b.min_x, b.max_y)};
     };
     add_entity(doc, "S-TEXT", ent::Hatch{HatchPattern{1.2 * s / 3.175, 0.0}, {box(part)}});
     add_entity(doc, "S-TEXT", ent::LwPolyline{box(e), 0.0, true});
@@ -244,13 +272,16 @@ void draw_piece_key(CadDoc& doc, double x0, double s, const PlanPiece& piece) {
         add_entity(doc, "S-GRID", ent::Line{a[0], a[1], b[0], b[1]});
     }
     const DrawPt top_left = at(e.min_x, e.max_y), right = at(e.max_x, (e.min_y + e.max_y) / 2);
-    add_entity(doc, "S-TEXT", ent::Text{"DENAH KUNCI", top_left[0], top_left[1] + 2.5 * s, 2.5 * s, 0.0, TextAlign::Left});
+    add_entity(doc, "S-TEXT",
+               ent::Text{"DENAH KUNCI", top_left[0], top_left[1] + 2.5 * s, 2.5 * s, 0.0, TextAlign::Left});
     const std::string along_x = range_text(grid_labels(p, g, 0), piece.gx0, piece.gx1);
     const std::string along_y = range_text(grid_labels(p, g, 1), piece.gy0, piece.gy1);
     if (!along_x.empty())
-        add_entity(doc, "S-TEXT", ent::Text{along_x, right[0] + 4.0 * s, right[1] + 1.5 * s, 2.5 * s, 0.0, TextAlign::Left});
+        add_entity(doc, "S-TEXT",
+                   ent::Text{along_x, right[0] + 4.0 * s, right[1] + 1.5 * s, 2.5 * s, 0.0, TextAlign::Left});
     if (!along_y.empty())
-        add_entity(doc, "S-TEXT", ent::Text{along_y, right[0] + 4.0 * s, right[1] - 3.5 * s, 2.5 * s, 0.0, TextAlign::Left});
+        add_entity(doc, "S-TEXT",
+                   ent::Text{along_y, right[0] + 4.0 * s, right[1] - 3.5 * s, 2.5 * s, 0.0, TextAlign::Left});
 }
 
 }  // namespace tavik

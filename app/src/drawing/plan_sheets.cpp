@@ -53,8 +53,9 @@ void draw_member_plan(CadDoc& doc, std::string_view layer, DrawPt a, DrawPt b, d
     const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::max(std::hypot(dx, dy), 1e-9);
     const DrawPt n{-dy / len, dx / len};
     for (double side : {0.5, -0.5})
-        add_entity(doc, layer,
-                   ent::Line{a[0] + side * w * n[0], a[1] + side * w * n[1], b[0] + side * w * n[0], b[1] + side * w * n[1]});
+        add_entity(
+            doc, layer,
+            ent::Line{a[0] + side * w * n[0], a[1] + side * w * n[1], b[0] + side * w * n[0], b[1] + side * w * n[1]});
     const double off = w / 2 + 1.2 * s;
     text(doc, "S-LABEL", std::move(label), (a[0] + b[0]) / 2 + off * n[0], (a[1] + b[1]) / 2 + off * n[1], 2.5 * s,
          reading_angle(dx, dy), TextAlign::Center);
@@ -68,10 +69,10 @@ std::string footing_type_line(const Project& p, const DesignResults& d, const Fo
     const FoundationDesign& first = d.foundations.at(ty.first);
     if (ty.pile_cap && first.pile_cap) {
         const PileCapDesign& c = *first.pile_cap;
-        return ty.mark + ": pile cap " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(c.h_mm, 0) + " mm, " +
-               std::to_string(c.n_piles) + " tiang D" + fixed(p.design.pile_d, 0) + " L = " + fixed(p.design.pile_len, 1) +
-               " m, tulangan bawah D" + fixed(c.bar_x_d, 0) + "-" + fixed(c.bar_x_s, 0) + " / D" + fixed(c.bar_y_d, 0) + "-" +
-               fixed(c.bar_y_s, 0);
+        return ty.mark + ": pile cap " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(c.h_mm, 0) +
+               " mm, " + std::to_string(c.n_piles) + " tiang D" + fixed(p.design.pile_d, 0) +
+               " L = " + fixed(p.design.pile_len, 1) + " m, tulangan bawah D" + fixed(c.bar_x_d, 0) + "-" +
+               fixed(c.bar_x_s, 0) + " / D" + fixed(c.bar_y_d, 0) + "-" + fixed(c.bar_y_s, 0);
     }
     return ty.mark + ": " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(ty.h, 0) +
            " mm, tulangan bawah D" + fixed(ty.along_y.d, 0) + "-" + fixed(ty.along_y.s, 0) + " dua arah";
@@ -109,7 +110,8 @@ void draw_foundation_plan(DrawingBuild& b) {
     const double z0 = b.levels.front();
     const std::vector<std::size_t> ties = tie_beam_frames(p);
     const auto [x0, s] = draw_title_block(
-        doc, ties.empty() ? "DENAH PONDASI DAN KOLOM PEDESTAL" : "DENAH PONDASI, SLOOF DAN KOLOM PEDESTAL", b.plan_scale);
+        doc, ties.empty() ? "DENAH PONDASI DAN KOLOM PEDESTAL" : "DENAH PONDASI, SLOOF DAN KOLOM PEDESTAL",
+        b.plan_scale);
     FootingDetailing types;
     if (d) types = detail_footings(p, *d);
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, PlanPiece{}, footing_reach(p, d, types));
@@ -121,9 +123,11 @@ void draw_foundation_plan(DrawingBuild& b) {
             const double ul = std::hypot(c.ux, c.uy);
             const DrawPt u = ul > 1e-9 ? DrawPt{c.ux / ul, c.uy / ul} : DrawPt{1.0, 0.0}, v{-u[1], u[0]};
             const auto corner = [&](double a, double bb) {
-                return DrawPt{m[0] + a * c.l_mm / 2 * u[0] + bb * c.b_mm / 2 * v[0], m[1] + a * c.l_mm / 2 * u[1] + bb * c.b_mm / 2 * v[1]};
+                return DrawPt{m[0] + a * c.l_mm / 2 * u[0] + bb * c.b_mm / 2 * v[0],
+                              m[1] + a * c.l_mm / 2 * u[1] + bb * c.b_mm / 2 * v[1]};
             };
-            add_entity(doc, "S-FOUND", ent::LwPolyline{{corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}, 0.0, true});
+            add_entity(doc, "S-FOUND",
+                       ent::LwPolyline{{corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}, 0.0, true});
             text(doc, "S-LABEL", "PG" + one_based(k), m[0], m[1] + c.b_mm / 2 + 3 * s, 3 * s, 0, TextAlign::Center);
         }
         for (std::size_t k = 0; k < d->foundations.size(); ++k) {
@@ -132,22 +136,28 @@ void draw_foundation_plan(DrawingBuild& b) {
             const FootingType& ty = types.types[types.type_of[k]];
             const DrawPt c = place(pl, p.joints[f.joint].pos.x, p.joints[f.joint].pos.y);
             const double hx = ty.size_x / 2, hy = ty.size_y / 2;
-            add_entity(doc, "S-FOUND",
-                       ent::LwPolyline{{{c[0] - hx, c[1] - hy}, {c[0] + hx, c[1] - hy}, {c[0] + hx, c[1] + hy}, {c[0] - hx, c[1] + hy}},
-                                       0.0, true});
+            add_entity(
+                doc, "S-FOUND",
+                ent::LwPolyline{
+                    {{c[0] - hx, c[1] - hy}, {c[0] + hx, c[1] - hy}, {c[0] + hx, c[1] + hy}, {c[0] - hx, c[1] + hy}},
+                    0.0,
+                    true});
             if (f.pile_cap)
                 for (const auto& [px, py] : f.pile_cap->positions)
                     add_entity(doc, "S-FOUND", ent::Circle{c[0] + px, c[1] + py, std::max(p.design.pile_d, 200.0) / 2});
-            if (!ty.mark.empty()) text(doc, "S-LABEL", ty.mark, c[0] + hx + 1.5 * s, c[1] + hy, 3 * s, 0, TextAlign::Left);
+            if (!ty.mark.empty())
+                text(doc, "S-LABEL", ty.mark, c[0] + hx + 1.5 * s, c[1] + hy, 3 * s, 0, TextAlign::Left);
         }
     }
 
     for (std::size_t k : ties) {
         const PFrame& f = p.frames[k];
         if (!joints_ok(p, f)) continue;
-        const DrawPt a = place(pl, p.joints[f.i].pos.x, p.joints[f.i].pos.y), c = place(pl, p.joints[f.j].pos.x, p.joints[f.j].pos.y);
-        draw_member_plan(doc, "S-BEAM", a, c, section_mm(p, f.section).second, s,
-                         "SLOOF " + member_type_label(d, p, k) + " " + without_prefix(section_name(p, f.section), "S "));
+        const DrawPt a = place(pl, p.joints[f.i].pos.x, p.joints[f.i].pos.y),
+                     c = place(pl, p.joints[f.j].pos.x, p.joints[f.j].pos.y);
+        draw_member_plan(
+            doc, "S-BEAM", a, c, section_mm(p, f.section).second, s,
+            "SLOOF " + member_type_label(d, p, k) + " " + without_prefix(section_name(p, f.section), "S "));
     }
 
     for (const PFrame& f : p.frames) {
@@ -175,10 +185,10 @@ void draw_foundation_plan(DrawingBuild& b) {
             const CombinedFootingDesign& c = d->combined_footings[k];
             y -= 6 * s;
             text(doc, "S-TEXT",
-                 "PG" + one_based(k) + " (gabungan): " + fixed(c.l_mm, 0) + " x " + fixed(c.b_mm, 0) + " x " + fixed(c.h_mm, 0) +
-                     " mm, bawah memanjang D" + fixed(c.bar_bot_d, 0) + "-" + fixed(c.bar_bot_s, 0) + ", atas memanjang D" +
-                     fixed(c.bar_top_d, 0) + "-" + fixed(c.bar_top_s, 0) + ", melintang D" + fixed(c.bar_tr_d, 0) + "-" +
-                     fixed(c.bar_tr_s, 0),
+                 "PG" + one_based(k) + " (gabungan): " + fixed(c.l_mm, 0) + " x " + fixed(c.b_mm, 0) + " x " +
+                     fixed(c.h_mm, 0) + " mm, bawah memanjang D" + fixed(c.bar_bot_d, 0) + "-" + fixed(c.bar_bot_s, 0) +
+                     ", atas memanjang D" + fixed(c.bar_top_d, 0) + "-" + fixed(c.bar_top_s, 0) + ", melintang D" +
+                     fixed(c.bar_tr_d, 0) + "-" + fixed(c.bar_tr_s, 0),
                  xt, y, 3 * s, 0, TextAlign::Left);
         }
     } else {
@@ -187,8 +197,9 @@ void draw_foundation_plan(DrawingBuild& b) {
     }
     y -= 8 * s;
     text(doc, "S-TEXT",
-         "Daya dukung izin tanah: lihat CATATAN UMUM. Elevasi dasar pondasi dan lantai kerja 50 mm sesuai penyelidikan tanah.", xt,
-         y, 2.5 * s, 0, TextAlign::Left);
+         "Daya dukung izin tanah: lihat CATATAN UMUM. Elevasi dasar pondasi dan lantai kerja 50 mm sesuai penyelidikan "
+         "tanah.",
+         xt, y, 2.5 * s, 0, TextAlign::Left);
     close_detail(doc, table);
 }
 
@@ -213,7 +224,8 @@ bool area_on_level(const Project& p, const PArea& a, double z) {
     });
 }
 
-void draw_wall(CadDoc& doc, const Project& p, const PlanPlacement& pl, const PArea& a, double s, const PlanPiece& piece) {
+void draw_wall(CadDoc& doc, const Project& p, const PlanPlacement& pl, const PArea& a, double s,
+               const PlanPiece& piece) {
     double lo = 0.0, hi = 0.0;
     bool any = false;
     for (std::size_t j : a.joints) {
@@ -242,14 +254,16 @@ void draw_wall(CadDoc& doc, const Project& p, const PlanPlacement& pl, const PAr
             const auto at = [&](double d, double side) {
                 return place(pl, A[0] + d * u[0] + side * h * n[0], A[1] + d * u[1] + side * h * n[1]);
             };
-            add_entity(doc, "S-COLUMN", ent::LwPolyline{{at(g.start, -1), at(g.end, -1), at(g.end, 1), at(g.start, 1)}, 0.0, true});
+            add_entity(doc, "S-COLUMN",
+                       ent::LwPolyline{{at(g.start, -1), at(g.end, -1), at(g.end, 1), at(g.start, 1)}, 0.0, true});
         }
         c = std::max(c, g.end);
     }
     if (length > c + 0.001) draw_wall_strip(doc, pl, A, u, t, c, length);
     const double off = t / 2000.0 + 0.4;
     const DrawPt m = place(pl, A[0] + length / 2 * u[0] + off * n[0], A[1] + length / 2 * u[1] + off * n[1]);
-    text(doc, "S-LABEL", "DINDING t = " + fixed(t, 0), m[0], m[1], 2.5 * s, reading_angle(u[0], u[1]), TextAlign::Center);
+    text(doc, "S-LABEL", "DINDING t = " + fixed(t, 0), m[0], m[1], 2.5 * s, reading_angle(u[0], u[1]),
+         TextAlign::Center);
 }
 
 // One sheet of a level's plan: the piece's members, a column by its axis, a beam by its middle,
@@ -261,12 +275,13 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name, co
     const double z = b.levels[k];
     const std::string title = "DENAH BALOK DAN KOLOM " + ascii_upper(name) + " (+" + fixed(z, 2) + ")";
     const auto [x0, s] = draw_title_block(doc, n == 0 ? title : title + " (" + std::to_string(n + 1) + ")",
-                                          std::min(b.plan_scale, k_plan_readable_scale));
+                                          plan_piece_scale(b.project, b.plan_scale));
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, piece);
     draw_piece_key(doc, x0, s, piece);
     const auto on = [&](std::size_t j) { return std::abs(p.joints[j].pos.z - z) < k_on_level; };
 
-    const bool slab = std::any_of(p.areas.begin(), p.areas.end(), [&](const PArea& a) { return area_on_level(p, a, z); });
+    const bool slab =
+        std::any_of(p.areas.begin(), p.areas.end(), [&](const PArea& a) { return area_on_level(p, a, z); });
     const std::string_view beam_layer = slab ? "S-BEAM-HIDDEN" : "S-BEAM";
 
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
@@ -283,7 +298,8 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name, co
                  TextAlign::Left);
         } else if (!vert && on(fr.i) && on(fr.j)) {
             if (!in_piece(piece, (pi.x + pj.x) / 2, (pi.y + pj.y) / 2)) continue;
-            draw_member_plan(doc, beam_layer, place(pl, pi.x, pi.y), place(pl, pj.x, pj.y), section_mm(p, fr.section).second, s,
+            draw_member_plan(doc, beam_layer, place(pl, pi.x, pi.y), place(pl, pj.x, pj.y),
+                             section_mm(p, fr.section).second, s,
                              member_type_label(d, p, f) + " " + without_prefix(section_name(p, fr.section), "B "));
         }
     }
@@ -307,13 +323,15 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name, co
             text(doc, "S-LABEL", "PELAT t = " + fixed(sd.h_mm, 0), c[0], c[1], 2.5 * s, 0, TextAlign::MiddleCenter);
         }
 
-    add_block_insert(doc, "S-LEVEL", "TAVIK-LEVEL", x0 + 35 * s, 87 * s, s, {{"ELEVASI", "EL. +" + fixed(z, 2) + " (" + name + ")"}});
-    const char* note = slab ? "Balok digambar putus-putus (di bawah pelat); kolom dan dinding geser diarsir (bukaan pintu "
-                              "dikosongkan). Kode tipe sesuai tabel penulangan."
-                       : p.roof && p.roof->enabled
-                           ? "Balok ring (tanpa pelat) tempat tumpuan kuda-kuda; angkur kuda-kuda sesuai laporan (gaya angkat "
-                             "0,9D + W). Kolom diarsir."
-                           : "Balok tanpa pelat di atasnya; kolom diarsir. Kode tipe sesuai tabel penulangan.";
+    add_block_insert(doc, "S-LEVEL", "TAVIK-LEVEL", x0 + 35 * s, 87 * s, s,
+                     {{"ELEVASI", "EL. +" + fixed(z, 2) + " (" + name + ")"}});
+    const char* note =
+        slab ? "Balok digambar putus-putus (di bawah pelat); kolom dan dinding geser diarsir (bukaan pintu "
+               "dikosongkan). Kode tipe sesuai tabel penulangan."
+        : p.roof && p.roof->enabled
+            ? "Balok ring (tanpa pelat) tempat tumpuan kuda-kuda; angkur kuda-kuda sesuai laporan (gaya angkat "
+              "0,9D + W). Kolom diarsir."
+            : "Balok tanpa pelat di atasnya; kolom diarsir. Kode tipe sesuai tabel penulangan.";
     text(doc, "S-TEXT", note, x0 + 55 * s, 79 * s, 2.5 * s, 0, TextAlign::Left);
 }
 
@@ -321,7 +339,7 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name, co
 
 void draw_level_plans(DrawingBuild& b) {
     const std::vector<std::string> names = level_names(b.project, b.levels);
-    const std::vector<PlanPiece> pieces = plan_pieces(b.project, std::min(b.plan_scale, k_plan_readable_scale));
+    const std::vector<PlanPiece> pieces = plan_pieces(b.project, plan_piece_scale(b.project, b.plan_scale));
     for (std::size_t k = 1; k < b.levels.size() && !stop_requested(); ++k)
         for (std::size_t n = 0; n < pieces.size(); ++n) draw_level_plan(b, k, names[k], pieces[n], n);
 }

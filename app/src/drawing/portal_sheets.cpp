@@ -58,7 +58,8 @@ struct Part {
 };
 
 bool in_range(double v, double lo, double hi, bool closed_below, bool closed_above) {
-    return (closed_below ? v >= lo - k_on_line : v > lo + k_on_line) && (closed_above ? v <= hi + k_on_line : v < hi - k_on_line);
+    return (closed_below ? v >= lo - k_on_line : v > lo + k_on_line) &&
+           (closed_above ? v <= hi + k_on_line : v < hi - k_on_line);
 }
 
 void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y, double h, TextAlign align) {
@@ -69,7 +70,7 @@ void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y
 struct PortalContext {
     const Project& p;
     const DesignResults* d;
-    std::vector<const BeamTypeBars*> beam_type;      // per frame, its type's bars; not owned
+    std::vector<const BeamTypeBars*> beam_type;  // per frame, its type's bars; not owned
     std::vector<const ColumnTypeBars*> column_type;
     std::vector<double> levels;
     std::vector<std::string> level_names;
@@ -93,28 +94,31 @@ void draw_members(CadDoc& doc, const PortalContext& ctx, const Part& part, const
         const double ui = c.on_y_line ? qi.x : qi.y, uj = c.on_y_line ? qj.x : qj.y;
         const double len = norm(qj - qi), dz = qj.z - qi.z;
         if (len > 0.0 && std::abs(dz) / len > 0.999) {
-            if (!in_range((qi.z + qj.z) / 2, part.z_lo, part.z_hi, true, false) || !in_range(ui, part.u_lo, part.u_hi, true, true))
+            if (!in_range((qi.z + qj.z) / 2, part.z_lo, part.z_hi, true, false) ||
+                !in_range(ui, part.u_lo, part.u_hi, true, true))
                 continue;
             const double t = c.on_y_line ? depth : width;
             const DrawPt lo = band.at(ui, std::min(qi.z, qj.z)), hi = band.at(ui, std::max(qi.z, qj.z));
             for (double side : {-0.5, 0.5})
                 add_entity(doc, "S-COLUMN", ent::Line{lo[0] + side * t, lo[1], hi[0] + side * t, hi[1]});
             const double x = lo[0] + t / 2 + 1.5 * S, ymid = (lo[1] + hi[1]) / 2;
-            text(doc, "S-LABEL", name, x, ymid + 2 * S, 2.5 * S, TextAlign::MiddleLeft);
+            text(doc, "S-LABEL", name, x, ymid + 2.2 * S, 2.5 * S, TextAlign::MiddleLeft);
             if (const ColumnTypeBars* t = ctx.column_type[f])
                 text(doc, "R-TEXT",
                      std::to_string(t->n_bars) + "D" + fixed(t->bar_d, 0) + "  %%c" + fixed(t->tie_d, 0) + "-" +
                          fixed(t->s_lo > 0.0 ? t->s_lo : t->s_out, 0) + "/" + fixed(t->s_out, 0),
-                     x, ymid - 2 * S, 2.5 * S, TextAlign::MiddleLeft);
+                     x, ymid - 2.2 * S, 2.5 * S, TextAlign::MiddleLeft);
         } else if (std::abs(dz) < 1e-6) {
-            if (!in_range(qi.z, part.z_lo, part.z_hi, part.lowest, true) || !in_range((ui + uj) / 2, part.u_lo, part.u_hi, true, part.last))
+            if (!in_range(qi.z, part.z_lo, part.z_hi, part.lowest, true) ||
+                !in_range((ui + uj) / 2, part.u_lo, part.u_hi, true, part.last))
                 continue;
             const DrawPt a = band.at(ui, qi.z), e = band.at(uj, qj.z);
             const double left = std::min(a[0], e[0]), right = std::max(a[0], e[0]), y = a[1];
-            add_entity(doc, "S-BEAM", ent::LwPolyline{{{left, y}, {right, y}, {right, y - depth}, {left, y - depth}}, 0.0, true});
+            add_entity(doc, "S-BEAM",
+                       ent::LwPolyline{{{left, y}, {right, y}, {right, y - depth}, {left, y - depth}}, 0.0, true});
             const double xmid = (left + right) / 2, L = right - left;
-            text(doc, "S-LABEL", name + " " + fixed(width, 0) + "x" + fixed(depth, 0), xmid, y - depth - 3.5 * S, 2.5 * S,
-                 TextAlign::Center);
+            text(doc, "S-LABEL", name + " " + fixed(width, 0) + "x" + fixed(depth, 0), xmid, y - depth - 3.5 * S,
+                 2.5 * S, TextAlign::Center);
             if (const BeamTypeBars* t = ctx.beam_type[f]) {
                 for (double x : {left + L / 4, right - L / 4})
                     add_entity(doc, "R-STIRRUP", ent::Line{x, y + 0.8 * S, x, y - depth - 0.8 * S});
@@ -124,10 +128,11 @@ void draw_members(CadDoc& doc, const PortalContext& ctx, const Part& part, const
                 for (std::size_t k = 0; k < 3; ++k) {
                     const BeamZoneBars& z = t->zones[reversed ? 2 - k : k];
                     const double x = xs[k];
-                    text(doc, "R-TEXT", std::to_string(z.top.n) + "/" + std::to_string(z.bottom.n) + " D" + fixed(t->bar_d, 0),
-                         x, y + 1.2 * S, 2.5 * S, TextAlign::Center);
-                    text(doc, "R-TEXT", "%%c" + fixed(t->stirrup_d, 0) + "-" + fixed(z.stirrup_s, 0), x, y + 4.5 * S, 2.5 * S,
-                         TextAlign::Center);
+                    text(doc, "R-TEXT",
+                         std::to_string(z.top.n) + "/" + std::to_string(z.bottom.n) + " D" + fixed(t->bar_d, 0), x,
+                         y + 2.3 * S, 2.5 * S, TextAlign::Center);
+                    text(doc, "R-TEXT", "%%c" + fixed(t->stirrup_d, 0) + "-" + fixed(z.stirrup_s, 0), x, y + 6.5 * S,
+                         2.5 * S, TextAlign::Center);
                 }
             }
         }
@@ -153,25 +158,30 @@ void draw_elevation(CadDoc& doc, const PortalContext& ctx, const Part& part, con
         if (!in_range(c.on_y_line ? j.pos.x : j.pos.y, part.u_lo, part.u_hi, true, true)) continue;
         const DrawPt q = band.at(c.on_y_line ? j.pos.x : j.pos.y, j.pos.z);
         add_entity(doc, "S-FOUND",
-                   ent::LwPolyline{{{q[0] - 600, q[1]}, {q[0] + 600, q[1]}, {q[0] + 600, q[1] - 400}, {q[0] - 600, q[1] - 400}}, 0.0,
-                                   true});
+                   ent::LwPolyline{
+                       {{q[0] - 600, q[1]}, {q[0] + 600, q[1]}, {q[0] + 600, q[1] - 400}, {q[0] - 600, q[1] - 400}},
+                       0.0,
+                       true});
     }
     const double xl = part.box_lo + band.xc - band.um;
     for (std::size_t k = part.k0; k <= part.k1; ++k)
         add_block_insert(doc, "S-LEVEL", "TAVIK-LEVEL", xl - 45 * S, band.at(0, lv[k])[1], S,
                          {{"ELEVASI", "+" + fixed(lv[k], 2) + " " + ctx.level_names[k]}});
     for (std::size_t k = part.k0; k < part.k1; ++k)
-        add_dimension(doc, xl, band.at(0, lv[k])[1], xl, band.at(0, lv[k + 1])[1], xl - 12 * S, band.at(0, lv[k])[1], 90.0, S, 1.0,
-                      "");
-    if (part.k1 - part.k0 > 1) add_dimension(doc, xl, band.y0, xl, band.y0 + hz, xl - 17 * S, band.y0, 90.0, S, 1.0, "");
-    // above the grid lines' upper ends, clear of the top beam and its texts
-    text(doc, "S-TITLE", part.title, band.xc, band.y0 + hz + std::max(800.0, 8.0 * S) + 2.0 * S, 4.5 * S, TextAlign::Center);
+        add_dimension(doc, xl, band.at(0, lv[k])[1], xl, band.at(0, lv[k + 1])[1], xl - 12 * S, band.at(0, lv[k])[1],
+                      90.0, S, 1.0, "");
+    if (part.k1 - part.k0 > 1)
+        add_dimension(doc, xl, band.y0, xl, band.y0 + hz, xl - 17 * S, band.y0, 90.0, S, 1.0, "");
+    // above the grid lines' upper ends, clear of the top beam and its stacked texts
+    text(doc, "S-TITLE", part.title, band.xc, band.y0 + hz + std::max(800.0, 8.0 * S) + 4.5 * S, 4.5 * S,
+         TextAlign::Center);
 }
 
 // The pieces of one elevation at scale S: the whole of it when it fits the drawing area, else
 // storey ranges and, where the width does not fit, bay ranges, bottom to top and left to right.
 std::vector<Part> parts_of(const PortalContext& ctx, const Candidate& c, double S, bool split) {
-    const double box_lo = c.on_y_line ? ctx.box_min_x : ctx.box_min_y, box_hi = c.on_y_line ? ctx.box_max_x : ctx.box_max_y;
+    const double box_lo = c.on_y_line ? ctx.box_min_x : ctx.box_min_y,
+                 box_hi = c.on_y_line ? ctx.box_max_x : ctx.box_max_y;
     const std::size_t top = ctx.levels.size() - 1;
     if (!split) {
         Part w;
@@ -180,15 +190,16 @@ std::vector<Part> parts_of(const PortalContext& ctx, const Candidate& c, double 
     }
     const PaperSize& paper = paper_size();
     const std::vector<double>& lv = ctx.levels;
-    const auto storeys = consecutive_ranges(lv.size(), [&](std::size_t a, std::size_t e) {
-        return 1000.0 * (lv[e] - lv[a]) + 5000.0 <= paper.area_h * S;
-    });
+    const auto storeys = consecutive_ranges(
+        lv.size(), [&](std::size_t a, std::size_t e) { return 1000.0 * (lv[e] - lv[a]) + 5000.0 <= paper.area_h * S; });
     const std::vector<double>& g = c.on_y_line ? ctx.grid.x : ctx.grid.y;
     const auto lo_of = [&](std::size_t a) { return a == 0 ? box_lo : 1000.0 * g[a]; };
     const auto hi_of = [&](std::size_t e) { return e + 1 >= g.size() ? box_hi : 1000.0 * g[e]; };
     std::vector<std::pair<std::size_t, std::size_t>> bays;
     if (g.size() >= 2 && (box_hi - box_lo) / S + k_side_paper > paper.area_w)
-        bays = consecutive_ranges(g.size(), [&](std::size_t a, std::size_t e) { return (hi_of(e) - lo_of(a)) / S + k_side_paper <= paper.area_w; });
+        bays = consecutive_ranges(g.size(), [&](std::size_t a, std::size_t e) {
+            return (hi_of(e) - lo_of(a)) / S + k_side_paper <= paper.area_w;
+        });
     std::vector<Part> out;
     const std::size_t n_bays = std::max<std::size_t>(bays.size(), 1);
     for (std::size_t b = 0; b < n_bays; ++b)
@@ -205,7 +216,8 @@ std::vector<Part> parts_of(const PortalContext& ctx, const Candidate& c, double 
             }
             out.push_back(std::move(q));
         }
-    for (std::size_t k = 0; k < out.size(); ++k) out[k].title = c.title + (k == 0 ? "" : " (" + std::to_string(k + 1) + ")");
+    for (std::size_t k = 0; k < out.size(); ++k)
+        out[k].title = c.title + (k == 0 ? "" : " (" + std::to_string(k + 1) + ")");
     return out;
 }
 
@@ -213,7 +225,9 @@ std::vector<Part> parts_of(const PortalContext& ctx, const Candidate& c, double 
 
 PortalScale portal_scale(std::size_t n, double band_width, double band_height) {
     const double s1 = std::max(choose_drawing_scale(band_width, band_height), 50.0);
-    const std::optional<double> coarser = s1 < 75.0 ? std::optional(75.0) : s1 < 100.0 ? std::optional(100.0) : std::nullopt;
+    const std::optional<double> coarser = s1 < 75.0    ? std::optional(75.0)
+                                          : s1 < 100.0 ? std::optional(100.0)
+                                                       : std::nullopt;
     double S = s1;
     if (coarser && double(sheets_needed(n, bands_per_sheet(*coarser, band_height))) <=
                        double(sheets_needed(n, bands_per_sheet(s1, band_height))) / 1.5)
@@ -233,7 +247,8 @@ void draw_portal_elevations(DrawingBuild& b) {
         for (std::size_t k = 0; k < lines.size(); ++k) {
             const Candidate c{on_y, lines[k], "POTONGAN AS " + (on_y ? ctx.names_y : ctx.names_x)[k]};
             const bool any = std::any_of(p.frames.begin(), p.frames.end(), [&](const PFrame& f) {
-                return f.i < p.joints.size() && f.j < p.joints.size() && on_line(c, p.joints[f.i].pos) && on_line(c, p.joints[f.j].pos);
+                return f.i < p.joints.size() && f.j < p.joints.size() && on_line(c, p.joints[f.i].pos) &&
+                       on_line(c, p.joints[f.j].pos);
             });
             if (any) drawn.push_back(c);
         }
@@ -242,7 +257,8 @@ void draw_portal_elevations(DrawingBuild& b) {
     add_candidates(false);
     if (drawn.empty()) return;
 
-    ctx.box_min_x = b.plan_min_x, ctx.box_max_x = b.plan_max_x, ctx.box_min_y = b.plan_min_y, ctx.box_max_y = b.plan_max_y;
+    ctx.box_min_x = b.plan_min_x, ctx.box_max_x = b.plan_max_x, ctx.box_min_y = b.plan_min_y,
+    ctx.box_max_y = b.plan_max_y;
     ctx.beam_type.assign(p.frames.size(), nullptr);
     ctx.column_type.assign(p.frames.size(), nullptr);
     Detailing scratch;
@@ -285,7 +301,8 @@ void draw_portal_elevations(DrawingBuild& b) {
             draw_elevation(b.doc, ctx, q, Band{xc, um, yt - double(i + 1) * band_h + 2500, b.levels[q.k0]}, S);
         }
         text(b.doc, "S-TEXT",
-             "Balok: atas/bawah = jumlah tulangan atas/bawah di zona tumpuan (L/4) – lapangan – tumpuan; %%c sengkang-jarak. "
+             "Balok: atas/bawah = jumlah tulangan atas/bawah di zona tumpuan (L/4) – lapangan – tumpuan; %%c "
+             "sengkang-jarak. "
              "Kolom: tulangan memanjang, sengkang daerah lo / luar lo.",
              x0 + 25 * S, 79 * S, 2.5 * S, TextAlign::Left);
     }

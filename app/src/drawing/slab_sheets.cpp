@@ -19,9 +19,8 @@ std::string bar_text(double dia, double spacing) { return "%%c" + whole_number(d
 // A slab drawn on the plan of the level at z: its area has corner joints, all at z.
 bool on_level(const Project& p, const SlabDesign& s, double z) {
     if (s.area >= p.areas.size() || p.areas[s.area].joints.empty()) return false;
-    return std::all_of(p.areas[s.area].joints.begin(), p.areas[s.area].joints.end(), [&](std::size_t j) {
-        return j < p.joints.size() && std::abs(p.joints[j].pos.z - z) < 1e-6;
-    });
+    return std::all_of(p.areas[s.area].joints.begin(), p.areas[s.area].joints.end(),
+                       [&](std::size_t j) { return j < p.joints.size() && std::abs(p.joints[j].pos.z - z) < 1e-6; });
 }
 
 bool holds(const PArea& a, std::size_t j) { return std::find(a.joints.begin(), a.joints.end(), j) != a.joints.end(); }
@@ -47,13 +46,19 @@ void draw_panel(CadDoc& doc, const Project& p, const PlanPlacement& pl, const st
     const double w = e.max_x - e.min_x, h = e.max_y - e.min_y;
 
     const double yb = e.min_y + 0.3 * h;
-    polyline(doc, "R-BAR", {{e.min_x + 2 * sc, yb + 1.2 * sc}, {e.min_x + 2 * sc, yb}, {e.max_x - 2 * sc, yb},
-                            {e.max_x - 2 * sc, yb + 1.2 * sc}});
+    polyline(doc, "R-BAR",
+             {{e.min_x + 2 * sc, yb + 1.2 * sc},
+              {e.min_x + 2 * sc, yb},
+              {e.max_x - 2 * sc, yb},
+              {e.max_x - 2 * sc, yb + 1.2 * sc}});
     text(doc, "R-TEXT", "B " + bar_text(type.dia_x, type.spacing_x), e.min_x + 0.62 * w, yb + 0.8 * sc, 2.5 * sc, 0,
          TextAlign::Center);
     const double xb = e.min_x + 0.3 * w;
-    polyline(doc, "R-BAR", {{xb + 1.2 * sc, e.min_y + 2 * sc}, {xb, e.min_y + 2 * sc}, {xb, e.max_y - 2 * sc},
-                            {xb + 1.2 * sc, e.max_y - 2 * sc}});
+    polyline(doc, "R-BAR",
+             {{xb + 1.2 * sc, e.min_y + 2 * sc},
+              {xb, e.min_y + 2 * sc},
+              {xb, e.max_y - 2 * sc},
+              {xb + 1.2 * sc, e.max_y - 2 * sc}});
     text(doc, "R-TEXT", "B " + bar_text(type.dia_y, type.spacing_y), xb - 0.8 * sc, e.min_y + 0.62 * h, 2.5 * sc, 90,
          TextAlign::Center);
 
@@ -77,16 +82,16 @@ void draw_panel(CadDoc& doc, const Project& p, const PlanPlacement& pl, const st
             if (!next) bar.push_back({xa - 1.2 * sc, far});
             bar.insert(bar.end(), {{xa, far}, {xa, near}, {xa - 1.2 * sc, near}});
             polyline(doc, "R-BAR", std::move(bar));
-            text(doc, "R-TEXT", "A " + bar_text(type.dia_y, type.spacing_y), xa + 0.9 * sc, (far + near) / 2, 2.5 * sc, 90,
-                 TextAlign::Center);
+            text(doc, "R-TEXT", "A " + bar_text(type.dia_y, type.spacing_y), xa + 0.9 * sc, (far + near) / 2, 2.5 * sc,
+                 90, TextAlign::Center);
         } else {
             const double xe = a[0], ya = e.min_y + 0.8 * h, d = std::abs(xe - e.min_x) < 1e-6 ? 1.0 : -1.0;
             const double near = xe + d * 0.25 * w, far = next ? xe - d * 0.25 * (ne.max_x - ne.min_x) : xe + d * 2 * sc;
             if (!next) bar.push_back({far, ya - 1.2 * sc});
             bar.insert(bar.end(), {{far, ya}, {near, ya}, {near, ya - 1.2 * sc}});
             polyline(doc, "R-BAR", std::move(bar));
-            text(doc, "R-TEXT", "A " + bar_text(type.dia_x, type.spacing_x), (far + near) / 2, ya + 0.9 * sc, 2.5 * sc, 0,
-                 TextAlign::Center);
+            text(doc, "R-TEXT", "A " + bar_text(type.dia_x, type.spacing_x), (far + near) / 2, ya + 0.9 * sc, 2.5 * sc,
+                 0, TextAlign::Center);
         }
     }
 
@@ -101,7 +106,7 @@ void draw_slab_plan(DrawingBuild& b, const std::vector<const SlabDesign*>& level
                     const PlanPiece& piece) {
     const Project& p = b.project;
     CadDoc& doc = b.doc;
-    const double sc = std::min(b.plan_scale, k_plan_readable_scale);
+    const double sc = plan_piece_scale(b.project, b.plan_scale);
     const double x0 = draw_title_block(doc, title, sc).first;
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, sc, piece);
     draw_piece_key(doc, x0, sc, piece);
@@ -110,9 +115,10 @@ void draw_slab_plan(DrawingBuild& b, const std::vector<const SlabDesign*>& level
         for (std::size_t j : p.areas[s->area].joints) cx += p.joints[j].pos.x, cy += p.joints[j].pos.y;
         const double n = double(p.areas[s->area].joints.size());
         if (!in_piece(piece, cx / n, cy / n)) continue;
-        const auto type = std::find_if(b.slab_panel_types.begin(), b.slab_panel_types.end(), [&](const SlabPanelType& t) {
-            return std::find(t.areas.begin(), t.areas.end(), s->area) != t.areas.end();
-        });
+        const auto type =
+            std::find_if(b.slab_panel_types.begin(), b.slab_panel_types.end(), [&](const SlabPanelType& t) {
+                return std::find(t.areas.begin(), t.areas.end(), s->area) != t.areas.end();
+            });
         if (type != b.slab_panel_types.end()) draw_panel(doc, p, pl, level, *s, *type, sc);
     }
     text(doc, "S-TEXT",
@@ -129,14 +135,15 @@ void draw_slab_plan(DrawingBuild& b, const std::vector<const SlabDesign*>& level
 
 std::vector<SlabPanelType> slab_panel_types(const Detailing& det) {
     std::vector<SlabPanelType> out;
-    for (const SlabBars& t : det.slabs) out.push_back({t.bar_x_d, t.bar_x_s, t.h, t.bar_y_d, t.bar_y_s, t.mark, t.areas});
+    for (const SlabBars& t : det.slabs)
+        out.push_back({t.bar_x_d, t.bar_x_s, t.h, t.bar_y_d, t.bar_y_s, t.mark, t.areas});
     return out;
 }
 
 void draw_slab_plans(DrawingBuild& b) {
     if (!b.design) return;
     const Project& p = b.project;
-    const std::vector<PlanPiece> pieces = plan_pieces(p, std::min(b.plan_scale, k_plan_readable_scale));
+    const std::vector<PlanPiece> pieces = plan_pieces(p, plan_piece_scale(b.project, b.plan_scale));
     for (std::size_t i = 1; i < b.levels.size(); ++i) {
         const double z = b.levels[i];
         std::vector<const SlabDesign*> level;
@@ -158,7 +165,7 @@ void draw_slab_table_sheet(DrawingBuild& b) {
     DetailSpan table = open_detail(doc);
     text(doc, "S-TEXT", "TABEL PELAT", xl, yt - 6 * s, 5 * s, 0, TextAlign::Left);
     constexpr std::array<double, 6> k_cols{0, 25, 55, 105, 155, 205};
-    constexpr std::array<const char*, 6> k_heads{"TIPE",        "TEBAL (mm)",  "BAWAH ARAH X",
+    constexpr std::array<const char*, 6> k_heads{"TIPE",         "TEBAL (mm)",  "BAWAH ARAH X",
                                                  "BAWAH ARAH Y", "ATAS ARAH X", "ATAS ARAH Y"};
     const double yh = yt - 16 * s;
     for (std::size_t c = 0; c < k_cols.size(); ++c)
@@ -195,8 +202,15 @@ void draw_slab_table_sheet(DrawingBuild& b) {
          TextAlign::Left);
     polyline(doc, "R-CONC", {{ox, oy}, {ox + 4100, oy}});
     polyline(doc, "R-CONC", {{ox, oy - 400}, {ox, oy}});
-    polyline(doc, "R-CONC", {{ox, oy - 400}, {ox + 250, oy - 400}, {ox + 250, oy - t}, {ox + 3250, oy - t},
-                             {ox + 3250, oy - 400}, {ox + 3500, oy - 400}, {ox + 3500, oy - t}, {ox + 4100, oy - t}});
+    polyline(doc, "R-CONC",
+             {{ox, oy - 400},
+              {ox + 250, oy - 400},
+              {ox + 250, oy - t},
+              {ox + 3250, oy - t},
+              {ox + 3250, oy - 400},
+              {ox + 3500, oy - 400},
+              {ox + 3500, oy - t},
+              {ox + 4100, oy - t}});
     add_entity(doc, "S-DIM", ent::Line{ox + 4100, oy + 80, ox + 4100, oy - t - 80});
     const double yb = oy - t + c + d / 2, ytop = oy - c - d / 2;
     polyline(doc, "R-BAR", {{ox + 40, yb + 150}, {ox + 40, yb}, {ox + 4080, yb}});

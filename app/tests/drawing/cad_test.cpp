@@ -39,8 +39,8 @@ TEST(CadDoc, DimensionStylesAreSharedByScaleAndFactor) {
         double scale, factor;
         const char* style;
     };
-    const Row rows[] = {{50, 1, "TAVIK-1-50"}, {25, 0.4, "TAVIK-1-25-F0.40"}, {12.4, 1, "TAVIK-1-12"},
-                        {50, 1 + 1e-10, "TAVIK-1-50"}};
+    const Row rows[] = {
+        {50, 1, "TAVIK-1-50"}, {25, 0.4, "TAVIK-1-25-F0.40"}, {12.4, 1, "TAVIK-1-12"}, {50, 1 + 1e-10, "TAVIK-1-50"}};
     CadDoc doc;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.style);
@@ -72,7 +72,9 @@ TEST(CadDoc, DimensionMeasuresAlongItsLine) {
         const char* text;
         const char* shown;
     };
-    const Row rows[] = {{"measured", 1, "", "6000"}, {"factor 0", 0, "", "0"}, {"factor 0.4", 0.4, "", "2400"},
+    const Row rows[] = {{"measured", 1, "", "6000"},
+                        {"factor 0", 0, "", "0"},
+                        {"factor 0.4", 0.4, "", "2400"},
                         {"given text", 1, "L = 6 m", "L = 6 m"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -161,7 +163,11 @@ TEST(Preview, TextsAnchoredByAlignment) {
         {"centre", {"ABCD", 10, 20, 2.5, 0, TextAlign::Center}, 10, 20, true},
         {"middle centre: baseline half a height down", {"K1", 0, 100, 4, 0, TextAlign::MiddleCenter}, 0, 98, true},
         {"middle left", {"K1", 0, 100, 4, 0, TextAlign::MiddleLeft}, 0, 98, false},
-        {"middle centre turned 90°: the offset turns too", {"K1", 0, 100, 4, 90, TextAlign::MiddleCenter}, 2, 100, true},
+        {"middle centre turned 90°: the offset turns too",
+         {"K1", 0, 100, 4, 90, TextAlign::MiddleCenter},
+         2,
+         100,
+         true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -175,7 +181,8 @@ TEST(Preview, TextsAnchoredByAlignment) {
     }
 }
 
-TEST(Preview, MTextLinesStepDownByOnePointSixHeights) {
+// 5/3 heights: a paragraph's line spacing at factor 1, as CAD readers draw it
+TEST(Preview, MTextLinesStepDownByFiveThirdsHeights) {
     CadDoc doc;
     add_entity(doc, "S-TEXT", ent::MText{"BALOK B1\\P300×600", 0, 50, 3, 200});
     const auto t = of_kind(doc, PrimKind::Text);
@@ -183,7 +190,7 @@ TEST(Preview, MTextLinesStepDownByOnePointSixHeights) {
     EXPECT_EQ(t[0].text, "BALOK B1");
     EXPECT_EQ(t[1].text, "300×600");
     EXPECT_DOUBLE_EQ(t[0].y, 47.0);
-    EXPECT_DOUBLE_EQ(t[1].y, 42.2);
+    EXPECT_DOUBLE_EQ(t[1].y, 42.0);
     EXPECT_FALSE(t[1].centred);
 }
 
@@ -270,8 +277,8 @@ TEST(Preview, LayerIndicesSaturateAt255) {
 
 TEST(Preview, SymbolCodesShownAsSigns) {
     const std::pair<const char*, const char*> rows[] = {
-        {"%%c16-150", "Ø16-150"}, {"90%%D", "90°"}, {"%%p0.000", "±0.000"}, {"100%", "100%"}, {"%%", "%%"},
-        {"%%x", "%%x"}};
+        {"%%c16-150", "Ø16-150"}, {"90%%D", "90°"}, {"%%p0.000", "±0.000"},
+        {"100%", "100%"},         {"%%", "%%"},     {"%%x", "%%x"}};
     for (const auto& [in, shown] : rows) {
         SCOPED_TRACE(in);
         CadDoc doc;
@@ -289,8 +296,8 @@ TEST(Preview, PrimitivesFiledUnderTheirSheet) {
     };
     const Row rows[] = {{0, 0}, {-1, 0}, {-1.5, -1}, {1001, 0}, {1001.5, -1}, {1499, 1}, {2501, 1}, {2501.5, -1}};
     for (const Row& r : rows) add_entity(doc, "S-TEXT", ent::Circle{r.x, 0, 1});
-    add_entity(doc, "S-TEXT", ent::Line{1400, 0, 1600, 0});           // mid x 1500
-    add_entity(doc, "R-BAR", ent::Hatch{std::nullopt, {{}}});         // no points: x 0
+    add_entity(doc, "S-TEXT", ent::Line{1400, 0, 1600, 0});    // mid x 1500
+    add_entity(doc, "R-BAR", ent::Hatch{std::nullopt, {{}}});  // no points: x 0
     const DrawingSet set = make_drawing_set(std::move(doc));
     ASSERT_EQ(set.sheet_prims.size(), 2u);
     for (std::size_t i = 0; i < std::size(rows); ++i) {

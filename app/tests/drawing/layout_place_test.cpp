@@ -1,13 +1,14 @@
 // The placement pass on hand-made A1 sheets at 1:1: a text over another is stacked one line
-// pitch above it (1.25 × its box height of 0.729 × 1.4 × its text height), a frame line through
+// pitch above it (1.25 × its box height of (1901 + 483)/2048 × 1.4 × its text height: the font's
+// ascent and descent), a frame line through
 // a text pushes it inside, texts of the title layer and of blocks keep their places, a paragraph
 // moves whole and a dimension's text moves in its block too; entities and preview move alike.
 #include "drawing/layout_place.hpp"
 
 #include "drawing/cad.hpp"
+#include "drawing/drawings.hpp"
 #include "drawing/drawprev.hpp"
 #include "drawing/layout_check.hpp"
-#include "drawing/drawings.hpp"
 #include "drawing/sheet_frame.hpp"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@
 namespace tavik {
 namespace {
 
-constexpr double k_pitch = 1.25 * 0.729 * 1.4;  // × text height: one line pitch of the stack
+constexpr double k_box = (1901.0 + 483.0) / 2048.0 * 1.4;  // × text height: descent to ascent
+constexpr double k_pitch = 1.25 * k_box;                   // × text height: one line pitch of the stack
 
 CadDoc a1_sheet() {
     CadDoc doc;
@@ -45,8 +47,8 @@ TEST(LayoutPlace, StacksATextOverAnotherAbove) {
         const char* name;
         const char* first_layer;
         double first_height, second_height;
-        std::size_t moved;   // entity index of the text that moves
-        double rise;         // mm it rises, one pitch of its own
+        std::size_t moved;  // entity index of the text that moves
+        double rise;        // mm it rises, one pitch of its own
     };
     const Case cases[] = {
         {"equal texts: the later moves", "S-TEXT", 5, 5, 2, 5 * k_pitch},
@@ -106,9 +108,11 @@ TEST(LayoutPlace, AMemberLineThroughATextMovesItOff) {
         EXPECT_EQ(clashes(doc), c.moves ? 1u : 0u);
         EXPECT_EQ(place_sheet_texts(doc, fonts).n_moved, c.moves ? 1u : 0u);
         const double y = text_entity(doc, 2).y;
-        // off the line it goes up or down by whole pitches: above 302 or its cap height below it
-        if (c.moves) EXPECT_TRUE(y > 302.0 || y + 0.729 * 1.4 * 5 < 302.0) << y;
-        else EXPECT_EQ(y, 300.0);
+        // off the line it goes up or down by whole pitches: its descent above 302 or its ascent below it
+        if (c.moves)
+            EXPECT_TRUE(y - 483.0 / 2048 * 1.4 * 5 > 302.0 || y + 1901.0 / 2048 * 1.4 * 5 < 302.0) << y;
+        else
+            EXPECT_EQ(y, 300.0);
         EXPECT_EQ(clashes(doc), 0u);
     }
 }
@@ -122,7 +126,8 @@ TEST(LayoutPlace, AMovedTextKeepsToItsSideOfABeam) {
         CadDoc doc = a1_sheet();
         add_entity(doc, "S-TITLE", ent::Text{"BALOK B1", 300, 300, 5, 0, TextAlign::Left});
         add_entity(doc, "S-TEXT", ent::Text{"BALOK B2", 302, 301, 5, 0, TextAlign::Left});
-        if (beam) add_entity(doc, "S-BEAM", ent::Line{250, 306.8, 450, 306.8});  // above the box's 306.1, under a pitch up
+        if (beam)
+            add_entity(doc, "S-BEAM", ent::Line{250, 308.5, 450, 308.5});  // above the box's 307.5, under a pitch up
         EXPECT_EQ(place_sheet_texts(doc, fonts).n_moved, 1u);
         EXPECT_NEAR(text_entity(doc, 2).y, 301 + (beam ? -5 : 5) * k_pitch, 1e-9);
         EXPECT_EQ(clashes(doc), 0u);
@@ -137,10 +142,10 @@ TEST(LayoutPlace, BlockTextsStayAndAStuckTextIsCounted) {
     add_block(doc, std::move(bubble));
     add_block_insert(doc, "S-BUBBLE", "BULAT", 700, 500, 1.0, {{"NAMA", "A"}});
     add_entity(doc, "S-TEXT", ent::Text{"A", 700, 500, 4, 0, TextAlign::MiddleCenter});
-    // two texts 306 mm tall and 576 mm long: a line pitch (383 mm) or a slide (306 mm) takes
+    // two texts 489 mm tall and 576 mm long: a line pitch (611 mm) or a slide (489 mm) takes
     // the later off the sheet
-    add_entity(doc, "S-TEXT", ent::Text{"XX", 30, 15, 300, 0, TextAlign::Left});
-    add_entity(doc, "S-TEXT", ent::Text{"XX", 40, 20, 300, 0, TextAlign::Left});
+    add_entity(doc, "S-TEXT", ent::Text{"XX", 30, 120, 300, 0, TextAlign::Left});
+    add_entity(doc, "S-TEXT", ent::Text{"XX", 40, 125, 300, 0, TextAlign::Left});
     const PlacementCount n = place_sheet_texts(doc, fonts);
     EXPECT_EQ(n.n_moved, 1u);
     EXPECT_EQ(n.n_stuck, 1u);
@@ -148,7 +153,7 @@ TEST(LayoutPlace, BlockTextsStayAndAStuckTextIsCounted) {
     EXPECT_EQ(ins.x, 700.0);
     EXPECT_EQ(ins.y, 500.0);
     EXPECT_NE(std::pair(text_entity(doc, 2).x, text_entity(doc, 2).y), std::pair(700.0, 500.0));
-    EXPECT_EQ(text_entity(doc, 4).y, 20.0);
+    EXPECT_EQ(text_entity(doc, 4).y, 125.0);
 }
 
 TEST(LayoutPlace, AParagraphMovesWholeAndADimensionTextInItsBlock) {
@@ -160,7 +165,7 @@ TEST(LayoutPlace, AParagraphMovesWholeAndADimensionTextInItsBlock) {
     const double gap = texts(doc)[1]->y - texts(doc)[2]->y, first_line = texts(doc)[1]->y - 406;
     add_dimension(doc, 500, 300, 560, 300, 0, 290, 0, 1, 1, "");  // its text "60" 0.8 mm above y = 290
     add_entity(doc, "S-LABEL", ent::Text{"60", 530, 290.8, 2.5, 0, TextAlign::Center});
-    ASSERT_EQ(clashes(doc), 2u);
+    ASSERT_EQ(clashes(doc), 3u);  // the title over both lines, the label over the dimension's text
     place_sheet_texts(doc, fonts);
     const std::vector<const Prim*> after = texts(doc);
     EXPECT_NEAR(after[1]->y - after[2]->y, gap, 1e-12);
@@ -255,7 +260,8 @@ TEST(LayoutPlace, ADetailKeptClearOfTheDrawingMovesOffIt) {
         add_entity(doc, "S-BEAM", ent::LwPolyline{{{100, 300}, {700, 300}, {700, 560}, {100, 560}}, 0.0, true});
         DetailSpan table = open_detail(doc);
         table.clear_of_drawing = clear;
-        add_entity(doc, "S-TEXT", ent::Text{"TABEL PONDASI TELAPAK", 60, 540, 4, 0, TextAlign::Left});  // across x = 100
+        add_entity(doc, "S-TEXT",
+                   ent::Text{"TABEL PONDASI TELAPAK", 60, 540, 4, 0, TextAlign::Left});  // across x = 100
         close_detail(doc, table);
         EXPECT_EQ(place_sheet_details(doc, fonts).n_moved, clear ? 1u : 0u);
         const DetailSpan& d = doc.details[0];
@@ -284,7 +290,7 @@ TEST(LayoutPlace, ContinuationTitlesNeverRepeatATitle) {
         {"DETAIL PONDASI", "DETAIL PONDASI (4)"},      // past the highest continuation
         {"DETAIL PONDASI (2)", "DETAIL PONDASI (4)"},  // not "(2) (2)", nor the "(3)" there is
         {"DENAH LANTAI 2", "DENAH LANTAI 2 (2)"},
-        {"DETAIL (A)", "DETAIL (A) (2)"},             // a bracket that is no number stays in the title
+        {"DETAIL (A)", "DETAIL (A) (2)"},  // a bracket that is no number stays in the title
         {"TANPA NOMOR", "TANPA NOMOR (2)"},
     };
     for (const auto& c : cases) EXPECT_EQ(continuation_title(sheets, c.own), c.expected) << c.own;

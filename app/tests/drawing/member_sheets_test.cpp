@@ -11,9 +11,9 @@
 #include "drawing/dxf.hpp"
 #include "project/doc.hpp"
 
+#include "ezdxf_reader.hpp"
 #include "fixtures/drawing_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
-#include "ezdxf_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,8 @@ const ent::Text* text_starting(const CadDoc& doc, std::string_view start) {
 
 std::size_t count_texts(const CadDoc& doc, std::string_view start) {
     const auto all = texts(doc);
-    return std::size_t(std::count_if(all.begin(), all.end(), [&](const ent::Text* t) { return t->text.starts_with(start); }));
+    return std::size_t(
+        std::count_if(all.begin(), all.end(), [&](const ent::Text* t) { return t->text.starts_with(start); }));
 }
 
 // The sheet a model x lies on.
@@ -76,9 +77,10 @@ std::string dxf_text_at(const CadDoc& doc, const std::string& start) {
     EzdxfReader reader;
     if (!reader.available()) return "no ezdxf";
     auto out = reader.read(write_dxf_document(doc),
-                           "t = [e for e in doc.modelspace().query('TEXT') if e.dxf.text.startswith('" + start + "')]\n"
-                           "p = (t[0].dxf.align_point if t[0].dxf.halign else t[0].dxf.insert) if t else None\n"
-                           "print('at', '%g %g' % (p.x, p.y) if p else 'none')");
+                           "t = [e for e in doc.modelspace().query('TEXT') if e.dxf.text.startswith('" + start +
+                               "')]\n"
+                               "p = (t[0].dxf.align_point if t[0].dxf.halign else t[0].dxf.insert) if t else None\n"
+                               "print('at', '%g %g' % (p.x, p.y) if p else 'none')");
     EXPECT_EQ(out["errors"], "0") << out["error"];
     return out["at"];
 }
@@ -136,7 +138,8 @@ BeamBarLayout layout(std::string name, double ln) {
     l.b = 300, l.h = 500, l.ln = ln, l.support_i = 400, l.support_j = 400, l.bar_d = 16, l.stirrup_d = 10;
     l.s_support = 100, l.s_mid = 150, l.top_extra_len = ln / 3, l.bottom_extra_stop = 0.15 * ln, l.support_zone = 1000;
     l.ld_top = 800, l.ldh = 300, l.lap_top = 1000, l.lap_bottom = 800, l.hook_length = 192;
-    l.top_splice_start = ln / 2 - 500, l.top_splice_end = ln / 2 + 500, l.bottom_splice_start = 1000, l.bottom_splice_end = 1800;
+    l.top_splice_start = ln / 2 - 500, l.top_splice_end = ln / 2 + 500, l.bottom_splice_start = 1000,
+    l.bottom_splice_end = 1800;
     l.n_top = 2, l.n_top_extra = 2, l.n_bottom = 2, l.n_bottom_extra = 1, l.n_members = 3;
     return l;
 }
@@ -147,12 +150,14 @@ BeamBarLayout layout(std::string name, double ln) {
 
 TEST(BeamTable, CellsRowsAndSheets) {
     DrawnFrame f = two_by_two_frame();  // beams are frames 18 on, each 300 × 500
-    f.d.types.beams = {beam_type("B1", 18, three_zones()), beam_type("BX", 0, three_zones()),  // frame 0: no beam record
-                       beam_type("B2", 19, three_zones()), beam_type("B3", 20, three_zones()),
-                       beam_type("B4", 21, three_zones()), beam_type("B5", 22, three_zones())};
+    f.d.types.beams = {
+        beam_type("B1", 18, three_zones()), beam_type("BX", 0, three_zones()),  // frame 0: no beam record
+        beam_type("B2", 19, three_zones()), beam_type("B3", 20, three_zones()),
+        beam_type("B4", 21, three_zones()), beam_type("B5", 22, three_zones())};
     DrawingBuild b = start_drawing_build(DrawingInput{f.p, nullptr, &f.d, {}});
     draw_beam_table(b);
-    EXPECT_EQ(sheet_titles(b.doc), (std::vector<std::string>{"S-01 TABEL PENULANGAN BALOK", "S-02 TABEL PENULANGAN BALOK (2)"}));
+    EXPECT_EQ(sheet_titles(b.doc),
+              (std::vector<std::string>{"S-01 TABEL PENULANGAN BALOK", "S-02 TABEL PENULANGAN BALOK (2)"}));
     // A1 at 1:10: left = x0 + 250, top = 5790; cells at left + 600 and left + 4200, the first row
     // at top − 900 = 4890, the next 500 + 1700 lower at 2690; the third (490 − 250 − 400 < 750)
     // starts sheet 2 at its first cell. The title stands h/2 + 120 above the centre.
@@ -213,7 +218,8 @@ TEST(BeamElevations, OneBeamBetweenTwoColumns) {
     EXPECT_EQ(sheet_titles(b.doc), (std::vector<std::string>{"S-01 BALOK MEMANJANG PER AS"}));
     const auto stubs = on_layer<ent::LwPolyline>(b.doc, "S-COLUMN");
     ASSERT_EQ(stubs.size(), 2u);
-    const double cI = (stubs[0]->points[0][0] + stubs[0]->points[1][0]) / 2, cJ = (stubs[1]->points[0][0] + stubs[1]->points[1][0]) / 2;
+    const double cI = (stubs[0]->points[0][0] + stubs[0]->points[1][0]) / 2,
+                 cJ = (stubs[1]->points[0][0] + stubs[1]->points[1][0]) / 2;
     EXPECT_DOUBLE_EQ(stubs[0]->points[1][0] - stubs[0]->points[0][0], 400.0);
     EXPECT_NEAR(cJ - cI, 5000.0, 1e-9);
     // bar axis c = 40 + 10 + 8 = 58; the hook leg min(12·16, 500 − 116) = 192; the top bar runs
@@ -228,14 +234,16 @@ TEST(BeamElevations, OneBeamBetweenTwoColumns) {
     EXPECT_NEAR(polys[0]->points[3][1], yt - 192, 1e-9);
     // the bottom bar, 500 − 2·58 below the top bar, enters each column by 0.7 × 200
     const auto bars = on_layer<ent::Line>(b.doc, "R-BAR");
-    const auto bottom = std::find_if(bars.begin(), bars.end(), [&](const ent::Line* l) { return std::abs(l->y1 - (yt - 384)) < 1e-9; });
+    const auto bottom =
+        std::find_if(bars.begin(), bars.end(), [&](const ent::Line* l) { return std::abs(l->y1 - (yt - 384)) < 1e-9; });
     ASSERT_NE(bottom, bars.end());
     EXPECT_NEAR((*bottom)->x1, cI + 200 - 140, 1e-9);
     EXPECT_NEAR((*bottom)->x2, cJ - 200 + 140, 1e-9);
     // one dimension between the supports, beside the cut-off dimension of the extra top bars
     std::size_t support_dims = 0;
     for (const CadEntity& e : b.doc.entities)
-        if (const auto* d = std::get_if<ent::Dimension>(&e.entity); d && std::abs(d->x1 - cI) < 1e-9 && std::abs(d->x2 - cJ) < 1e-9)
+        if (const auto* d = std::get_if<ent::Dimension>(&e.entity);
+            d && std::abs(d->x1 - cI) < 1e-9 && std::abs(d->x2 - cJ) < 1e-9)
             ++support_dims;
     EXPECT_EQ(support_dims, 1u);
     if (EzdxfReader().available()) {
@@ -360,9 +368,9 @@ TEST(BeamDetails, SheetsRowsAndSections) {
     b.beam_layouts.clear();
     for (const char* n : {"B1", "B2", "B3", "B4"}) b.beam_layouts.push_back(layout(n, 4000));
     BeamBarLayout& first = b.beam_layouts[0];
-    first.b = 250, first.n_top = 4, first.n_top_extra = 2;  // six top bars at the support
-    first.support_i = 150;                                  // drawn 200 wide
-    b.beam_layouts[1].top_splice_start = 1000, b.beam_layouts[1].top_splice_end = 1050;        // 50: not drawn
+    first.b = 250, first.n_top = 4, first.n_top_extra = 2;                               // six top bars at the support
+    first.support_i = 150;                                                               // drawn 200 wide
+    b.beam_layouts[1].top_splice_start = 1000, b.beam_layouts[1].top_splice_end = 1050;  // 50: not drawn
     b.beam_layouts[1].bottom_splice_start = 1000, b.beam_layouts[1].bottom_splice_end = 1100;  // one dash
     b.beam_rows = {{"B1-1", "atas menerus", 16, 5000, 23.7, 2, 3}, {"B10-1", "atas menerus", 16, 5000, 23.7, 2, 1}};
     draw_beam_details(b);
@@ -371,7 +379,8 @@ TEST(BeamDetails, SheetsRowsAndSections) {
     // 14475 − 1200 − j·2775
     const auto faces = on_layer<ent::Line>(b.doc, "R-CONC");
     ASSERT_EQ(faces.size(), 8u);
-    for (std::size_t j = 0; j < 4; ++j) EXPECT_DOUBLE_EQ(faces[2 * j]->y1, (std::array{13275.0, 10500.0, 7725.0, 4950.0})[j]);
+    for (std::size_t j = 0; j < 4; ++j)
+        EXPECT_DOUBLE_EQ(faces[2 * j]->y1, (std::array{13275.0, 10500.0, 7725.0, 4950.0})[j]);
     const double x0 = b.doc.sheets[0].x, left = x0 + 625, xI = left + 1500 + 150;
     // the 150 mm column is drawn 200 wide, the bar ends keep its true width: xI − 150 + cover
     const auto grid = on_layer<ent::LwPolyline>(b.doc, "S-GRID");
@@ -410,6 +419,35 @@ TEST(BeamDetails, SheetsRowsAndSections) {
     }
 }
 
+// The bar marks of a beam's list: a mark with no bars is left out, the others keep their numbers.
+TEST(BeamDetails, MarksWithNoBarsAreLeftOut) {
+    struct Case {
+        std::uint32_t top_extra, bottom_extra, bottom_support_extra;
+        const char* list;
+    };
+    const Case cases[] = {
+        {2, 1, 2,
+         "(1) 2D16 atas menerus  (2) 2D16 tambahan tumpuan  (3) 2D16 bawah menerus  (4) 1D16 tambahan lapangan  "
+         "(5) 2D16 tambahan bawah tumpuan  sengkang %%c10"},
+        {2, 0, 0, "(1) 2D16 atas menerus  (2) 2D16 tambahan tumpuan  (3) 2D16 bawah menerus  sengkang %%c10"},
+        {0, 1, 0, "(1) 2D16 atas menerus  (3) 2D16 bawah menerus  (4) 1D16 tambahan lapangan  sengkang %%c10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        Sheets s = one_beam(5.0);
+        DrawingBuild b = s.start();
+        b.beam_layouts = {layout("B1", 4000)};
+        BeamBarLayout& l = b.beam_layouts[0];
+        l.n_top_extra = c.top_extra, l.n_bottom_extra = c.bottom_extra,
+        l.n_bottom_support_extra = c.bottom_support_extra;
+        l.bottom_support_extra_len = 800;
+        draw_beam_details(b);
+        const ent::Text* t = text_starting(b.doc, "(1) ");
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, c.list);
+    }
+}
+
 TEST(BeamDetails, NumberedSheetsPapersAndNoRoom) {
     struct Case {
         std::uint8_t paper;
@@ -421,8 +459,8 @@ TEST(BeamDetails, NumberedSheetsPapersAndNoRoom) {
     };
     const Case cases[] = {
         {0, 5, 4000, {"S-01 DETAIL PENULANGAN BALOK (1)", "S-02 DETAIL PENULANGAN BALOK (2)"}, "SKALA 1:10", true},
-        {2, 1, 4000, {"S-01 DETAIL PENULANGAN BALOK"}, "SKALA 1:16", true},  // A2 1:40
-        {1, 1, 4000, {"S-01 DETAIL PENULANGAN BALOK"}, "SKALA 1:30", true},  // A3 1:75
+        {2, 1, 4000, {"S-01 DETAIL PENULANGAN BALOK"}, "SKALA 1:16", true},   // A2 1:40
+        {1, 1, 4000, {"S-01 DETAIL PENULANGAN BALOK"}, "SKALA 1:30", true},   // A3 1:75
         {0, 1, 9000, {"S-01 DETAIL PENULANGAN BALOK"}, "SKALA 1:10", false},  // the sections reach the list
     };
     for (const Case& c : cases) {
@@ -462,14 +500,16 @@ Sheets column_stack(std::size_t storeys, std::size_t types, double tie_d = 10, d
     for (std::size_t k = 0; k < storeys; ++k) frame(p, k, k + 1, 0);
     for (std::size_t t = 0; t < types; ++t) {
         ColumnDesign c;
-        c.frame = t < storeys ? t : 0, c.section = 0, c.b = 400, c.h = 400, c.bar_d = 19, c.tie_d = tie_d, c.tie_s = spacing;
+        c.frame = t < storeys ? t : 0, c.section = 0, c.b = 400, c.h = 400, c.bar_d = 19, c.tie_d = tie_d,
+        c.tie_s = spacing;
         c.n_bars = 8, c.legs_u = 3, c.legs_v = 1;
         s.d.columns.push_back(c);
         ColumnType ct;
         ct.name = "K" + std::to_string(t + 1);
         for (std::size_t k = 0; k < storeys; ++k) ct.members.push_back(k);
         ct.governing = c.frame;
-        ct.bar_dia = 19, ct.tie_dia = tie_d, ct.spacing_in_lo = spacing, ct.spacing_outside_lo = 1.5 * spacing, ct.lo = 500;
+        ct.bar_dia = 19, ct.tie_dia = tie_d, ct.spacing_in_lo = spacing, ct.spacing_outside_lo = 1.5 * spacing,
+        ct.lo = 500;
         ct.bar_count = 8;
         s.d.types.columns.push_back(ct);
     }
@@ -488,7 +528,9 @@ TEST(ColumnTable, CardsRowsAndTexts) {
     const double xl = b.doc.sheets[0].x + 250;
     const auto outlines = on_layer<ent::LwPolyline>(b.doc, "R-CONC");
     ASSERT_EQ(outlines.size(), 4u);
-    const auto centre = [](const ent::LwPolyline* q) { return DrawPt{(q->points[0][0] + q->points[1][0]) / 2, (q->points[0][1] + q->points[2][1]) / 2}; };
+    const auto centre = [](const ent::LwPolyline* q) {
+        return DrawPt{(q->points[0][0] + q->points[1][0]) / 2, (q->points[0][1] + q->points[2][1]) / 2};
+    };
     EXPECT_DOUBLE_EQ(centre(outlines[0])[0], xl + 800);
     EXPECT_DOUBLE_EQ(centre(outlines[1])[0], xl + 3100);
     EXPECT_DOUBLE_EQ(centre(outlines[2])[0], xl + 5400);
@@ -513,7 +555,8 @@ TEST(ColumnTable, ContinuationSheet) {
     Sheets s = column_stack(1, 7);
     DrawingBuild b = s.start();
     draw_column_table(b);
-    EXPECT_EQ(sheet_titles(b.doc), (std::vector<std::string>{"S-01 TABEL PENULANGAN KOLOM", "S-02 TABEL PENULANGAN KOLOM (2)"}));
+    EXPECT_EQ(sheet_titles(b.doc),
+              (std::vector<std::string>{"S-01 TABEL PENULANGAN KOLOM", "S-02 TABEL PENULANGAN KOLOM (2)"}));
     const ent::Text* seventh = text_starting(b.doc, "KOLOM K7");
     ASSERT_NE(seventh, nullptr);
     EXPECT_DOUBLE_EQ(seventh->x, b.doc.sheets[1].x + 250 + 800);
@@ -548,9 +591,10 @@ TEST(ColumnTable, LegsAndTieLines) {
         const char* first;
         const char* second;  // the line below it, none without lo
     };
-    for (const Case& c : {Case{0, 2, 500, "Sengkang di lo: %%c10-100  (2 x 2 kaki)", "Sengkang luar lo: %%c10-150   lo = 500 mm"},
-                          Case{3, 0, 500, "Sengkang di lo: %%c10-100  (3 x 2 kaki)", "Sengkang luar lo: %%c10-150   lo = 500 mm"},
-                          Case{2, 3, 0, "Sengkang %%c10-150  (2 x 3 kaki)", nullptr}}) {
+    for (const Case& c :
+         {Case{0, 2, 500, "Sengkang di lo: %%c10-100  (2 x 2 kaki)", "Sengkang luar lo: %%c10-150   lo = 500 mm"},
+          Case{3, 0, 500, "Sengkang di lo: %%c10-100  (3 x 2 kaki)", "Sengkang luar lo: %%c10-150   lo = 500 mm"},
+          Case{2, 3, 0, "Sengkang %%c10-150  (2 x 3 kaki)", nullptr}}) {
         SCOPED_TRACE(c.first);
         Sheets s = column_stack(1, 1);
         s.d.columns[0].legs_u = c.u, s.d.columns[0].legs_v = c.v;
@@ -574,9 +618,9 @@ TEST(ColumnJointSheet, LapLengths) {
     struct Case {
         double db, fy, lap;
     };
-    for (const Case& c : {Case{19, 420, 1.3 * 19 * 420 / (2.1 * 5)},    // 988
-                          Case{22, 420, 1.3 * 22 * 420 / (1.7 * 5)},    // 1413.2
-                          Case{10, 240, 390}}) {                        // 228.6 raised to 300
+    for (const Case& c : {Case{19, 420, 1.3 * 19 * 420 / (2.1 * 5)},  // 988
+                          Case{22, 420, 1.3 * 22 * 420 / (1.7 * 5)},  // 1413.2
+                          Case{10, 240, 390}}) {                      // 228.6 raised to 300
         SCOPED_TRACE(c.db);
         EXPECT_NEAR(column_lap_length(c.db, c.fy, 5.0), c.lap, 1e-9);
     }
@@ -588,7 +632,8 @@ TEST(ColumnJointSheet, PapersScalesAndTexts) {
         double scale;
         const char* plan;
     };
-    for (const Case& c : {Case{0, 25, "DENAH HBK (1:10)"}, Case{2, 40, "DENAH HBK (1:16)"}, Case{1, 75, "DENAH HBK (1:30)"}}) {
+    for (const Case& c :
+         {Case{0, 25, "DENAH HBK (1:10)"}, Case{2, 40, "DENAH HBK (1:16)"}, Case{1, 75, "DENAH HBK (1:30)"}}) {
         SCOPED_TRACE(c.plan);
         Sheets s = column_stack(1, 1);
         s.p.info.paper = c.paper;
@@ -700,7 +745,8 @@ TEST(ColumnJointSheet, ZeroSpacingsAndHugeCountsEnd) {
     bd.frame = s.p.frames.size() - 1, bd.section = 1, bd.b = 300, bd.h = 500, bd.bar_d = 16, bd.stirrup_d = 10;
     bd.zones = {{"Tumpuan I"}, {"Lapangan"}, {"Tumpuan J"}};
     s.d.beams.push_back(bd);
-    s.d.types.beams.push_back(beam_type("B1", bd.frame, {{"Tumpuan I", 0, 3, 2}, {"Lapangan", 0, 2, 3}, {"Tumpuan J", 0, 3, 2}}));
+    s.d.types.beams.push_back(
+        beam_type("B1", bd.frame, {{"Tumpuan I", 0, 3, 2}, {"Lapangan", 0, 2, 3}, {"Tumpuan J", 0, 3, 2}}));
     for (ColumnType& t : s.d.types.columns) t.spacing_outside_lo = 0, t.spacing_in_lo = 0;
     s.d.columns[1].n_bars = 4000000000u;
     s.d.types.beams[0].zones[0].top_bars = 4000000000u;
@@ -725,12 +771,14 @@ TEST(ColumnJointSheet, ZeroSpacingsAndHugeCountsEnd) {
     DrawingBuild b = s.start();
     draw_column_joint_sheet(b);
     std::size_t ties = 0;
-    for (const ent::Line* l : on_layer<ent::Line>(b.doc, "R-STIRRUP")) ties += std::abs(l->x2 - l->x1 - (400 - 80)) < 1e-9;
+    for (const ent::Line* l : on_layer<ent::Line>(b.doc, "R-STIRRUP"))
+        ties += std::abs(l->x2 - l->x1 - (400 - 80)) < 1e-9;
     EXPECT_EQ(ties, 2 * 59u);  // the elevation's ties of both types (3000 − 75) / 50 + 1
     // K1's top joint holds the 500 deep beam: hn = 3000 − 500; K2's none: hb 400
     std::vector<std::string> hn;
     for (const CadEntity& e : b.doc.entities)
-        if (const auto* d = std::get_if<ent::Dimension>(&e.entity); d && d->text.starts_with("hn")) hn.push_back(d->text);
+        if (const auto* d = std::get_if<ent::Dimension>(&e.entity); d && d->text.starts_with("hn"))
+            hn.push_back(d->text);
     EXPECT_EQ(hn, (std::vector<std::string>{"hn = 2500", "hn = 2600"}));
     if (EzdxfReader().available()) {
         EXPECT_NE(dxf_text_at(b.doc, "KOLOM K2"), "none");

@@ -1,22 +1,26 @@
 // Whole drawing sets walked sheet by sheet with the layout check: the sample building's, the
 // five-storey frame's, a roofed building's and the 20-storey building's sets on A1, A2 and A3 have
 // no text over another text, no text crossed by a frame, title-block or member line and no detail
-// over another.
+// over another; in the written PDFs of the sample's and the five-storey frame's sets poppler finds
+// no two word boxes that meet or touch.
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
 #include "drawing/layout_check.hpp"
 #include "project/types.hpp"
 
+#include "ezdxf_reader.hpp"
 #include "fixtures/doc_readers.hpp"
 #include "fixtures/five_storey_frame.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "fixtures/sample_fixture.hpp"
-#include "ezdxf_reader.hpp"
 #include "tall_building_set.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <sstream>
+#include <vector>
 
 namespace tavik {
 namespace {
@@ -46,8 +50,8 @@ std::string describe(const DrawingSet& set, const LayoutClash& c) {
     std::ostringstream o;
     if (c.kind == ClashKind::DetailOverDetail) {
         for (const DetailBox* d : {&set.details[c.a], &set.details[c.b]})
-            o << (d == &set.details[c.a] ? set.sheets[c.sheet].title + ": detail " : " over detail ") << d->x0 << "," << d->y0
-              << " - " << d->x1 << "," << d->y1;
+            o << (d == &set.details[c.a] ? set.sheets[c.sheet].title + ": detail " : " over detail ") << d->x0 << ","
+              << d->y0 << " - " << d->x1 << "," << d->y1;
         return o.str();
     }
     const Prim& a = set.prims[c.a];
@@ -55,8 +59,10 @@ std::string describe(const DrawingSet& set, const LayoutClash& c) {
     o << set.sheets[c.sheet].title << ": [" << set.layers[a.layer] << "] \"" << a.text << "\" at " << a.x << "," << a.y
       << " h " << a.height << (c.kind == ClashKind::TextOverText ? " over [" : " crossed by [") << set.layers[b.layer]
       << "] ";
-    if (b.kind == PrimKind::Text) o << "\"" << b.text << "\" at " << b.x << "," << b.y << " h " << b.height;
-    else o << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2;
+    if (b.kind == PrimKind::Text)
+        o << "\"" << b.text << "\" at " << b.x << "," << b.y << " h " << b.height;
+    else
+        o << b.x1 << "," << b.y1 << " - " << b.x2 << "," << b.y2;
     return o.str();
 }
 
@@ -96,8 +102,8 @@ void walk(const Project& base, const AnalysisOutput* o, const DesignResults* d, 
         SCOPED_TRACE(std::string(paper_text(paper)));
         Project p = base;
         p.info.paper = paper;
-        const DrawingSetResult r =
-            build_drawing_set(DrawingInput{p, o, d, {}}, files ? DrawingOutput::DxfAndPreview : DrawingOutput::PreviewOnly);
+        const DrawingSetResult r = build_drawing_set(DrawingInput{p, o, d, {}},
+                                                     files ? DrawingOutput::DxfAndPreview : DrawingOutput::PreviewOnly);
         const DrawingSet& set = r.preview;
         ASSERT_GT(set.sheets.size(), least_sheets);
         const auto clashes = check_sheet_layout(set, fonts);
@@ -126,6 +132,77 @@ TEST(SheetLayout, RoofDetailSetsHaveNoClashes) { walk(roofed_box(), nullptr, nul
 TEST(SheetLayout, TwentyStoreyBuildingSetsHaveNoClashes) {
     const fixture::DesignedBuilding& b = fixture::tall_building();
     walk(b.p, nullptr, &b.d, 100, false);  // its files are large for ezdxf; the smaller sets read theirs
+}
+
+// A word as poppler reads it off a page: points, y down.
+struct WordBox {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+// Per page, the pairs of word boxes that meet or touch, each pair shown once.
+std::vector<std::vector<std::string>> touching_words(const std::string& bbox_xhtml) {
+    std::vector<std::vector<std::string>> out;
+    std::vector<WordBox> words;
+    const auto flush = [&] {
+        std::sort(words.begin(), words.end(), [](const WordBox& a, const WordBox& b) { return a.x0 < b.x0; });
+        for (std::size_t a = 0; a < words.size(); ++a)
+            for (std::size_t b = a + 1; b < words.size() && words[b].x0 <= words[a].x1; ++b)
+                if (words[b].y0 <= words[a].y1 && words[a].y0 <= words[b].y1)
+                    out.back().push_back("\"" + words[a].text + "\" / \"" + words[b].text + "\"");
+        words.clear();
+    };
+    static const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::istringstream in(bbox_xhtml);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("<page ") != std::string::npos) {
+            if (!out.empty()) flush();
+            out.emplace_back();
+        } else if (std::smatch m; !out.empty() && std::regex_search(line, m, word)) {
+            words.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+        }
+    }
+    if (!out.empty()) flush();
+    return out;
+}
+
+// The written PDF read by poppler: on no sheet do two words' boxes meet or touch.
+void expect_words_apart(const Project& base, const AnalysisOutput* o, const DesignResults* d) {
+    if (!test::have("/usr/bin/pdftotext")) GTEST_SKIP() << "pdftotext missing";
+    const PdfFonts fonts = load_pdf_fonts();
+    for (const std::uint8_t paper : {std::uint8_t(0), std::uint8_t(2), std::uint8_t(1)}) {
+        SCOPED_TRACE(std::string(paper_text(paper)));
+        Project p = base;
+        p.info.paper = paper;
+        const DrawingSetResult r = build_drawing_set(DrawingInput{p, o, d, {}}, DrawingOutput::PreviewOnly);
+        const auto pdf = write_drawing_pdf(r.preview, fonts);
+        ASSERT_TRUE(pdf.ok()) << pdf.error();
+        test::Scratch dir;
+        const std::string file = dir.file("set.pdf", *pdf);
+        const auto pages = touching_words(test::run("pdftotext -bbox " + file + " -").out);
+        ASSERT_EQ(pages.size(), r.preview.sheets.size());
+        std::size_t total = 0;
+        std::string shown;
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            total += pages[k].size();
+            if (!pages[k].empty()) shown += r.preview.sheets[k].title + ": " + std::to_string(pages[k].size()) + "\n";
+            for (std::size_t n = 0; n < pages[k].size() && n < 4; ++n) shown += "  " + pages[k][n] + "\n";
+        }
+        EXPECT_EQ(total, 0u) << shown;
+    }
+}
+
+TEST(SheetLayout, SampleSetWordsKeepApartInThePdf) {
+    const auto& [p, o, d, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
+    expect_words_apart(p, &o, &d);
+}
+
+TEST(SheetLayout, FiveStoreyFrameWordsKeepApartInThePdf) {
+    const auto f = fixture::five_storey_frame();
+    ASSERT_EQ(f.error, "");
+    expect_words_apart(f.p, &f.o, &f.d);
 }
 
 }  // namespace
