@@ -324,7 +324,7 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
         EquilibriumRecord eq;
         eq.applied = equilibrium_check(sol, c, r.loads);
         eq.reaction_totals = r.forces.results.totals;
-        eq.relative_error = equilibrium_error(eq.applied, eq.reaction_totals);
+        eq.relative_error = equilibrium_error(eq.applied, eq.reaction_totals, !model.settings.p_delta_terms.empty());
         out.equilibrium.push_back(eq);
         out.end_forces.push_back(std::move(r.forces.end_forces));
         ResultSet set;

@@ -1026,9 +1026,9 @@ Six equilibrium_check(const LinearSolution& sol, const FeCase& c, const std::vec
     return a;
 }
 
-double equilibrium_error(const Six& applied, const Six& totals) {
+double equilibrium_error(const Six& applied, const Six& totals, bool forces_only) {
     double num = 0.0, amax = 0.0, rmax = 0.0;
-    for (std::size_t k = 0; k < 6; ++k) {
+    for (std::size_t k = 0; k < (forces_only ? 3u : 6u); ++k) {
         num = std::max(num, std::abs(applied[k] + totals[k]));
         amax = std::max(amax, std::abs(applied[k]));
         rmax = std::max(rmax, std::abs(totals[k]));

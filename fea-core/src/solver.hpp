@@ -221,8 +221,10 @@ Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> l
 // FX, FY, FZ, MX, MY, MZ (about the origin) of every load of the case.
 Six equilibrium_check(const LinearSolution& sol, const FeCase& c, const std::vector<std::vector<MemberLoad>>& loads);
 
-// max |A_k + R_k| / max(1, max |A_k|, max |R_k|).
-double equilibrium_error(const Six& applied, const Six& totals);
+// max |A_k + R_k| / max(1, max |A_k|, max |R_k|), over the six components or the three forces alone.
+// Under P-Delta the geometric stiffness adds the axial forces' couples over the drifts (N·Δ), which
+// no load of the case balances about the undeformed joints: there only the forces sum to zero.
+double equilibrium_error(const Six& applied, const Six& totals, bool forces_only = false);
 
 using Stations = std::vector<Six>;
 

@@ -985,6 +985,10 @@ TEST(Analyze, PDeltaCantileverMatchesAmplifiedDeflection) {
         const double tip = fea::upper(r->sets[1]).displacements.back()[0];
         EXPECT_GT(tip, first_order);
         EXPECT_NEAR(tip, exact, 1e-4 * exact);
+        // the base moment carries P·δ, which no load of the tip-load case balances: the forces do
+        EXPECT_LT(r->equilibrium[1].relative_error, 1e-9);
+        const double base_moment_gap = std::abs(r->equilibrium[1].applied[4] + r->equilibrium[1].reaction_totals[4]);
+        EXPECT_NEAR(base_moment_gap, P * tip, 1e-3 * P * tip);
         ASSERT_FALSE(r->notes.empty());
         // axial force under the P case does not change from pass to pass
         const std::string tail = std::to_string(std::max<std::size_t>(row.passes, 1)) + " iteration(s), last max ΔN = ";
