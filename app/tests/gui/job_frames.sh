@@ -45,12 +45,13 @@ xdotool key F5
 poll 60 strip_drawn 1 || end "F5 drew no job strip within 60 s"
 
 # many frames while it runs, the bar moving: 30 frames with the strip and a fraction above the first
+last_fraction() { awk '$3 == "job" { f = $4 } END { print f }' "$log"; }
 moving() {
-  ended && end "the analysis ended before it could be cancelled"
+  ended && end "the analysis ended after $(job_frames) frames with its strip (fraction $(last_fraction)), before the check could cancel it"
   awk '$3 == "job" { n++; if (n == 1) first = $4; if ($4 > first) up = 1 }
        END { exit !(n >= 30 && up) }' "$log"
 }
-poll 90 moving || end "$(job_frames) frames with the job strip in 90 s, fraction $(awk '$3 == "job" { f = $4 } END { print f }' "$log")"
+poll 90 moving || end "$(job_frames) frames with the job strip in 90 s, fraction $(last_fraction)"
 awk '$3 == "job" && $4 < last { bad = 1 } $3 == "job" { last = $4 } END { exit bad }' "$log" ||
   end "the job's fraction went back"
 
