@@ -576,9 +576,11 @@ void show_important_notice(Session& session) {
 }
 
 // F5 and the report: the job's bar and Cancel in a strip across the middle of the window.
-void show_job_strip(Session& session) {
+// Returns what it drew, none without a strip.
+std::optional<DrawnJob> show_job_strip(Session& session) {
     const auto bar = job_bar(session);
-    if (!bar || !bar->modal) return;
+    if (!bar || !bar->modal) return std::nullopt;
+    std::optional<DrawnJob> drawn;
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     const float w = std::clamp(0.5f * vp->Size.x, 360.0f, 720.0f);
     ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -590,9 +592,12 @@ void show_job_strip(Session& session) {
         ImGui::TextUnformatted(gui_text(bar->text));
         ImGui::ProgressBar(float(bar->fraction), ImVec2(-1.0f, 0.0f));
         if (ImGui::Button(gui_text(tr("Batal", "Cancel")))) cancel_job(session);
+        const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+        drawn = DrawnJob{bar->fraction, 0.5f * (a.x + b.x) - vp->Pos.x, 0.5f * (a.y + b.y) - vp->Pos.y};
     }
     if (ImGuiWindow* win = ImGui::GetCurrentWindow()) ImGui::BringWindowToDisplayFront(win);
     ImGui::End();
+    return drawn;
 }
 
 // A close while a job runs: cancel it and close, or keep working.
@@ -713,7 +718,7 @@ void update_frame(App& app, FrameContext& ctx) {
     // A dialog may have blocked this frame: the notifications' time is read now.
     show_notifications(app.session, ctx.clock ? ctx.clock() : ctx.time, &ctx.notifications_drawn);
     show_important_notice(app.session);
-    show_job_strip(app.session);
+    ctx.job_drawn = show_job_strip(app.session);
     show_close_job_prompt(app.session);
     // Both prompts sit at the centre: the recovery prompt's buttons must never be behind the notice.
     if (app.session.recovery_prompt)

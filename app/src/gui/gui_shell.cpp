@@ -124,6 +124,7 @@ struct SelfCheck {
     ChromeTrace trace;                         // what the chrome drew in the frame of the screenshot
     std::optional<std::string> context_title;  // the selection context menu open at the last frame
     std::string context_log;                   // "context.log" as written so far
+    bool job_shown = false;                    // the previous frame drew a job's strip
 };
 
 // After the report, every opening of the selection context menu is appended to "context.log"
@@ -232,6 +233,21 @@ void log_notifications(SelfCheck& sc, FrameContext& ctx, const std::optional<Scr
     sc.shown = std::move(now);
     if (lines.empty()) return;
     std::ofstream(sc.dir / "notifications.log", std::ios::app) << lines;
+}
+
+// After the report, each frame that draws a job's strip is appended to "frames.log" as
+// "frame <n> job <fraction> cancel <x> <y>", and the first frame without it after such frames
+// as "frame <n> idle".
+void log_job_frames(SelfCheck& sc, std::uint64_t frame, const std::optional<DrawnJob>& job) {
+    if (!sc.done || sc.dir.empty() || (!job && !sc.job_shown)) return;
+    char line[128];
+    if (job)
+        std::snprintf(line, sizeof line, "frame %llu job %.4f cancel %.0f %.0f\n",
+                      static_cast<unsigned long long>(frame), job->fraction, job->cancel_x, job->cancel_y);
+    else
+        std::snprintf(line, sizeof line, "frame %llu idle\n", static_cast<unsigned long long>(frame));
+    sc.job_shown = job.has_value();
+    std::ofstream(sc.dir / "frames.log", std::ios::app) << line;
 }
 
 void store_layout(SessionStore& store) {
@@ -382,6 +398,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         ctx.request_screenshot = false;
         run_self_check(self_check, ctx, self_shot, fonts);
         log_notifications(self_check, ctx, self_shot);
+        log_job_frames(self_check, frame, ctx.job_drawn);
         const bool self_asked = ctx.request_screenshot;
         self_shot.reset();
 

@@ -48,6 +48,12 @@ struct DrawnNotification {
     int lines = 0;                    // lines of wrapped text
 };
 
+// What the update drew of a running job's modal strip (for the self-check log).
+struct DrawnJob {
+    double fraction = 0.0;                   // the bar
+    float cancel_x = 0.0f, cancel_y = 0.0f;  // the centre of its Cancel button, points from the window's corner
+};
+
 // A key press as the window reported it: the toolkit's key code and the modifiers held with it.
 // Taken from the event, so a press and its release between two frames still count.
 struct KeyPress {
@@ -80,7 +86,8 @@ struct FrameContext {
     std::vector<DrawnNotification> notifications_drawn;
     // Given: the key presses since the previous frame, in order.
     std::vector<KeyPress> key_presses;
-    bool request_close = false;  // close the window as its close button would
+    bool request_close = false;         // close the window as its close button would
+    std::optional<DrawnJob> job_drawn;  // reported by the update: the job strip of this frame
 };
 
 // The application state as the frame loop drives it.

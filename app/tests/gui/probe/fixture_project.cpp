@@ -2,12 +2,14 @@
 // "steel": the two-storey frame of the fixtures, every member a WF 300×150 of BJ41; "concrete":
 // the same frame with 400×400 columns and 300×500 beams of concrete; "review": that frame with
 // failing 150×250 beams under 40 kN/m and a timber brace without reference values; "loads": the
-// steel frame with three load cases and 40 combinations.
+// steel frame with three load cases and 40 combinations; "tall": the 20-storey building of the
+// benchmarks (6 × 6 bays, slabs meshed at 2 m).
 // Usage: fixture_project NAME PATH. Exit status 0 when written, 2 for an unknown name, 1 when the
 // file could not be written.
 #include "io/project_io.hpp"
 
 #include "fixtures/app_fixture.hpp"
+#include "fixtures/run_building.hpp"
 
 #include <cstdio>
 #include <fstream>
@@ -78,7 +80,8 @@ int main(int argc, char** argv) {
             return &p.cases.back();
         };
         add_case("DEAD", CaseKind::Dead, 1.0)->joint_loads.push_back({3, {0, 0, -10, 0, 0, 0}});
-        add_case("SDL", CaseKind::SuperDead, 0.0)->frame_loads.push_back({4, DistributedLoad{LoadDir::Gravity, 0, 0, 7.5, 7.5}});
+        add_case("SDL", CaseKind::SuperDead, 0.0)
+            ->frame_loads.push_back({4, DistributedLoad{LoadDir::Gravity, 0, 0, 7.5, 7.5}});
         add_case("LIVE", CaseKind::Live, 0.0)->frame_loads.push_back({5, PointLoad{LoadDir::Gravity, 3.0, 20.0}});
         const auto add_combo = [&](std::string combo_name, ComboPurpose purpose, ComboType kind) {
             PCombo c;
@@ -89,11 +92,16 @@ int main(int argc, char** argv) {
             c.manual = true;  // kept by the combination rebuild after loading
             p.combos.push_back(c);
         };
-        for (const char* e : {"E_X+0.3E_Y", "E_Y+0.3E_X", "RSX+T"}) add_combo(e, ComboPurpose::Strength, ComboType::Linear);
-        for (int k = 1; k <= 30; ++k) add_combo("1.2D+1.6L #" + std::to_string(k), ComboPurpose::Strength, ComboType::Linear);
+        for (const char* e : {"E_X+0.3E_Y", "E_Y+0.3E_X", "RSX+T"})
+            add_combo(e, ComboPurpose::Strength, ComboType::Linear);
+        for (int k = 1; k <= 30; ++k)
+            add_combo("1.2D+1.6L #" + std::to_string(k), ComboPurpose::Strength, ComboType::Linear);
         for (int k = 1; k <= 4; ++k) add_combo("D+L #" + std::to_string(k), ComboPurpose::Service, ComboType::Linear);
         add_combo("ENVELOPE LAYAN", ComboPurpose::Service, ComboType::Envelope);
-        for (int k = 1; k <= 2; ++k) add_combo("OMEGA #" + std::to_string(k), ComboPurpose::Overstrength, ComboType::Linear);
+        for (int k = 1; k <= 2; ++k)
+            add_combo("OMEGA #" + std::to_string(k), ComboPurpose::Overstrength, ComboType::Linear);
+    } else if (name == "tall") {
+        p = fixture::run_building(20, 6, 2.0);
     } else if (name != "steel") {
         std::fprintf(stderr, "unknown fixture %s\n", name.c_str());
         return 2;
