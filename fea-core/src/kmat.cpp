@@ -810,12 +810,7 @@ void sparse_solve_block(SparseFactor& f, double* data, std::size_t k) {
 
 }  // namespace
 
-void solve_in_place(const StiffnessMatrix& k, std::span<double> b) {
-    if (const auto* s = std::get_if<SkylineMatrix>(&k.storage)) return skyline_solve(*s, b);
-    const auto& sp = std::get<SparseStorage>(k.storage);
-    auto& f = const_cast<SparseFactor&>(factor_of(sp));
-    sparse_solve_block(f, b.data(), 1);
-}
+void solve_in_place(const StiffnessMatrix& k, std::span<double> b) { solve_block(k, b.data(), 1); }
 
 void solve_many(const StiffnessMatrix& k, std::span<std::vector<double>> bs) {
     if (const auto* s = std::get_if<SkylineMatrix>(&k.storage)) return skyline_solve_many(*s, bs);
