@@ -56,9 +56,7 @@ void section_body(App& app, PanelBody body, PanelRequests& requests) {
     // member-kind rows do.
     ImGui::PushID(int(body));
     // not while a job works on the project
-    const auto busy = body_edits_project(body) ? job_refusal(app.session) : std::nullopt;
-    if (busy) note(*busy);
-    ImGui::BeginDisabled(busy.has_value());
+    begin_refused(body_edits_project(body) ? job_refusal(app.session) : std::nullopt);
     switch (body) {
         case PanelBody::LevelRows:
             construction_levels_section(app.doc, app.ws, level_lists(app.doc.project));

@@ -147,6 +147,11 @@ void note(const std::string& text, float points) {
     ImGui::PopStyleColor();
 }
 
+void begin_refused(const std::optional<std::string>& why) {
+    if (why) note(*why);
+    ImGui::BeginDisabled(why.has_value());
+}
+
 std::string fitted_text(const std::string& text, float width) {
     if (ImGui::CalcTextSize(text.c_str()).x <= width) return text;
     std::string cut = text;

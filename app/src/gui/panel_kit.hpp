@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ void strong_text(const std::string& text, float points = k_text_points);
 void heading_text(const std::string& text);  // 18 points, bold
 // Weak text that wraps at the panel edge.
 void note(const std::string& text, float points = k_note_points);
+// The items after it greyed, with `why` as a note above them, while there is a reason; closed by
+// ImGui::EndDisabled.
+void begin_refused(const std::optional<std::string>& why);
 
 // Plain text highlighted under the pointer, never shown selected; the widget's id is the
 // caller's (PushID), so the text may hold anything. True when clicked.

@@ -450,11 +450,7 @@ constexpr double k_footing_bars[] = {10, 13, 16, 19, 22, 25};
 
 // The editors after it greyed, with the reason, while a job works on the project; closed by
 // ImGui::EndDisabled.
-void begin_project_edits(const Session& s) {
-    const auto busy = job_refusal(s);
-    if (busy) note(*busy);
-    ImGui::BeginDisabled(busy.has_value());
-}
+void begin_project_edits(const Session& s) { begin_refused(job_refusal(s)); }
 
 void slab_edit(App& app, std::size_t area) {
     open_slab_edit(app.ws.detail_edit, app.doc.project, area);
