@@ -267,15 +267,16 @@ void draw_wall(CadDoc& doc, const Project& p, const PlanPlacement& pl, const PAr
 }
 
 // One sheet of a level's plan: the piece's members, a column by its axis, a beam by its middle,
-// a wall by the middle of its base, a slab's label by the middle of its corners.
-void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name, const PlanPiece& piece, std::size_t n) {
+// a wall by the middle of its base, a slab's label by the middle of its corners. `scale`: the
+// plans' piece scale.
+void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name, const PlanPiece& piece, std::size_t n,
+                     double scale) {
     const Project& p = b.project;
     CadDoc& doc = b.doc;
     const DesignResults* d = b.design;
     const double z = b.levels[k];
     const std::string title = "DENAH BALOK DAN KOLOM " + ascii_upper(name) + " (+" + fixed(z, 2) + ")";
-    const auto [x0, s] = draw_title_block(doc, n == 0 ? title : title + " (" + std::to_string(n + 1) + ")",
-                                          plan_piece_scale(b.project, b.plan_scale));
+    const auto [x0, s] = draw_title_block(doc, n == 0 ? title : title + " (" + std::to_string(n + 1) + ")", scale);
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, piece);
     draw_piece_key(doc, x0, s, piece);
     const auto on = [&](std::size_t j) { return std::abs(p.joints[j].pos.z - z) < k_on_level; };
@@ -339,9 +340,10 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name, co
 
 void draw_level_plans(DrawingBuild& b) {
     const std::vector<std::string> names = level_names(b.project, b.levels);
-    const std::vector<PlanPiece> pieces = plan_pieces(b.project, plan_piece_scale(b.project, b.plan_scale));
+    const double scale = plan_piece_scale(b.project, b.plan_scale);
+    const std::vector<PlanPiece> pieces = plan_pieces(b.project, scale);
     for (std::size_t k = 1; k < b.levels.size() && !stop_requested(); ++k)
-        for (std::size_t n = 0; n < pieces.size(); ++n) draw_level_plan(b, k, names[k], pieces[n], n);
+        for (std::size_t n = 0; n < pieces.size(); ++n) draw_level_plan(b, k, names[k], pieces[n], n, scale);
 }
 
 }  // namespace tavik

@@ -101,12 +101,12 @@ void draw_panel(CadDoc& doc, const Project& p, const PlanPlacement& pl, const st
     text(doc, "S-LABEL", "t = " + whole_number(type.thickness), cx, cy - 7.5 * sc, 2.5 * sc, 0, TextAlign::Center);
 }
 
-// One sheet of a level's slab plan: the panels of the piece, each by the middle of its corners.
+// One sheet of a level's slab plan: the panels of the piece, each by the middle of its corners,
+// at the plans' piece scale `sc`.
 void draw_slab_plan(DrawingBuild& b, const std::vector<const SlabDesign*>& level, const std::string& title,
-                    const PlanPiece& piece) {
+                    const PlanPiece& piece, double sc) {
     const Project& p = b.project;
     CadDoc& doc = b.doc;
-    const double sc = plan_piece_scale(b.project, b.plan_scale);
     const double x0 = draw_title_block(doc, title, sc).first;
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, sc, piece);
     draw_piece_key(doc, x0, sc, piece);
@@ -143,7 +143,8 @@ std::vector<SlabPanelType> slab_panel_types(const Detailing& det) {
 void draw_slab_plans(DrawingBuild& b) {
     if (!b.design) return;
     const Project& p = b.project;
-    const std::vector<PlanPiece> pieces = plan_pieces(p, plan_piece_scale(b.project, b.plan_scale));
+    const double sc = plan_piece_scale(p, b.plan_scale);
+    const std::vector<PlanPiece> pieces = plan_pieces(p, sc);
     for (std::size_t i = 1; i < b.levels.size(); ++i) {
         const double z = b.levels[i];
         std::vector<const SlabDesign*> level;
@@ -152,7 +153,7 @@ void draw_slab_plans(DrawingBuild& b) {
         if (level.empty()) continue;
         const std::string title = "DENAH PENULANGAN PELAT " + level_label(p, i) + " (+" + fixed(z, 2) + ")";
         for (std::size_t n = 0; n < pieces.size(); ++n)
-            draw_slab_plan(b, level, n == 0 ? title : title + " (" + std::to_string(n + 1) + ")", pieces[n]);
+            draw_slab_plan(b, level, n == 0 ? title : title + " (" + std::to_string(n + 1) + ")", pieces[n], sc);
     }
 }
 

@@ -490,7 +490,8 @@ fea::Result<std::string> write_report_docx(const std::vector<DocBlock>& blocks, 
     const bool listed = std::any_of(blocks.begin(), blocks.end(), [](const DocBlock& b) {
         return b.kind == DocBlockKind::Heading && b.text == k_contents_title;
     });
-    const std::vector<std::size_t> pages = listed ? report_heading_pages(blocks) : std::vector<std::size_t>();
+    const std::vector<std::size_t> pages =
+        listed ? report_heading_pages(blocks, body.fonts) : std::vector<std::size_t>();
     std::size_t n_heading = 0;
     for (const DocBlock& b : blocks) {
         if (b.kind != DocBlockKind::Heading) continue;

@@ -443,8 +443,7 @@ bool draw_page(PdfDocument& doc, const PdfFonts& fonts, const std::vector<PdfIte
 
 }  // namespace
 
-std::vector<std::size_t> report_heading_pages(const std::vector<DocBlock>& blocks) {
-    const PdfFonts fonts = load_pdf_fonts();
+std::vector<std::size_t> report_heading_pages(const std::vector<DocBlock>& blocks, const PdfFonts& fonts) {
     Layout layout{fonts};
     for (const DocBlock& b : blocks) layout.block(b);
     return std::move(layout.heading_pages);

@@ -16,9 +16,12 @@
 
 namespace tavik {
 
+struct PdfFonts;  // document/pdf_fonts.hpp
+
 fea::Result<std::string> write_report_pdf(const std::vector<DocBlock>& blocks, const DocInfo& info);
 
-// The page (1-based) each heading of the blocks starts on in that PDF, in order.
-std::vector<std::size_t> report_heading_pages(const std::vector<DocBlock>& blocks);
+// The page (1-based) each heading of the blocks starts on in that PDF, in order, laid out with
+// `fonts` (from load_pdf_fonts).
+std::vector<std::size_t> report_heading_pages(const std::vector<DocBlock>& blocks, const PdfFonts& fonts);
 
 }  // namespace tavik
