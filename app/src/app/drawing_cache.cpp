@@ -62,11 +62,16 @@ std::uint64_t project_drawing_fingerprint(App& app) {
     return drawing_fingerprint(app.doc.fingerprint, design, app.doc.project.info);
 }
 
+// The shown set was built for the fingerprint `fp`.
+bool drawing_set_current(const App& app, std::uint64_t fp) {
+    return app.drawing_set && app.ws.sheet_preview.fingerprint == fp;
+}
+
 }  // namespace
 
 DrawingSetState cached_drawing_set(App& app) {
     const std::uint64_t fp = project_drawing_fingerprint(app);
-    if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp) return DrawingSetState::Current;
+    if (drawing_set_current(app, fp)) return DrawingSetState::Current;
     if (app.ws.drawing_job == fp)
         return app.session.jobs.busy() ? DrawingSetState::Building : DrawingSetState::Cancelled;
     if (app.session.jobs.busy()) return DrawingSetState::Building;  // started once the running job ends
@@ -86,7 +91,7 @@ DrawingSetState cached_drawing_set(App& app) {
                 app.drawing_set = std::move(set);
                 app.ws.sheet_preview.fingerprint = fp;
             }));
-    if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp) return DrawingSetState::Current;  // built at once
+    if (drawing_set_current(app, fp)) return DrawingSetState::Current;  // built at once
     return app.session.jobs.busy() ? DrawingSetState::Building : DrawingSetState::Cancelled;
 }
 
@@ -120,8 +125,7 @@ void export_drawings_pdf(App& app) {
     // The shown set when it is current; else one built on the worker, which becomes the shown one.
     const std::uint64_t fp = project_drawing_fingerprint(app);
     std::shared_ptr<const DrawingSet> shown;
-    if (app.drawing_set && app.ws.sheet_preview.fingerprint == fp)
-        shown = std::make_shared<const DrawingSet>(*app.drawing_set);
+    if (drawing_set_current(app, fp)) shown = std::make_shared<const DrawingSet>(*app.drawing_set);
     const DrawingInput in = drawing_input(app.doc, app.results, app.win);
     struct Written {
         std::optional<DrawingSet> built;
@@ -144,12 +148,7 @@ void export_drawings_pdf(App& app) {
                     app.drawing_set = std::move(*w.built);
                     app.ws.sheet_preview.fingerprint = fp;
                 }
-                if (!w.pdf) {
-                    show_message(app.session, pdf_title(), w.pdf.error());
-                    return;
-                }
-                if (const auto status = save_file_dialog("Gambar_Kerja_Struktur.pdf", "pdf", *w.pdf))
-                    report_save(app.session, *status);
+                save_job_bytes(app.session, pdf_title(), "Gambar_Kerja_Struktur.pdf", "pdf", w.pdf);
             }));
 }
 
