@@ -205,14 +205,17 @@ std::vector<double> subspace_start(const MassMatrix& m, std::span<const double> 
 
 SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_t> restrained, std::size_t p,
                                  std::size_t q, std::vector<double> start, const BlockSolve& solve,
-                                 std::span<const double> estimates) {
+                                 std::span<const double> estimates, std::vector<double> solved) {
     const std::size_t n = m.n;
     using CMapM = Eigen::Map<const Eigen::MatrixXd>;
     using MapV = Eigen::Map<Eigen::VectorXd>;
     const auto ni = Eigen::Index(n);
     // Column-major n × q blocks; column i of a block starts at i · n.
     if (start.size() != n * q) fatal("subspace start block of the wrong size");
-    std::vector<double> x = std::move(start), xb(n * q), y(n * q), w(n * q);
+    std::vector<double> x = std::move(start), y(n * q), w(n * q);
+    // the first iteration's K⁻¹ M X when the caller has it
+    const bool presolved = solved.size() == n * q;
+    std::vector<double> xb = presolved ? std::move(solved) : std::vector<double>(n * q);
     auto col = [n](std::vector<double>& b, std::size_t i) { return b.data() + i * n; };
 
     Xorshift rng;
@@ -228,10 +231,12 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
     for (;; ++it) {
         // 1.–2. Y = M X, X̄ = K⁻¹ Y (one block solve), restrained equations held at 0.
         mass_times_block(m, x.data(), y.data(), q);
-        xb = y;
-        if (q > 0) solve(xb.data(), n, q);
-        if (stop_requested()) return {};  // the caller drops a stopped run
-        for (std::size_t i = 0; i < q; ++i) zero_rows(col(xb, i), restrained);
+        if (it > 0 || !presolved) {
+            xb = y;
+            if (q > 0) solve(xb.data(), n, q);
+            if (stop_requested()) return {};  // the caller drops a stopped run
+            for (std::size_t i = 0; i < q; ++i) zero_rows(col(xb, i), restrained);
+        }
 
         // 3. M-orthonormalisation as a block, Y following X̄; column by column by classical
         // Gram–Schmidt, repeated once, when the block is near rank-deficient.
@@ -311,12 +316,15 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
 
 std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> start, std::size_t b,
                                   std::span<const std::size_t> restrained, std::size_t p, std::size_t q,
-                                  std::size_t max_vectors, const BlockSolve& solve, std::vector<double>* lambdas) {
+                                  std::size_t max_vectors, const BlockSolve& solve, std::vector<double>* lambdas,
+                                  std::vector<double>* solved) {
     const std::size_t n = m.n;
     if (n == 0 || b == 0 || q == 0 || p > q || start.size() != n * b) return {};
-    std::vector<double> v;  // the M-orthonormal basis, column-major n × cols
+    std::vector<double> v;   // the M-orthonormal basis, column-major n × cols
+    std::vector<double> av;  // K⁻¹ M V of the basis columns solved so far, kept for `solved`
     try {
         v.reserve(n * max_vectors);  // grown column by column: never moved
+        if (solved) av.reserve(n * max_vectors);
     } catch (const std::exception&) {
         // without the room it grows as it goes
     }
@@ -457,6 +465,7 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
         solve(z.data(), n, width);
         if (stop_requested()) return {};  // the caller drops a stopped run
         for (std::size_t i = 0; i < width; ++i) zero_rows(z.data() + i * n, restrained);
+        if (solved) av.insert(av.end(), z.begin(), z.begin() + std::ptrdiff_t(n * width));
         // past max_vectors the block is only projected: t is then complete on the basis
         const std::size_t next = extend(width, max_vectors - c1, previous_start, coef, r);
         // the projection of K⁻¹M on the basis: coefficients on the basis so far, then on the new block
@@ -488,6 +497,11 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     for (std::size_t k = 0; k < q; ++k) s_top.col(Eigen::Index(k)) = es.eigenvectors().col(Eigen::Index(basis - 1 - k));
     std::vector<double> x(n * q);
     gemm(false, false, n, q, basis, 1.0, v.data(), n, s_top.data(), basis, 0.0, x.data(), n);
+    if (solved) {
+        // K⁻¹ M X = (K⁻¹ M V) S: the solves of the basis, combined
+        solved->resize(n * q);
+        gemm(false, false, n, q, basis, 1.0, av.data(), n, s_top.data(), basis, 0.0, solved->data(), n);
+    }
     if (lambdas) {
         lambdas->resize(q);
         for (std::size_t k = 0; k < q; ++k) (*lambdas)[k] = 1.0 / es.eigenvalues()(Eigen::Index(basis - 1 - k));
@@ -704,7 +718,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     // same factor finds them first and the iteration starts from its Ritz vectors, checked by the
     // same convergence test. Its basis holds at most 3p + 8·16 vectors.
     std::vector<double> start = subspace_start(mm, solution.diagonal, q);
-    std::vector<double> estimates;
+    std::vector<double> estimates, solved;
     // Earlier modes of the same equations, at most q of them.
     std::vector<const std::vector<double>*> lead;
     for (const std::vector<double>& v : warm)
@@ -714,9 +728,13 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     if (p >= lanczos_min_modes && lead.size() < p) {
         const std::size_t b = std::min<std::size_t>(q, 16);
         auto ritz = lanczos_start(mm, std::span<const double>(start.data(), n * b), b, solution.restrained, p, q,
-                                  std::min(npos, 3 * p + 8 * b), solve, &estimates);
-        if (!ritz.empty()) start = std::move(ritz);
-        else estimates.clear();
+                                  std::min(npos, 3 * p + 8 * b), solve, &estimates, &solved);
+        if (!ritz.empty()) {
+            start = std::move(ritz);
+        } else {
+            estimates.clear();
+            solved.clear();
+        }
     } else if (!lead.empty()) {
         // the earlier modes lead the start block, the seeded vectors fill the rest; the
         // iteration mass-orthonormalises them again
@@ -728,7 +746,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
         start = std::move(mixed);
     }
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-    SubspaceEigen eig = subspace_iteration(mm, solution.restrained, p, q, std::move(start), solve, estimates);
+    SubspaceEigen eig = subspace_iteration(mm, solution.restrained, p, q, std::move(start), solve, estimates, std::move(solved));
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // G. Centre of mass from the first mass list, rigid-body vectors and total masses.

@@ -72,10 +72,11 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_
 std::vector<double> subspace_start(const MassMatrix& m, std::span<const double> k_diagonal, std::size_t q);
 // The same iteration from a given start block; with `estimates` (at least p eigenvalues of the
 // start block, ascending, e.g. its Ritz values) the first iteration's values are tested against
-// them as against an iteration before it.
+// them as against an iteration before it. `solved`, when n × q, is K⁻¹ M of the start block
+// (restrained rows 0) and stands for the first iteration's block solve.
 SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_t> restrained, std::size_t p,
                                  std::size_t q, std::vector<double> start, const BlockSolve& solve,
-                                 std::span<const double> estimates = {});
+                                 std::span<const double> estimates = {}, std::vector<double> solved = {});
 
 // From this many modes on, the subspace iteration starts from Lanczos Ritz vectors.
 inline constexpr std::size_t lanczos_min_modes = 12;
@@ -89,11 +90,12 @@ inline constexpr double lanczos_tolerance = 1e-4;
 // after every block) or the basis would pass max_vectors; returns the q Ritz vectors of the lowest modes (column-major n × q, lowest
 // first, M-orthonormal), or nothing when the Krylov space holds fewer than q vectors or the job
 // was stopped. `lambdas`, when given, gets the q eigenvalue estimates (1 / Ritz value) of those
-// vectors.
+// vectors; `solved`, when given, their K⁻¹ M (n × q, restrained rows 0), combined from the solves
+// of the run, so that the iteration that follows needs no solve of its own to start.
 std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> start, std::size_t b,
                                   std::span<const std::size_t> restrained, std::size_t p, std::size_t q,
                                   std::size_t max_vectors, const BlockSolve& solve,
-                                  std::vector<double>* lambdas = nullptr);
+                                  std::vector<double>* lambdas = nullptr, std::vector<double>* solved = nullptr);
 
 
 // ---------------------------------------------------------------- masses

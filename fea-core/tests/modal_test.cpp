@@ -166,6 +166,29 @@ TEST(Modal, LanczosStartGivesThePlainIterationsModesInFewerSolves) {
         }
         EXPECT_NEAR(std::abs(ab) / std::sqrt(aa * bb), 1.0, 1e-8);
     }
+
+    // The run's solves, combined, give K⁻¹ M of its Ritz vectors: the iteration started from
+    // them needs no solve of its own when its first pass confirms the estimates.
+    solved = 0;
+    std::vector<double> est, kinv_m;
+    auto ritz2 = fea::lanczos_start(mm, std::span<const double>(start.data(), n * 16), 16, {}, p, q, 3 * p + 64,
+                                    solve, &est, &kinv_m);
+    const std::size_t lanczos_solved = solved;
+    ASSERT_EQ(ritz2.size(), n * q);
+    ASSERT_EQ(kinv_m.size(), n * q);
+    const Eigen::Map<const Eigen::MatrixXd> xr(ritz2.data(), Eigen::Index(n), Eigen::Index(q));
+    const Eigen::Map<const Eigen::MatrixXd> got(kinv_m.data(), Eigen::Index(n), Eigen::Index(q));
+    Eigen::VectorXd mdiag(static_cast<Eigen::Index>(n));
+    for (std::size_t i = 0; i < n; ++i) mdiag(Eigen::Index(i)) = mm.diagonal[i];
+    const Eigen::MatrixXd want = llt.solve(mdiag.asDiagonal() * xr);
+    EXPECT_LT((got - want).norm(), 1e-10 * want.norm());
+    const auto presolved = fea::subspace_iteration(mm, {}, p, q, std::move(ritz2), solve, est, std::move(kinv_m));
+    if (presolved.iterations == 1) EXPECT_EQ(solved, lanczos_solved);
+    for (std::size_t k = 0; k < p; ++k) {
+        SCOPED_TRACE(k);
+        const double lk = ref.eigenvalues()(Eigen::Index(k));
+        EXPECT_NEAR(presolved.lambdas[k], lk, 1e-9 * lk);
+    }
 }
 
 TEST(Modal, LanczosBasisCutShortKeepsItsRitzPairsExact) {
