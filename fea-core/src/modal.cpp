@@ -658,6 +658,15 @@ std::array<std::vector<double>, 4> rigid_body_vectors(const LinearSolution& solu
 
 namespace {
 
+// Columns of a Lanczos block for p modes of a mass of rank `npos`. A narrow block reaches a
+// few modes on fewer columns solved; more modes want wider blocks, solved at less per column.
+// When the whole Krylov space fits in the basis the run solves all of it whatever the width:
+// there the widest block that still orthonormalises cheaply.
+std::size_t lanczos_block(std::size_t p, std::size_t npos) {
+    const std::size_t b = p < 24 ? 8 : 16;
+    return npos <= 3 * p + 8 * b ? std::max<std::size_t>(b, 24) : b;
+}
+
 std::size_t count_positive(const MassMatrix& m) {
     return static_cast<std::size_t>(std::count_if(m.diagonal.begin(), m.diagonal.end(), [](double d) { return d > 0.0; }));
 }
@@ -716,7 +725,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     const BlockSolve solve = [&](double* block, std::size_t, std::size_t k) { solve_block(solution.matrix, block, k); };
     // Many modes converge slowly in a subspace of p + 8 vectors; there a block Lanczos run on the
     // same factor finds them first and the iteration starts from its Ritz vectors, checked by the
-    // same convergence test. Its basis holds at most 3p + 8·16 vectors.
+    // same convergence test. Its basis holds at most 3p + 8b vectors.
     std::vector<double> start = subspace_start(mm, solution.diagonal, q);
     std::vector<double> estimates, solved;
     // Earlier modes of the same equations, at most q of them.
@@ -726,7 +735,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     // Lanczos only without a start holding all p modes: from eigenvectors the Krylov space
     // would not grow.
     if (p >= lanczos_min_modes && lead.size() < p) {
-        const std::size_t b = std::min<std::size_t>(q, 16);
+        const std::size_t b = std::min(q, lanczos_block(p, npos));
         auto ritz = lanczos_start(mm, std::span<const double>(start.data(), n * b), b, solution.restrained, p, q,
                                   std::min(npos, 3 * p + 8 * b), solve, &estimates, &solved);
         if (!ritz.empty()) {

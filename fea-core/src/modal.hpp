@@ -81,8 +81,8 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
 // From this many modes on, the subspace iteration starts from Lanczos Ritz vectors.
 inline constexpr std::size_t lanczos_min_modes = 12;
 // Residual of a Ritz pair, against its value, below which the Lanczos run stops: the iteration
-// that follows takes the rest of the way (one or two iterations from there).
-inline constexpr double lanczos_tolerance = 1e-4;
+// that follows confirms it, mostly in one pass without a solve of its own.
+inline constexpr double lanczos_tolerance = 3e-5;
 
 // Start vectors of the subspace iteration for many modes: a block Lanczos run on K⁻¹M in the M
 // inner product with full reorthogonalisation, from the b columns of `start` (n × b), until the
