@@ -3,6 +3,10 @@
 // against one factorisation of the same stiffness (bound at 53 thousand equations:
 // modal_per_factorise ≤ 0.9, 1.6 and 2.5), and measures the heap peak of one spectral case
 // against what holding every modal value of every result at once would take.
+// The factorisation's time swings with the threads it got and what else runs: factorise_ms is
+// the solution's own one, factorise_min_ms the least of it and two more solves of the same model
+// in the process after the modal run, each as the program factorises (its thread rule included);
+// modal_per_factorise_min relates the modal time to that one, and holds the same bounds.
 #include "fixtures/building_fixture.hpp"
 #include "modal.hpp"
 #include "solver.hpp"
@@ -10,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -125,9 +130,16 @@ void BM_ModalAnalysis(benchmark::State& state) {
     state.counters["factorise_ms"] = sol->stats.factorise_ms;
     state.counters["modal_ms"] = modal_ms;
     state.counters["modal_per_factorise"] = modal_ms / sol->stats.factorise_ms;
+    // the threads of the solution's factorisation, before the solves below
+    const auto threads = fea::solver_thread_info();
+    double factorise_min = sol->stats.factorise_ms;
+    for (int again = 0; again < 2; ++again)
+        if (auto other = fea::solve_linear_first_order(m))
+            factorise_min = std::min(factorise_min, other->stats.factorise_ms);
+    state.counters["factorise_min_ms"] = factorise_min;
+    state.counters["modal_per_factorise_min"] = modal_ms / factorise_min;
     state.counters["iterations"] = double(iterations);
     state.counters["modes"] = double(found);
-    const auto threads = fea::solver_thread_info();
     state.counters["blas_threads"] = double(threads.factor_threads);
     state.counters["omp_threads"] = double(threads.openmp_threads);
     state.SetLabel(fea::blas_runtime_name(threads.blas) + ", " + std::to_string(threads.cores) + " cores");
