@@ -126,15 +126,16 @@ void solve_right_upper(const Eigen::MatrixXd& u, double* x, std::size_t n) {
                 int(k), x, int(n));
 }
 
-// Y = M X for the k columns of the column-major n × k block X, each as mass_times gives it.
-void mass_times_block(const MassMatrix& m, const double* x, double* y, std::size_t k) {
-    const std::size_t n = m.n;
+// Y = M X for the k columns of the column-major n × k block X of a mass given by its upper
+// entries over n rows.
+void mass_times_entries(const std::vector<MassMatrix::Entry>& entries, std::size_t n, const double* x, double* y,
+                        std::size_t k) {
     std::fill(y, y + n * k, 0.0);
     // the entries read once per few columns, each column summed in the order mass_times sums it
     constexpr std::size_t tile = 8;
     for (std::size_t c0 = 0; c0 < k; c0 += tile) {
         const std::size_t c1 = std::min(k, c0 + tile);
-        for (const auto& e : m.entries)
+        for (const auto& e : entries)
             for (std::size_t c = c0; c < c1; ++c) {
                 const double* xc = x + c * n;
                 double* yc = y + c * n;
@@ -144,22 +145,88 @@ void mass_times_block(const MassMatrix& m, const double* x, double* y, std::size
     }
 }
 
+// Y = M X for the k columns of the column-major n × k block X, each as mass_times gives it.
+void mass_times_block(const MassMatrix& m, const double* x, double* y, std::size_t k) {
+    mass_times_entries(m.entries, m.n, x, y, k);
+}
+
+// The rows a mass matrix reads and writes: M x depends on x there alone and is zero elsewhere.
+// Where they are at most half of all (masses on diaphragm masters, lateral masses only), the
+// mass products of blocks, and the M-inner products, are taken over those rows alone.
+struct MassRows {
+    std::vector<std::size_t> rows;           // ascending
+    std::vector<MassMatrix::Entry> entries;  // the mass's entries, as positions in rows
+    bool compact = false;
+};
+
+MassRows mass_rows(const MassMatrix& m) {
+    MassRows r;
+    std::vector<std::size_t> at(m.n, m.n);
+    for (const auto& e : m.entries) at[e.row] = at[e.col] = 0;
+    for (std::size_t i = 0; i < m.n; ++i)
+        if (at[i] == 0) {
+            at[i] = r.rows.size();
+            r.rows.push_back(i);
+        }
+    r.compact = 2 * r.rows.size() <= m.n;
+    if (!r.compact) return r;
+    r.entries.reserve(m.entries.size());
+    for (const auto& e : m.entries) r.entries.push_back({at[e.row], at[e.col], e.value});
+    return r;
+}
+
+// out (rows × k) = the mass rows of the n × k block x.
+void gather_rows(const MassRows& r, std::size_t n, const double* x, std::size_t k, double* out) {
+    const std::size_t nm = r.rows.size();
+    for (std::size_t c = 0; c < k; ++c)
+        for (std::size_t i = 0; i < nm; ++i) out[c * nm + i] = x[c * n + r.rows[i]];
+}
+
+// y (n × k) = 0 but on the mass rows, which get ys (rows × k).
+void scatter_rows(const MassRows& r, std::size_t n, const double* ys, std::size_t k, double* y) {
+    const std::size_t nm = r.rows.size();
+    std::fill(y, y + n * k, 0.0);
+    for (std::size_t c = 0; c < k; ++c)
+        for (std::size_t i = 0; i < nm; ++i) y[c * n + r.rows[i]] = ys[c * nm + i];
+}
+
+// The mass products of n × k blocks over the mass rows where they are few, else over all rows
+// (ld() of them): apply gives the block's rows (xs, or x itself) and M x on them (mx).
+struct MassProducts {
+    const MassMatrix& m;
+    const MassRows& r;
+    std::size_t ld() const { return r.compact ? r.rows.size() : m.n; }
+    const double* apply(const double* x, std::size_t k, std::vector<double>& xs, std::vector<double>& mx) const {
+        mx.resize(ld() * k);
+        if (!r.compact) {
+            mass_times_block(m, x, mx.data(), k);
+            return x;
+        }
+        xs.resize(ld() * k);
+        gather_rows(r, m.n, x, k, xs.data());
+        mass_times_entries(r.entries, ld(), xs.data(), mx.data(), k);
+        return xs.data();
+    }
+};
+
 // Makes the k columns of the n × k block z M-orthonormal among themselves as a block: z = Q U
 // with U upper triangular from the Cholesky factor of the mass Gram matrix zᵀ M z, taken twice
-// (the second pass restores what rounding took from the first); `w` (n × k) is scratch. Returns U,
+// (the second pass restores what rounding took from the first); `xs` and `w` are scratch. Returns U,
 // or nothing, z as given (to rounding), when a column holds less than `keep` of its own mass
 // `mass0[i]` or of what it had before the earlier columns were taken out of it: such a block is
 // near rank-deficient and is left to a column-by-column pass.
-std::optional<Eigen::MatrixXd> block_orthonormalise(const MassMatrix& m, double* z, double* w, std::size_t k,
-                                                    std::span<const double> mass0, double keep) {
+std::optional<Eigen::MatrixXd> block_orthonormalise(const MassProducts& mp, double* z, std::size_t k,
+                                                    std::span<const double> mass0, double keep,
+                                                    std::vector<double>& xs, std::vector<double>& w) {
+    const MassMatrix& m = mp.m;
+    const std::size_t ld = mp.ld();
     const auto ni = Eigen::Index(m.n), bk = Eigen::Index(k);
     Eigen::Map<Eigen::MatrixXd> zb(z, ni, bk);
-    const Eigen::Map<const Eigen::MatrixXd> wb(w, ni, bk);
     Eigen::MatrixXd u_all = Eigen::MatrixXd::Identity(bk, bk);
     for (int pass = 0; pass < 2; ++pass) {
-        mass_times_block(m, z, w, k);
+        const double* zs = mp.apply(z, k, xs, w);
         Eigen::MatrixXd g(bk, bk);
-        gemm(true, false, k, k, m.n, 1.0, z, m.n, w, m.n, 0.0, g.data(), k);
+        gemm(true, false, k, k, ld, 1.0, zs, ld, w.data(), ld, 0.0, g.data(), k);
         const Eigen::LLT<Eigen::MatrixXd> llt(g);
         if (llt.info() != Eigen::Success) {
             if (pass == 1) zb = zb * u_all.triangularView<Eigen::Upper>();  // back to the block as given
@@ -218,6 +285,10 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
     std::vector<double> xb = presolved ? std::move(solved) : std::vector<double>(n * q);
     auto col = [n](std::vector<double>& b, std::size_t i) { return b.data() + i * n; };
 
+    const MassRows rows = mass_rows(m);
+    const MassProducts mp{m, rows};
+    const std::size_t nm = rows.rows.size();
+    std::vector<double> xr, yr, scratch;  // the mass rows of X and of Y where they are few
     Xorshift rng;
     std::vector<double> c(q), kr(q * q), qmat(q * q);
     std::vector<std::vector<double>> kr_rows(q, std::vector<double>(q));
@@ -230,8 +301,17 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
     std::size_t it = 0;
     for (;; ++it) {
         // 1.–2. Y = M X, X̄ = K⁻¹ Y (one block solve), restrained equations held at 0.
-        mass_times_block(m, x.data(), y.data(), q);
-        if (it > 0 || !presolved) {
+        const bool solving = it > 0 || !presolved;
+        if (rows.compact) {
+            xr.resize(nm * q);
+            yr.resize(nm * q);
+            gather_rows(rows, n, x.data(), q, xr.data());
+            mass_times_entries(rows.entries, nm, xr.data(), yr.data(), q);
+            if (solving) scatter_rows(rows, n, yr.data(), q, y.data());
+        } else {
+            mass_times_block(m, x.data(), y.data(), q);
+        }
+        if (solving) {
             xb = y;
             if (q > 0) solve(xb.data(), n, q);
             if (stop_requested()) return {};  // the caller drops a stopped run
@@ -240,8 +320,13 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
 
         // 3. M-orthonormalisation as a block, Y following X̄; column by column by classical
         // Gram–Schmidt, repeated once, when the block is near rank-deficient.
-        const auto u = q > 0 ? block_orthonormalise(m, xb.data(), w.data(), q, no_mass, 1e-2) : std::nullopt;
-        if (u) solve_right_upper(*u, y.data(), n);
+        const auto u = q > 0 ? block_orthonormalise(mp, xb.data(), q, no_mass, 1e-2, scratch, w) : std::nullopt;
+        // Y on the mass rows alone where they are few; the column pass works on the whole of it
+        const bool rows_only = rows.compact && u;
+        if (rows_only) solve_right_upper(*u, yr.data(), nm);
+        else if (u) solve_right_upper(*u, y.data(), n);
+        else if (rows.compact && !solving) scatter_rows(rows, n, yr.data(), q, y.data());
+        w.resize(n * q);
         for (std::size_t mi = 0; mi < q && !u; ++mi) {
             double* xm = col(xb, mi);
             double* ym = col(y, mi);
@@ -289,7 +374,12 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
         }
 
         // 4.–5. Reduced stiffness X̄ᵀ Y (upper triangle mirrored) and its eigenpairs.
-        gemm(true, false, q, q, n, 1.0, xb.data(), n, y.data(), n, 0.0, kr.data(), q);
+        if (rows_only) {
+            gather_rows(rows, n, xb.data(), q, xr.data());
+            gemm(true, false, q, q, nm, 1.0, xr.data(), nm, yr.data(), nm, 0.0, kr.data(), q);
+        } else {
+            gemm(true, false, q, q, n, 1.0, xb.data(), n, y.data(), n, 0.0, kr.data(), q);
+        }
         for (std::size_t i = 0; i < q; ++i)
             for (std::size_t j = i; j < q; ++j) kr_rows[i][j] = kr_rows[j][i] = kr[j * q + i];
         eig = jacobi_eigen(kr_rows, q);
@@ -331,6 +421,18 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     std::size_t cols = 0;
     Eigen::MatrixXd t = Eigen::MatrixXd::Zero(Eigen::Index(max_vectors), Eigen::Index(max_vectors));
     std::vector<double> z(start.begin(), start.end()), wz(n * b);
+    const MassRows rows = mass_rows(m);
+    const MassProducts mp{m, rows};
+    const std::size_t ld = mp.ld();
+    std::vector<double> vr, zs_buf;  // the basis and z on the mass rows, where they are few
+    // the basis on the rows the mass products are taken over (ld × cols)
+    auto basis_rows = [&]() -> const double* {
+        if (!rows.compact) return v.data();
+        const std::size_t have = vr.size() / ld;
+        vr.resize(ld * cols);
+        if (cols > have) gather_rows(rows, n, v.data() + have * n, cols - have, vr.data() + have * ld);
+        return vr.data();
+    };
 
     // Makes the columns of z M-orthogonal to the basis by classical Gram–Schmidt as block products,
     // first against its columns from `local` on (the last two blocks, where all of z lies but
@@ -342,14 +444,16 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
         coef = Eigen::MatrixXd::Zero(Eigen::Index(cols), Eigen::Index(k));
         std::vector<double> before(k);
         std::vector<double> wi(n);
-        mass_times_block(m, z.data(), wz.data(), k);
-        for (std::size_t i = 0; i < k; ++i) before[i] = dot_n(z.data() + i * n, wz.data() + i * n, n);
-        // z -= V_lo C, C = V_loᵀ M z over the basis columns from lo on (wz holding M z)
+        const double* zs = mp.apply(z.data(), k, zs_buf, wz);
+        for (std::size_t i = 0; i < k; ++i) before[i] = dot_n(zs + i * ld, wz.data() + i * ld, ld);
+        // z -= V_lo C, C = V_loᵀ M z over the basis columns from lo on (wz holding M z on the
+        // rows of the mass products)
         auto project = [&](std::size_t lo) {
             const std::size_t w = cols - lo;
             const double* vl = v.data() + lo * n;
+            const double* vs = basis_rows() + lo * ld;
             Eigen::MatrixXd c(static_cast<Eigen::Index>(w), static_cast<Eigen::Index>(k));
-            gemm(true, false, w, k, n, 1.0, vl, n, wz.data(), n, 0.0, c.data(), w);
+            gemm(true, false, w, k, ld, 1.0, vs, ld, wz.data(), ld, 0.0, c.data(), w);
             gemm(false, false, n, k, w, -1.0, vl, n, c.data(), w, 1.0, z.data(), n);
             return c;
         };
@@ -367,19 +471,19 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
             Eigen::MatrixXd u_all = Eigen::MatrixXd::Identity(Eigen::Index(k), Eigen::Index(k));
             bool clean = false, ok = false;
             for (int round = 0; round < 3 && !ok; ++round) {
-                const auto u = round == 0 ? block_orthonormalise(m, z.data(), wz.data(), k, before, 1e-12)
-                                          : block_orthonormalise(m, z.data(), wz.data(), k, unit, 1e-2);
+                const auto u = round == 0 ? block_orthonormalise(mp, z.data(), k, before, 1e-12, zs_buf, wz)
+                                          : block_orthonormalise(mp, z.data(), k, unit, 1e-2, zs_buf, wz);
                 if (!u) break;
                 u_all = *u * u_all;
                 if (clean) {
                     ok = true;
                     break;
                 }
-                mass_times_block(m, z.data(), wz.data(), k);
+                mp.apply(z.data(), k, zs_buf, wz);
                 coef += project(0) * u_all;
-                mass_times_block(m, z.data(), wz.data(), k);
+                const double* zc = mp.apply(z.data(), k, zs_buf, wz);
                 clean = true;
-                for (std::size_t i = 0; i < k; ++i) clean = clean && dot_n(z.data() + i * n, wz.data() + i * n, n) > 0.5;
+                for (std::size_t i = 0; i < k; ++i) clean = clean && dot_n(zc + i * ld, wz.data() + i * ld, ld) > 0.5;
             }
             if (ok && u_all.allFinite()) {
                 const std::size_t keep = std::min(k, limit);
@@ -393,10 +497,10 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
         }
         // the column-by-column pass takes z projected on the whole basis
         if (cols > 0) {
-            mass_times_block(m, z.data(), wz.data(), k);
+            mp.apply(z.data(), k, zs_buf, wz);
             coef += project(0);
         } else if (k <= limit) {
-            if (auto u = block_orthonormalise(m, z.data(), wz.data(), k, before, 1e-2)) {
+            if (auto u = block_orthonormalise(mp, z.data(), k, before, 1e-2, zs_buf, wz)) {
                 r = std::move(*u);
                 v.insert(v.end(), z.begin(), z.begin() + std::ptrdiff_t(n * k));
                 cols += k;
@@ -667,6 +771,16 @@ std::size_t lanczos_block(std::size_t p, std::size_t npos) {
     return npos <= 3 * p + 8 * b ? std::max<std::size_t>(b, 24) : b;
 }
 
+// aᵀ M b, entry by entry.
+double mass_inner(const MassMatrix& m, const double* a, const double* b) {
+    double s = 0.0;
+    for (const auto& e : m.entries) {
+        s += e.value * a[e.row] * b[e.col];
+        if (e.row != e.col) s += e.value * a[e.col] * b[e.row];
+    }
+    return s;
+}
+
 std::size_t count_positive(const MassMatrix& m) {
     return static_cast<std::size_t>(std::count_if(m.diagonal.begin(), m.diagonal.end(), [](double d) { return d > 0.0; }));
 }
@@ -772,11 +886,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     const auto rb = rigid_body_vectors(solution, xc, yc);
     ModalAnalysis out;
     ModalResult& res = out.modal;
-    std::vector<double> mr(n);
-    for (std::size_t d = 0; d < 4; ++d) {
-        mass_times(mm, rb[d].data(), mr.data());
-        res.total_mass[d] = n > 0 ? dot_n(rb[d].data(), mr.data(), n) : 0.0;
-    }
+    for (std::size_t d = 0; d < 4; ++d) res.total_mass[d] = mass_inner(mm, rb[d].data(), rb[d].data());
     res.iterations = eig.iterations;
 
     // H. Mass-normalised modes, largest component positive.
@@ -784,8 +894,7 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
         if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         std::vector<double> phi(eig.vectors.begin() + static_cast<std::ptrdiff_t>(k * n),
                                 eig.vectors.begin() + static_cast<std::ptrdiff_t>((k + 1) * n));
-        mass_times(mm, phi.data(), mr.data());
-        const double norm = std::sqrt(dot_n(phi.data(), mr.data(), n));
+        const double norm = std::sqrt(mass_inner(mm, phi.data(), phi.data()));
         std::size_t big = 0;
         for (std::size_t e = 0; e < n; ++e) {
             phi[e] /= norm;
@@ -796,10 +905,9 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
         const double lambda = eig.lambdas[k];
         res.omegas.push_back(std::sqrt(std::max(lambda, 0.0)));
         res.periods.push_back(lambda > 0.0 ? 2.0 * M_PI / std::sqrt(lambda) : std::numeric_limits<double>::infinity());
-        mass_times(mm, phi.data(), mr.data());
         std::array<double, 4> gamma{}, ratio{};
         for (std::size_t d = 0; d < 4; ++d) {
-            gamma[d] = n > 0 ? dot_n(rb[d].data(), mr.data(), n) : 0.0;
+            gamma[d] = mass_inner(mm, rb[d].data(), phi.data());
             ratio[d] = res.total_mass[d] > 0.0 ? gamma[d] * gamma[d] / res.total_mass[d] : 0.0;
         }
         res.participation.push_back(gamma);
