@@ -304,12 +304,14 @@ fea::FeModel tip_mass_column(double L, double mass, double i) {
 
 // Shear building: n storeys of height h along X only (every other DOF held), floor mass m;
 // each storey column has both ends held against rotation, so its stiffness is 12 E I / h³.
-fea::FeModel shear_building(std::size_t n, double h, double mass, double i) {
+// With `axial`, the floors also move vertically, without mass and apart from the sway.
+fea::FeModel shear_building(std::size_t n, double h, double mass, double i, bool axial = false) {
     fea::FeModel m = base_model(0.01, i);
     m.joints.push_back(joint(0, 0, 0, true));
     for (std::size_t s = 1; s <= n; ++s) {
         auto j = joint(0, 0, double(s) * h, true);
         j.restraint[0] = false;
+        j.restraint[2] = !axial;
         j.mass = {mass, 0, 0, 0, 0, 0};
         m.joints.push_back(j);
         add_member(m, s - 1, s);
@@ -486,14 +488,17 @@ TEST(Modal, TipMassColumnPeriodMatchesClosedForm) {
 TEST(Modal, ShearBuildingPeriodsAndParticipationMatchClosedForm) {
     // ω_r² = 4 k / m · sin²((2r − 1) π / (2 (2n + 1))), k = 12 E I / h³;
     // with all n modes the X mass ratios sum to 1.
-    struct Row { std::size_t storeys, modes; };
-    // from 16 modes on, the iteration starts from Lanczos vectors
-    const Row rows[] = {{3, 3}, {6, 6}, {10, 4}, {20, 20}, {40, 24}, {60, 60}, {200, 40}};
+    struct Row { std::size_t storeys, modes; bool axial = false; };
+    // from 12 modes on, the iteration starts from Lanczos vectors; with the massless vertical
+    // equations half the equations carry no mass
+    const Row rows[] = {{3, 3},   {6, 6},         {10, 4},        {20, 20},      {40, 24},
+                        {60, 60}, {200, 40},      {6, 6, true},   {20, 20, true}, {60, 60, true},
+                        {200, 40, true}};
     const double h = 3.0, mass = 20.0, i = 2e-4;
     const double k = 12 * kE * i / (h * h * h);
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.storeys);
-        const fea::FeModel model = shear_building(r.storeys, h, mass, i);
+        SCOPED_TRACE(std::to_string(r.storeys) + (r.axial ? " with vertical equations" : ""));
+        const fea::FeModel model = shear_building(r.storeys, h, mass, i, r.axial);
         const auto sol = solved(model);
         auto ma = fea::modal_analysis(sol, r.modes);
         ASSERT_TRUE(ma.ok()) << ma.error().to_string();
