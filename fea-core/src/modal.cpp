@@ -840,23 +840,26 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     // Many modes converge slowly in a subspace of p + 8 vectors; there a block Lanczos run on the
     // same factor finds them first and the iteration starts from its Ritz vectors, checked by the
     // same convergence test. Its basis holds at most 3p + 8b vectors.
-    std::vector<double> start = subspace_start(mm, solution.diagonal, q);
     std::vector<double> estimates, solved;
     // Earlier modes of the same equations, at most q of them.
     std::vector<const std::vector<double>*> lead;
     for (const std::vector<double>& v : warm)
         if (lead.size() < q && n > 0 && v.size() == n) lead.push_back(&v);
     // Lanczos only without a start holding all p modes: from eigenvectors the Krylov space
-    // would not grow.
-    if (p >= lanczos_min_modes && lead.size() < p) {
-        const std::size_t b = std::min(q, lanczos_block(p, npos));
-        auto ritz = lanczos_start(mm, std::span<const double>(start.data(), n * b), b, solution.restrained, p, q,
-                                  std::min(npos, 3 * p + 8 * b), solve, &estimates, &solved);
+    // would not grow. It starts from the first b seeded vectors; the iteration from all q of them
+    // when Lanczos gives nothing.
+    const bool lanczos = p >= lanczos_min_modes && lead.size() < p;
+    const std::size_t b = std::min(q, lanczos_block(p, npos));
+    std::vector<double> start = subspace_start(mm, solution.diagonal, lanczos ? b : q);
+    if (lanczos) {
+        auto ritz = lanczos_start(mm, start, b, solution.restrained, p, q, std::min(npos, 3 * p + 8 * b), solve,
+                                  &estimates, &solved);
         if (!ritz.empty()) {
             start = std::move(ritz);
         } else {
             estimates.clear();
             solved.clear();
+            start = subspace_start(mm, solution.diagonal, q);
         }
     } else if (!lead.empty()) {
         // the earlier modes lead the start block, the seeded vectors fill the rest; the
@@ -869,7 +872,8 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
         start = std::move(mixed);
     }
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-    SubspaceEigen eig = subspace_iteration(mm, solution.restrained, p, q, std::move(start), solve, estimates, std::move(solved));
+    SubspaceEigen eig =
+        subspace_iteration(mm, solution.restrained, p, q, std::move(start), solve, estimates, std::move(solved));
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // G. Centre of mass from the first mass list, rigid-body vectors and total masses.
@@ -889,34 +893,42 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
     for (std::size_t d = 0; d < 4; ++d) res.total_mass[d] = mass_inner(mm, rb[d].data(), rb[d].data());
     res.iterations = eig.iterations;
 
-    // H. Mass-normalised modes, largest component positive.
-    for (std::size_t k = 0; k < p; ++k) {
-        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-        std::vector<double> phi(eig.vectors.begin() + static_cast<std::ptrdiff_t>(k * n),
-                                eig.vectors.begin() + static_cast<std::ptrdiff_t>((k + 1) * n));
-        const double norm = std::sqrt(mass_inner(mm, phi.data(), phi.data()));
-        std::size_t big = 0;
-        for (std::size_t e = 0; e < n; ++e) {
-            phi[e] /= norm;
-            if (std::abs(phi[e]) > std::abs(phi[big])) big = e;
+    // H. Mass-normalised modes, largest component positive; modes apart on their own threads.
+    res.omegas.resize(p);
+    res.periods.resize(p);
+    res.participation.resize(p);
+    res.mass_ratios.resize(p);
+    res.mode_shapes.resize(p);
+    out.mode_vectors.resize(p);
+    parallel_chunks(p, loop_threads(p, 4), [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last && !stop_requested(); ++k) {
+            std::vector<double> phi(eig.vectors.begin() + static_cast<std::ptrdiff_t>(k * n),
+                                    eig.vectors.begin() + static_cast<std::ptrdiff_t>((k + 1) * n));
+            const double norm = std::sqrt(mass_inner(mm, phi.data(), phi.data()));
+            std::size_t big = 0;
+            for (std::size_t e = 0; e < n; ++e) {
+                phi[e] /= norm;
+                if (std::abs(phi[e]) > std::abs(phi[big])) big = e;
+            }
+            if (n > 0 && phi[big] < 0.0)
+                for (double& v : phi) v = -v;
+            const double lambda = eig.lambdas[k];
+            res.omegas[k] = std::sqrt(std::max(lambda, 0.0));
+            res.periods[k] = lambda > 0.0 ? 2.0 * M_PI / std::sqrt(lambda) : std::numeric_limits<double>::infinity();
+            std::array<double, 4> gamma{}, ratio{};
+            for (std::size_t d = 0; d < 4; ++d) {
+                gamma[d] = mass_inner(mm, rb[d].data(), phi.data());
+                ratio[d] = res.total_mass[d] > 0.0 ? gamma[d] * gamma[d] / res.total_mass[d] : 0.0;
+            }
+            res.participation[k] = gamma;
+            res.mass_ratios[k] = ratio;
+            std::vector<std::array<double, 6>>& shape = res.mode_shapes[k];
+            shape.resize(model.joints.size());
+            for (std::size_t j = 0; j < model.joints.size(); ++j) shape[j] = joint_displacement(solution.dofs, j, phi);
+            out.mode_vectors[k] = std::move(phi);
         }
-        if (n > 0 && phi[big] < 0.0)
-            for (double& v : phi) v = -v;
-        const double lambda = eig.lambdas[k];
-        res.omegas.push_back(std::sqrt(std::max(lambda, 0.0)));
-        res.periods.push_back(lambda > 0.0 ? 2.0 * M_PI / std::sqrt(lambda) : std::numeric_limits<double>::infinity());
-        std::array<double, 4> gamma{}, ratio{};
-        for (std::size_t d = 0; d < 4; ++d) {
-            gamma[d] = mass_inner(mm, rb[d].data(), phi.data());
-            ratio[d] = res.total_mass[d] > 0.0 ? gamma[d] * gamma[d] / res.total_mass[d] : 0.0;
-        }
-        res.participation.push_back(gamma);
-        res.mass_ratios.push_back(ratio);
-        std::vector<std::array<double, 6>> shape(model.joints.size());
-        for (std::size_t j = 0; j < model.joints.size(); ++j) shape[j] = joint_displacement(solution.dofs, j, phi);
-        res.mode_shapes.push_back(std::move(shape));
-        out.mode_vectors.push_back(std::move(phi));
-    }
+    });
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     out.mass = std::move(mm);
     return out;
 }
