@@ -223,6 +223,32 @@ std::optional<Eigen::MatrixXd> block_orthonormalise(const MassProducts& mp, doub
     const auto ni = Eigen::Index(m.n), bk = Eigen::Index(k);
     Eigen::Map<Eigen::MatrixXd> zb(z, ni, bk);
     Eigen::MatrixXd u_all = Eigen::MatrixXd::Identity(bk, bk);
+    if (mp.r.compact) {
+        // Each row of z U⁻¹ is its own: both passes on the mass rows alone (xs), the whole block
+        // divided once at the end; a failed pass leaves z as given.
+        xs.resize(ld * k);
+        w.resize(ld * k);
+        gather_rows(mp.r, m.n, z, k, xs.data());
+        for (int pass = 0; pass < 2; ++pass) {
+            mass_times_entries(mp.r.entries, ld, xs.data(), w.data(), k);
+            Eigen::MatrixXd g(bk, bk);
+            gemm(true, false, k, k, ld, 1.0, xs.data(), ld, w.data(), ld, 0.0, g.data(), k);
+            const Eigen::LLT<Eigen::MatrixXd> llt(g);
+            if (llt.info() != Eigen::Success) return std::nullopt;
+            const Eigen::MatrixXd u = llt.matrixU();
+            if (pass == 0)
+                for (Eigen::Index i = 0; i < bk; ++i) {
+                    const double own = g(i, i), left = u(i, i) * u(i, i);
+                    if (!(own > keep * mass0[std::size_t(i)]) || !(left > keep * own) || !(left > 1e-300))
+                        return std::nullopt;
+                }
+            if (pass == 1 && !(u.diagonal().minCoeff() > 0.0)) return std::nullopt;
+            solve_right_upper(u, xs.data(), ld);
+            u_all = u * u_all;
+        }
+        solve_right_upper(u_all, z, m.n);
+        return u_all;
+    }
     for (int pass = 0; pass < 2; ++pass) {
         const double* zs = mp.apply(z, k, xs, w);
         Eigen::MatrixXd g(bk, bk);
