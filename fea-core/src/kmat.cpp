@@ -276,6 +276,16 @@ void column_contributions(const ElementTerms& e, const SortedTerms& s, const Equ
             const TermRun run = runs[q - q0];
             const double* k = e.matrix[el];
             const std::size_t m = e.order[el];
+            if (e.by_columns && run.h1 == run.h0 + 1) {
+                // one term on j (the common case): one column of the matrix, read down
+                const double cb = s.coef[run.h0];
+                const double* col = k + std::size_t(s.local[run.h0]) * m;
+                for (std::size_t ta = e.start[el]; ta < run.h1; ++ta) {
+                    const double v = s.coef[ta] * cb * col[s.local[ta]];
+                    if (v != 0.0) f(std::size_t(s.eq[ta]), v);
+                }
+                continue;
+            }
             const std::size_t row_step = e.by_columns ? 1 : m, col_step = e.by_columns ? m : 1;
             for (std::size_t ta = e.start[el]; ta < run.h1; ++ta) {
                 const double ca = s.coef[ta];
