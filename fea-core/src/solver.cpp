@@ -50,6 +50,10 @@ Local3 intensity(const MemberDistributed& d, double s) {
 Vec3 to_global(const LocalAxes& ax, const Local3& c) { return c[0] * ax.x + c[1] * ax.y + c[2] * ax.z; }
 Local3 to_local(const LocalAxes& ax, const Vec3& v) { return {dot(ax.x, v), dot(ax.y, v), dot(ax.z, v)}; }
 
+bool any_release(const FrameElementData& f) {
+    return std::any_of(f.releases.begin(), f.releases.end(), [](bool r) { return r; });
+}
+
 bool has_offsets(const FrameElementData& f) {
     return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0;
 }
@@ -183,6 +187,10 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
             for (std::size_t c = 0; c < 12; ++c) fd.k_flexible[r][c] += kg[r][c];
     }
     fd.releases = frame_release_flags(m);
+    if (!any_release(fd)) {
+        fd.k_condensed = fd.k_flexible;  // nothing to condense
+        return fd;
+    }
     auto cond = condense_releases(fd.k_flexible, Vec12{}, fd.releases);
     if (!cond) {
         problems.push_back("frame " + std::to_string(k) + ": " + cond.error());
@@ -586,7 +594,7 @@ Result<LinearSolution, AnalysisError> p_delta_pass(const LinearSolution& earlier
         if (k >= axial.size() || axial[k] == 0.0) continue;
         const FrameElementData& fd = sol.frames[k];
         Mat12 change{};
-        if (std::none_of(fd.releases.begin(), fd.releases.end(), [](bool r) { return r; })) {
+        if (!any_release(fd)) {
             const Mat12 kg = frame_geometric_stiffness(axial[k], fd.flexible_length);
             change = has_offsets(fd) ? congruent(offset_transform(fd), kg) : kg;
         } else {
@@ -786,8 +794,12 @@ MemberFixedEnd member_fixed_end_forces(std::span<const FrameElementData> frames,
     out.rigid = split.rigid;
     if (!out.flexible.empty()) {
         const Vec12 q = fixed_end_forces(out.flexible, f.flexible_length);
-        auto cond = condense_releases(f.k_flexible, q, f.releases);
-        out.q_star = cond ? cond->q : q;
+        if (!any_release(f)) {
+            out.q_star = q;  // nothing to condense
+        } else {
+            auto cond = condense_releases(f.k_flexible, q, f.releases);
+            out.q_star = cond ? cond->q : q;
+        }
     }
     return out;
 }
