@@ -200,6 +200,52 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
     return fd;
 }
 
+// Puts one element's terms in order of equation, those on one equation kept in their order, with
+// the scratch kept from element to element. An element's terms are a few runs in order (one per
+// joint): by keys of the equation above the index, the runs are laid out by their first keys, then
+// an insertion sort mends any overlap between them.
+struct TermOrder {
+    std::vector<std::uint64_t> keys, joined;
+    std::vector<std::size_t> runs, run_order;
+    std::vector<ElementDofTerm> sorted;
+
+    void sort(std::vector<ElementDofTerm>& terms) {
+        const std::size_t nt = terms.size();
+        if (nt > 0xffff) {  // more than a key's index holds (no element has near so many)
+            std::stable_sort(terms.begin(), terms.end(),
+                             [](const ElementDofTerm& a, const ElementDofTerm& b) { return a.equation < b.equation; });
+            return;
+        }
+        keys.resize(nt);
+        runs.clear();
+        for (std::size_t i = 0; i < nt; ++i) {
+            keys[i] = (std::uint64_t(terms[i].equation) << 16) | i;
+            if (i == 0 || keys[i] < keys[i - 1]) runs.push_back(i);
+        }
+        if (runs.size() <= 1) return;  // in order already
+        const std::size_t nr = runs.size();
+        runs.push_back(nt);
+        run_order.clear();
+        for (std::size_t r = 0; r < nr; ++r) {
+            run_order.push_back(r);
+            for (std::size_t at = r; at > 0 && keys[runs[run_order[at - 1]]] > keys[runs[r]]; --at)
+                std::swap(run_order[at], run_order[at - 1]);
+        }
+        joined.clear();
+        for (const std::size_t r : run_order)
+            joined.insert(joined.end(), keys.begin() + std::ptrdiff_t(runs[r]), keys.begin() + std::ptrdiff_t(runs[r + 1]));
+        for (std::size_t i = 1; i < nt; ++i) {
+            const std::uint64_t key = joined[i];
+            std::size_t at = i;
+            for (; at > 0 && joined[at - 1] > key; --at) joined[at] = joined[at - 1];
+            joined[at] = key;
+        }
+        sorted.clear();
+        for (const std::uint64_t key : joined) sorted.push_back(terms[key & 0xffff]);
+        terms.swap(sorted);
+    }
+};
+
 // The members (global matrices in frame_global), the shells (shell k's in shell_k[shell_matrix[k]])
 // and the joint springs, in assembly order: what every storage sums. The matrices are held by
 // columns, each element's terms ordered by equation.
@@ -213,43 +259,10 @@ ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& 
     reserve_large(out.eq, guess);
     reserve_large(out.coef, guess);
     std::vector<ElementDofTerm> terms;
-    // per term its equation above its index: in key order the terms are by equation, those on one
-    // equation in their order
-    std::vector<std::uint64_t> keys, joined;
-    std::vector<std::size_t> runs, run_order;
+    TermOrder by_equation;
     auto element = [&](const double* k, std::size_t order) {
-        // by equation, the order the column-wise build reads, so it needs no sorted copy. An
-        // element's terms are a few runs in order (one per joint): the runs are laid out by their
-        // first keys, then an insertion sort mends any overlap between them.
-        const std::size_t nt = terms.size();
-        keys.resize(nt);
-        runs.clear();
-        for (std::size_t i = 0; i < nt; ++i) {
-            keys[i] = (std::uint64_t(terms[i].equation) << 16) | i;
-            if (i == 0 || keys[i] < keys[i - 1]) runs.push_back(i);
-        }
-        if (runs.size() > 1) {
-            const std::size_t nr = runs.size();
-            runs.push_back(nt);
-            run_order.clear();
-            for (std::size_t r = 0; r < nr; ++r) {
-                run_order.push_back(r);
-                for (std::size_t at = r; at > 0 && keys[runs[run_order[at - 1]]] > keys[runs[r]]; --at)
-                    std::swap(run_order[at], run_order[at - 1]);
-            }
-            joined.clear();
-            for (const std::size_t r : run_order)
-                joined.insert(joined.end(), keys.begin() + std::ptrdiff_t(runs[r]), keys.begin() + std::ptrdiff_t(runs[r + 1]));
-            keys.swap(joined);
-            for (std::size_t i = 1; i < nt; ++i) {
-                const std::uint64_t key = keys[i];
-                std::size_t at = i;
-                for (; at > 0 && keys[at - 1] > key; --at) keys[at] = keys[at - 1];
-                keys[at] = key;
-            }
-        }
-        for (const std::uint64_t key : keys) {
-            const ElementDofTerm& t = terms[key & 0xffff];
+        by_equation.sort(terms);  // the order the column-wise build reads: it needs no sorted copy
+        for (const auto& t : terms) {
             out.local.push_back(std::uint32_t(t.local));
             out.eq.push_back(std::uint32_t(t.equation));
             out.coef.push_back(t.coefficient);
