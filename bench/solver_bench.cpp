@@ -241,49 +241,77 @@ double idle_cpu_ms() {
 }
 
 struct Spent {
-    double wall_ms = 0.0;
-    double cpu_ms = 0.0;  // of every thread of the process
+    double wall_ms = 1e300;
+    double cpu_ms = 1e300;  // of every thread of the process
+    double analyse_ms = 0.0;
+    double numeric_ms = 0.0;
+    double solve_ms = 0.0;
+    double faults = 0.0;  // minor page faults: fresh pages the kernel zeroed
 };
 
-// The package's own analyse + factorise + solve at the thread setting it finds: with its default
-// choice among its orderings (ordering < 0), or with the one ordering given (its code), as the
-// solver takes one without trying another.
-Spent cholmod_alone(const fea::SparseStorage& sp, const std::vector<double>& rhs, int ordering) {
+double minor_faults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_minflt);
+}
+
+// The package's own analyse + factorise + solve of a (its copy of the solver's matrix) with its
+// default choice among its orderings (ordering < 0), or with the one ordering given (its code), as
+// the solver takes one without trying another. The BLAS threads by the solver's rule, set where
+// the solver sets them: after the analysis, for the flops it counted.
+Spent cholmod_alone(cholmod_sparse* a, const std::vector<double>& rhs, int ordering) {
     cholmod_common c;
     cholmod_l_start(&c);
     if (ordering >= 0) {
         c.nmethods = 1;
         c.method[0].ordering = ordering;
     }
-    const std::size_t n = sp.n;
-    cholmod_sparse* a = package_copy(sp, &c);
+    const std::size_t n = a->nrow;
     cholmod_dense* b = cholmod_l_allocate_dense(n, 1, n, CHOLMOD_REAL, &c);
     std::copy(rhs.begin(), rhs.end(), static_cast<double*>(b->x));
-    const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = cpu_ms();
-    cholmod_factor* l = cholmod_l_analyze(a, &c);
-    cholmod_l_factorize(a, l, &c);
-    cholmod_dense* x = cholmod_l_solve(CHOLMOD_A, l, b, &c);
-    const Spent total{ms(t0), cpu_ms() - c0};
+    Spent s;
+    cholmod_factor* l = nullptr;
+    cholmod_dense* x = nullptr;
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpu_ms(), f0 = minor_faults();
+        fea::FactorThreads rule;
+        l = cholmod_l_analyze(a, &c);
+        s.analyse_ms = ms(t0);
+        rule.work(c.fl);
+        const auto t1 = std::chrono::steady_clock::now();
+        cholmod_l_factorize(a, l, &c);
+        s.numeric_ms = ms(t1);
+        const auto t2 = std::chrono::steady_clock::now();
+        x = cholmod_l_solve(CHOLMOD_A, l, b, &c);
+        s.solve_ms = ms(t2);
+        s.wall_ms = ms(t0);
+        s.cpu_ms = cpu_ms() - c0;
+        s.faults = minor_faults() - f0;
+    }
     cholmod_l_free_dense(&x, &c);
     cholmod_l_free_factor(&l, &c);
     cholmod_l_free_dense(&b, &c);
-    cholmod_l_free_sparse(&a, &c);
     cholmod_l_finish(&c);
-    return total;
+    return s;
 }
 
-// solve_linear + one case against the package alone, interleaved (ours, the package, ours, the
-// package), best of two each, on wall time (ratio) and on the processor time of the whole process
-// (cpu_ratio); the package with its default choice of ordering, and with the one the solver took
-// (ratio_same, cpu_ratio_same: the solver's own cost beside the package's). Bound: ratio_same and
-// cpu_ratio_same ≤ 1.15 at 100 thousand equations (size 1), on one thread and on more. The package
-// is handed the assembled matrix before its clock starts, while ours builds it from the model:
-// ratio_given_matrix leaves our assembly out (assemble_ms, numbering to restraint) for the like
-// for like figure beside it.
+// Rounds of BM_SolverThreads: each side's figures are its best round.
+constexpr int kThreadRounds = 5;
+
+// solve_linear + one case against the package alone, interleaved over kThreadRounds rounds (ours
+// first in the even rounds, last in the odd ones), best round of each, on wall time (ratio) and
+// on the processor time of the whole process (cpu_ratio); the package with its default choice of
+// ordering, and with the one the solver took (ratio_same, cpu_ratio_same: the solver's own cost
+// beside the package's). Bound: ratio_same and cpu_ratio_same ≤ 1.15 at 100 thousand equations
+// (size 1), on one thread and on more. Both sides take their BLAS threads by the solver's rule for
+// the factorisation's flops. The package is handed the assembled matrix (its copy, made once)
+// before its clock starts, while ours builds it from the model: ratio_given_matrix leaves our
+// assembly out (assemble_ms, numbering to restraint) for the like for like figure beside it. The
+// phases of each side's best round are reported beside: ours_analyse_ms, ours_numeric_ms and
+// ours_rest_ms (load vector, solve, forces, records), same_analyse_ms, same_numeric_ms and
+// same_solve_ms, and the fresh pages each faulted in (ours_faults, same_faults).
 // Arg 0: size; arg 1: FEA_SOLVER_THREADS (0 = unset, −1 = all cores).
-// The package alone runs with the BLAS threads the setting allows (for the default: the cores left
-// idle by other processes), its OpenMP loops off as in the solver.
 void BM_SolverThreads(benchmark::State& state) {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     const int want = state.range(1) < 0 ? cores : int(state.range(1));
@@ -292,69 +320,110 @@ void BM_SolverThreads(benchmark::State& state) {
     else unsetenv("FEA_SOLVER_THREADS");
     setenv("FEA_SOLVER", "sparse", 1);
     const fea::FeModel m = building_model(kThreadSizes[state.range(0)]);
-    double ours = 1e300, alone = 1e300, ours_cpu = 1e300, alone_cpu = 1e300, idle = 0, idle_alone = 0;
-    double same = 1e300, same_cpu = 1e300, given = 1e300, assemble = 0;
-    std::size_t n = 0;
+    const auto& c = m.cases[0];
+    // the matrix, right-hand side and ordering the package is handed
+    cholmod_common common;
+    cholmod_l_start(&common);
+    cholmod_sparse* a = nullptr;
+    std::vector<double> rhs;
     int ordering = -1;
-    double factor_ms = 0;
+    {
+        auto sol = fea::solve_linear_first_order(m);
+        if (!sol) {
+            state.SkipWithError(sol.error().to_string().c_str());
+            cholmod_l_finish(&common);
+            return;
+        }
+        a = package_copy(std::get<fea::SparseStorage>(sol->matrix.storage), &common);
+        const auto loads = fea::frame_loads_of_case(*sol, c);
+        rhs = *fea::assemble_load_vector(*sol, c, fea::frame_end_forces(*sol, loads));
+        ordering = fea::sparse_factor_times(sol->matrix).ordering;
+    }
+    fea::return_freed_memory();
+    Spent ours, alone, same;
+    double given = 1e300, assemble = 0, idle = 0, idle_alone = 0, factor_ms = 0;
+    std::size_t n = 0;
     fea::SolverThreadInfo during;
-    for (auto _ : state) {
-        for (int round = 0; round < 2; ++round) {
-            auto t0 = std::chrono::steady_clock::now();
-            const double c0 = cpu_ms();
-            auto sol = fea::solve_linear_first_order(m);
-            if (!sol) {
-                state.SkipWithError(sol.error().to_string().c_str());
-                return;
-            }
-            const auto& c = m.cases[0];
-            const auto loads = fea::frame_loads_of_case(*sol, c);
-            const auto fef = fea::frame_end_forces(*sol, loads);
-            auto u = fea::assemble_load_vector(*sol, c, fef);
-            const auto rhs = *u;
-            fea::solve_in_place(sol->matrix, *u);
-            const auto ef = fea::element_forces(*sol, *u, loads, fef, fea::case_joint_loads(*sol, c));
-            benchmark::DoNotOptimize(ef);
-            const double wall = ms(t0);
-            if (wall < ours) assemble = sol->stats.assemble_ms;
-            ours = std::min(ours, wall);
-            given = std::min(given, wall - sol->stats.assemble_ms);
-            ours_cpu = std::min(ours_cpu, cpu_ms() - c0);
-            idle = idle_cpu_ms();
-            n = sol->stats.equations;
-            during = fea::solver_thread_info();
-            ordering = fea::sparse_factor_times(sol->matrix).ordering;
+    auto run_ours = [&]() -> bool {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpu_ms(), f0 = minor_faults();
+        auto sol = fea::solve_linear_first_order(m);
+        if (!sol) {
+            state.SkipWithError(sol.error().to_string().c_str());
+            return false;
+        }
+        const auto loads = fea::frame_loads_of_case(*sol, c);
+        const auto fef = fea::frame_end_forces(*sol, loads);
+        auto u = fea::assemble_load_vector(*sol, c, fef);
+        fea::solve_in_place(sol->matrix, *u);
+        const auto ef = fea::element_forces(*sol, *u, loads, fef, fea::case_joint_loads(*sol, c));
+        benchmark::DoNotOptimize(ef);
+        const double wall = ms(t0), cpu = cpu_ms() - c0, faults = minor_faults() - f0;
+        const auto times = fea::sparse_factor_times(sol->matrix);
+        if (wall < ours.wall_ms) {
+            ours.wall_ms = wall;
+            ours.analyse_ms = times.analyse_ms;
+            ours.numeric_ms = times.numeric_ms;
+            ours.solve_ms = wall - sol->stats.assemble_ms - sol->stats.factorise_ms;  // the rest
+            ours.faults = faults;
+            assemble = sol->stats.assemble_ms;
             factor_ms = sol->stats.factorise_ms;
-            {
-                fea::FactorThreads rule;  // the solver's rule for the package alone, work unbounded
-                rule.work(1e300);
-                const auto& sp = std::get<fea::SparseStorage>(sol->matrix.storage);
-                const Spent a = cholmod_alone(sp, rhs, -1);
-                alone = std::min(alone, a.wall_ms);
-                alone_cpu = std::min(alone_cpu, a.cpu_ms);
-                const Spent b = cholmod_alone(sp, rhs, ordering);
-                same = std::min(same, b.wall_ms);
-                same_cpu = std::min(same_cpu, b.cpu_ms);
+        }
+        ours.cpu_ms = std::min(ours.cpu_ms, cpu);
+        given = std::min(given, wall - sol->stats.assemble_ms);
+        n = sol->stats.equations;
+        during = fea::solver_thread_info();
+        return true;
+    };
+    auto keep_best = [](Spent& best, const Spent& s) {
+        const double cpu = std::min(best.cpu_ms, s.cpu_ms);
+        if (s.wall_ms < best.wall_ms) best = s;
+        best.cpu_ms = cpu;
+    };
+    auto run_alone = [&] {
+        keep_best(alone, cholmod_alone(a, rhs, -1));
+        keep_best(same, cholmod_alone(a, rhs, ordering));
+        idle_alone = idle_cpu_ms();
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < kThreadRounds; ++round) {
+            if (round % 2 == 0) {
+                if (!run_ours()) break;
+                idle = idle_cpu_ms();
+                run_alone();
+            } else {
+                run_alone();
+                if (!run_ours()) break;
+                idle = idle_cpu_ms();
             }
-            idle_alone = idle_cpu_ms();
         }
     }
+    cholmod_l_free_sparse(&a, &common);
+    cholmod_l_finish(&common);
     unsetenv("FEA_SOLVER");
     unsetenv("FEA_SOLVER_THREADS");
     state.counters["equations"] = double(n);
-    state.counters["ours_ms"] = ours;
-    state.counters["alone_ms"] = alone;
-    state.counters["ratio"] = ours / alone;
-    state.counters["ours_cpu_ms"] = ours_cpu;
-    state.counters["alone_cpu_ms"] = alone_cpu;
-    state.counters["cpu_ratio"] = ours_cpu / alone_cpu;
-    state.counters["same_ms"] = same;
-    state.counters["same_cpu_ms"] = same_cpu;
-    state.counters["ratio_same"] = ours / same;
-    state.counters["cpu_ratio_same"] = ours_cpu / same_cpu;
+    state.counters["ours_ms"] = ours.wall_ms;
+    state.counters["alone_ms"] = alone.wall_ms;
+    state.counters["ratio"] = ours.wall_ms / alone.wall_ms;
+    state.counters["ours_cpu_ms"] = ours.cpu_ms;
+    state.counters["alone_cpu_ms"] = alone.cpu_ms;
+    state.counters["cpu_ratio"] = ours.cpu_ms / alone.cpu_ms;
+    state.counters["same_ms"] = same.wall_ms;
+    state.counters["same_cpu_ms"] = same.cpu_ms;
+    state.counters["ratio_same"] = ours.wall_ms / same.wall_ms;
+    state.counters["cpu_ratio_same"] = ours.cpu_ms / same.cpu_ms;
     state.counters["assemble_ms"] = assemble;
-    state.counters["ratio_given_matrix"] = given / same;
+    state.counters["ratio_given_matrix"] = given / same.wall_ms;
     state.counters["factorise_ms"] = factor_ms;
+    state.counters["ours_analyse_ms"] = ours.analyse_ms;
+    state.counters["ours_numeric_ms"] = ours.numeric_ms;
+    state.counters["ours_rest_ms"] = ours.solve_ms;
+    state.counters["ours_faults"] = ours.faults;
+    state.counters["same_analyse_ms"] = same.analyse_ms;
+    state.counters["same_numeric_ms"] = same.numeric_ms;
+    state.counters["same_solve_ms"] = same.solve_ms;
+    state.counters["same_faults"] = same.faults;
     state.counters["ordering"] = ordering;  // 2 AMD, 3 METIS, 4 NESDIS
     state.counters["peak_MB"] = bench::peak_rss_mb();
     state.counters["idle_cpu_ms"] = idle;

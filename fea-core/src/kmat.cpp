@@ -276,6 +276,16 @@ void column_contributions(const ElementTerms& e, const SortedTerms& s, const Equ
             const TermRun run = runs[q - q0];
             const double* k = e.matrix[el];
             const std::size_t m = e.order[el];
+            if (e.by_columns && run.h1 == run.h0 + 1) {
+                // one term on j (the common case): one column of the matrix, read down
+                const double cb = s.coef[run.h0];
+                const double* col = k + std::size_t(s.local[run.h0]) * m;
+                for (std::size_t ta = e.start[el]; ta < run.h1; ++ta) {
+                    const double v = s.coef[ta] * cb * col[s.local[ta]];
+                    if (v != 0.0) f(std::size_t(s.eq[ta]), v);
+                }
+                continue;
+            }
             const std::size_t row_step = e.by_columns ? 1 : m, col_step = e.by_columns ? m : 1;
             for (std::size_t ta = e.start[el]; ta < run.h1; ++ta) {
                 const double ca = s.coef[ta];
@@ -391,7 +401,12 @@ StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElemen
         double value;
     };
     parallel_chunks(chunks, int(chunks), [&](std::size_t c0, std::size_t c1) {
-        std::vector<std::size_t> mark(n, std::size_t(-1)), slot_of(n);
+        // per row, the column it was last seen on and its slot there: one load for both
+        struct Seen {
+            std::uint32_t column;
+            std::uint32_t slot;
+        };
+        std::vector<Seen> seen(n, Seen{std::uint32_t(-1), 0});
         std::vector<Slot> slots;
         for (std::size_t chunk = c0; chunk < c1; ++chunk) {
             const std::size_t j0 = cuts[chunk], j1 = cuts[chunk + 1];
@@ -406,14 +421,26 @@ StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElemen
                         s.diag[j] += v;
                         return;
                     }
-                    if (mark[r] != j) {
-                        mark[r] = j;
-                        slot_of[r] = slots.size();
+                    Seen& at = seen[r];
+                    if (at.column != std::uint32_t(j)) {
+                        at.column = std::uint32_t(j);
+                        at.slot = std::uint32_t(slots.size());
                         slots.push_back({std::int64_t(r), 0.0});
                     }
-                    slots[slot_of[r]].value += v;
+                    slots[at.slot].value += v;
                 });
-                std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.row < b.row; });
+                // by row; a short column by insertion, its rows coming as a few ascending runs
+                // (one per element)
+                if (slots.size() > 32) {
+                    std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.row < b.row; });
+                } else {
+                    for (std::size_t i = 1; i < slots.size(); ++i) {
+                        const Slot sl = slots[i];
+                        std::size_t q = i;
+                        for (; q > 0 && slots[q - 1].row > sl.row; --q) slots[q] = slots[q - 1];
+                        slots[q] = sl;
+                    }
+                }
                 const std::size_t need = out.rows.size() + slots.size() + 1;
                 grow_to(out.rows, need, guess);
                 grow_to(out.values, need, guess);

@@ -50,6 +50,10 @@ Local3 intensity(const MemberDistributed& d, double s) {
 Vec3 to_global(const LocalAxes& ax, const Local3& c) { return c[0] * ax.x + c[1] * ax.y + c[2] * ax.z; }
 Local3 to_local(const LocalAxes& ax, const Vec3& v) { return {dot(ax.x, v), dot(ax.y, v), dot(ax.z, v)}; }
 
+bool any_release(const FrameElementData& f) {
+    return std::any_of(f.releases.begin(), f.releases.end(), [](bool r) { return r; });
+}
+
 bool has_offsets(const FrameElementData& f) {
     return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0;
 }
@@ -183,6 +187,10 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
             for (std::size_t c = 0; c < 12; ++c) fd.k_flexible[r][c] += kg[r][c];
     }
     fd.releases = frame_release_flags(m);
+    if (!any_release(fd)) {
+        fd.k_condensed = fd.k_flexible;  // nothing to condense
+        return fd;
+    }
     auto cond = condense_releases(fd.k_flexible, Vec12{}, fd.releases);
     if (!cond) {
         problems.push_back("frame " + std::to_string(k) + ": " + cond.error());
@@ -192,9 +200,55 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
     return fd;
 }
 
+// Puts one element's terms in order of equation, those on one equation kept in their order, with
+// the scratch kept from element to element. An element's terms are a few runs in order (one per
+// joint): by keys of the equation above the index, the runs are laid out by their first keys, then
+// an insertion sort mends any overlap between them.
+struct TermOrder {
+    std::vector<std::uint64_t> keys, joined;
+    std::vector<std::size_t> runs, run_order;
+    std::vector<ElementDofTerm> sorted;
+
+    void sort(std::vector<ElementDofTerm>& terms) {
+        const std::size_t nt = terms.size();
+        if (nt > 0xffff) {  // more than a key's index holds (no element has near so many)
+            std::stable_sort(terms.begin(), terms.end(),
+                             [](const ElementDofTerm& a, const ElementDofTerm& b) { return a.equation < b.equation; });
+            return;
+        }
+        keys.resize(nt);
+        runs.clear();
+        for (std::size_t i = 0; i < nt; ++i) {
+            keys[i] = (std::uint64_t(terms[i].equation) << 16) | i;
+            if (i == 0 || keys[i] < keys[i - 1]) runs.push_back(i);
+        }
+        if (runs.size() <= 1) return;  // in order already
+        const std::size_t nr = runs.size();
+        runs.push_back(nt);
+        run_order.clear();
+        for (std::size_t r = 0; r < nr; ++r) {
+            run_order.push_back(r);
+            for (std::size_t at = r; at > 0 && keys[runs[run_order[at - 1]]] > keys[runs[r]]; --at)
+                std::swap(run_order[at], run_order[at - 1]);
+        }
+        joined.clear();
+        for (const std::size_t r : run_order)
+            joined.insert(joined.end(), keys.begin() + std::ptrdiff_t(runs[r]), keys.begin() + std::ptrdiff_t(runs[r + 1]));
+        for (std::size_t i = 1; i < nt; ++i) {
+            const std::uint64_t key = joined[i];
+            std::size_t at = i;
+            for (; at > 0 && joined[at - 1] > key; --at) joined[at] = joined[at - 1];
+            joined[at] = key;
+        }
+        sorted.clear();
+        for (const std::uint64_t key : joined) sorted.push_back(terms[key & 0xffff]);
+        terms.swap(sorted);
+    }
+};
+
 // The members (global matrices in frame_global), the shells (shell k's in shell_k[shell_matrix[k]])
 // and the joint springs, in assembly order: what every storage sums. The matrices are held by
-// columns.
+// columns, each element's terms ordered by equation.
 ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& frame_global,
                            const std::vector<Mat24>& shell_k, const std::vector<std::uint32_t>& shell_matrix) {
     const FeModel& model = *sol.model;
@@ -205,7 +259,9 @@ ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& 
     reserve_large(out.eq, guess);
     reserve_large(out.coef, guess);
     std::vector<ElementDofTerm> terms;
+    TermOrder by_equation;
     auto element = [&](const double* k, std::size_t order) {
+        by_equation.sort(terms);  // the order the column-wise build reads: it needs no sorted copy
         for (const auto& t : terms) {
             out.local.push_back(std::uint32_t(t.local));
             out.eq.push_back(std::uint32_t(t.equation));
@@ -382,9 +438,15 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     std::vector<std::vector<std::string>> frame_problems(model.frames.size());
     reserve_large_touched(sol.frames, model.frames.size(), threads);
     sol.frames.resize(model.frames.size());
+    // with each member's global matrix for the assembly, by columns (transposed)
+    std::vector<Mat12> frame_global;
+    reserve_large_touched(frame_global, model.frames.size(), threads);
+    frame_global.resize(model.frames.size());
     parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
-        for (std::size_t k = a; k < b && !stop_requested(); ++k)
+        for (std::size_t k = a; k < b && !stop_requested(); ++k) {
             sol.frames[k] = frame_element_data(model, k, axial ? (*axial)[k] : 0.0, frame_problems[k]);
+            frame_global[k] = transpose(rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k])));
+        }
     });
     std::vector<std::string> shell_problems(model.shells.size());
     sol.shells.resize(model.shells.size());
@@ -444,22 +506,18 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     });
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
-    // 5. profile
+    // the terms of every element, in assembly order
+    std::optional<ElementTerms> elements = element_terms(sol, frame_global, shell_k, shell_matrix);
+    if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
+
+    // 5. profile: each element's equations (its first term's the lowest), then each joint's
     std::vector<std::size_t> first_row(n);
     for (std::size_t j = 0; j < n; ++j) first_row[j] = j;
-    std::vector<ElementDofTerm> terms;
-    std::vector<std::size_t> eqs;
-    for (const FeMember& m : model.frames) {
-        expand_element_dofs(sol.dofs, m.i, m.j, terms);
-        eqs.clear();
-        for (const auto& t : terms) eqs.push_back(t.equation);
-        widen_profile(first_row, eqs);
-    }
-    for (const FeShell& s : model.shells) {
-        shell_terms(sol.dofs, s, terms);
-        eqs.clear();
-        for (const auto& t : terms) eqs.push_back(t.equation);
-        widen_profile(first_row, eqs);
+    for (std::size_t el = 0; el < elements->size(); ++el) {
+        const std::size_t t0 = elements->start[el], t1 = elements->start[el + 1];
+        if (t0 == t1) continue;
+        const std::size_t m = elements->eq[t0];
+        for (std::size_t t = t0; t < t1; ++t) first_row[elements->eq[t]] = std::min(first_row[elements->eq[t]], m);
     }
     for (std::size_t j = 0; j < model.joints.size(); ++j) widen_profile(first_row, joint_equations(sol.dofs, j));
     std::size_t profile = 0;
@@ -472,25 +530,17 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     const SparseOrdering ordering = choose_sparse_ordering(model);
     const bool sparse = choose_sparse_storage(profile_work(first_row), ordering, std::getenv("FEA_SOLVER"));
     {
-        std::vector<Mat12> frame_global;  // by columns (transposed)
-        reserve_large_touched(frame_global, model.frames.size(), threads);
-        frame_global.resize(model.frames.size());
-        parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
-            for (std::size_t k = a; k < b && !stop_requested(); ++k)
-                frame_global[k] = transpose(rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k])));
-        });
-        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-        const ElementTerms elements = element_terms(sol, frame_global, shell_k, shell_matrix);
-        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         bool assembled = false;
         if (sparse) {
-            assembled = new_sparse_storage(sol, elements, earlier, threads);
+            assembled = new_sparse_storage(sol, *elements, earlier, threads);
             std::get<SparseStorage>(sol.matrix.storage).ordering = ordering;
         } else {
             sol.matrix = new_skyline(first_row);
         }
         if (!assembled)
-            for_each_contribution(elements, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
+            for_each_contribution(*elements, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
+        elements.reset();
+        std::vector<Mat12>().swap(frame_global);
     }
     {
         std::vector<std::shared_ptr<const Mat24>> kept(shell_k.size());
@@ -557,7 +607,7 @@ Result<LinearSolution, AnalysisError> p_delta_pass(const LinearSolution& earlier
         if (k >= axial.size() || axial[k] == 0.0) continue;
         const FrameElementData& fd = sol.frames[k];
         Mat12 change{};
-        if (std::none_of(fd.releases.begin(), fd.releases.end(), [](bool r) { return r; })) {
+        if (!any_release(fd)) {
             const Mat12 kg = frame_geometric_stiffness(axial[k], fd.flexible_length);
             change = has_offsets(fd) ? congruent(offset_transform(fd), kg) : kg;
         } else {
@@ -644,6 +694,7 @@ std::vector<JointLoad> case_joint_loads(const LinearSolution& sol, const FeCase&
             q[k] = model.materials[model.shells[k].material].unit_weight * c.self_weight * model.shells[k].thickness;
     for (const auto& [k, p] : c.shell_loads)
         if (k < q.size()) q[k] += p;
+    out.reserve(out.size() + 4 * std::size_t(std::count_if(q.begin(), q.end(), [](double v) { return v != 0.0; })));
     for (std::size_t k = 0; k < model.shells.size() && k < sol.shells.size(); ++k) {
         if (q[k] == 0.0) continue;
         const auto f = shell_nodal_loads(sol.shells[k].geometry, q[k]);
@@ -756,8 +807,12 @@ MemberFixedEnd member_fixed_end_forces(std::span<const FrameElementData> frames,
     out.rigid = split.rigid;
     if (!out.flexible.empty()) {
         const Vec12 q = fixed_end_forces(out.flexible, f.flexible_length);
-        auto cond = condense_releases(f.k_flexible, q, f.releases);
-        out.q_star = cond ? cond->q : q;
+        if (!any_release(f)) {
+            out.q_star = q;  // nothing to condense
+        } else {
+            auto cond = condense_releases(f.k_flexible, q, f.releases);
+            out.q_star = cond ? cond->q : q;
+        }
     }
     return out;
 }
