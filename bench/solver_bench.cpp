@@ -380,8 +380,12 @@ void BM_SolverThreads(benchmark::State& state) {
         if (s.wall_ms < best.wall_ms) best = s;
         best.cpu_ms = cpu;
     };
+    // each run of the package from a heap given back to the system, as the solver gives it back
+    // before its factor grows: neither side reuses the pages the other's factor left
     auto run_alone = [&] {
+        fea::return_freed_memory();
         keep_best(alone, cholmod_alone(a, rhs, -1));
+        fea::return_freed_memory();
         keep_best(same, cholmod_alone(a, rhs, ordering));
         idle_alone = idle_cpu_ms();
     };
