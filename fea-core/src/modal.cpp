@@ -219,58 +219,44 @@ std::optional<Eigen::MatrixXd> block_orthonormalise(const MassProducts& mp, doub
                                                     std::span<const double> mass0, double keep,
                                                     std::vector<double>& xs, std::vector<double>& w) {
     const MassMatrix& m = mp.m;
+    const MassRows& r = mp.r;
     const std::size_t ld = mp.ld();
     const auto ni = Eigen::Index(m.n), bk = Eigen::Index(k);
     Eigen::Map<Eigen::MatrixXd> zb(z, ni, bk);
     Eigen::MatrixXd u_all = Eigen::MatrixXd::Identity(bk, bk);
-    if (mp.r.compact) {
-        // Each row of z U⁻¹ is its own: both passes on the mass rows alone (xs), the whole block
-        // divided once at the end; a failed pass leaves z as given.
+    // Each row of z U⁻¹ is its own: where the mass rows are few both passes work on them alone
+    // (xs) and the whole block is divided once at the end, so a failed pass leaves z as given;
+    // elsewhere on z itself, put back on failure.
+    double* zs = z;
+    if (r.compact) {
         xs.resize(ld * k);
-        w.resize(ld * k);
-        gather_rows(mp.r, m.n, z, k, xs.data());
-        for (int pass = 0; pass < 2; ++pass) {
-            mass_times_entries(mp.r.entries, ld, xs.data(), w.data(), k);
-            Eigen::MatrixXd g(bk, bk);
-            gemm(true, false, k, k, ld, 1.0, xs.data(), ld, w.data(), ld, 0.0, g.data(), k);
-            const Eigen::LLT<Eigen::MatrixXd> llt(g);
-            if (llt.info() != Eigen::Success) return std::nullopt;
-            const Eigen::MatrixXd u = llt.matrixU();
-            if (pass == 0)
-                for (Eigen::Index i = 0; i < bk; ++i) {
-                    const double own = g(i, i), left = u(i, i) * u(i, i);
-                    if (!(own > keep * mass0[std::size_t(i)]) || !(left > keep * own) || !(left > 1e-300))
-                        return std::nullopt;
-                }
-            if (pass == 1 && !(u.diagonal().minCoeff() > 0.0)) return std::nullopt;
-            solve_right_upper(u, xs.data(), ld);
-            u_all = u * u_all;
-        }
-        solve_right_upper(u_all, z, m.n);
-        return u_all;
+        gather_rows(r, m.n, z, k, xs.data());
+        zs = xs.data();
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        const double* zs = mp.apply(z, k, xs, w);
+    w.resize(ld * k);
+    int pass = 0;
+    auto give_up = [&] {
+        if (!r.compact && pass > 0) zb = zb * u_all.triangularView<Eigen::Upper>();  // back to the block as given
+        return std::nullopt;
+    };
+    for (; pass < 2; ++pass) {
+        if (r.compact) mass_times_entries(r.entries, ld, zs, w.data(), k);
+        else mass_times_block(m, zs, w.data(), k);
         Eigen::MatrixXd g(bk, bk);
         gemm(true, false, k, k, ld, 1.0, zs, ld, w.data(), ld, 0.0, g.data(), k);
         const Eigen::LLT<Eigen::MatrixXd> llt(g);
-        if (llt.info() != Eigen::Success) {
-            if (pass == 1) zb = zb * u_all.triangularView<Eigen::Upper>();  // back to the block as given
-            return std::nullopt;
-        }
+        if (llt.info() != Eigen::Success) return give_up();
         const Eigen::MatrixXd u = llt.matrixU();
         if (pass == 0)
             for (Eigen::Index i = 0; i < bk; ++i) {
                 const double own = g(i, i), left = u(i, i) * u(i, i);
-                if (!(own > keep * mass0[std::size_t(i)]) || !(left > keep * own) || !(left > 1e-300)) return std::nullopt;
+                if (!(own > keep * mass0[std::size_t(i)]) || !(left > keep * own) || !(left > 1e-300)) return give_up();
             }
-        if (pass == 1 && !(u.diagonal().minCoeff() > 0.0)) {
-            zb = zb * u_all.triangularView<Eigen::Upper>();  // back to the block as given
-            return std::nullopt;
-        }
-        solve_right_upper(u, z, m.n);
+        if (pass == 1 && !(u.diagonal().minCoeff() > 0.0)) return give_up();
+        solve_right_upper(u, zs, ld);
         u_all = u * u_all;
     }
+    if (r.compact) solve_right_upper(u_all, z, m.n);
     return u_all;
 }
 

@@ -187,10 +187,6 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
             for (std::size_t c = 0; c < 12; ++c) fd.k_flexible[r][c] += kg[r][c];
     }
     fd.releases = frame_release_flags(m);
-    if (!any_release(fd)) {
-        fd.k_condensed = fd.k_flexible;  // nothing to condense
-        return fd;
-    }
     auto cond = condense_releases(fd.k_flexible, Vec12{}, fd.releases);
     if (!cond) {
         problems.push_back("frame " + std::to_string(k) + ": " + cond.error());
@@ -807,12 +803,8 @@ MemberFixedEnd member_fixed_end_forces(std::span<const FrameElementData> frames,
     out.rigid = split.rigid;
     if (!out.flexible.empty()) {
         const Vec12 q = fixed_end_forces(out.flexible, f.flexible_length);
-        if (!any_release(f)) {
-            out.q_star = q;  // nothing to condense
-        } else {
-            auto cond = condense_releases(f.k_flexible, q, f.releases);
-            out.q_star = cond ? cond->q : q;
-        }
+        auto cond = condense_releases(f.k_flexible, q, f.releases);
+        out.q_star = cond ? cond->q : q;
     }
     return out;
 }
