@@ -122,10 +122,12 @@ bool segment_crosses(const TextBox& box, DrawPt p, DrawPt q, double gap) {
 
 std::vector<LayoutClash> check_sheet_layout(const DrawingSet& set, const PdfFonts& fonts) {
     std::vector<LayoutClash> out;
-    std::vector<bool> rule_layer(set.layers.size(), false), member_layer(set.layers.size(), false);
+    std::vector<bool> rule_layer(set.layers.size(), false), member_layer(set.layers.size(), false),
+        bubble_layer(set.layers.size(), false);
     for (std::size_t k = 0; k < set.layers.size(); ++k) {
         rule_layer[k] = is_rule_layer(set.layers[k]);
         member_layer[k] = is_member_layer(set.layers[k]);
+        bubble_layer[k] = is_bubble_layer(set.layers[k]);
     }
     for (std::size_t s = 0; s < set.sheets.size() && s < set.sheet_prims.size(); ++s) {
         const double gap = k_gap_paper * set.sheets[s].scale, clear = text_clearance(set.sheets[s].scale);
@@ -145,8 +147,7 @@ std::vector<LayoutClash> check_sheet_layout(const DrawingSet& set, const PdfFont
             } else if (p.kind == PrimKind::Line && p.layer < rule_layer.size() &&
                        (rule_layer[p.layer] || member_layer[p.layer])) {
                 rules.push_back(i);
-            } else if (p.kind == PrimKind::Circle && p.layer < set.layers.size() &&
-                       is_bubble_layer(set.layers[p.layer])) {
+            } else if (p.kind == PrimKind::Circle && p.layer < bubble_layer.size() && bubble_layer[p.layer]) {
                 bubbles.push_back(i);
             }
         }
@@ -174,7 +175,7 @@ std::vector<LayoutClash> check_sheet_layout(const DrawingSet& set, const PdfFont
         // 3. a text at a grid bubble, other than the bubbles' own
         for (const Placed& t : texts) {
             const std::uint8_t layer = set.prims[t.prim].layer;
-            if (layer >= set.layers.size() || is_bubble_layer(set.layers[layer])) continue;
+            if (layer >= bubble_layer.size() || bubble_layer[layer]) continue;
             for (const std::size_t c : bubbles) {
                 const Prim& q = set.prims[c];
                 const double reach = q.radius + clear;

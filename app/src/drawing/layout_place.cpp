@@ -132,6 +132,7 @@ struct Placed {
     TextBox box{};
     Bounds b;
     std::uint32_t group = 0;
+    bool bubble = false;  // a grid bubble's own text, free to sit at a bubble
 };
 
 // The texts of one entity: moved together, or never.
@@ -236,6 +237,7 @@ struct SheetPass {
             Placed t{i, shown_text_box(p, fonts), {}, 0};
             t.b = bounds_of(t.box);
             if (!std::isfinite(t.b.x0) || !std::isfinite(t.b.y1)) continue;
+            t.bubble = is_bubble_layer(layer);
             const std::size_t e = i < doc.prim_entity.size() ? doc.prim_entity[i] : SIZE_MAX;
             const bool movable =
                 e < doc.entities.size() && !is_rule_layer(layer) && movable_kind(doc.entities[e].entity);
@@ -280,9 +282,7 @@ struct SheetPass {
                 }))
                 return false;
             const Prim& own = doc.prims[t.prim];
-            const bool bubble_text =
-                own.layer < doc.preview_layers.size() && is_bubble_layer(doc.preview_layers[own.layer]);
-            if (!bubble_text && bubble_grid.any_near(reach, [&](std::uint32_t c) {
+            if (!t.bubble && bubble_grid.any_near(reach, [&](std::uint32_t c) {
                     const Prim& q = doc.prims[bubbles[c]];
                     return box_meets_circle(box, {q.cx, q.cy}, q.radius, clear);
                 }))

@@ -170,19 +170,20 @@ std::vector<PlanPiece> plan_pieces(const Project& p, double s) {
     return out;
 }
 
-double plan_piece_scale(const Project& p, double plan_scale) {
+PiecedPlan pieced_plan(const Project& p, double plan_scale) {
     const double s = std::min(plan_scale, k_plan_readable_scale);
-    if (!(plan_scale > s)) return s;
+    PiecedPlan out{s, plan_pieces(p, s)};
+    if (!(plan_scale > s)) return out;
     const Extent e = plan_extents(p);
     const GridLines g = grid_lines(p);
     const PaperSize& paper = paper_size();
-    for (const PlanPiece& piece : plan_pieces(p, s)) {
+    for (const PlanPiece& piece : out.pieces) {
         const Extent box = piece_box(e, g, piece);
         if (box.max_x - box.min_x + k_piece_margin > paper.area_w * s ||
             box.max_y - box.min_y + k_piece_margin > paper.area_h * s)
-            return plan_scale;
+            return {plan_scale, plan_pieces(p, plan_scale)};
     }
-    return s;
+    return out;
 }
 
 PlanPlacement draw_grid_bubbles(CadDoc& doc, double x0, double s) {

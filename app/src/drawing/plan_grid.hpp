@@ -41,9 +41,14 @@ bool in_piece(const PlanPiece& piece, double x_m, double y_m);
 // left to right; one bay that alone does not fit is a piece of its own.
 std::vector<PlanPiece> plan_pieces(const Project& p, double s);
 
-// The scale of the plans drawn in pieces: the readable scale, or the plan's own `plan_scale` when
-// a piece does not fit the drawing area at the readable one (a bay wider than the sheet).
-double plan_piece_scale(const Project& p, double plan_scale);
+// The plans drawn in pieces: their scale, the readable one or the plan's own `plan_scale` when a
+// piece does not fit the drawing area at the readable one (a bay wider than the sheet), and the
+// pieces at that scale.
+struct PiecedPlan {
+    double scale = k_plan_readable_scale;
+    std::vector<PlanPiece> pieces;
+};
+PiecedPlan pieced_plan(const Project& p, double plan_scale);
 
 // Draws the grid of the current sheet (started at x0, scale s) for the document's project and
 // returns the sheet's placement. Without a project only the north arrow is drawn. A piece draws

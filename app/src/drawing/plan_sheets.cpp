@@ -340,10 +340,10 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name, co
 
 void draw_level_plans(DrawingBuild& b) {
     const std::vector<std::string> names = level_names(b.project, b.levels);
-    const double scale = plan_piece_scale(b.project, b.plan_scale);
-    const std::vector<PlanPiece> pieces = plan_pieces(b.project, scale);
+    const PiecedPlan plan = pieced_plan(b.project, b.plan_scale);
     for (std::size_t k = 1; k < b.levels.size() && !stop_requested(); ++k)
-        for (std::size_t n = 0; n < pieces.size(); ++n) draw_level_plan(b, k, names[k], pieces[n], n, scale);
+        for (std::size_t n = 0; n < plan.pieces.size(); ++n)
+            draw_level_plan(b, k, names[k], plan.pieces[n], n, plan.scale);
 }
 
 }  // namespace tavik

@@ -143,8 +143,7 @@ std::vector<SlabPanelType> slab_panel_types(const Detailing& det) {
 void draw_slab_plans(DrawingBuild& b) {
     if (!b.design) return;
     const Project& p = b.project;
-    const double sc = plan_piece_scale(p, b.plan_scale);
-    const std::vector<PlanPiece> pieces = plan_pieces(p, sc);
+    const PiecedPlan plan = pieced_plan(p, b.plan_scale);
     for (std::size_t i = 1; i < b.levels.size(); ++i) {
         const double z = b.levels[i];
         std::vector<const SlabDesign*> level;
@@ -152,8 +151,9 @@ void draw_slab_plans(DrawingBuild& b) {
             if (on_level(p, s, z)) level.push_back(&s);
         if (level.empty()) continue;
         const std::string title = "DENAH PENULANGAN PELAT " + level_label(p, i) + " (+" + fixed(z, 2) + ")";
-        for (std::size_t n = 0; n < pieces.size(); ++n)
-            draw_slab_plan(b, level, n == 0 ? title : title + " (" + std::to_string(n + 1) + ")", pieces[n], sc);
+        for (std::size_t n = 0; n < plan.pieces.size(); ++n)
+            draw_slab_plan(b, level, n == 0 ? title : title + " (" + std::to_string(n + 1) + ")", plan.pieces[n],
+                           plan.scale);
     }
 }
 

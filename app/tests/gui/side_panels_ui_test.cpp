@@ -61,6 +61,23 @@ bool valid_utf8(const std::string& s) {
     return true;
 }
 
+// A job "Uji" beside the window that works until it is cancelled. True when it started.
+bool start_job_until_cancelled(App& app) {
+    app.session.jobs_beside_window = true;
+    const auto wait_for_stop = [] {
+        while (!stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    };
+    return start_job(app.doc, app.session, make_job("Uji", 0, wait_for_stop, [](int) {}));
+}
+
+// Cancels the running job and takes in its end.
+void end_job(App& app) {
+    cancel_job(app.session);
+    app.session.jobs.wait();
+    collect_job(app);
+}
+
 Project small_frame() {
     Project p = two_storey();
     p.info.name.clear();
@@ -232,23 +249,16 @@ TEST(RightPanelUi, BlocksInOrderWithTheirEditors) {
 TEST(RightPanelUi, EditorsAreGreyedWhileAJobRuns) {
     Headless ui;
     App app = app_with(small_frame());
-    app.session.jobs_beside_window = true;
     app.ws.selection.joints = {0};
     const auto fixed = app.doc.project.joints[0].restraint;
     ASSERT_TRUE(fixed[0]);
-    const auto wait_for_stop = [] {
-        while (!stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return 0;
-    };
-    ASSERT_TRUE(start_job(app.doc, app.session, make_job("Uji", 0, wait_for_stop, [](int) {})));
+    ASSERT_TRUE(start_job_until_cancelled(app));
     const auto body = [&] { selection_detail_panel(app); };
     ui.click("Bebas", body);
     EXPECT_TRUE(ui.drawn("Uji sedang berjalan: tunggu selesai atau batalkan."));
     EXPECT_EQ(app.doc.project.joints[0].restraint, fixed);
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
-    cancel_job(app.session);
-    app.session.jobs.wait();
-    collect_job(app);
+    end_job(app);
     ui.click("Bebas", body);
     EXPECT_FALSE(app.doc.project.joints[0].restraint[0]);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
@@ -373,7 +383,6 @@ TEST(RightPanelUi, SlabWallAndFootingDetailOrTheProperties) {
 TEST(RightPanelUi, FootingEditIsGreyedWhileAJobRuns) {
     Headless ui;
     App app = app_with(small_frame());  // joint 0 a fixed base
-    app.session.jobs_beside_window = true;
     app.ws.workflow_tab = WorkflowTab::Review;
     app.results.analysis = AnalysisOutput{};
     app.results.design = DesignResults{};
@@ -384,18 +393,12 @@ TEST(RightPanelUi, FootingEditIsGreyedWhileAJobRuns) {
     f.ratio = 0.7;
     app.results.design->foundations.push_back(f);
     app.ws.selection.joints = {0};
-    const auto wait_for_stop = [] {
-        while (!stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return 0;
-    };
-    ASSERT_TRUE(start_job(app.doc, app.session, make_job("Uji", 0, wait_for_stop, [](int) {})));
+    ASSERT_TRUE(start_job_until_cancelled(app));
     const auto body = [&] { selection_detail_panel(app); };
     ui.click("Tetapkan ukuran ini", body);
     EXPECT_TRUE(ui.drawn("Uji sedang berjalan: tunggu selesai atau batalkan."));
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
-    cancel_job(app.session);
-    app.session.jobs.wait();
-    collect_job(app);
+    end_job(app);
     ui.click("Tetapkan ukuran ini", body);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
 }
@@ -507,12 +510,7 @@ TEST(PanelsUi, JointDragIsOneUndoStepAndDropsTheResults) {
 TEST(PanelsUi, EditingSectionsAreGreyedWhileAJobRuns) {
     Headless ui;
     App app = app_with(small_frame());
-    app.session.jobs_beside_window = true;
-    const auto wait_for_stop = [] {
-        while (!stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return 0;
-    };
-    ASSERT_TRUE(start_job(app.doc, app.session, make_job("Uji", 0, wait_for_stop, [](int) {})));
+    ASSERT_TRUE(start_job_until_cancelled(app));
     open_section(ui, app, "Tabel joint   (6)");
     EXPECT_TRUE(ui.drawn("Uji sedang berjalan: tunggu selesai atau batalkan."));
     const DrawnText* header = ui.find("X");
@@ -530,9 +528,7 @@ TEST(PanelsUi, EditingSectionsAreGreyedWhileAJobRuns) {
     ui.frame(body, at, false);
     EXPECT_DOUBLE_EQ(app.doc.project.joints[0].pos.x, 0.0);
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
-    cancel_job(app.session);
-    app.session.jobs.wait();
-    collect_job(app);
+    end_job(app);
 }
 
 TEST(PanelsUi, TablesLayOutOnlyTheRowsInView) {
