@@ -145,15 +145,21 @@ void write_column_types(std::string& out, const ReportContext& cx, const DesignR
     }
 }
 
+// The member's flexure ratio with its type's bars, or null when the type does not rate it.
+const double* type_flexure(const BeamTypeBars& t, std::size_t frame) {
+    const auto at = std::find(t.members.begin(), t.members.end(), frame);
+    const std::size_t k = std::size_t(at - t.members.begin());
+    return at != t.members.end() && k < t.flexure.size() ? &t.flexure[k] : nullptr;
+}
+
 // A zone's ratio with the bars as detailed where it is above the design's: the member's ratio
 // with its type's bars, bounded by the type's largest in the zone; past 1 only where the record
 // raised the member's own ratio (a shortfall within the check's tolerance is no failure).
 double detailed_ratio(const BeamDesign& b, const BeamTypeBars* t, std::size_t zone, double design) {
     if (!t || zone >= t->zones.size()) return design;
-    const auto at = std::find(t->members.begin(), t->members.end(), b.frame);
-    if (at == t->members.end() || std::size_t(at - t->members.begin()) >= t->flexure.size()) return design;
-    const double flexure = t->flexure[std::size_t(at - t->members.begin())];
-    const double bound = std::min({flexure, t->zones[zone].ratio, std::max(b.ratio, 1.0)});
+    const double* flexure = type_flexure(*t, b.frame);
+    if (!flexure) return design;
+    const double bound = std::min({*flexure, t->zones[zone].ratio, std::max(b.ratio, 1.0)});
     return bound > design ? bound : design;
 }
 
@@ -607,10 +613,9 @@ void beam_example(std::string& out, const ReportContext& cx, const BeamType& typ
           {"Zona", "As perlu elemen atas / bawah (mm²)", "Tulangan tipe atas / bawah", "As terpasang atas / bawah (mm²)",
            "As perlu / As terpasang"},
           std::move(rows));
-    const auto at = std::find(t->members.begin(), t->members.end(), b.frame);
-    if (at != t->members.end() && std::size_t(at - t->members.begin()) < t->flexure.size())
-        out += "<p>Rasio lentur Mu/φMn dengan tulangan tipe: " + fixed(t->flexure[std::size_t(at - t->members.begin())], 3) +
-               "; rasio elemen " + fixed(b.ratio, 3) + ".</p>";
+    if (const double* flexure = type_flexure(*t, b.frame))
+        out += "<p>Rasio lentur Mu/φMn dengan tulangan tipe: " + fixed(*flexure, 3) + "; rasio elemen " +
+               fixed(b.ratio, 3) + ".</p>";
 }
 
 // The governing column's calculation and the bars of its type: its designed steel against the
