@@ -699,7 +699,7 @@ void apply_detailing(const Project& p, DesignResults& d) {
                           " — perbesar penampang kolom.");
     }
     // the types' largest ratios and governing members as raised above, so that a type whose
-    // bars fail is not summed up as passing
+    // bars fail is not summed up as passing; each type was built from the detailed type at its index
     const auto raise_type = [](auto& type, auto& bars, const auto& records) {
         for (const auto& r : records)
             if (std::find(type.members.begin(), type.members.end(), r.frame) != type.members.end() &&
@@ -708,12 +708,8 @@ void apply_detailing(const Project& p, DesignResults& d) {
                 type.governing = bars.governing = r.frame;
             }
     };
-    for (BeamType& t : d.types.beams)
-        for (BeamTypeBars& b : det->beams)
-            if (b.mark == t.name && b.section == t.section) raise_type(t, b, d.beams);
-    for (ColumnType& t : d.types.columns)
-        for (ColumnTypeBars& c : det->columns)
-            if (c.mark == t.name && c.section == t.section) raise_type(t, c, d.columns);
+    for (std::size_t i = 0; i < det->beams.size(); ++i) raise_type(d.types.beams[i], det->beams[i], d.beams);
+    for (std::size_t i = 0; i < det->columns.size(); ++i) raise_type(d.types.columns[i], det->columns[i], d.columns);
     d.detailing = std::move(det);
 }
 
