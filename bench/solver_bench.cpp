@@ -15,11 +15,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -278,8 +280,9 @@ Spent cholmod_alone(cholmod_sparse* a, const std::vector<double>& rhs, int order
         fea::FactorThreads rule;
         l = cholmod_l_analyze(a, &c);
         s.analyse_ms = ms(t0);
-        rule.work(c.fl);
+        // timed from here like the solver's numeric phase: the BLAS threads set, then the factor
         const auto t1 = std::chrono::steady_clock::now();
+        rule.work(c.fl);
         cholmod_l_factorize(a, l, &c);
         s.numeric_ms = ms(t1);
         const auto t2 = std::chrono::steady_clock::now();
@@ -297,7 +300,25 @@ Spent cholmod_alone(cholmod_sparse* a, const std::vector<double>& rhs, int order
 }
 
 // Rounds of BM_SolverThreads: each side's figures are its best round.
-constexpr int kThreadRounds = 5;
+constexpr int kThreadRounds = 7;
+
+// The median of the wall times of one side's rounds, beside its best round.
+double median_of(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t h = v.size() / 2;
+    return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+}
+
+// The least of each phase over the rounds (each may come from another round than the best one).
+struct PhaseMins {
+    double analyse_ms = 1e300;
+    double numeric_ms = 1e300;
+    void add(double analyse, double numeric) {
+        analyse_ms = std::min(analyse_ms, analyse);
+        numeric_ms = std::min(numeric_ms, numeric);
+    }
+};
 
 // solve_linear + one case against the package alone, interleaved over kThreadRounds rounds (ours
 // first in the even rounds, last in the odd ones), best round of each, on wall time (ratio) and
@@ -310,7 +331,11 @@ constexpr int kThreadRounds = 5;
 // assembly out (assemble_ms, numbering to restraint) for the like for like figure beside it. The
 // phases of each side's best round are reported beside: ours_analyse_ms, ours_numeric_ms and
 // ours_rest_ms (load vector, solve, forces, records), same_analyse_ms, same_numeric_ms and
-// same_solve_ms, and the fresh pages each faulted in (ours_faults, same_faults).
+// same_solve_ms, and the fresh pages each faulted in (ours_faults, same_faults). Beside them the
+// least of each factorisation phase over all rounds (ours_analyse_min_ms, ours_numeric_min_ms,
+// same_analyse_min_ms, same_numeric_min_ms; both numeric phases timed from the BLAS threads' set-up
+// on) and the ratio of the two sides' median rounds (ratio_same_median), which one quick or slow
+// round of either side moves less than the best rounds.
 // Arg 0: size; arg 1: FEA_SOLVER_THREADS (0 = unset, −1 = all cores).
 void BM_SolverThreads(benchmark::State& state) {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -341,6 +366,8 @@ void BM_SolverThreads(benchmark::State& state) {
     }
     fea::return_freed_memory();
     Spent ours, alone, same;
+    PhaseMins ours_min, same_min;
+    std::vector<double> ours_rounds, same_rounds;
     double given = 1e300, assemble = 0, idle = 0, idle_alone = 0, factor_ms = 0;
     std::size_t n = 0;
     fea::SolverThreadInfo during;
@@ -370,6 +397,8 @@ void BM_SolverThreads(benchmark::State& state) {
             factor_ms = sol->stats.factorise_ms;
         }
         ours.cpu_ms = std::min(ours.cpu_ms, cpu);
+        ours_min.add(times.analyse_ms, times.numeric_ms);
+        ours_rounds.push_back(wall);
         given = std::min(given, wall - sol->stats.assemble_ms);
         n = sol->stats.equations;
         during = fea::solver_thread_info();
@@ -386,7 +415,10 @@ void BM_SolverThreads(benchmark::State& state) {
         fea::return_freed_memory();
         keep_best(alone, cholmod_alone(a, rhs, -1));
         fea::return_freed_memory();
-        keep_best(same, cholmod_alone(a, rhs, ordering));
+        const Spent s = cholmod_alone(a, rhs, ordering);
+        keep_best(same, s);
+        same_min.add(s.analyse_ms, s.numeric_ms);
+        same_rounds.push_back(s.wall_ms);
         idle_alone = idle_cpu_ms();
     };
     for (auto _ : state) {
@@ -428,6 +460,11 @@ void BM_SolverThreads(benchmark::State& state) {
     state.counters["same_numeric_ms"] = same.numeric_ms;
     state.counters["same_solve_ms"] = same.solve_ms;
     state.counters["same_faults"] = same.faults;
+    state.counters["ours_analyse_min_ms"] = ours_min.analyse_ms;
+    state.counters["ours_numeric_min_ms"] = ours_min.numeric_ms;
+    state.counters["same_analyse_min_ms"] = same_min.analyse_ms;
+    state.counters["same_numeric_min_ms"] = same_min.numeric_ms;
+    state.counters["ratio_same_median"] = median_of(ours_rounds) / median_of(same_rounds);
     state.counters["ordering"] = ordering;  // 2 AMD, 3 METIS, 4 NESDIS
     state.counters["peak_MB"] = bench::peak_rss_mb();
     state.counters["idle_cpu_ms"] = idle;

@@ -713,6 +713,17 @@ cholmod_factor* symbolic_copy(const cholmod_factor* l, cholmod_common* c) {
     return s;
 }
 
+// About `bytes` of heap made ready for the blocks that follow, their pages first touched over the
+// loop threads, and kept by `keep` (started here when needed); nothing where one thread is all
+// there is or the blocks are small, as touching them first on this thread gains nothing.
+void ready_for_package(std::optional<KeepFreedMemory>& keep, std::size_t bytes) {
+    constexpr std::size_t least = std::size_t(32) << 20;
+    constexpr std::size_t page = 4096;
+    if (bytes < least || loop_threads(bytes / page, 8192) <= 1) return;
+    if (!keep) keep.emplace();
+    prepare_heap(bytes);
+}
+
 Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double tol, const SparseStorage* earlier) {
     auto f = std::make_shared<SparseFactor>();
     f->n = sp.n;
@@ -744,7 +755,12 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
         f->symbolic_reused = f->l != nullptr;
         flops = before->flops;
     }
+    // the package's largest blocks are fresh memory it writes first on this thread alone: the
+    // ordering's workspace (about three times the pattern), then the factor's values and update
+    // workspace; both made ready beforehand over the loop threads, and kept until the factor is made
+    std::optional<KeepFreedMemory> keep;
     if (!f->l) {
+        ready_for_package(keep, (3 * sp.compressed.values.size() + 12 * sp.n) * sizeof(double));
         f->l = cholmod_l_analyze(a, &f->c);
         flops = f->c.fl;
     }
@@ -754,8 +770,12 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
     f->analyse_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (!f->l) return fail(SparseFailure{SparseFailureKind::Refused, 0});
     f->ordering = f->l->ordering;
+    if (f->l->is_super)
+        ready_for_package(keep, (std::size_t(f->l->xsize) + std::size_t(f->l->maxcsize)) * sizeof(double) +
+                                    (std::size_t(8) << 20));
     threads.work(flops);
     const int ok = cholmod_l_factorize(a, f->l, &f->c);
+    keep.reset();
     f->numeric_ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
     if (!ok || f->c.status < 0) return fail(SparseFailure{SparseFailureKind::Refused, 0});
     if (f->c.status == CHOLMOD_NOT_POSDEF || f->l->minor < f->l->n) {
