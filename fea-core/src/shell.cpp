@@ -350,8 +350,11 @@ ShellResultants shell_resultants(const ShellGeometry& g, double E, double nu, do
 std::array<double, 4> shell_nodal_loads(const ShellGeometry& g, double q) {
     std::array<double, 4> f{};
     for (const auto& gp : GAUSS) {
-        const ShapeAt s = shape_at(g.local_xy, gp[0], gp[1]);
-        for (std::size_t i = 0; i < 4; ++i) f[i] -= q * s.n[i] * s.jac.det;
+        const double det = jacobian(g.local_xy, gp[0], gp[1]).det;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const double n = 0.25 * (1.0 + XI_N[i] * gp[0]) * (1.0 + ETA_N[i] * gp[1]);  // as shape_at
+            f[i] -= q * n * det;
+        }
     }
     return f;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,12 +39,27 @@ Local3 cross3(const Local3& a, const Local3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-// Linear intensity of a distributed load at s.
+// Linear intensity of a distributed load at s, a ≤ s ≤ b, a < b. A uniform load skips the
+// division: there wa + (wb − wa)·t is wa + 0.0 for every t ≥ 0.
 Local3 intensity(const MemberDistributed& d, double s) {
+    if (d.wa == d.wb && std::isfinite(d.wa[0]) && std::isfinite(d.wa[1]) && std::isfinite(d.wa[2]))
+        return {d.wa[0] + 0.0, d.wa[1] + 0.0, d.wa[2] + 0.0};
     const double t = (s - d.a) / (d.b - d.a);
     Local3 w;
     for (int k = 0; k < 3; ++k) w[k] = d.wa[k] + (d.wb[k] - d.wa[k]) * t;
     return w;
+}
+
+// The terms of joint DOF row 6·joint + k, as dof_row gives them.
+struct RowTerms {
+    const std::size_t* eq;
+    const double* coef;
+    std::size_t n;
+};
+inline RowTerms row_terms(const DofMap& map, std::size_t joint, std::size_t k) {
+    const std::size_t r = 6 * joint + k;
+    const std::size_t b = map.row_start[r];
+    return {map.term_eq.data() + b, map.term_coef.data() + b, map.row_start[r + 1] - b};
 }
 
 // Global vector of local components c.
@@ -66,13 +82,6 @@ Mat12 offset_transform(const FrameElementData& f) {
 // The member's stiffness referred to its joints in local axes, Tᵀ·K·T: what is assembled.
 Mat12 joint_stiffness(const FrameElementData& f) {
     return has_offsets(f) ? congruent(offset_transform(f), f.k_condensed) : f.k_condensed;
-}
-
-// End forces at the joints, local axes, of the joint displacements d (local): Tᵀ·K·T·d.
-Vec12 joint_end_forces(const FrameElementData& f, const Vec12& d) {
-    if (!has_offsets(f)) return multiply(f.k_condensed, d);
-    const Mat12 t = offset_transform(f);
-    return multiply(transpose(t), multiply(f.k_condensed, multiply(t, d)));
 }
 
 // Terms of the four joints of a shell: local index 6 × node + component.
@@ -662,15 +671,25 @@ MemberLoad resolve_frame_load(const FrameLoad& load, const LocalAxes& axes, doub
 
 std::vector<std::vector<MemberLoad>> frame_loads_of_case(const LinearSolution& sol, const FeCase& c) {
     const FeModel& model = *sol.model;
-    std::vector<std::vector<MemberLoad>> out(model.frames.size());
-    if (c.self_weight != 0.0) {
-        for (std::size_t k = 0; k < model.frames.size(); ++k) {
-            const FeSection& s = model.sections[model.frames[k].section];
-            const double w = s.props.a * model.materials[s.material].unit_weight * c.self_weight;
-            if (w != 0.0) {
-                const auto& ax = sol.frames[k].axes;
-                out[k].push_back(resolve_frame_load(DistributedLoad{LoadDir::Gravity, 0.0, 0.0, w, w}, ax, ax.L));
-            }
+    const std::size_t nm = model.frames.size();
+    std::vector<std::vector<MemberLoad>> out(nm);
+    // self weight per member, then each list reserved at its final size
+    std::vector<double> weight(c.self_weight != 0.0 ? nm : 0, 0.0);
+    std::vector<std::uint32_t> count(nm, 0);
+    for (std::size_t k = 0; k < weight.size(); ++k) {
+        const FeSection& s = model.sections[model.frames[k].section];
+        weight[k] = s.props.a * model.materials[s.material].unit_weight * c.self_weight;
+        if (weight[k] != 0.0) ++count[k];
+    }
+    for (const auto& fl : c.frame_loads)
+        if (fl.second < nm) ++count[fl.second];
+    for (std::size_t k = 0; k < nm; ++k)
+        if (count[k] != 0) out[k].reserve(count[k]);
+    for (std::size_t k = 0; k < weight.size(); ++k) {
+        const double w = weight[k];
+        if (w != 0.0) {
+            const auto& ax = sol.frames[k].axes;
+            out[k].push_back(resolve_frame_load(DistributedLoad{LoadDir::Gravity, 0.0, 0.0, w, w}, ax, ax.L));
         }
     }
     for (const auto& [load, k] : c.frame_loads) {
@@ -681,15 +700,25 @@ std::vector<std::vector<MemberLoad>> frame_loads_of_case(const LinearSolution& s
     return out;
 }
 
-std::vector<JointLoad> case_joint_loads(const LinearSolution& sol, const FeCase& c) {
-    const FeModel& model = *sol.model;
-    std::vector<JointLoad> out = c.joint_loads;
+namespace {
+
+// Pressure on each shell (kPa, downward): self weight, then the case's shell loads.
+std::vector<double> shell_pressures(const FeModel& model, const FeCase& c) {
     std::vector<double> q(model.shells.size(), 0.0);
     if (c.self_weight != 0.0)
         for (std::size_t k = 0; k < model.shells.size(); ++k)
             q[k] = model.materials[model.shells[k].material].unit_weight * c.self_weight * model.shells[k].thickness;
     for (const auto& [k, p] : c.shell_loads)
         if (k < q.size()) q[k] += p;
+    return q;
+}
+
+}  // namespace
+
+std::vector<JointLoad> case_joint_loads(const LinearSolution& sol, const FeCase& c) {
+    const FeModel& model = *sol.model;
+    std::vector<JointLoad> out = c.joint_loads;
+    const std::vector<double> q = shell_pressures(model, c);
     out.reserve(out.size() + 4 * std::size_t(std::count_if(q.begin(), q.end(), [](double v) { return v != 0.0; })));
     for (std::size_t k = 0; k < model.shells.size() && k < sol.shells.size(); ++k) {
         if (q[k] == 0.0) continue;
@@ -704,13 +733,13 @@ std::vector<JointLoad> case_joint_loads(const LinearSolution& sol, const FeCase&
     return out;
 }
 
-RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, double ri, double rj, double ey,
-                                double ez) {
-    RigidSplit out;
-    if (ri <= 0.0 && rj <= 0.0) {
-        out.flexible.assign(loads.begin(), loads.end());
-        return out;
-    }
+namespace {
+
+// split_at_rigid_zones of a member with a rigid zone: the flexible-part loads into `flexible`
+// (emptied first), the rigid zones' sums into `rigid`.
+void split_rigid_zones_into(std::span<const MemberLoad> loads, double L, double ri, double rj, double ey, double ez,
+                            std::vector<MemberLoad>& flexible, Vec12& rigid) {
+    flexible.clear();
     const double t = L - rj;
     Local3 fi{}, mi{}, fj{}, mj{};
     auto to_i = [&](double s, const Local3& p) {
@@ -725,7 +754,7 @@ RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, dou
         if (const auto* p = std::get_if<MemberPoint>(&ld)) {
             if (p->a < ri) to_i(p->a, p->p);
             else if (p->a > t) to_j(p->a, p->p);
-            else out.flexible.push_back(MemberPoint{p->a - ri, p->p});
+            else flexible.push_back(MemberPoint{p->a - ri, p->p});
             continue;
         }
         const auto& d = std::get<MemberDistributed>(ld);
@@ -735,7 +764,7 @@ RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, dou
             const double g = std::max(d.a, starts[part]), h = std::min(d.b, ends[part]);
             if (!(h - g > 1e-12)) continue;
             if (part == 1) {
-                out.flexible.push_back(MemberDistributed{g - ri, h - ri, intensity(d, g), intensity(d, h)});
+                flexible.push_back(MemberDistributed{g - ri, h - ri, intensity(d, g), intensity(d, h)});
                 continue;
             }
             const double K = h - g;
@@ -748,15 +777,12 @@ RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, dou
         }
     }
     for (int k = 0; k < 3; ++k) {
-        out.rigid[k] = -fi[k];
-        out.rigid[3 + k] = -mi[k];
-        out.rigid[6 + k] = -fj[k];
-        out.rigid[9 + k] = -mj[k];
+        rigid[k] = -fi[k];
+        rigid[3 + k] = -mi[k];
+        rigid[6 + k] = -fj[k];
+        rigid[9 + k] = -mj[k];
     }
-    return out;
 }
-
-namespace {
 
 void add_point_fef(Vec12& q, double a, const Local3& p, double lf) {
     const double x = a / lf;
@@ -774,7 +800,47 @@ void add_point_fef(Vec12& q, double a, const Local3& p, double lf) {
     q[11] += -p[1] * n4;
 }
 
+// member_fixed_end_forces of member f into q_star and rigid (both set): the loads on its flexible
+// part are `loads` themselves when it has no rigid zone, else written into `scratch`.
+std::span<const MemberLoad> member_fixed_end(const FrameElementData& f, std::span<const MemberLoad> loads,
+                                             std::vector<MemberLoad>& scratch, Vec12& q_star, Vec12& rigid) {
+    q_star = {};
+    rigid = {};
+    std::span<const MemberLoad> flexible = loads;
+    if (!(f.rigid_i <= 0.0 && f.rigid_j <= 0.0)) {
+        split_rigid_zones_into(loads, f.axes.L, f.rigid_i, f.rigid_j, f.offset_y, f.offset_z, scratch, rigid);
+        flexible = scratch;
+    }
+    if (!flexible.empty()) {
+        const Vec12 q = fixed_end_forces(flexible, f.flexible_length);
+        if (any_release(f)) {
+            auto cond = condense_releases(f.k_flexible, q, f.releases);
+            q_star = cond ? cond->q : q;
+        } else {
+            q_star = q;
+        }
+    }
+    return flexible;
+}
+
+// b[e] += c·v over the terms of a joint DOF row.
+void add_to_rows(std::vector<double>& b, const DofMap& dofs, std::size_t joint, std::size_t k, double v) {
+    const RowTerms row = row_terms(dofs, joint, k);
+    for (std::size_t t = 0; t < row.n; ++t) b[row.eq[t]] += row.coef[t] * v;
+}
+
 }  // namespace
+
+RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, double ri, double rj, double ey,
+                                double ez) {
+    RigidSplit out;
+    if (ri <= 0.0 && rj <= 0.0) {
+        out.flexible.assign(loads.begin(), loads.end());
+        return out;
+    }
+    split_rigid_zones_into(loads, L, ri, rj, ey, ez, out.flexible, out.rigid);
+    return out;
+}
 
 Vec12 fixed_end_forces(std::span<const MemberLoad> loads, double lf) {
     Vec12 q{};
@@ -796,30 +862,25 @@ Vec12 fixed_end_forces(std::span<const MemberLoad> loads, double lf) {
 
 MemberFixedEnd member_fixed_end_forces(std::span<const FrameElementData> frames, std::size_t k,
                                        std::span<const MemberLoad> loads) {
-    const FrameElementData& f = frames[k];
     MemberFixedEnd out;
-    auto split = split_at_rigid_zones(loads, f.axes.L, f.rigid_i, f.rigid_j, f.offset_y, f.offset_z);
-    out.flexible = std::move(split.flexible);
-    out.rigid = split.rigid;
-    if (!out.flexible.empty()) {
-        const Vec12 q = fixed_end_forces(out.flexible, f.flexible_length);
-        auto cond = condense_releases(f.k_flexible, q, f.releases);
-        out.q_star = cond ? cond->q : q;
-    }
+    const auto flexible = member_fixed_end(frames[k], loads, out.flexible, out.q_star, out.rigid);
+    if (flexible.data() != out.flexible.data()) out.flexible.assign(flexible.begin(), flexible.end());
     return out;
 }
 
 std::vector<Vec12> frame_end_forces(const LinearSolution& sol, const std::vector<std::vector<MemberLoad>>& loads) {
     std::vector<Vec12> out(sol.frames.size(), Vec12{});
+    std::vector<MemberLoad> scratch;
     for (std::size_t k = 0; k < sol.frames.size() && k < loads.size(); ++k) {
         if (loads[k].empty()) continue;
-        const auto mf = member_fixed_end_forces(sol.frames, k, loads[k]);
         const FrameElementData& f = sol.frames[k];
+        Vec12 q_star, rigid;
+        member_fixed_end(f, loads[k], scratch, q_star, rigid);
         if (has_offsets(f)) {
-            const auto tq = multiply(transpose(offset_transform(f)), mf.q_star);
-            for (std::size_t i = 0; i < 12; ++i) out[k][i] = tq[i] + mf.rigid[i];
+            const auto tq = multiply(transpose(offset_transform(f)), q_star);
+            for (std::size_t i = 0; i < 12; ++i) out[k][i] = tq[i] + rigid[i];
         } else {
-            out[k] = mf.q_star;
+            out[k] = q_star;
         }
     }
     return out;
@@ -830,14 +891,17 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
     const FeModel& model = *sol.model;
     const std::size_t n = sol.dofs.equation_count;
     std::vector<double> b(n, 0.0);
-    for (const auto& jl : case_joint_loads(sol, c))
-        for (std::size_t k = 0; k < 6; ++k) {
-            const double v = jl.values[k];
-            if (v == 0.0) continue;
-            const DofRow row = dof_row(sol.dofs, jl.joint, k);
-            for (std::size_t t = 0; t < row.eq.size(); ++t) b[row.eq[t]] += row.coef[t] * v;
-        }
-    std::vector<ElementDofTerm> terms;
+    // the joint loads of case_joint_loads in its order, the shells' without the list
+    for (const auto& jl : c.joint_loads)
+        for (std::size_t k = 0; k < 6; ++k)
+            if (jl.values[k] != 0.0) add_to_rows(b, sol.dofs, jl.joint, k, jl.values[k]);
+    const std::vector<double> q = shell_pressures(model, c);
+    for (std::size_t k = 0; k < model.shells.size() && k < sol.shells.size(); ++k) {
+        if (q[k] == 0.0) continue;
+        const auto f = shell_nodal_loads(sol.shells[k].geometry, q[k]);
+        for (std::size_t node = 0; node < 4; ++node)
+            if (f[node] != 0.0) add_to_rows(b, sol.dofs, model.shells[k].joints[node], 2, f[node]);
+    }
     const std::size_t nm = std::min({model.frames.size(), sol.frames.size(), fixed_end.size()});
     for (std::size_t k = 0; k < nm; ++k) {
         const Vec12& f = fixed_end[k];
@@ -850,8 +914,13 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
             g[3 * blk + 1] = v.y;
             g[3 * blk + 2] = v.z;
         }
-        expand_element_dofs(sol.dofs, model.frames[k].i, model.frames[k].j, terms);
-        for (const auto& t : terms) b[t.equation] -= t.coefficient * g[t.local];
+        const std::size_t ends[2] = {model.frames[k].i, model.frames[k].j};
+        for (std::size_t end = 0; end < 2; ++end)
+            for (std::size_t c6 = 0; c6 < 6; ++c6) {
+                const RowTerms row = row_terms(sol.dofs, ends[end], c6);
+                const double ge = g[6 * end + c6];
+                for (std::size_t t = 0; t < row.n; ++t) b[row.eq[t]] -= row.coef[t] * ge;
+            }
     }
     double bmax = 0.0;
     for (double v : b) bmax = std::max(bmax, std::abs(v));
@@ -894,6 +963,16 @@ Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> l
 
 namespace {
 
+// The member data recovery reads, asked for ahead: the records lie kilobytes apart, beyond what
+// the hardware prefetcher follows.
+void prefetch_recovery_data(const FrameElementData& f) {
+    const char* a = reinterpret_cast<const char*>(&f.axes);
+    for (std::size_t o = 0; o < sizeof f.axes; o += 64) __builtin_prefetch(a + o);
+    const char* k = reinterpret_cast<const char*>(&f.k_condensed);
+    for (std::size_t o = 0; o < sizeof f.k_condensed; o += 64) __builtin_prefetch(k + o);
+    __builtin_prefetch(&f.rigid_i);
+}
+
 // element_forces into `out`, every value written; without `stations` the member station forces
 // and shell resultants are skipped (left as they are), everything else is computed the same way.
 void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
@@ -903,9 +982,16 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
     const std::size_t nj = model.joints.size();
     Results& r = out.results;
     r.displacements.resize(nj);
-    for (std::size_t j = 0; j < nj; ++j) r.displacements[j] = joint_displacement(sol.dofs, j, u);
+    for (std::size_t j = 0; j < nj; ++j)  // joint_displacement
+        for (std::size_t c = 0; c < 6; ++c) {
+            const RowTerms row = row_terms(sol.dofs, j, c);
+            double s = -0.0;
+            for (std::size_t t = 0; t < row.n; ++t) s += row.coef[t] * u[row.eq[t]];
+            r.displacements[j][c] = s;
+        }
     std::vector<Six> sums(nj, Six{});
     static const std::vector<MemberLoad> no_loads;
+    std::vector<MemberLoad> scratch;
 
     // members: end forces, joint sums, stations
     const std::size_t nm = std::min(sol.frames.size(), model.frames.size());
@@ -914,6 +1000,7 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
     for (std::size_t k = 0; k < nm; ++k) {
         const FeMember& m = model.frames[k];
         const FrameElementData& fd = sol.frames[k];
+        if (k + 2 < nm) prefetch_recovery_data(sol.frames[k + 2]);
         const auto& di = r.displacements[m.i];
         const auto& dj = r.displacements[m.j];
         Vec12 d{};
@@ -922,7 +1009,17 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
             const Local3 l = to_local(fd.axes, g[blk]);
             for (std::size_t c = 0; c < 3; ++c) d[3 * blk + c] = l[c];
         }
-        Vec12 f = joint_end_forces(fd, d);
+        // K·T·d of a member with offsets, kept for its stations
+        const bool offsets = has_offsets(fd);
+        Vec12 ktd{};
+        Vec12 f;
+        if (offsets) {
+            const Mat12 t = offset_transform(fd);
+            ktd = multiply(fd.k_condensed, multiply(t, d));
+            f = multiply(transpose(t), ktd);
+        } else {
+            f = multiply(fd.k_condensed, d);
+        }
         for (std::size_t i = 0; i < 12; ++i) f[i] += fixed_end[k][i];
         out.end_forces[k] = f;
         for (std::size_t blk = 0; blk < 4; ++blk) {
@@ -938,15 +1035,16 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
         const auto& st = sol.stations[k];
         auto& rec = r.member_forces[k];
         rec.resize(st.size());
-        if (has_offsets(fd)) {
-            MemberFixedEnd mf;
-            if (!member_loads.empty()) mf = member_fixed_end_forces(sol.frames, k, member_loads);
-            Vec12 ff = multiply(fd.k_condensed, multiply(offset_transform(fd), d));
-            for (std::size_t i = 0; i < 12; ++i) ff[i] += mf.q_star[i];
+        if (offsets) {
+            Vec12 q_star{}, rigid;
+            std::span<const MemberLoad> flexible;
+            if (!member_loads.empty()) flexible = member_fixed_end(fd, member_loads, scratch, q_star, rigid);
+            Vec12 ff = ktd;
+            for (std::size_t i = 0; i < 12; ++i) ff[i] += q_star[i];
             const std::array<double, 6> fi{ff[0], ff[1], ff[2], ff[3], ff[4], ff[5]};
             for (std::size_t q = 0; q < st.size(); ++q) {
                 const double x = std::min(fd.flexible_length, std::max(0.0, st[q] - fd.rigid_i));
-                rec[q] = station_forces(fi, mf.flexible, x);
+                rec[q] = station_forces(fi, flexible, x);
             }
         } else {
             const std::array<double, 6> fi{f[0], f[1], f[2], f[3], f[4], f[5]};
