@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,18 @@ bool any_release(const FrameElementData& f) {
 
 bool has_offsets(const FrameElementData& f) {
     return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0;
+}
+
+// Member records lie kilobytes apart, beyond what the hardware prefetcher follows: a pass over
+// them asks for the parts it reads a few members ahead.
+void prefetch_bytes(const void* p, std::size_t n) {
+    const char* c = static_cast<const char*>(p);
+    for (std::size_t o = 0; o < n; o += 64) __builtin_prefetch(c + o);
+    __builtin_prefetch(c + n - 1);
+}
+void prefetch_axes(const FrameElementData& f) { prefetch_bytes(&f.axes, sizeof f.axes); }
+void prefetch_ends(const FrameElementData& f) {  // offsets, flexible length and releases
+    prefetch_bytes(&f.rigid_i, sizeof f - offsetof(FrameElementData, rigid_i));
 }
 
 // The rigid-offset transformation T of a member, rebuilt from its offsets rather than kept.
@@ -686,6 +699,7 @@ std::vector<std::vector<MemberLoad>> frame_loads_of_case(const LinearSolution& s
     for (std::size_t k = 0; k < nm; ++k)
         if (count[k] != 0) out[k].reserve(count[k]);
     for (std::size_t k = 0; k < weight.size(); ++k) {
+        if (k + 4 < weight.size()) prefetch_axes(sol.frames[k + 4]);
         const double w = weight[k];
         if (w != 0.0) {
             const auto& ax = sol.frames[k].axes;
@@ -871,7 +885,12 @@ MemberFixedEnd member_fixed_end_forces(std::span<const FrameElementData> frames,
 std::vector<Vec12> frame_end_forces(const LinearSolution& sol, const std::vector<std::vector<MemberLoad>>& loads) {
     std::vector<Vec12> out(sol.frames.size(), Vec12{});
     std::vector<MemberLoad> scratch;
-    for (std::size_t k = 0; k < sol.frames.size() && k < loads.size(); ++k) {
+    const std::size_t nm = std::min(sol.frames.size(), loads.size());
+    for (std::size_t k = 0; k < nm; ++k) {
+        if (k + 4 < nm) {
+            prefetch_axes(sol.frames[k + 4]);
+            prefetch_ends(sol.frames[k + 4]);
+        }
         if (loads[k].empty()) continue;
         const FrameElementData& f = sol.frames[k];
         Vec12 q_star, rigid;
@@ -904,6 +923,7 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
     }
     const std::size_t nm = std::min({model.frames.size(), sol.frames.size(), fixed_end.size()});
     for (std::size_t k = 0; k < nm; ++k) {
+        if (k + 4 < nm) prefetch_axes(sol.frames[k + 4]);
         const Vec12& f = fixed_end[k];
         if (std::all_of(f.begin(), f.end(), [](double v) { return v == 0.0; })) continue;
         const LocalAxes& ax = sol.frames[k].axes;
@@ -963,21 +983,47 @@ Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> l
 
 namespace {
 
-// The member data recovery reads, asked for ahead: the records lie kilobytes apart, beyond what
-// the hardware prefetcher follows.
-void prefetch_recovery_data(const FrameElementData& f) {
-    const char* a = reinterpret_cast<const char*>(&f.axes);
-    for (std::size_t o = 0; o < sizeof f.axes; o += 64) __builtin_prefetch(a + o);
-    const char* k = reinterpret_cast<const char*>(&f.k_condensed);
-    for (std::size_t o = 0; o < sizeof f.k_condensed; o += 64) __builtin_prefetch(k + o);
-    __builtin_prefetch(&f.rigid_i);
-}
-
 // element_forces into `out`, every value written; without `stations` the member station forces
 // and shell resultants are skipped (left as they are), everything else is computed the same way.
+// The joint loads the reactions take: a list, or those of case_joint_loads(sol, *c), whose shell
+// pressures are then turned into nodal forces only where they reach a supported joint.
+struct AppliedLoads {
+    std::span<const JointLoad> list;
+    const FeCase* c = nullptr;
+};
+
+// Per joint, the sum of the applied loads; on joints without a reaction it may be left out.
+std::vector<Six> applied_sums(const LinearSolution& sol, const AppliedLoads& loads, const std::vector<char>& supported) {
+    const FeModel& model = *sol.model;
+    const std::size_t nj = model.joints.size();
+    std::vector<Six> applied(nj, Six{});
+    const auto add = [&](std::span<const JointLoad> list) {
+        for (const auto& jl : list)
+            if (jl.joint < nj)
+                for (std::size_t c = 0; c < 6; ++c) applied[jl.joint][c] += jl.values[c];
+    };
+    if (!loads.c) {
+        add(loads.list);
+        return applied;
+    }
+    // in the order of case_joint_loads; its zero components change no sum
+    add(loads.c->joint_loads);
+    const std::vector<double> q = shell_pressures(model, *loads.c);
+    for (std::size_t k = 0; k < model.shells.size() && k < sol.shells.size(); ++k) {
+        if (q[k] == 0.0) continue;
+        const auto& js = model.shells[k].joints;
+        const auto on_support = [&](std::size_t node) { return js[node] < nj && supported[js[node]]; };
+        if (!(on_support(0) || on_support(1) || on_support(2) || on_support(3))) continue;
+        const auto f = shell_nodal_loads(sol.shells[k].geometry, q[k]);
+        for (std::size_t node = 0; node < 4; ++node)
+            if (on_support(node)) applied[js[node]][2] += f[node];
+    }
+    return applied;
+}
+
 void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
                     const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
-                    std::span<const JointLoad> joint_loads, bool stations) {
+                    const AppliedLoads& joint_loads, bool stations) {
     const FeModel& model = *sol.model;
     const std::size_t nj = model.joints.size();
     Results& r = out.results;
@@ -1000,7 +1046,12 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
     for (std::size_t k = 0; k < nm; ++k) {
         const FeMember& m = model.frames[k];
         const FrameElementData& fd = sol.frames[k];
-        if (k + 2 < nm) prefetch_recovery_data(sol.frames[k + 2]);
+        if (k + 2 < nm) {
+            const FrameElementData& next = sol.frames[k + 2];
+            prefetch_axes(next);
+            prefetch_bytes(&next.k_condensed, sizeof next.k_condensed);
+            prefetch_ends(next);
+        }
         const auto& di = r.displacements[m.i];
         const auto& dj = r.displacements[m.j];
         Vec12 d{};
@@ -1072,15 +1123,14 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
     }
 
     // reactions and their totals
-    std::vector<Six> applied(nj, Six{});
-    for (const auto& jl : joint_loads)
-        if (jl.joint < nj)
-            for (std::size_t c = 0; c < 6; ++c) applied[jl.joint][c] += jl.values[c];
+    std::vector<char> supported(nj);
+    for (std::size_t j = 0; j < nj; ++j) supported[j] = is_supported(model.joints[j]);
+    const std::vector<Six> applied = applied_sums(sol, joint_loads, supported);
     r.reactions.assign(nj, Six{});
     r.totals = {};
     for (std::size_t j = 0; j < nj; ++j) {
         const FeJoint& jt = model.joints[j];
-        if (!is_supported(jt)) continue;
+        if (!supported[j]) continue;
         Six& R = r.reactions[j];
         for (std::size_t c = 0; c < 6; ++c) {
             if (jt.restraint[c]) R[c] = sums[j][c] - applied[j][c];
@@ -1109,7 +1159,13 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
 void element_forces_into(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
                          const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
                          std::span<const JointLoad> joint_loads) {
-    recover_forces(out, sol, u, loads, fixed_end, joint_loads, true);
+    recover_forces(out, sol, u, loads, fixed_end, {joint_loads, nullptr}, true);
+}
+
+void element_forces_into(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
+                         const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
+                         const FeCase& c) {
+    recover_forces(out, sol, u, loads, fixed_end, {{}, &c}, true);
 }
 
 ElementForces element_forces_shape(const LinearSolution& sol) {
@@ -1129,7 +1185,7 @@ ElementForces element_forces_shape(const LinearSolution& sol) {
 Results joint_results(const LinearSolution& sol, std::span<const double> u) {
     const std::vector<Vec12> no_fixed_end(std::min(sol.frames.size(), sol.model->frames.size()), Vec12{});
     ElementForces out;
-    recover_forces(out, sol, u, {}, no_fixed_end, {}, false);
+    recover_forces(out, sol, u, {}, no_fixed_end, {{}, nullptr}, false);
     return std::move(out.results);
 }
 
