@@ -79,8 +79,8 @@ bool has_offsets(const FrameElementData& f) {
 // them asks for the parts it reads a few members ahead.
 void prefetch_bytes(const void* p, std::size_t n) {
     const char* c = static_cast<const char*>(p);
-    for (std::size_t o = 0; o < n; o += 64) __builtin_prefetch(c + o);
-    __builtin_prefetch(c + n - 1);
+    for (std::size_t o = 0; o < n; o += 64) __builtin_prefetch(c + o, 0, 2);
+    __builtin_prefetch(c + n - 1, 0, 2);
 }
 void prefetch_axes(const FrameElementData& f) { prefetch_bytes(&f.axes, sizeof f.axes); }
 void prefetch_ends(const FrameElementData& f) {  // offsets, flexible length and releases
@@ -983,8 +983,6 @@ Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> l
 
 namespace {
 
-// element_forces into `out`, every value written; without `stations` the member station forces
-// and shell resultants are skipped (left as they are), everything else is computed the same way.
 // The joint loads the reactions take: a list, or those of case_joint_loads(sol, *c), whose shell
 // pressures are then turned into nodal forces only where they reach a supported joint.
 struct AppliedLoads {
@@ -992,15 +990,35 @@ struct AppliedLoads {
     const FeCase* c = nullptr;
 };
 
-// Per joint, the sum of the applied loads; on joints without a reaction it may be left out.
-std::vector<Six> applied_sums(const LinearSolution& sol, const AppliedLoads& loads, const std::vector<char>& supported) {
+constexpr std::uint32_t no_slot = std::uint32_t(-1);
+
+// The joints with a reaction (is_supported), in order, and each joint's place among them.
+struct SupportSlots {
+    std::vector<std::size_t> joints;
+    std::vector<std::uint32_t> slot;  // per joint; no_slot when unsupported
+};
+
+SupportSlots support_slots(const FeModel& model) {
+    SupportSlots out;
+    out.slot.assign(model.joints.size(), no_slot);
+    for (std::size_t j = 0; j < model.joints.size(); ++j)
+        if (is_supported(model.joints[j])) {
+            out.slot[j] = std::uint32_t(out.joints.size());
+            out.joints.push_back(j);
+        }
+    return out;
+}
+
+// Per supported joint, the sum of the applied loads on it, summed in list order.
+std::vector<Six> applied_sums(const LinearSolution& sol, const AppliedLoads& loads, const SupportSlots& sup) {
     const FeModel& model = *sol.model;
     const std::size_t nj = model.joints.size();
-    std::vector<Six> applied(nj, Six{});
+    std::vector<Six> applied(sup.joints.size(), Six{});
+    const auto slot = [&](std::size_t j) { return j < nj ? sup.slot[j] : no_slot; };
     const auto add = [&](std::span<const JointLoad> list) {
         for (const auto& jl : list)
-            if (jl.joint < nj)
-                for (std::size_t c = 0; c < 6; ++c) applied[jl.joint][c] += jl.values[c];
+            if (const std::uint32_t p = slot(jl.joint); p != no_slot)
+                for (std::size_t c = 0; c < 6; ++c) applied[p][c] += jl.values[c];
     };
     if (!loads.c) {
         add(loads.list);
@@ -1012,15 +1030,19 @@ std::vector<Six> applied_sums(const LinearSolution& sol, const AppliedLoads& loa
     for (std::size_t k = 0; k < model.shells.size() && k < sol.shells.size(); ++k) {
         if (q[k] == 0.0) continue;
         const auto& js = model.shells[k].joints;
-        const auto on_support = [&](std::size_t node) { return js[node] < nj && supported[js[node]]; };
-        if (!(on_support(0) || on_support(1) || on_support(2) || on_support(3))) continue;
+        const std::uint32_t p[4] = {slot(js[0]), slot(js[1]), slot(js[2]), slot(js[3])};
+        if (p[0] == no_slot && p[1] == no_slot && p[2] == no_slot && p[3] == no_slot) continue;
         const auto f = shell_nodal_loads(sol.shells[k].geometry, q[k]);
         for (std::size_t node = 0; node < 4; ++node)
-            if (on_support(node)) applied[js[node]][2] += f[node];
+            if (p[node] != no_slot) applied[p[node]][2] += f[node];
     }
     return applied;
 }
 
+// element_forces into `out`, every value written; without `stations` the member station forces
+// and shell resultants are skipped (left as they are), everything else is computed the same way.
+// The joint sums of the element forces are formed on the supported joints alone, the only ones
+// whose reactions take them.
 void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
                     const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
                     const AppliedLoads& joint_loads, bool stations) {
@@ -1035,7 +1057,8 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
             for (std::size_t t = 0; t < row.n; ++t) s += row.coef[t] * u[row.eq[t]];
             r.displacements[j][c] = s;
         }
-    std::vector<Six> sums(nj, Six{});
+    const SupportSlots sup = support_slots(model);
+    std::vector<Six> sums(sup.joints.size(), Six{});
     static const std::vector<MemberLoad> no_loads;
     std::vector<MemberLoad> scratch;
 
@@ -1046,8 +1069,8 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
     for (std::size_t k = 0; k < nm; ++k) {
         const FeMember& m = model.frames[k];
         const FrameElementData& fd = sol.frames[k];
-        if (k + 2 < nm) {
-            const FrameElementData& next = sol.frames[k + 2];
+        if (k + 4 < nm) {
+            const FrameElementData& next = sol.frames[k + 4];
             prefetch_axes(next);
             prefetch_bytes(&next.k_condensed, sizeof next.k_condensed);
             prefetch_ends(next);
@@ -1073,9 +1096,11 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
         }
         for (std::size_t i = 0; i < 12; ++i) f[i] += fixed_end[k][i];
         out.end_forces[k] = f;
+        const std::uint32_t ends[2] = {sup.slot[m.i], sup.slot[m.j]};
         for (std::size_t blk = 0; blk < 4; ++blk) {
+            if (ends[blk / 2] == no_slot) continue;
             const Vec3 v = to_global(fd.axes, {f[3 * blk], f[3 * blk + 1], f[3 * blk + 2]});
-            auto& s = sums[blk < 2 ? m.i : m.j];
+            auto& s = sums[ends[blk / 2]];
             const std::size_t o = (blk % 2) * 3;
             s[o] += v.x;
             s[o + 1] += v.y;
@@ -1118,22 +1143,23 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
         }
         if (!sol.shells[k].k_global) continue;  // on no supported joint
         const auto fn = multiply(*sol.shells[k].k_global, d);
-        for (std::size_t node = 0; node < 4; ++node)
-            for (std::size_t c = 0; c < 6; ++c) sums[s.joints[node]][c] += fn[6 * node + c];
+        for (std::size_t node = 0; node < 4; ++node) {
+            const std::uint32_t p = sup.slot[s.joints[node]];
+            if (p == no_slot) continue;
+            for (std::size_t c = 0; c < 6; ++c) sums[p][c] += fn[6 * node + c];
+        }
     }
 
     // reactions and their totals
-    std::vector<char> supported(nj);
-    for (std::size_t j = 0; j < nj; ++j) supported[j] = is_supported(model.joints[j]);
-    const std::vector<Six> applied = applied_sums(sol, joint_loads, supported);
+    const std::vector<Six> applied = applied_sums(sol, joint_loads, sup);
     r.reactions.assign(nj, Six{});
     r.totals = {};
-    for (std::size_t j = 0; j < nj; ++j) {
+    for (std::size_t n = 0; n < sup.joints.size(); ++n) {
+        const std::size_t j = sup.joints[n];
         const FeJoint& jt = model.joints[j];
-        if (!supported[j]) continue;
         Six& R = r.reactions[j];
         for (std::size_t c = 0; c < 6; ++c) {
-            if (jt.restraint[c]) R[c] = sums[j][c] - applied[j][c];
+            if (jt.restraint[c]) R[c] = sums[n][c] - applied[n][c];
             else if (jt.spring[c] != 0.0) R[c] = -jt.spring[c] * r.displacements[j][c];
         }
         const Vec3& p = jt.pos;
