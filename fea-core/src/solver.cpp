@@ -40,11 +40,15 @@ Local3 cross3(const Local3& a, const Local3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
+bool is_uniform(const MemberDistributed& d) {
+    return d.wa[0] == d.wb[0] && d.wa[1] == d.wb[1] && d.wa[2] == d.wb[2] && std::isfinite(d.wa[0]) &&
+           std::isfinite(d.wa[1]) && std::isfinite(d.wa[2]);
+}
+
 // Linear intensity of a distributed load at s, a ≤ s ≤ b, a < b. A uniform load skips the
 // division: there wa + (wb − wa)·t is wa + 0.0 for every t ≥ 0.
 Local3 intensity(const MemberDistributed& d, double s) {
-    if (d.wa == d.wb && std::isfinite(d.wa[0]) && std::isfinite(d.wa[1]) && std::isfinite(d.wa[2]))
-        return {d.wa[0] + 0.0, d.wa[1] + 0.0, d.wa[2] + 0.0};
+    if (is_uniform(d)) return {d.wa[0] + 0.0, d.wa[1] + 0.0, d.wa[2] + 0.0};
     const double t = (s - d.a) / (d.b - d.a);
     Local3 w;
     for (int k = 0; k < 3; ++k) w[k] = d.wa[k] + (d.wb[k] - d.wa[k]) * t;
@@ -955,30 +959,78 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
 
 // ---------------------------------------------------------------- force recovery
 
-Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> loads, double x) {
-    Local3 p{};   // Σ P + ∫ w
-    double m2 = 0.0, m3 = 0.0;  // Σ (x − a) P3 + ∫ (x − s) w3, and the same for local 2
-    for (const auto& ld : loads) {
-        if (const auto* pt = std::get_if<MemberPoint>(&ld)) {
-            if (!(pt->a < x)) continue;
-            p = add3(p, pt->p);
-            m2 += (x - pt->a) * pt->p[2];
-            m3 += (x - pt->a) * pt->p[1];
-            continue;
-        }
-        const auto& d = std::get<MemberDistributed>(ld);
-        if (!(d.a < x && d.a < d.b)) continue;
-        const double h = std::min(d.b, x);
-        const double K = h - d.a;
-        for (int g = 0; g < 3; ++g) {
-            const double s = d.a + K * gauss3_t[g];
-            const Local3 w = (K * gauss3_w[g]) * intensity(d, s);
-            p = add3(p, w);
-            m2 += (x - s) * w[2];
-            m3 += (x - s) * w[1];
-        }
+namespace {
+
+// A member load as the station forces read it, a uniform load's intensity taken once.
+struct StationLoad {
+    const MemberDistributed* d = nullptr;  // null: a point load
+    bool uniform = false;
+    double a = 0.0;
+    double b = 0.0;
+    Local3 p{};  // a point load's force, or a uniform load's intensity
+};
+
+StationLoad station_load(const MemberLoad& ld) {
+    StationLoad out;
+    if (const auto* pt = std::get_if<MemberPoint>(&ld)) {
+        out.a = pt->a;
+        out.p = pt->p;
+        return out;
     }
+    const auto& d = std::get<MemberDistributed>(ld);
+    out.d = &d;
+    out.a = d.a;
+    out.b = d.b;
+    out.uniform = is_uniform(d);
+    if (out.uniform) out.p = {d.wa[0] + 0.0, d.wa[1] + 0.0, d.wa[2] + 0.0};  // intensity(d, s)
+    return out;
+}
+
+// One load's share of the sums of station_forces at x.
+inline void add_station_load(Local3& p, double& m2, double& m3, const StationLoad& l, double x) {
+    if (!l.d) {
+        if (!(l.a < x)) return;
+        p = add3(p, l.p);
+        m2 += (x - l.a) * l.p[2];
+        m3 += (x - l.a) * l.p[1];
+        return;
+    }
+    if (!(l.a < x && l.a < l.b)) return;
+    const double h = std::min(l.b, x);
+    const double K = h - l.a;
+    for (int g = 0; g < 3; ++g) {
+        const double s = l.a + K * gauss3_t[g];
+        const Local3 w = (K * gauss3_w[g]) * (l.uniform ? l.p : intensity(*l.d, s));
+        p = add3(p, w);
+        m2 += (x - s) * w[2];
+        m3 += (x - s) * w[1];
+    }
+}
+
+inline Six station_result(const std::array<double, 6>& f, const Local3& p, double m2, double m3, double x) {
     return {-(f[0] + p[0]), f[1] + p[1], f[2] + p[2], -f[3], -(f[4] + x * f[2] + m2), x * f[1] - f[5] + m3};
+}
+
+// station_forces(f, loads, x) of loads prepared by station_load.
+Six station_forces_of(const std::array<double, 6>& f, std::span<const StationLoad> loads, double x) {
+    Local3 p{};
+    double m2 = 0.0, m3 = 0.0;
+    for (const auto& l : loads) add_station_load(p, m2, m3, l, x);
+    return station_result(f, p, m2, m3, x);
+}
+
+void prepare_station_loads(std::span<const MemberLoad> loads, std::vector<StationLoad>& out) {
+    out.clear();
+    for (const auto& ld : loads) out.push_back(station_load(ld));
+}
+
+}  // namespace
+
+Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> loads, double x) {
+    Local3 p{};                 // Σ P + ∫ w
+    double m2 = 0.0, m3 = 0.0;  // Σ (x − a) P3 + ∫ (x − s) w3, and the same for local 2
+    for (const auto& ld : loads) add_station_load(p, m2, m3, station_load(ld), x);
+    return station_result(f, p, m2, m3, x);
 }
 
 namespace {
@@ -1061,6 +1113,7 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
     std::vector<Six> sums(sup.joints.size(), Six{});
     static const std::vector<MemberLoad> no_loads;
     std::vector<MemberLoad> scratch;
+    std::vector<StationLoad> station_loads;
 
     // members: end forces, joint sums, stations
     const std::size_t nm = std::min(sol.frames.size(), model.frames.size());
@@ -1118,13 +1171,15 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
             Vec12 ff = ktd;
             for (std::size_t i = 0; i < 12; ++i) ff[i] += q_star[i];
             const std::array<double, 6> fi{ff[0], ff[1], ff[2], ff[3], ff[4], ff[5]};
+            prepare_station_loads(flexible, station_loads);
             for (std::size_t q = 0; q < st.size(); ++q) {
                 const double x = std::min(fd.flexible_length, std::max(0.0, st[q] - fd.rigid_i));
-                rec[q] = station_forces(fi, flexible, x);
+                rec[q] = station_forces_of(fi, station_loads, x);
             }
         } else {
             const std::array<double, 6> fi{f[0], f[1], f[2], f[3], f[4], f[5]};
-            for (std::size_t q = 0; q < st.size(); ++q) rec[q] = station_forces(fi, member_loads, st[q]);
+            prepare_station_loads(member_loads, station_loads);
+            for (std::size_t q = 0; q < st.size(); ++q) rec[q] = station_forces_of(fi, station_loads, st[q]);
         }
     }
 
