@@ -28,7 +28,7 @@ struct ShapeAt {
     Jacobian jac{};
 };
 
-Jacobian jacobian(const std::array<double, 8>& xy, double xi, double eta) {
+inline Jacobian jacobian(const std::array<double, 8>& xy, double xi, double eta) {
     Jacobian j{};
     for (int i = 0; i < 4; ++i) {
         const double dxi = 0.25 * XI_N[i] * (1.0 + ETA_N[i] * eta);

@@ -1163,7 +1163,16 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
         const auto& member_loads = k < loads.size() ? loads[k] : no_loads;
         const auto& st = sol.stations[k];
         auto& rec = r.member_forces[k];
-        rec.resize(st.size());
+        // a list of another size is filled anew, without zeroing it first
+        const bool refill = rec.size() != st.size();
+        if (refill) {
+            rec.clear();
+            rec.reserve(st.size());
+        }
+        const auto put = [&](std::size_t q, const Six& v) {
+            if (refill) rec.push_back(v);
+            else rec[q] = v;
+        };
         if (offsets) {
             Vec12 q_star{}, rigid;
             std::span<const MemberLoad> flexible;
@@ -1174,12 +1183,12 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
             prepare_station_loads(flexible, station_loads);
             for (std::size_t q = 0; q < st.size(); ++q) {
                 const double x = std::min(fd.flexible_length, std::max(0.0, st[q] - fd.rigid_i));
-                rec[q] = station_forces_of(fi, station_loads, x);
+                put(q, station_forces_of(fi, station_loads, x));
             }
         } else {
             const std::array<double, 6> fi{f[0], f[1], f[2], f[3], f[4], f[5]};
             prepare_station_loads(member_loads, station_loads);
-            for (std::size_t q = 0; q < st.size(); ++q) rec[q] = station_forces_of(fi, station_loads, st[q]);
+            for (std::size_t q = 0; q < st.size(); ++q) put(q, station_forces_of(fi, station_loads, st[q]));
         }
     }
 
