@@ -74,8 +74,7 @@ Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolutio
     parallel_chunks(nc, threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t i = a; i < b && !stop_requested(); ++i) {
             for (std::size_t e : sol.restrained) u[i][e] = 0.0;
-            const std::vector<JointLoad> joint_loads = case_joint_loads(sol, *cases[i]);
-            element_forces_into(out[i].forces, sol, u[i], out[i].loads, fixed_end[i], joint_loads);
+            element_forces_into(out[i].forces, sol, u[i], out[i].loads, fixed_end[i], *cases[i]);
             std::vector<double>().swap(u[i]);
         }
     });

@@ -28,7 +28,7 @@ struct ShapeAt {
     Jacobian jac{};
 };
 
-Jacobian jacobian(const std::array<double, 8>& xy, double xi, double eta) {
+inline Jacobian jacobian(const std::array<double, 8>& xy, double xi, double eta) {
     Jacobian j{};
     for (int i = 0; i < 4; ++i) {
         const double dxi = 0.25 * XI_N[i] * (1.0 + ETA_N[i] * eta);
@@ -266,7 +266,10 @@ Result<ShellGeometry> check_shell_geometry(const std::array<Vec3, 4>& p) {
     return g;
 }
 
-ShearStrainMatrix mitc4_shear_matrix(const ShellGeometry& g, double xi, double eta) {
+namespace {
+
+// mitc4_shear_matrix with j = jacobian(g.local_xy, xi, eta) given.
+ShearStrainMatrix mitc4_shear_rows(const ShellGeometry& g, const Jacobian& j, double xi, double eta) {
     const auto& xy = g.local_xy;
     // covariant shear at the midpoint of edge a → b, over (w, θx, θy) of the nodes
     const auto edge = [&](int a, int b) {
@@ -281,7 +284,6 @@ ShearStrainMatrix mitc4_shear_matrix(const ShellGeometry& g, double xi, double e
         return e;
     };
     const auto ga = edge(0, 1), gc = edge(3, 2), gd = edge(0, 3), gb = edge(1, 2);
-    const Jacobian j = jacobian(xy, xi, eta);
     ShearStrainMatrix out;
     out.det_j = j.det;
     for (std::size_t k = 0; k < 12; ++k) {
@@ -292,6 +294,12 @@ ShearStrainMatrix mitc4_shear_matrix(const ShellGeometry& g, double xi, double e
         out.b[1][k] = v[1];
     }
     return out;
+}
+
+}  // namespace
+
+ShearStrainMatrix mitc4_shear_matrix(const ShellGeometry& g, double xi, double eta) {
+    return mitc4_shear_rows(g, jacobian(g.local_xy, xi, eta), xi, eta);
 }
 
 Mat24 shell_stiffness(const ShellGeometry& g, double E, double nu, double t) {
@@ -313,18 +321,21 @@ ShellResultants shell_resultants(const ShellGeometry& g, double E, double nu, do
             for (std::size_t m = 0; m < 3; ++m) d[blk + i] += r[i][m] * d_global[blk + m];
     if (is_warped(g)) d = multiply(warp_links(g), d);
 
-    const ShapeAt s = shape_at(g.local_xy, 0.0, 0.0);
+    // the centre's Jacobian serves the shape derivatives (as shape_at) and the MITC4 shear
+    const Jacobian j0 = jacobian(g.local_xy, 0.0, 0.0);
     double ex = 0, ey = 0, gxy = 0, kx = 0, ky = 0, kxy = 0;
     for (std::size_t i = 0; i < 4; ++i) {
+        const auto dn = j0.inv(0.25 * XI_N[i] * (1.0 + ETA_N[i] * 0.0), 0.25 * ETA_N[i] * (1.0 + XI_N[i] * 0.0));
+        const double dx = dn[0], dy = dn[1];
         const double u = d[6 * i], v = d[6 * i + 1], tx = d[6 * i + 3], ty = d[6 * i + 4];
-        ex += s.dx[i] * u;
-        ey += s.dy[i] * v;
-        gxy += s.dy[i] * u + s.dx[i] * v;
-        kx += s.dx[i] * ty;
-        ky -= s.dy[i] * tx;
-        kxy += s.dy[i] * ty - s.dx[i] * tx;
+        ex += dx * u;
+        ey += dy * v;
+        gxy += dy * u + dx * v;
+        kx += dx * ty;
+        ky -= dy * tx;
+        kxy += dy * ty - dx * tx;
     }
-    const auto sh = mitc4_shear_matrix(g, 0.0, 0.0);
+    const auto sh = mitc4_shear_rows(g, j0, 0.0, 0.0);
     double gxz = 0, gyz = 0;
     for (std::size_t i = 0; i < 4; ++i)
         for (std::size_t c = 0; c < 3; ++c) {
@@ -350,8 +361,11 @@ ShellResultants shell_resultants(const ShellGeometry& g, double E, double nu, do
 std::array<double, 4> shell_nodal_loads(const ShellGeometry& g, double q) {
     std::array<double, 4> f{};
     for (const auto& gp : GAUSS) {
-        const ShapeAt s = shape_at(g.local_xy, gp[0], gp[1]);
-        for (std::size_t i = 0; i < 4; ++i) f[i] -= q * s.n[i] * s.jac.det;
+        const double det = jacobian(g.local_xy, gp[0], gp[1]).det;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const double n = 0.25 * (1.0 + XI_N[i] * gp[0]) * (1.0 + ETA_N[i] * gp[1]);  // as shape_at
+            f[i] -= q * n * det;
+        }
     }
     return f;
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,12 +40,31 @@ Local3 cross3(const Local3& a, const Local3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-// Linear intensity of a distributed load at s.
+bool is_uniform(const MemberDistributed& d) {
+    return d.wa[0] == d.wb[0] && d.wa[1] == d.wb[1] && d.wa[2] == d.wb[2] && std::isfinite(d.wa[0]) &&
+           std::isfinite(d.wa[1]) && std::isfinite(d.wa[2]);
+}
+
+// Linear intensity of a distributed load at s, a ≤ s ≤ b, a < b. A uniform load skips the
+// division: there wa + (wb − wa)·t is wa + 0.0 for every t ≥ 0.
 Local3 intensity(const MemberDistributed& d, double s) {
+    if (is_uniform(d)) return {d.wa[0] + 0.0, d.wa[1] + 0.0, d.wa[2] + 0.0};
     const double t = (s - d.a) / (d.b - d.a);
     Local3 w;
     for (int k = 0; k < 3; ++k) w[k] = d.wa[k] + (d.wb[k] - d.wa[k]) * t;
     return w;
+}
+
+// The terms of joint DOF row 6·joint + k, as dof_row gives them.
+struct RowTerms {
+    const std::size_t* eq;
+    const double* coef;
+    std::size_t n;
+};
+inline RowTerms row_terms(const DofMap& map, std::size_t joint, std::size_t k) {
+    const std::size_t r = 6 * joint + k;
+    const std::size_t b = map.row_start[r];
+    return {map.term_eq.data() + b, map.term_coef.data() + b, map.row_start[r + 1] - b};
 }
 
 // Global vector of local components c.
@@ -58,6 +79,18 @@ bool has_offsets(const FrameElementData& f) {
     return f.rigid_i != 0.0 || f.rigid_j != 0.0 || f.offset_y != 0.0 || f.offset_z != 0.0;
 }
 
+// Member records lie kilobytes apart, beyond what the hardware prefetcher follows: a pass over
+// them asks for the parts it reads a few members ahead.
+void prefetch_bytes(const void* p, std::size_t n) {
+    const char* c = static_cast<const char*>(p);
+    for (std::size_t o = 0; o < n; o += 64) __builtin_prefetch(c + o, 0, 2);
+    __builtin_prefetch(c + n - 1, 0, 2);
+}
+void prefetch_axes(const FrameElementData& f) { prefetch_bytes(&f.axes, sizeof f.axes); }
+void prefetch_ends(const FrameElementData& f) {  // offsets, flexible length and releases
+    prefetch_bytes(&f.rigid_i, sizeof f - offsetof(FrameElementData, rigid_i));
+}
+
 // The rigid-offset transformation T of a member, rebuilt from its offsets rather than kept.
 Mat12 offset_transform(const FrameElementData& f) {
     return frame_offset_transform({f.rigid_i, f.offset_y, f.offset_z}, {-f.rigid_j, f.offset_j_y, f.offset_j_z});
@@ -66,13 +99,6 @@ Mat12 offset_transform(const FrameElementData& f) {
 // The member's stiffness referred to its joints in local axes, Tᵀ·K·T: what is assembled.
 Mat12 joint_stiffness(const FrameElementData& f) {
     return has_offsets(f) ? congruent(offset_transform(f), f.k_condensed) : f.k_condensed;
-}
-
-// End forces at the joints, local axes, of the joint displacements d (local): Tᵀ·K·T·d.
-Vec12 joint_end_forces(const FrameElementData& f, const Vec12& d) {
-    if (!has_offsets(f)) return multiply(f.k_condensed, d);
-    const Mat12 t = offset_transform(f);
-    return multiply(transpose(t), multiply(f.k_condensed, multiply(t, d)));
 }
 
 // Terms of the four joints of a shell: local index 6 × node + component.
@@ -662,15 +688,26 @@ MemberLoad resolve_frame_load(const FrameLoad& load, const LocalAxes& axes, doub
 
 std::vector<std::vector<MemberLoad>> frame_loads_of_case(const LinearSolution& sol, const FeCase& c) {
     const FeModel& model = *sol.model;
-    std::vector<std::vector<MemberLoad>> out(model.frames.size());
-    if (c.self_weight != 0.0) {
-        for (std::size_t k = 0; k < model.frames.size(); ++k) {
-            const FeSection& s = model.sections[model.frames[k].section];
-            const double w = s.props.a * model.materials[s.material].unit_weight * c.self_weight;
-            if (w != 0.0) {
-                const auto& ax = sol.frames[k].axes;
-                out[k].push_back(resolve_frame_load(DistributedLoad{LoadDir::Gravity, 0.0, 0.0, w, w}, ax, ax.L));
-            }
+    const std::size_t nm = model.frames.size();
+    std::vector<std::vector<MemberLoad>> out(nm);
+    // self weight per member, then each list reserved at its final size
+    std::vector<double> weight(c.self_weight != 0.0 ? nm : 0, 0.0);
+    std::vector<std::uint32_t> count(nm, 0);
+    for (std::size_t k = 0; k < weight.size(); ++k) {
+        const FeSection& s = model.sections[model.frames[k].section];
+        weight[k] = s.props.a * model.materials[s.material].unit_weight * c.self_weight;
+        if (weight[k] != 0.0) ++count[k];
+    }
+    for (const auto& fl : c.frame_loads)
+        if (fl.second < nm) ++count[fl.second];
+    for (std::size_t k = 0; k < nm; ++k)
+        if (count[k] != 0) out[k].reserve(count[k]);
+    for (std::size_t k = 0; k < weight.size(); ++k) {
+        if (k + 4 < weight.size()) prefetch_axes(sol.frames[k + 4]);
+        const double w = weight[k];
+        if (w != 0.0) {
+            const auto& ax = sol.frames[k].axes;
+            out[k].push_back(resolve_frame_load(DistributedLoad{LoadDir::Gravity, 0.0, 0.0, w, w}, ax, ax.L));
         }
     }
     for (const auto& [load, k] : c.frame_loads) {
@@ -681,15 +718,25 @@ std::vector<std::vector<MemberLoad>> frame_loads_of_case(const LinearSolution& s
     return out;
 }
 
-std::vector<JointLoad> case_joint_loads(const LinearSolution& sol, const FeCase& c) {
-    const FeModel& model = *sol.model;
-    std::vector<JointLoad> out = c.joint_loads;
+namespace {
+
+// Pressure on each shell (kPa, downward): self weight, then the case's shell loads.
+std::vector<double> shell_pressures(const FeModel& model, const FeCase& c) {
     std::vector<double> q(model.shells.size(), 0.0);
     if (c.self_weight != 0.0)
         for (std::size_t k = 0; k < model.shells.size(); ++k)
             q[k] = model.materials[model.shells[k].material].unit_weight * c.self_weight * model.shells[k].thickness;
     for (const auto& [k, p] : c.shell_loads)
         if (k < q.size()) q[k] += p;
+    return q;
+}
+
+}  // namespace
+
+std::vector<JointLoad> case_joint_loads(const LinearSolution& sol, const FeCase& c) {
+    const FeModel& model = *sol.model;
+    std::vector<JointLoad> out = c.joint_loads;
+    const std::vector<double> q = shell_pressures(model, c);
     out.reserve(out.size() + 4 * std::size_t(std::count_if(q.begin(), q.end(), [](double v) { return v != 0.0; })));
     for (std::size_t k = 0; k < model.shells.size() && k < sol.shells.size(); ++k) {
         if (q[k] == 0.0) continue;
@@ -704,13 +751,13 @@ std::vector<JointLoad> case_joint_loads(const LinearSolution& sol, const FeCase&
     return out;
 }
 
-RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, double ri, double rj, double ey,
-                                double ez) {
-    RigidSplit out;
-    if (ri <= 0.0 && rj <= 0.0) {
-        out.flexible.assign(loads.begin(), loads.end());
-        return out;
-    }
+namespace {
+
+// split_at_rigid_zones of a member with a rigid zone: the flexible-part loads into `flexible`
+// (emptied first), the rigid zones' sums into `rigid`.
+void split_rigid_zones_into(std::span<const MemberLoad> loads, double L, double ri, double rj, double ey, double ez,
+                            std::vector<MemberLoad>& flexible, Vec12& rigid) {
+    flexible.clear();
     const double t = L - rj;
     Local3 fi{}, mi{}, fj{}, mj{};
     auto to_i = [&](double s, const Local3& p) {
@@ -725,7 +772,7 @@ RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, dou
         if (const auto* p = std::get_if<MemberPoint>(&ld)) {
             if (p->a < ri) to_i(p->a, p->p);
             else if (p->a > t) to_j(p->a, p->p);
-            else out.flexible.push_back(MemberPoint{p->a - ri, p->p});
+            else flexible.push_back(MemberPoint{p->a - ri, p->p});
             continue;
         }
         const auto& d = std::get<MemberDistributed>(ld);
@@ -735,7 +782,7 @@ RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, dou
             const double g = std::max(d.a, starts[part]), h = std::min(d.b, ends[part]);
             if (!(h - g > 1e-12)) continue;
             if (part == 1) {
-                out.flexible.push_back(MemberDistributed{g - ri, h - ri, intensity(d, g), intensity(d, h)});
+                flexible.push_back(MemberDistributed{g - ri, h - ri, intensity(d, g), intensity(d, h)});
                 continue;
             }
             const double K = h - g;
@@ -748,15 +795,12 @@ RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, dou
         }
     }
     for (int k = 0; k < 3; ++k) {
-        out.rigid[k] = -fi[k];
-        out.rigid[3 + k] = -mi[k];
-        out.rigid[6 + k] = -fj[k];
-        out.rigid[9 + k] = -mj[k];
+        rigid[k] = -fi[k];
+        rigid[3 + k] = -mi[k];
+        rigid[6 + k] = -fj[k];
+        rigid[9 + k] = -mj[k];
     }
-    return out;
 }
-
-namespace {
 
 void add_point_fef(Vec12& q, double a, const Local3& p, double lf) {
     const double x = a / lf;
@@ -774,7 +818,47 @@ void add_point_fef(Vec12& q, double a, const Local3& p, double lf) {
     q[11] += -p[1] * n4;
 }
 
+// member_fixed_end_forces of member f into q_star and rigid (both set): the loads on its flexible
+// part are `loads` themselves when it has no rigid zone, else written into `scratch`.
+std::span<const MemberLoad> member_fixed_end(const FrameElementData& f, std::span<const MemberLoad> loads,
+                                             std::vector<MemberLoad>& scratch, Vec12& q_star, Vec12& rigid) {
+    q_star = {};
+    rigid = {};
+    std::span<const MemberLoad> flexible = loads;
+    if (!(f.rigid_i <= 0.0 && f.rigid_j <= 0.0)) {
+        split_rigid_zones_into(loads, f.axes.L, f.rigid_i, f.rigid_j, f.offset_y, f.offset_z, scratch, rigid);
+        flexible = scratch;
+    }
+    if (!flexible.empty()) {
+        const Vec12 q = fixed_end_forces(flexible, f.flexible_length);
+        if (any_release(f)) {
+            auto cond = condense_releases(f.k_flexible, q, f.releases);
+            q_star = cond ? cond->q : q;
+        } else {
+            q_star = q;
+        }
+    }
+    return flexible;
+}
+
+// b[e] += c·v over the terms of a joint DOF row.
+void add_to_rows(std::vector<double>& b, const DofMap& dofs, std::size_t joint, std::size_t k, double v) {
+    const RowTerms row = row_terms(dofs, joint, k);
+    for (std::size_t t = 0; t < row.n; ++t) b[row.eq[t]] += row.coef[t] * v;
+}
+
 }  // namespace
+
+RigidSplit split_at_rigid_zones(std::span<const MemberLoad> loads, double L, double ri, double rj, double ey,
+                                double ez) {
+    RigidSplit out;
+    if (ri <= 0.0 && rj <= 0.0) {
+        out.flexible.assign(loads.begin(), loads.end());
+        return out;
+    }
+    split_rigid_zones_into(loads, L, ri, rj, ey, ez, out.flexible, out.rigid);
+    return out;
+}
 
 Vec12 fixed_end_forces(std::span<const MemberLoad> loads, double lf) {
     Vec12 q{};
@@ -796,30 +880,30 @@ Vec12 fixed_end_forces(std::span<const MemberLoad> loads, double lf) {
 
 MemberFixedEnd member_fixed_end_forces(std::span<const FrameElementData> frames, std::size_t k,
                                        std::span<const MemberLoad> loads) {
-    const FrameElementData& f = frames[k];
     MemberFixedEnd out;
-    auto split = split_at_rigid_zones(loads, f.axes.L, f.rigid_i, f.rigid_j, f.offset_y, f.offset_z);
-    out.flexible = std::move(split.flexible);
-    out.rigid = split.rigid;
-    if (!out.flexible.empty()) {
-        const Vec12 q = fixed_end_forces(out.flexible, f.flexible_length);
-        auto cond = condense_releases(f.k_flexible, q, f.releases);
-        out.q_star = cond ? cond->q : q;
-    }
+    const auto flexible = member_fixed_end(frames[k], loads, out.flexible, out.q_star, out.rigid);
+    if (flexible.data() != out.flexible.data()) out.flexible.assign(flexible.begin(), flexible.end());
     return out;
 }
 
 std::vector<Vec12> frame_end_forces(const LinearSolution& sol, const std::vector<std::vector<MemberLoad>>& loads) {
     std::vector<Vec12> out(sol.frames.size(), Vec12{});
-    for (std::size_t k = 0; k < sol.frames.size() && k < loads.size(); ++k) {
+    std::vector<MemberLoad> scratch;
+    const std::size_t nm = std::min(sol.frames.size(), loads.size());
+    for (std::size_t k = 0; k < nm; ++k) {
+        if (k + 4 < nm) {
+            prefetch_axes(sol.frames[k + 4]);
+            prefetch_ends(sol.frames[k + 4]);
+        }
         if (loads[k].empty()) continue;
-        const auto mf = member_fixed_end_forces(sol.frames, k, loads[k]);
         const FrameElementData& f = sol.frames[k];
+        Vec12 q_star, rigid;
+        member_fixed_end(f, loads[k], scratch, q_star, rigid);
         if (has_offsets(f)) {
-            const auto tq = multiply(transpose(offset_transform(f)), mf.q_star);
-            for (std::size_t i = 0; i < 12; ++i) out[k][i] = tq[i] + mf.rigid[i];
+            const auto tq = multiply(transpose(offset_transform(f)), q_star);
+            for (std::size_t i = 0; i < 12; ++i) out[k][i] = tq[i] + rigid[i];
         } else {
-            out[k] = mf.q_star;
+            out[k] = q_star;
         }
     }
     return out;
@@ -830,16 +914,20 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
     const FeModel& model = *sol.model;
     const std::size_t n = sol.dofs.equation_count;
     std::vector<double> b(n, 0.0);
-    for (const auto& jl : case_joint_loads(sol, c))
-        for (std::size_t k = 0; k < 6; ++k) {
-            const double v = jl.values[k];
-            if (v == 0.0) continue;
-            const DofRow row = dof_row(sol.dofs, jl.joint, k);
-            for (std::size_t t = 0; t < row.eq.size(); ++t) b[row.eq[t]] += row.coef[t] * v;
-        }
-    std::vector<ElementDofTerm> terms;
+    // the joint loads of case_joint_loads in its order, the shells' without the list
+    for (const auto& jl : c.joint_loads)
+        for (std::size_t k = 0; k < 6; ++k)
+            if (jl.values[k] != 0.0) add_to_rows(b, sol.dofs, jl.joint, k, jl.values[k]);
+    const std::vector<double> q = shell_pressures(model, c);
+    for (std::size_t k = 0; k < model.shells.size() && k < sol.shells.size(); ++k) {
+        if (q[k] == 0.0) continue;
+        const auto f = shell_nodal_loads(sol.shells[k].geometry, q[k]);
+        for (std::size_t node = 0; node < 4; ++node)
+            if (f[node] != 0.0) add_to_rows(b, sol.dofs, model.shells[k].joints[node], 2, f[node]);
+    }
     const std::size_t nm = std::min({model.frames.size(), sol.frames.size(), fixed_end.size()});
     for (std::size_t k = 0; k < nm; ++k) {
+        if (k + 4 < nm) prefetch_axes(sol.frames[k + 4]);
         const Vec12& f = fixed_end[k];
         if (std::all_of(f.begin(), f.end(), [](double v) { return v == 0.0; })) continue;
         const LocalAxes& ax = sol.frames[k].axes;
@@ -850,8 +938,13 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
             g[3 * blk + 1] = v.y;
             g[3 * blk + 2] = v.z;
         }
-        expand_element_dofs(sol.dofs, model.frames[k].i, model.frames[k].j, terms);
-        for (const auto& t : terms) b[t.equation] -= t.coefficient * g[t.local];
+        const std::size_t ends[2] = {model.frames[k].i, model.frames[k].j};
+        for (std::size_t end = 0; end < 2; ++end)
+            for (std::size_t c6 = 0; c6 < 6; ++c6) {
+                const RowTerms row = row_terms(sol.dofs, ends[end], c6);
+                const double ge = g[6 * end + c6];
+                for (std::size_t t = 0; t < row.n; ++t) b[row.eq[t]] -= row.coef[t] * ge;
+            }
     }
     double bmax = 0.0;
     for (double v : b) bmax = std::max(bmax, std::abs(v));
@@ -866,46 +959,161 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
 
 // ---------------------------------------------------------------- force recovery
 
-Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> loads, double x) {
-    Local3 p{};   // Σ P + ∫ w
-    double m2 = 0.0, m3 = 0.0;  // Σ (x − a) P3 + ∫ (x − s) w3, and the same for local 2
-    for (const auto& ld : loads) {
-        if (const auto* pt = std::get_if<MemberPoint>(&ld)) {
-            if (!(pt->a < x)) continue;
-            p = add3(p, pt->p);
-            m2 += (x - pt->a) * pt->p[2];
-            m3 += (x - pt->a) * pt->p[1];
-            continue;
-        }
-        const auto& d = std::get<MemberDistributed>(ld);
-        if (!(d.a < x && d.a < d.b)) continue;
-        const double h = std::min(d.b, x);
-        const double K = h - d.a;
-        for (int g = 0; g < 3; ++g) {
-            const double s = d.a + K * gauss3_t[g];
-            const Local3 w = (K * gauss3_w[g]) * intensity(d, s);
-            p = add3(p, w);
-            m2 += (x - s) * w[2];
-            m3 += (x - s) * w[1];
-        }
+namespace {
+
+// A member load as the station forces read it, a uniform load's intensity taken once.
+struct StationLoad {
+    const MemberDistributed* d = nullptr;  // null: a point load
+    bool uniform = false;
+    double a = 0.0;
+    double b = 0.0;
+    Local3 p{};  // a point load's force, or a uniform load's intensity
+};
+
+StationLoad station_load(const MemberLoad& ld) {
+    StationLoad out;
+    if (const auto* pt = std::get_if<MemberPoint>(&ld)) {
+        out.a = pt->a;
+        out.p = pt->p;
+        return out;
     }
+    const auto& d = std::get<MemberDistributed>(ld);
+    out.d = &d;
+    out.a = d.a;
+    out.b = d.b;
+    out.uniform = is_uniform(d);
+    if (out.uniform) out.p = {d.wa[0] + 0.0, d.wa[1] + 0.0, d.wa[2] + 0.0};  // intensity(d, s)
+    return out;
+}
+
+// One load's share of the sums of station_forces at x.
+inline void add_station_load(Local3& p, double& m2, double& m3, const StationLoad& l, double x) {
+    if (!l.d) {
+        if (!(l.a < x)) return;
+        p = add3(p, l.p);
+        m2 += (x - l.a) * l.p[2];
+        m3 += (x - l.a) * l.p[1];
+        return;
+    }
+    if (!(l.a < x && l.a < l.b)) return;
+    const double h = std::min(l.b, x);
+    const double K = h - l.a;
+    for (int g = 0; g < 3; ++g) {
+        const double s = l.a + K * gauss3_t[g];
+        const Local3 w = (K * gauss3_w[g]) * (l.uniform ? l.p : intensity(*l.d, s));
+        p = add3(p, w);
+        m2 += (x - s) * w[2];
+        m3 += (x - s) * w[1];
+    }
+}
+
+inline Six station_result(const std::array<double, 6>& f, const Local3& p, double m2, double m3, double x) {
     return {-(f[0] + p[0]), f[1] + p[1], f[2] + p[2], -f[3], -(f[4] + x * f[2] + m2), x * f[1] - f[5] + m3};
+}
+
+// station_forces(f, loads, x) of loads prepared by station_load.
+Six station_forces_of(const std::array<double, 6>& f, std::span<const StationLoad> loads, double x) {
+    Local3 p{};
+    double m2 = 0.0, m3 = 0.0;
+    for (const auto& l : loads) add_station_load(p, m2, m3, l, x);
+    return station_result(f, p, m2, m3, x);
+}
+
+void prepare_station_loads(std::span<const MemberLoad> loads, std::vector<StationLoad>& out) {
+    out.clear();
+    for (const auto& ld : loads) out.push_back(station_load(ld));
+}
+
+}  // namespace
+
+Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> loads, double x) {
+    Local3 p{};                 // Σ P + ∫ w
+    double m2 = 0.0, m3 = 0.0;  // Σ (x − a) P3 + ∫ (x − s) w3, and the same for local 2
+    for (const auto& ld : loads) add_station_load(p, m2, m3, station_load(ld), x);
+    return station_result(f, p, m2, m3, x);
 }
 
 namespace {
 
+// The joint loads the reactions take: a list, or those of case_joint_loads(sol, *c), whose shell
+// pressures are then turned into nodal forces only where they reach a supported joint.
+struct AppliedLoads {
+    std::span<const JointLoad> list;
+    const FeCase* c = nullptr;
+};
+
+constexpr std::uint32_t no_slot = std::uint32_t(-1);
+
+// The joints with a reaction (is_supported), in order, and each joint's place among them.
+struct SupportSlots {
+    std::vector<std::size_t> joints;
+    std::vector<std::uint32_t> slot;  // per joint; no_slot when unsupported
+};
+
+SupportSlots support_slots(const FeModel& model) {
+    SupportSlots out;
+    out.slot.assign(model.joints.size(), no_slot);
+    for (std::size_t j = 0; j < model.joints.size(); ++j)
+        if (is_supported(model.joints[j])) {
+            out.slot[j] = std::uint32_t(out.joints.size());
+            out.joints.push_back(j);
+        }
+    return out;
+}
+
+// Per supported joint, the sum of the applied loads on it, summed in list order.
+std::vector<Six> applied_sums(const LinearSolution& sol, const AppliedLoads& loads, const SupportSlots& sup) {
+    const FeModel& model = *sol.model;
+    const std::size_t nj = model.joints.size();
+    std::vector<Six> applied(sup.joints.size(), Six{});
+    const auto slot = [&](std::size_t j) { return j < nj ? sup.slot[j] : no_slot; };
+    const auto add = [&](std::span<const JointLoad> list) {
+        for (const auto& jl : list)
+            if (const std::uint32_t p = slot(jl.joint); p != no_slot)
+                for (std::size_t c = 0; c < 6; ++c) applied[p][c] += jl.values[c];
+    };
+    if (!loads.c) {
+        add(loads.list);
+        return applied;
+    }
+    // in the order of case_joint_loads; its zero components change no sum
+    add(loads.c->joint_loads);
+    const std::vector<double> q = shell_pressures(model, *loads.c);
+    for (std::size_t k = 0; k < model.shells.size() && k < sol.shells.size(); ++k) {
+        if (q[k] == 0.0) continue;
+        const auto& js = model.shells[k].joints;
+        const std::uint32_t p[4] = {slot(js[0]), slot(js[1]), slot(js[2]), slot(js[3])};
+        if (p[0] == no_slot && p[1] == no_slot && p[2] == no_slot && p[3] == no_slot) continue;
+        const auto f = shell_nodal_loads(sol.shells[k].geometry, q[k]);
+        for (std::size_t node = 0; node < 4; ++node)
+            if (p[node] != no_slot) applied[p[node]][2] += f[node];
+    }
+    return applied;
+}
+
 // element_forces into `out`, every value written; without `stations` the member station forces
 // and shell resultants are skipped (left as they are), everything else is computed the same way.
+// The joint sums of the element forces are formed on the supported joints alone, the only ones
+// whose reactions take them.
 void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
                     const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
-                    std::span<const JointLoad> joint_loads, bool stations) {
+                    const AppliedLoads& joint_loads, bool stations) {
     const FeModel& model = *sol.model;
     const std::size_t nj = model.joints.size();
     Results& r = out.results;
     r.displacements.resize(nj);
-    for (std::size_t j = 0; j < nj; ++j) r.displacements[j] = joint_displacement(sol.dofs, j, u);
-    std::vector<Six> sums(nj, Six{});
+    for (std::size_t j = 0; j < nj; ++j)  // joint_displacement
+        for (std::size_t c = 0; c < 6; ++c) {
+            const RowTerms row = row_terms(sol.dofs, j, c);
+            double s = -0.0;
+            for (std::size_t t = 0; t < row.n; ++t) s += row.coef[t] * u[row.eq[t]];
+            r.displacements[j][c] = s;
+        }
+    const SupportSlots sup = support_slots(model);
+    std::vector<Six> sums(sup.joints.size(), Six{});
     static const std::vector<MemberLoad> no_loads;
+    std::vector<MemberLoad> scratch;
+    std::vector<StationLoad> station_loads;
 
     // members: end forces, joint sums, stations
     const std::size_t nm = std::min(sol.frames.size(), model.frames.size());
@@ -914,6 +1122,12 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
     for (std::size_t k = 0; k < nm; ++k) {
         const FeMember& m = model.frames[k];
         const FrameElementData& fd = sol.frames[k];
+        if (k + 4 < nm) {
+            const FrameElementData& next = sol.frames[k + 4];
+            prefetch_axes(next);
+            prefetch_bytes(&next.k_condensed, sizeof next.k_condensed);
+            prefetch_ends(next);
+        }
         const auto& di = r.displacements[m.i];
         const auto& dj = r.displacements[m.j];
         Vec12 d{};
@@ -922,12 +1136,24 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
             const Local3 l = to_local(fd.axes, g[blk]);
             for (std::size_t c = 0; c < 3; ++c) d[3 * blk + c] = l[c];
         }
-        Vec12 f = joint_end_forces(fd, d);
+        // K·T·d of a member with offsets, kept for its stations
+        const bool offsets = has_offsets(fd);
+        Vec12 ktd{};
+        Vec12 f;
+        if (offsets) {
+            const Mat12 t = offset_transform(fd);
+            ktd = multiply(fd.k_condensed, multiply(t, d));
+            f = multiply(transpose(t), ktd);
+        } else {
+            f = multiply(fd.k_condensed, d);
+        }
         for (std::size_t i = 0; i < 12; ++i) f[i] += fixed_end[k][i];
         out.end_forces[k] = f;
+        const std::uint32_t ends[2] = {sup.slot[m.i], sup.slot[m.j]};
         for (std::size_t blk = 0; blk < 4; ++blk) {
+            if (ends[blk / 2] == no_slot) continue;
             const Vec3 v = to_global(fd.axes, {f[3 * blk], f[3 * blk + 1], f[3 * blk + 2]});
-            auto& s = sums[blk < 2 ? m.i : m.j];
+            auto& s = sums[ends[blk / 2]];
             const std::size_t o = (blk % 2) * 3;
             s[o] += v.x;
             s[o + 1] += v.y;
@@ -937,20 +1163,32 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
         const auto& member_loads = k < loads.size() ? loads[k] : no_loads;
         const auto& st = sol.stations[k];
         auto& rec = r.member_forces[k];
-        rec.resize(st.size());
-        if (has_offsets(fd)) {
-            MemberFixedEnd mf;
-            if (!member_loads.empty()) mf = member_fixed_end_forces(sol.frames, k, member_loads);
-            Vec12 ff = multiply(fd.k_condensed, multiply(offset_transform(fd), d));
-            for (std::size_t i = 0; i < 12; ++i) ff[i] += mf.q_star[i];
+        // a list of another size is filled anew, without zeroing it first
+        const bool refill = rec.size() != st.size();
+        if (refill) {
+            rec.clear();
+            rec.reserve(st.size());
+        }
+        const auto put = [&](std::size_t q, const Six& v) {
+            if (refill) rec.push_back(v);
+            else rec[q] = v;
+        };
+        if (offsets) {
+            Vec12 q_star{}, rigid;
+            std::span<const MemberLoad> flexible;
+            if (!member_loads.empty()) flexible = member_fixed_end(fd, member_loads, scratch, q_star, rigid);
+            Vec12 ff = ktd;
+            for (std::size_t i = 0; i < 12; ++i) ff[i] += q_star[i];
             const std::array<double, 6> fi{ff[0], ff[1], ff[2], ff[3], ff[4], ff[5]};
+            prepare_station_loads(flexible, station_loads);
             for (std::size_t q = 0; q < st.size(); ++q) {
                 const double x = std::min(fd.flexible_length, std::max(0.0, st[q] - fd.rigid_i));
-                rec[q] = station_forces(fi, mf.flexible, x);
+                put(q, station_forces_of(fi, station_loads, x));
             }
         } else {
             const std::array<double, 6> fi{f[0], f[1], f[2], f[3], f[4], f[5]};
-            for (std::size_t q = 0; q < st.size(); ++q) rec[q] = station_forces(fi, member_loads, st[q]);
+            prepare_station_loads(member_loads, station_loads);
+            for (std::size_t q = 0; q < st.size(); ++q) put(q, station_forces_of(fi, station_loads, st[q]));
         }
     }
 
@@ -969,23 +1207,23 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
         }
         if (!sol.shells[k].k_global) continue;  // on no supported joint
         const auto fn = multiply(*sol.shells[k].k_global, d);
-        for (std::size_t node = 0; node < 4; ++node)
-            for (std::size_t c = 0; c < 6; ++c) sums[s.joints[node]][c] += fn[6 * node + c];
+        for (std::size_t node = 0; node < 4; ++node) {
+            const std::uint32_t p = sup.slot[s.joints[node]];
+            if (p == no_slot) continue;
+            for (std::size_t c = 0; c < 6; ++c) sums[p][c] += fn[6 * node + c];
+        }
     }
 
     // reactions and their totals
-    std::vector<Six> applied(nj, Six{});
-    for (const auto& jl : joint_loads)
-        if (jl.joint < nj)
-            for (std::size_t c = 0; c < 6; ++c) applied[jl.joint][c] += jl.values[c];
+    const std::vector<Six> applied = applied_sums(sol, joint_loads, sup);
     r.reactions.assign(nj, Six{});
     r.totals = {};
-    for (std::size_t j = 0; j < nj; ++j) {
+    for (std::size_t n = 0; n < sup.joints.size(); ++n) {
+        const std::size_t j = sup.joints[n];
         const FeJoint& jt = model.joints[j];
-        if (!is_supported(jt)) continue;
         Six& R = r.reactions[j];
         for (std::size_t c = 0; c < 6; ++c) {
-            if (jt.restraint[c]) R[c] = sums[j][c] - applied[j][c];
+            if (jt.restraint[c]) R[c] = sums[n][c] - applied[n][c];
             else if (jt.spring[c] != 0.0) R[c] = -jt.spring[c] * r.displacements[j][c];
         }
         const Vec3& p = jt.pos;
@@ -1011,7 +1249,13 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
 void element_forces_into(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
                          const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
                          std::span<const JointLoad> joint_loads) {
-    recover_forces(out, sol, u, loads, fixed_end, joint_loads, true);
+    recover_forces(out, sol, u, loads, fixed_end, {joint_loads, nullptr}, true);
+}
+
+void element_forces_into(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
+                         const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
+                         const FeCase& c) {
+    recover_forces(out, sol, u, loads, fixed_end, {{}, &c}, true);
 }
 
 ElementForces element_forces_shape(const LinearSolution& sol) {
@@ -1031,7 +1275,7 @@ ElementForces element_forces_shape(const LinearSolution& sol) {
 Results joint_results(const LinearSolution& sol, std::span<const double> u) {
     const std::vector<Vec12> no_fixed_end(std::min(sol.frames.size(), sol.model->frames.size()), Vec12{});
     ElementForces out;
-    recover_forces(out, sol, u, {}, no_fixed_end, {}, false);
+    recover_forces(out, sol, u, {}, no_fixed_end, {{}, nullptr}, false);
     return std::move(out.results);
 }
 

@@ -208,6 +208,11 @@ ElementForces element_forces(const LinearSolution& sol, std::span<const double> 
 void element_forces_into(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
                          const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
                          std::span<const JointLoad> joint_loads);
+// The same with the joint loads of case_joint_loads(sol, c), of which only those on supported
+// joints are formed (the others enter no reaction): the same values without the list.
+void element_forces_into(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
+                         const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
+                         const FeCase& c);
 // Every list of element_forces at its size, the values 0.
 ElementForces element_forces_shape(const LinearSolution& sol);
 

@@ -664,6 +664,45 @@ TEST(Solver, JointResultsAreThoseOfTheWholeRecovery) {
     }
 }
 
+// Recovery from the case gives the bytes of recovery from its joint-load list: shell pressures
+// and joint loads on a restrained and a spring-supported slab joint, on both storages.
+TEST(Solver, RecoveryFromTheCaseIsThatOfItsJointLoadList) {
+    auto m = slab_on_columns();
+    m.joints[4].restraint[2] = true;  // the slab's centre
+    m.joints[1].spring[2] = 800.0;
+    m.cases[0].self_weight = 1.0;
+    for (std::size_t k = 0; k < 4; ++k) m.cases[0].shell_loads.push_back({k, 2.0 + double(k)});
+    joint_load(m, 4, {1.0, 0.5, -3.0, 0.2, 0, 0});
+    joint_load(m, 1, {0, 0, -2.0, 0, 0.4, 0});
+    joint_load(m, 8, {2.0, 0, -1.0, 0, 0, 0});
+    const auto bytes = [](const auto& v) {
+        std::string out(reinterpret_cast<const char*>(v.data()), v.size() * sizeof v[0]);
+        return out;
+    };
+    for (const char* storage : kStorages) {
+        SCOPED_TRACE(storage);
+        SolverEnv env(storage);
+        const auto s = run(m);
+        const auto loads = fea::frame_loads_of_case(s.sol, m.cases[0]);
+        const auto fef = fea::frame_end_forces(s.sol, loads);
+        auto from_case = fea::element_forces_shape(s.sol);
+        fea::element_forces_into(from_case, s.sol, s.u, loads, fef, m.cases[0]);
+        const auto& a = s.ef.results;
+        const auto& b = from_case.results;
+        EXPECT_EQ(bytes(s.ef.end_forces), bytes(from_case.end_forces));
+        EXPECT_EQ(bytes(a.displacements), bytes(b.displacements));
+        EXPECT_EQ(bytes(a.reactions), bytes(b.reactions));
+        EXPECT_EQ(bytes(a.shell_forces), bytes(b.shell_forces));
+        EXPECT_EQ(bytes(a.totals), bytes(b.totals));
+        ASSERT_EQ(a.member_forces.size(), b.member_forces.size());
+        for (std::size_t k = 0; k < a.member_forces.size(); ++k)
+            EXPECT_EQ(bytes(a.member_forces[k]), bytes(b.member_forces[k]));
+        EXPECT_NE(b.reactions[4][2], 0.0);
+        EXPECT_NE(b.reactions[1][2], 0.0);
+        EXPECT_LT(s.error, 1e-11);
+    }
+}
+
 // The sparse stiffness is formed element by element in parallel and summed column by column:
 // one thread or three give the same bytes (values, diagonal, displacements, reactions). A shell
 // on a supported joint keeps its stiffness for the reactions, the others drop it; equilibrium
