@@ -133,8 +133,9 @@ void BM_SolveLinearAndCase(benchmark::State& state) {
         fea::solve_in_place(sol->matrix, *u);
         solve_ms = ms(t);
         t = std::chrono::steady_clock::now();
-        const auto jl = fea::case_joint_loads(*sol, c);
-        const auto ef = fea::element_forces(*sol, *u, loads, fef, jl);
+        // as the analysis recovers its cases: results shaped, then filled from the case
+        fea::ElementForces ef = fea::element_forces_shape(*sol);
+        fea::element_forces_into(ef, *sol, *u, loads, fef, c);
         recover_ms = ms(t);
         err = fea::equilibrium_error(fea::equilibrium_check(*sol, c, loads), ef.results.totals);
         st = sol->stats;
@@ -383,7 +384,8 @@ void BM_SolverThreads(benchmark::State& state) {
         const auto fef = fea::frame_end_forces(*sol, loads);
         auto u = fea::assemble_load_vector(*sol, c, fef);
         fea::solve_in_place(sol->matrix, *u);
-        const auto ef = fea::element_forces(*sol, *u, loads, fef, fea::case_joint_loads(*sol, c));
+        fea::ElementForces ef = fea::element_forces_shape(*sol);
+        fea::element_forces_into(ef, *sol, *u, loads, fef, c);
         benchmark::DoNotOptimize(ef);
         const double wall = ms(t0), cpu = cpu_ms() - c0, faults = minor_faults() - f0;
         const auto times = fea::sparse_factor_times(sol->matrix);

@@ -325,7 +325,7 @@ ShellResultants shell_resultants(const ShellGeometry& g, double E, double nu, do
     const Jacobian j0 = jacobian(g.local_xy, 0.0, 0.0);
     double ex = 0, ey = 0, gxy = 0, kx = 0, ky = 0, kxy = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        const auto dn = j0.inv(0.25 * XI_N[i] * (1.0 + ETA_N[i] * 0.0), 0.25 * ETA_N[i] * (1.0 + XI_N[i] * 0.0));
+        const auto dn = j0.inv(0.25 * XI_N[i], 0.25 * ETA_N[i]);  // the shape derivatives at ξ = η = 0
         const double dx = dn[0], dy = dn[1];
         const double u = d[6 * i], v = d[6 * i + 1], tx = d[6 * i + 3], ty = d[6 * i + 4];
         ex += dx * u;
