@@ -280,7 +280,22 @@ void column_contributions(const ElementTerms& e, const SortedTerms& s, const Equ
                 // one term on j (the common case): one column of the matrix, read down
                 const double cb = s.coef[run.h0];
                 const double* col = k + std::size_t(s.local[run.h0]) * m;
-                for (std::size_t ta = e.start[el]; ta < run.h1; ++ta) {
+                const std::size_t t0 = e.start[el], count = run.h1 - t0;
+                if (count <= 64) {
+                    // the products first, then the non-zero ones in order: no branch on each
+                    double v[64];
+                    std::uint64_t nonzero = 0;
+                    for (std::size_t i = 0; i < count; ++i) {
+                        v[i] = s.coef[t0 + i] * cb * col[s.local[t0 + i]];
+                        nonzero |= std::uint64_t(v[i] != 0.0) << i;
+                    }
+                    for (; nonzero != 0; nonzero &= nonzero - 1) {
+                        const std::size_t i = std::size_t(__builtin_ctzll(nonzero));
+                        f(std::size_t(s.eq[t0 + i]), v[i]);
+                    }
+                    continue;
+                }
+                for (std::size_t ta = t0; ta < run.h1; ++ta) {
                     const double v = s.coef[ta] * cb * col[s.local[ta]];
                     if (v != 0.0) f(std::size_t(s.eq[ta]), v);
                 }
@@ -415,42 +430,52 @@ StiffnessMatrix new_sparse_assembled(const ElementTerms& e, const EquationElemen
             // to four), as a first guess of the room needed
             const std::size_t guess = 3 * (by_eq.start[j1] - by_eq.start[j0]) + (j1 - j0);
             for (std::size_t j = j0; j < j1; ++j) {
-                slots.clear();
+                // room for a slot per term of the column's elements, so a contribution needs no
+                // test of whether its row is new: the next slot is written either way and counted
+                // only for a new row
+                std::size_t most = 1;
+                for (std::size_t q = by_eq.start[j]; q < by_eq.start[j + 1]; ++q) {
+                    const std::size_t el = by_eq.element[q];
+                    most += e.start[el + 1] - e.start[el];
+                }
+                if (slots.size() < most) slots.resize(most);
+                std::size_t used = 0;
                 column_contributions(e, sorted, by_eq, j, [&](std::size_t r, double v) {
                     if (r == j) {
                         s.diag[j] += v;
                         return;
                     }
                     Seen& at = seen[r];
-                    if (at.column != std::uint32_t(j)) {
-                        at.column = std::uint32_t(j);
-                        at.slot = std::uint32_t(slots.size());
-                        slots.push_back({std::int64_t(r), 0.0});
-                    }
-                    slots[at.slot].value += v;
+                    const bool fresh = at.column != std::uint32_t(j);
+                    const std::uint32_t slot = fresh ? std::uint32_t(used) : at.slot;
+                    at = {std::uint32_t(j), slot};
+                    slots[used].row = std::int64_t(r);
+                    used += fresh ? 1 : 0;
+                    slots[slot].value = (fresh ? 0.0 : slots[slot].value) + v;
                 });
+                const std::span<Slot> column(slots.data(), used);
                 // by row; a short column by insertion, its rows coming as a few ascending runs
                 // (one per element)
-                if (slots.size() > 32) {
-                    std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.row < b.row; });
+                if (column.size() > 32) {
+                    std::sort(column.begin(), column.end(), [](const Slot& a, const Slot& b) { return a.row < b.row; });
                 } else {
-                    for (std::size_t i = 1; i < slots.size(); ++i) {
-                        const Slot sl = slots[i];
+                    for (std::size_t i = 1; i < column.size(); ++i) {
+                        const Slot sl = column[i];
                         std::size_t q = i;
-                        for (; q > 0 && slots[q - 1].row > sl.row; --q) slots[q] = slots[q - 1];
-                        slots[q] = sl;
+                        for (; q > 0 && column[q - 1].row > sl.row; --q) column[q] = column[q - 1];
+                        column[q] = sl;
                     }
                 }
-                const std::size_t need = out.rows.size() + slots.size() + 1;
+                const std::size_t need = out.rows.size() + column.size() + 1;
                 grow_to(out.rows, need, guess);
                 grow_to(out.values, need, guess);
-                for (const Slot& sl : slots) {
+                for (const Slot& sl : column) {
                     out.rows.push_back(sl.row);
                     out.values.push_back(sl.value);
                 }
                 out.rows.push_back(std::int64_t(j));
                 out.values.push_back(0.0);  // the diagonal's place, filled from diag on factorising
-                p->col_ptr[j + 1] = std::int64_t(slots.size() + 1);
+                p->col_ptr[j + 1] = std::int64_t(column.size() + 1);
             }
         }
     });
