@@ -244,47 +244,80 @@ struct TermOrder {
 
 // The members (global matrices in frame_global), the shells (shell k's in shell_k[shell_matrix[k]])
 // and the joint springs, in assembly order: what every storage sums. The matrices are held by
-// columns, each element's terms ordered by equation.
+// columns, each element's terms ordered by equation. Each element's count first, then its terms
+// in place, both in parallel.
 ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& frame_global,
-                           const std::vector<Mat24>& shell_k, const std::vector<std::uint32_t>& shell_matrix) {
+                           const std::vector<Mat24>& shell_k, const std::vector<std::uint32_t>& shell_matrix,
+                           int threads) {
     const FeModel& model = *sol.model;
-    ElementTerms out;
-    out.by_columns = true;
-    const std::size_t guess = 12 * model.frames.size() + 24 * model.shells.size();
-    reserve_large(out.local, guess);
-    reserve_large(out.eq, guess);
-    reserve_large(out.coef, guess);
-    std::vector<ElementDofTerm> terms;
-    TermOrder by_equation;
-    auto element = [&](const double* k, std::size_t order) {
-        by_equation.sort(terms);  // the order the column-wise build reads: it needs no sorted copy
-        for (const auto& t : terms) {
-            out.local.push_back(std::uint32_t(t.local));
-            out.eq.push_back(std::uint32_t(t.equation));
-            out.coef.push_back(t.coefficient);
-        }
-        out.start.push_back(out.eq.size());
-        out.matrix.push_back(k);
-        out.order.push_back(std::uint32_t(order));
-    };
-    for (std::size_t k = 0; k < model.frames.size(); ++k) {
-        expand_element_dofs(sol.dofs, model.frames[k].i, model.frames[k].j, terms);
-        element(&frame_global[k][0][0], 12);
-    }
-    for (std::size_t k = 0; k < model.shells.size(); ++k) {
-        shell_terms(sol.dofs, model.shells[k], terms);
-        element(&shell_k[shell_matrix[k]][0][0], 24);
-    }
+    const DofMap& map = sol.dofs;
+    const std::size_t nf = model.frames.size(), ns = model.shells.size();
+    std::vector<std::size_t> springs;  // 6 × joint + component
     for (std::size_t j = 0; j < model.joints.size(); ++j) {
         const FeJoint& jt = model.joints[j];
-        for (std::size_t c = 0; c < 6; ++c) {
-            if (jt.spring[c] == 0.0 || jt.restraint[c]) continue;
-            const DofRow row = dof_row(sol.dofs, j, c);
-            terms.clear();
-            for (std::size_t a = 0; a < row.eq.size(); ++a) terms.push_back({0, row.eq[a], row.coef[a]});
-            element(&jt.spring[c], 1);
-        }
+        for (std::size_t c = 0; c < 6; ++c)
+            if (jt.spring[c] != 0.0 && !jt.restraint[c]) springs.push_back(6 * j + c);
     }
+    const std::size_t ne = nf + ns + springs.size();
+    ElementTerms out;
+    out.by_columns = true;
+    out.start.assign(ne + 1, 0);
+    out.matrix.resize(ne);
+    out.order.resize(ne);
+    const auto joint_terms = [&](std::size_t j) { return map.row_start[6 * j + 6] - map.row_start[6 * j]; };
+    parallel_chunks(ne, threads, [&](std::size_t a, std::size_t b) {
+        for (std::size_t el = a; el < b; ++el) {
+            if (el < nf) {
+                const FeMember& f = model.frames[el];
+                out.start[el + 1] = joint_terms(f.i) + joint_terms(f.j);
+                out.matrix[el] = &frame_global[el][0][0];
+                out.order[el] = 12;
+            } else if (el < nf + ns) {
+                const FeShell& s = model.shells[el - nf];
+                out.start[el + 1] = joint_terms(s.joints[0]) + joint_terms(s.joints[1]) + joint_terms(s.joints[2]) +
+                                    joint_terms(s.joints[3]);
+                out.matrix[el] = &shell_k[shell_matrix[el - nf]][0][0];
+                out.order[el] = 24;
+            } else {
+                const std::size_t r = springs[el - nf - ns];
+                out.start[el + 1] = map.row_start[r + 1] - map.row_start[r];
+                out.matrix[el] = &model.joints[r / 6].spring[r % 6];
+                out.order[el] = 1;
+            }
+        }
+    });
+    for (std::size_t el = 0; el < ne; ++el) out.start[el + 1] += out.start[el];
+    const std::size_t nt = out.start[ne];
+    reserve_large_touched(out.local, nt, threads);
+    reserve_large_touched(out.eq, nt, threads);
+    reserve_large_touched(out.coef, nt, threads);
+    out.local.resize(nt);
+    out.eq.resize(nt);
+    out.coef.resize(nt);
+    parallel_chunks(ne, threads, [&](std::size_t a, std::size_t b) {
+        std::vector<ElementDofTerm> terms;
+        TermOrder by_equation;
+        for (std::size_t el = a; el < b; ++el) {
+            if (el < nf) {
+                expand_element_dofs(map, model.frames[el].i, model.frames[el].j, terms);
+            } else if (el < nf + ns) {
+                shell_terms(map, model.shells[el - nf], terms);
+            } else {
+                const std::size_t r = springs[el - nf - ns];
+                terms.clear();
+                for (std::size_t t = map.row_start[r]; t < map.row_start[r + 1]; ++t)
+                    terms.push_back({0, map.term_eq[t], map.term_coef[t]});
+            }
+            by_equation.sort(terms);  // the order the column-wise build reads: it needs no sorted copy
+            std::size_t at = out.start[el];
+            for (const auto& t : terms) {
+                out.local[at] = std::uint32_t(t.local);
+                out.eq[at] = std::uint32_t(t.equation);
+                out.coef[at] = t.coefficient;
+                ++at;
+            }
+        }
+    });
     return out;
 }
 
@@ -317,10 +350,10 @@ ShellStiffnessKey shell_stiffness_key(const ShellGeometry& g, const Material& ma
 
 // Sparse storage for `sol` on the earlier solve's pattern when it has one of the same size, else on
 // the pattern of `e`; true when e's contributions are summed into it (false only when e names an
-// equation out of range, left to the caller's one-by-one adding).
-bool new_sparse_storage(LinearSolution& sol, const ElementTerms& e, const LinearSolution* earlier, int threads) {
+// equation out of range, by_eq then absent, left to the caller's one-by-one adding).
+bool new_sparse_storage(LinearSolution& sol, const ElementTerms& e, const std::optional<EquationElements>& by_eq,
+                        const LinearSolution* earlier, int threads) {
     const std::size_t n = sol.dofs.equation_count;
-    const auto by_eq = equation_elements(e, n);
     std::shared_ptr<const SparsePattern> pattern;
     const SparseStorage* before = earlier ? std::get_if<SparseStorage>(&earlier->matrix.storage) : nullptr;
     if (before && before->compressed.pattern && before->n == n) pattern = before->compressed.pattern;
@@ -503,19 +536,37 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // the terms of every element, in assembly order
-    std::optional<ElementTerms> elements = element_terms(sol, frame_global, shell_k, shell_matrix);
+    std::optional<ElementTerms> elements = element_terms(sol, frame_global, shell_k, shell_matrix, threads);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
+
+    // each equation's elements, for the profile and the sparse storage
+    std::optional<EquationElements> by_eq = equation_elements(*elements, n, threads);
 
     // 5. profile: each element's equations (its first term's the lowest), then each joint's
     std::vector<std::size_t> first_row(n);
-    for (std::size_t j = 0; j < n; ++j) first_row[j] = j;
-    for (std::size_t el = 0; el < elements->size(); ++el) {
-        const std::size_t t0 = elements->start[el], t1 = elements->start[el + 1];
-        if (t0 == t1) continue;
-        const std::size_t m = elements->eq[t0];
-        for (std::size_t t = t0; t < t1; ++t) first_row[elements->eq[t]] = std::min(first_row[elements->eq[t]], m);
+    if (by_eq) {
+        parallel_chunks(n, threads, [&](std::size_t a, std::size_t b) {
+            for (std::size_t j = a; j < b; ++j) {
+                std::size_t m = j;
+                for (std::size_t q = by_eq->start[j]; q < by_eq->start[j + 1]; ++q)
+                    m = std::min<std::size_t>(m, elements->eq[elements->start[by_eq->element[q]]]);
+                first_row[j] = m;
+            }
+        });
+    } else {
+        for (std::size_t j = 0; j < n; ++j) first_row[j] = j;
+        for (std::size_t el = 0; el < elements->size(); ++el) {
+            const std::size_t t0 = elements->start[el], t1 = elements->start[el + 1];
+            if (t0 == t1) continue;
+            const std::size_t m = elements->eq[t0];
+            for (std::size_t t = t0; t < t1; ++t)
+                if (elements->eq[t] < n) first_row[elements->eq[t]] = std::min(first_row[elements->eq[t]], m);
+        }
     }
-    for (std::size_t j = 0; j < model.joints.size(); ++j) widen_profile(first_row, joint_equations(sol.dofs, j));
+    for (std::size_t j = 0; j < model.joints.size(); ++j) {
+        const std::size_t t0 = sol.dofs.row_start[6 * j], t1 = sol.dofs.row_start[6 * j + 6];
+        widen_profile(first_row, std::span<const std::size_t>(sol.dofs.term_eq).subspan(t0, t1 - t0));
+    }
     std::size_t profile = 0;
     for (std::size_t j = 0; j < n; ++j) profile += j - first_row[j] + 1;
 
@@ -528,7 +579,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     {
         bool assembled = false;
         if (sparse) {
-            assembled = new_sparse_storage(sol, *elements, earlier, threads);
+            assembled = new_sparse_storage(sol, *elements, by_eq, earlier, threads);
             std::get<SparseStorage>(sol.matrix.storage).ordering = ordering;
         } else {
             sol.matrix = new_skyline(first_row);
@@ -536,6 +587,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
         if (!assembled)
             for_each_contribution(*elements, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
         elements.reset();
+        by_eq.reset();
         std::vector<Mat12>().swap(frame_global);
     }
     {
