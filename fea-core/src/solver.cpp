@@ -196,6 +196,39 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
     return fd;
 }
 
+// The inputs of one member's element data, bit for bit (its axes depend on its joints only
+// through their difference): members alike in all of them share it.
+struct FrameDataKey {
+    std::array<std::uint64_t, 11> bits{};  // joint j − joint i, angle, offsets, axial force
+    std::size_t section = 0;
+    std::uint32_t flags = 0;  // releases, truss
+    bool operator==(const FrameDataKey&) const = default;
+};
+
+struct FrameDataKeyHash {
+    std::size_t operator()(const FrameDataKey& k) const {
+        std::uint64_t h = 1469598103934665603ull;
+        for (const std::uint64_t b : k.bits) h = (h ^ b) * 1099511628211ull;
+        h = (h ^ k.section) * 1099511628211ull;
+        h = (h ^ k.flags) * 1099511628211ull;
+        return std::size_t(h ^ (h >> 29));
+    }
+};
+
+FrameDataKey frame_data_key(const FeModel& model, std::size_t k, double axial) {
+    const FeMember& m = model.frames[k];
+    const Vec3 d = model.joints[m.j].pos - model.joints[m.i].pos;
+    const std::array<double, 11> v{d.x, d.y, d.z, m.angle, m.offset_i.x, m.offset_i.y, m.offset_i.z,
+                                   m.offset_j.x, m.offset_j.y, m.offset_j.z, axial};
+    FrameDataKey key;
+    std::memcpy(key.bits.data(), v.data(), sizeof v);
+    key.section = m.section;
+    for (std::size_t r = 0; r < 12; ++r)
+        if (m.releases[r]) key.flags |= 1u << r;
+    if (m.truss) key.flags |= 1u << 12;
+    return key;
+}
+
 // Puts one element's terms in order of equation, those on one equation kept in their order, with
 // the scratch kept from element to element. An element's terms are a few runs in order (one per
 // joint): by keys of the equation above the index, the runs are laid out by their first keys, then
@@ -242,12 +275,49 @@ struct TermOrder {
     }
 };
 
-// The members (global matrices in frame_global), the shells (shell k's in shell_k[shell_matrix[k]])
+// Writes the terms of an element on `count` joints ordered by equation when each joint's terms
+// (6 × node + component, in row order) rise strictly and the joints' ranges of equations do not
+// overlap, as with joints of their own equations: the joints' terms then follow one another by
+// their first equations. False, with nothing written, otherwise.
+bool terms_by_joint_runs(const DofMap& map, const std::size_t* joints, std::size_t count, std::uint32_t* local,
+                         std::uint32_t* eq, double* coef) {
+    std::size_t order[4];
+    std::size_t runs = 0;
+    if (count > 4) return false;
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::size_t b = map.row_start[6 * joints[p]], e = map.row_start[6 * joints[p] + 6];
+        if (b == e) continue;
+        for (std::size_t t = b + 1; t < e; ++t)
+            if (map.term_eq[t] <= map.term_eq[t - 1]) return false;
+        std::size_t at = runs++;
+        for (; at > 0 && map.term_eq[map.row_start[6 * joints[order[at - 1]]]] > map.term_eq[b]; --at)
+            order[at] = order[at - 1];
+        order[at] = p;
+    }
+    for (std::size_t r = 1; r < runs; ++r)
+        if (map.term_eq[map.row_start[6 * joints[order[r]]]] <= map.term_eq[map.row_start[6 * joints[order[r - 1]] + 6] - 1])
+            return false;
+    std::size_t out = 0;
+    for (std::size_t r = 0; r < runs; ++r) {
+        const std::size_t p = order[r], row0 = 6 * joints[p];
+        for (std::size_t k = 0; k < 6; ++k)
+            for (std::size_t t = map.row_start[row0 + k]; t < map.row_start[row0 + k + 1]; ++t) {
+                local[out] = std::uint32_t(6 * p + k);
+                eq[out] = std::uint32_t(map.term_eq[t]);
+                coef[out] = map.term_coef[t];
+                ++out;
+            }
+    }
+    return true;
+}
+
+// The members (member k's global matrix in frame_global[frame_matrix[k]]), the shells (shell k's in
+// shell_k[shell_matrix[k]])
 // and the joint springs, in assembly order: what every storage sums. The matrices are held by
 // columns, each element's terms ordered by equation. Each element's count first, then its terms
 // in place, both in parallel.
 ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& frame_global,
-                           const std::vector<Mat24>& shell_k, const std::vector<std::uint32_t>& shell_matrix,
+                           const std::vector<std::uint32_t>& frame_matrix, const std::vector<Mat24>& shell_k, const std::vector<std::uint32_t>& shell_matrix,
                            int threads) {
     const FeModel& model = *sol.model;
     const DofMap& map = sol.dofs;
@@ -270,7 +340,7 @@ ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& 
             if (el < nf) {
                 const FeMember& f = model.frames[el];
                 out.start[el + 1] = joint_terms(f.i) + joint_terms(f.j);
-                out.matrix[el] = &frame_global[el][0][0];
+                out.matrix[el] = &frame_global[frame_matrix[el]][0][0];
                 out.order[el] = 12;
             } else if (el < nf + ns) {
                 const FeShell& s = model.shells[el - nf];
@@ -298,9 +368,14 @@ ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& 
         std::vector<ElementDofTerm> terms;
         TermOrder by_equation;
         for (std::size_t el = a; el < b; ++el) {
+            const std::size_t at0 = out.start[el];
             if (el < nf) {
-                expand_element_dofs(map, model.frames[el].i, model.frames[el].j, terms);
+                const std::size_t ends[2] = {model.frames[el].i, model.frames[el].j};
+                if (terms_by_joint_runs(map, ends, 2, out.local.data() + at0, out.eq.data() + at0, out.coef.data() + at0)) continue;
+                expand_element_dofs(map, ends[0], ends[1], terms);
             } else if (el < nf + ns) {
+                const auto& joints = model.shells[el - nf].joints;
+                if (terms_by_joint_runs(map, joints.data(), 4, out.local.data() + at0, out.eq.data() + at0, out.coef.data() + at0)) continue;
                 shell_terms(map, model.shells[el - nf], terms);
             } else {
                 const std::size_t r = springs[el - nf - ns];
@@ -464,19 +539,45 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
 
     // 3.–4. members and shells, each element on its own: in parallel, problems kept in model order
     const int threads = loop_threads(model.frames.size() + model.shells.size(), 4000);
-    std::vector<std::vector<std::string>> frame_problems(model.frames.size());
-    reserve_large_touched(sol.frames, model.frames.size(), threads);
-    sol.frames.resize(model.frames.size());
-    // with each member's global matrix for the assembly, by columns (transposed)
-    std::vector<Mat12> frame_global;
-    reserve_large_touched(frame_global, model.frames.size(), threads);
-    frame_global.resize(model.frames.size());
-    parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
-        for (std::size_t k = a; k < b && !stop_requested(); ++k) {
-            sol.frames[k] = frame_element_data(model, k, axial ? (*axial)[k] : 0.0, frame_problems[k]);
-            frame_global[k] = transpose(rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k])));
+    // members alike in every input share their element data and global matrix (by columns,
+    // transposed, for the assembly), each worked out once; member k's in frame_global[frame_matrix[k]]
+    const std::size_t nf = model.frames.size();
+    std::vector<std::uint32_t> frame_matrix(nf);
+    std::vector<std::size_t> first_frame;  // per set of alike members, its first
+    {
+        std::unordered_map<FrameDataKey, std::uint32_t, FrameDataKeyHash> seen;
+        for (std::size_t k = 0; k < nf; ++k) {
+            const auto [at, fresh] = seen.try_emplace(frame_data_key(model, k, axial ? (*axial)[k] : 0.0),
+                                                      std::uint32_t(first_frame.size()));
+            if (fresh) first_frame.push_back(k);
+            frame_matrix[k] = at->second;
+        }
+    }
+    const std::size_t n_alike = first_frame.size();
+    std::vector<FrameElementData> alike_data(n_alike);
+    std::vector<std::vector<std::string>> alike_problems(n_alike);
+    std::vector<Mat12> frame_global(n_alike);
+    parallel_chunks(n_alike, threads, [&](std::size_t a, std::size_t b) {
+        for (std::size_t i = a; i < b && !stop_requested(); ++i) {
+            const std::size_t k = first_frame[i];
+            alike_data[i] = frame_element_data(model, k, axial ? (*axial)[k] : 0.0, alike_problems[i]);
+            frame_global[i] = transpose(rotate_to_global(alike_data[i].axes, joint_stiffness(alike_data[i])));
         }
     });
+    // each member's copy; a set with problems states them member by member
+    std::vector<std::vector<std::string>> frame_problems(nf);
+    reserve_large_touched(sol.frames, nf, threads);
+    sol.frames.resize(nf);
+    parallel_chunks(nf, threads, [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = a; k < b && !stop_requested(); ++k) {
+            const std::uint32_t i = frame_matrix[k];
+            if (alike_problems[i].empty())
+                sol.frames[k] = alike_data[i];
+            else
+                sol.frames[k] = frame_element_data(model, k, axial ? (*axial)[k] : 0.0, frame_problems[k]);
+        }
+    });
+    std::vector<FrameElementData>().swap(alike_data);
     std::vector<std::string> shell_problems(model.shells.size());
     sol.shells.resize(model.shells.size());
     parallel_chunks(model.shells.size(), threads, [&](std::size_t a, std::size_t b) {
@@ -536,7 +637,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // the terms of every element, in assembly order
-    std::optional<ElementTerms> elements = element_terms(sol, frame_global, shell_k, shell_matrix, threads);
+    std::optional<ElementTerms> elements = element_terms(sol, frame_global, frame_matrix, shell_k, shell_matrix, threads);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // each equation's elements, for the profile and the sparse storage
