@@ -404,14 +404,18 @@ DofMap number_dofs(const FeModel& m) {
     std::vector<std::array<std::size_t, 6>> own_eq(nj);
     for (auto& e : own_eq) e.fill(none);
     map.labels.reserve(6 * nj + 3 * map.masters.size());
+    // per joint, the components with equations of their own (read in joint order)
+    std::vector<std::uint8_t> own(nj, 0);
+    for (std::size_t j = 0; j < nj; ++j) {
+        const bool tied = master_of_joint[j] != none;
+        for (std::uint8_t k = 0; k < 6; ++k)
+            if (!m.joints[j].restraint[k] && !(tied && (k == 0 || k == 1 || k == 5))) own[j] |= std::uint8_t(1u << k);
+    }
     std::size_t next_eq = 0;
     for (std::size_t node : order) {
         if (node < nj) {
-            const auto& jt = m.joints[node];
-            const bool tied = master_of_joint[node] != none;
             for (std::uint8_t k = 0; k < 6; ++k) {
-                if (jt.restraint[k]) continue;
-                if (tied && (k == 0 || k == 1 || k == 5)) continue;
+                if (!(own[node] >> k & 1u)) continue;
                 own_eq[node][k] = next_eq++;
                 map.labels.push_back({DofLabel::Kind::Joint, node, k});
             }

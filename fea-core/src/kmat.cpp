@@ -143,70 +143,85 @@ std::optional<SparsePattern> sparse_pattern(std::size_t n, const std::function<v
     return p;
 }
 
+namespace {
+
+// Calls f(q) once for each equation q element el has a term on, in term order. Terms ordered by
+// equation are told apart from their neighbours; others are marked in `seen` (made on first
+// need, n entries), whose entries name the element that saw them last.
+template <class F>
+void each_equation_of(const ElementTerms& e, std::size_t el, std::size_t n, std::vector<std::uint32_t>& seen, F&& f) {
+    const std::size_t t0 = e.start[el], t1 = e.start[el + 1];
+    bool in_order = true;
+    for (std::size_t t = t0 + 1; t < t1 && in_order; ++t) in_order = e.eq[t] >= e.eq[t - 1];
+    if (in_order) {
+        for (std::size_t t = t0; t < t1; ++t)
+            if (t == t0 || e.eq[t] != e.eq[t - 1]) f(std::size_t(e.eq[t]));
+        return;
+    }
+    if (seen.empty()) seen.assign(n, std::uint32_t(-1));
+    for (std::size_t t = t0; t < t1; ++t) {
+        const std::size_t q = e.eq[t];
+        if (seen[q] == el) continue;
+        seen[q] = std::uint32_t(el);
+        f(q);
+    }
+}
+
+}  // namespace
+
 std::optional<EquationElements> equation_elements(const ElementTerms& e, std::size_t n, int threads) {
     const std::size_t ne = e.size();
-    const std::size_t chunks = std::min<std::size_t>(std::size_t(std::max(1, threads)), std::max<std::size_t>(1, ne));
+    for (const std::uint32_t q : e.eq)
+        if (q >= n) return std::nullopt;
+    EquationElements out;
+    out.start.assign(n + 1, 0);
+    const std::size_t chunks = std::min<std::size_t>(std::size_t(std::max(1, threads)), std::max<std::size_t>(1, ne / 1000));
+    if (chunks <= 1) {
+        std::vector<std::uint32_t> seen;
+        for (std::size_t el = 0; el < ne; ++el) each_equation_of(e, el, n, seen, [&](std::size_t q) { ++out.start[q + 1]; });
+        for (std::size_t j = 0; j < n; ++j) out.start[j + 1] += out.start[j];
+        reserve_large(out.element, out.start[n]);
+        out.element.resize(out.start[n]);
+        std::vector<std::size_t> next(out.start.begin(), out.start.end() - 1);
+        std::fill(seen.begin(), seen.end(), std::uint32_t(-1));
+        for (std::size_t el = 0; el < ne; ++el)
+            each_equation_of(e, el, n, seen, [&](std::size_t q) { out.element[next[q]++] = std::uint32_t(el); });
+        return out;
+    }
+    // per chunk of elements, its count on each equation, then where in each equation's list its
+    // first entry goes
     const auto first_of = [&](std::size_t c) { return ne * c / chunks; };
-    // per chunk of elements, its count on each equation, then where its next entry there goes; an
-    // element with several terms on one equation is listed there once
-    std::vector<std::vector<std::size_t>> at(chunks);
-    std::vector<std::vector<std::uint32_t>> last(chunks);
-    std::vector<char> bad(chunks, 0);
+    std::vector<std::vector<std::uint32_t>> at(chunks), seen(chunks);
     parallel_chunks(chunks, int(chunks), [&](std::size_t c0, std::size_t c1) {
         for (std::size_t c = c0; c < c1; ++c) {
             auto& count = at[c];
-            auto& seen = last[c];
             count.assign(n, 0);
-            seen.assign(n, std::uint32_t(-1));
             for (std::size_t el = first_of(c); el < first_of(c + 1); ++el)
-                for (std::size_t t = e.start[el]; t < e.start[el + 1]; ++t) {
-                    const std::size_t q = e.eq[t];
-                    if (q >= n) {
-                        bad[c] = 1;
-                        return;
-                    }
-                    if (seen[q] == el) continue;
-                    seen[q] = std::uint32_t(el);
-                    ++count[q];
-                }
+                each_equation_of(e, el, n, seen[c], [&](std::size_t q) { ++count[q]; });
         }
     });
-    if (std::any_of(bad.begin(), bad.end(), [](char b) { return b != 0; })) return std::nullopt;
-    EquationElements out;
-    out.start.assign(n + 1, 0);
-    const int eq_threads = int(chunks);
-    parallel_chunks(n, eq_threads, [&](std::size_t q0, std::size_t q1) {
+    parallel_chunks(n, int(chunks), [&](std::size_t q0, std::size_t q1) {
         for (std::size_t q = q0; q < q1; ++q) {
-            std::size_t sum = 0;
-            for (std::size_t c = 0; c < chunks; ++c) sum += at[c][q];
+            std::uint32_t sum = 0;
+            for (std::size_t c = 0; c < chunks; ++c) {
+                const std::uint32_t count = at[c][q];
+                at[c][q] = sum;
+                sum += count;
+            }
             out.start[q + 1] = sum;
         }
     });
     for (std::size_t j = 0; j < n; ++j) out.start[j + 1] += out.start[j];
-    parallel_chunks(n, eq_threads, [&](std::size_t q0, std::size_t q1) {
-        for (std::size_t q = q0; q < q1; ++q) {
-            std::size_t pos = out.start[q];
-            for (std::size_t c = 0; c < chunks; ++c) {
-                const std::size_t count = at[c][q];
-                at[c][q] = pos;
-                pos += count;
-            }
-        }
-    });
     reserve_large(out.element, out.start[n]);
     out.element.resize(out.start[n]);
     parallel_chunks(chunks, int(chunks), [&](std::size_t c0, std::size_t c1) {
         for (std::size_t c = c0; c < c1; ++c) {
             auto& next = at[c];
-            auto& seen = last[c];
-            std::fill(seen.begin(), seen.end(), std::uint32_t(-1));
+            std::fill(seen[c].begin(), seen[c].end(), std::uint32_t(-1));
             for (std::size_t el = first_of(c); el < first_of(c + 1); ++el)
-                for (std::size_t t = e.start[el]; t < e.start[el + 1]; ++t) {
-                    const std::size_t q = e.eq[t];
-                    if (seen[q] == el) continue;
-                    seen[q] = std::uint32_t(el);
-                    out.element[next[q]++] = std::uint32_t(el);
-                }
+                each_equation_of(e, el, n, seen[c], [&](std::size_t q) {
+                    out.element[out.start[q] + next[q]++] = std::uint32_t(el);
+                });
         }
     });
     return out;

@@ -500,11 +500,13 @@ TEST(Kmat, ColumnWiseAssemblyKeepsPositionsOutsideThePatternAsTriplets) {
     EXPECT_TRUE(same_bytes(a.compressed.values, b.compressed.values));
 }
 
-// Elements with repeated and unordered equations: each equation lists every element on it once,
-// ascending, whatever the number of threads.
+// Elements with repeated equations, most of them in equation order, some not: each equation lists
+// every element on it once, ascending, whatever the number of threads.
 TEST(Kmat, EquationElementsListsEachElementOnceOnAnyThreads) {
-    const std::size_t n = 150;
-    const RandomElements r = random_elements(n, 500, 13);
+    const std::size_t n = 5000;  // most equations on one or two elements
+    RandomElements r = random_elements(n, 4000, 13);
+    for (std::size_t el = 0; el < r.e.size(); el += 2)  // every other element in equation order
+        std::sort(r.e.eq.begin() + std::ptrdiff_t(r.e.start[el]), r.e.eq.begin() + std::ptrdiff_t(r.e.start[el + 1]));
     std::vector<std::vector<std::uint32_t>> want(n);
     for (std::size_t el = 0; el < r.e.size(); ++el)
         for (std::size_t t = r.e.start[el]; t < r.e.start[el + 1]; ++t) {
