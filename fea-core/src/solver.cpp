@@ -570,24 +570,14 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     const auto own_data = [&](std::size_t k) {
         return frame_element_data(model, k, axial ? (*axial)[k] : 0.0, frame_problems[k]);
     };
-    if (threads <= 1) {
-        // copied straight in: no pass that fills the room with zeros first
-        reserve_large(sol.frames, nf);
-        for (std::size_t k = 0; k < nf && !stop_requested(); ++k) {
-            if (own_problems(k)) sol.frames.push_back(own_data(k));
-            else sol.frames.push_back(alike_data[frame_matrix[k]]);
-        }
-        sol.frames.resize(nf);
-    } else {
-        reserve_large_touched(sol.frames, nf, threads);
-        sol.frames.resize(nf);
-        parallel_chunks(nf, threads, [&](std::size_t a, std::size_t b) {
-            for (std::size_t k = a; k < b && !stop_requested(); ++k) {
-                if (own_problems(k)) sol.frames[k] = own_data(k);
-                else sol.frames[k] = alike_data[frame_matrix[k]];
-            }
-        });
+    // copied straight in, on pages faulted in over the threads: no pass that fills the room with
+    // zeros first
+    reserve_large_touched(sol.frames, nf, threads);
+    for (std::size_t k = 0; k < nf && !stop_requested(); ++k) {
+        if (own_problems(k)) sol.frames.push_back(own_data(k));
+        else sol.frames.push_back(alike_data[frame_matrix[k]]);
     }
+    sol.frames.resize(nf);
     std::vector<FrameElementData>().swap(alike_data);
     std::vector<std::string> shell_problems(model.shells.size());
     sol.shells.resize(model.shells.size());
