@@ -214,14 +214,14 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
 namespace {
 
 // Sorted, duplicate-free adjacency lists held in one array: node v's neighbours are
-// at[start[v]] … at[start[v + 1] − 1].
+// at[start[v]] … at[start[v + 1] − 1] (a model's nodes are far fewer than 2³²).
 struct Graph {
     std::vector<std::size_t> start{0};
-    std::vector<std::size_t> at;
+    std::vector<std::uint32_t> at;
     std::size_t size() const { return start.size() - 1; }
     std::size_t degree(std::size_t v) const { return start[v + 1] - start[v]; }
-    const std::size_t* begin(std::size_t v) const { return at.data() + start[v]; }
-    const std::size_t* end(std::size_t v) const { return at.data() + start[v + 1]; }
+    const std::uint32_t* begin(std::size_t v) const { return at.data() + start[v]; }
+    const std::uint32_t* end(std::size_t v) const { return at.data() + start[v + 1]; }
 };
 
 struct Farthest {
@@ -240,7 +240,7 @@ Farthest bfs_farthest(const Graph& g, std::size_t s, std::vector<long>& level, s
         const std::size_t v = queue[head];
         const auto r = static_cast<std::size_t>(level[v]);
         if (r > best.depth || (r == best.depth && g.degree(v) < g.degree(best.node))) best = {v, r};
-        for (const std::size_t* w = g.begin(v); w != g.end(v); ++w)
+        for (const std::uint32_t* w = g.begin(v); w != g.end(v); ++w)
             if (level[*w] < 0) {
                 level[*w] = level[v] + 1;
                 queue.push_back(*w);
@@ -285,7 +285,7 @@ std::vector<std::size_t> rcm_graph(const Graph& g) {
         for (; head < order.size(); ++head) {
             const std::size_t v = order[head];
             next.clear();
-            for (const std::size_t* w = g.begin(v); w != g.end(v); ++w) {
+            for (const std::uint32_t* w = g.begin(v); w != g.end(v); ++w) {
                 if (marked[*w]) continue;
                 // by degree, ties in list order (an insertion sort)
                 const std::size_t d = g.degree(*w);
@@ -310,7 +310,7 @@ std::vector<std::size_t> rcm_order(const std::vector<std::vector<std::size_t>>& 
     Graph g;
     g.start.reserve(adj.size() + 1);
     for (const auto& a : adj) {
-        g.at.insert(g.at.end(), a.begin(), a.end());
+        for (const std::size_t w : a) g.at.push_back(std::uint32_t(w));
         g.start.push_back(g.at.size());
     }
     return rcm_graph(g);
@@ -383,8 +383,8 @@ DofMap number_dofs(const FeModel& m) {
     {
         std::vector<std::size_t> fill(g.start.begin(), g.start.end() - 1);
         each_pair([&](std::size_t a, std::size_t b) {
-            g.at[fill[a]++] = b;
-            g.at[fill[b]++] = a;
+            g.at[fill[a]++] = std::uint32_t(b);
+            g.at[fill[b]++] = std::uint32_t(a);
         });
     }
     // each list sorted and its repeats dropped, the lists closed up

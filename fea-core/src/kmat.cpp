@@ -182,10 +182,12 @@ std::optional<EquationElements> equation_elements(const ElementTerms& e, std::si
         for (std::size_t j = 0; j < n; ++j) out.start[j + 1] += out.start[j];
         reserve_large(out.element, out.start[n]);
         out.element.resize(out.start[n]);
-        std::vector<std::size_t> next(out.start.begin(), out.start.end() - 1);
+        // start[q] moves from the start of q's list to its end as the list fills, then all move up one
         std::fill(seen.begin(), seen.end(), std::uint32_t(-1));
         for (std::size_t el = 0; el < ne; ++el)
-            each_equation_of(e, el, n, seen, [&](std::size_t q) { out.element[next[q]++] = std::uint32_t(el); });
+            each_equation_of(e, el, n, seen, [&](std::size_t q) { out.element[out.start[q]++] = std::uint32_t(el); });
+        std::memmove(out.start.data() + 1, out.start.data(), n * sizeof(std::size_t));
+        out.start[0] = 0;
         return out;
     }
     // per chunk of elements, its count on each equation, then where in each equation's list its
@@ -212,7 +214,7 @@ std::optional<EquationElements> equation_elements(const ElementTerms& e, std::si
         }
     });
     for (std::size_t j = 0; j < n; ++j) out.start[j + 1] += out.start[j];
-    reserve_large(out.element, out.start[n]);
+    reserve_large_touched(out.element, out.start[n], int(chunks));
     out.element.resize(out.start[n]);
     parallel_chunks(chunks, int(chunks), [&](std::size_t c0, std::size_t c1) {
         for (std::size_t c = c0; c < c1; ++c) {

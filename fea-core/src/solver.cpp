@@ -580,6 +580,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     sol.frames.resize(nf);
     std::vector<FrameElementData>().swap(alike_data);
     std::vector<std::string> shell_problems(model.shells.size());
+    reserve_large_touched(sol.shells, model.shells.size(), threads);
     sol.shells.resize(model.shells.size());
     parallel_chunks(model.shells.size(), threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t k = a; k < b && !stop_requested(); ++k) {
@@ -645,7 +646,9 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     std::optional<EquationElements> by_eq = equation_elements(*elements, n, threads);
 
     // 5. profile: each element's equations (its first term's the lowest), then each joint's
-    std::vector<std::size_t> first_row(n);
+    std::vector<std::size_t> first_row;
+    reserve_large_touched(first_row, n, threads);
+    first_row.resize(n);
     if (by_eq) {
         parallel_chunks(n, threads, [&](std::size_t a, std::size_t b) {
             for (std::size_t j = a; j < b; ++j) {
