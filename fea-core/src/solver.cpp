@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 namespace fea {
@@ -564,22 +565,25 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
             frame_global[i] = transpose(rotate_to_global(alike_data[i].axes, joint_stiffness(alike_data[i])));
         }
     });
-    // each member's copy; a set with problems states them member by member
-    std::vector<std::vector<std::string>> frame_problems(nf);
-    const auto own_problems = [&](std::size_t k) { return !alike_problems[frame_matrix[k]].empty(); };
-    const auto own_data = [&](std::size_t k) {
-        return frame_element_data(model, k, axial ? (*axial)[k] : 0.0, frame_problems[k]);
-    };
+    // each member's copy; a set with problems states them member by member, in model order
+    std::vector<std::string> problems;
+    std::vector<ModelPlace> places;
     // copied straight in, on pages faulted in over the threads: no pass that fills the room with
     // zeros first
     reserve_large_touched(sol.frames, nf, threads);
     for (std::size_t k = 0; k < nf && !stop_requested(); ++k) {
-        if (own_problems(k)) sol.frames.push_back(own_data(k));
-        else sol.frames.push_back(alike_data[frame_matrix[k]]);
+        if (alike_problems[frame_matrix[k]].empty()) {
+            sol.frames.push_back(alike_data[frame_matrix[k]]);
+            continue;
+        }
+        sol.frames.push_back(frame_element_data(model, k, axial ? (*axial)[k] : 0.0, problems));
+        places.resize(problems.size(), {ModelPlace::Kind::Frame, k});
     }
     sol.frames.resize(nf);
     std::vector<FrameElementData>().swap(alike_data);
-    std::vector<std::string> shell_problems(model.shells.size());
+    // the shells' problems (few) gathered under a lock, then put in model order
+    std::vector<std::pair<std::size_t, std::string>> shell_problems;
+    std::mutex shell_problems_lock;
     reserve_large_touched(sol.shells, model.shells.size(), threads);
     sol.shells.resize(model.shells.size());
     parallel_chunks(model.shells.size(), threads, [&](std::size_t a, std::size_t b) {
@@ -589,27 +593,20 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
                                         model.joints[s.joints[2]].pos, model.joints[s.joints[3]].pos};
             auto g = check_shell_geometry(p);
             if (!g) {
-                shell_problems[k] = "shell " + std::to_string(k) + ": " + g.error();
+                const std::lock_guard<std::mutex> hold(shell_problems_lock);
+                shell_problems.emplace_back(k, "shell " + std::to_string(k) + ": " + g.error());
                 continue;
             }
             sol.shells[k].geometry = *g;
         }
     });
-    std::vector<std::string> problems;
-    std::vector<ModelPlace> places;
-    for (std::size_t k = 0; k < frame_problems.size(); ++k)
-        for (auto& q : frame_problems[k]) {
-            problems.push_back(std::move(q));
-            places.push_back({ModelPlace::Kind::Frame, k});
-        }
-    for (std::size_t k = 0; k < shell_problems.size(); ++k)
-        if (!shell_problems[k].empty()) {
-            problems.push_back(std::move(shell_problems[k]));
-            places.push_back({ModelPlace::Kind::Shell, k});
-        }
+    std::sort(shell_problems.begin(), shell_problems.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [k, text] : shell_problems) {
+        problems.push_back(std::move(text));
+        places.push_back({ModelPlace::Kind::Shell, k});
+    }
     if (!problems.empty()) return fail(AnalysisError::invalid_model(std::move(problems), std::move(places)));
-    std::vector<std::vector<std::string>>().swap(frame_problems);
-    std::vector<std::string>().swap(shell_problems);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // the shells' stiffness for the assembly, by columns (transposed), once per set of alike

@@ -840,6 +840,31 @@ TEST(Solver, ProblemsOfMembersAndShellsTogether) {
     EXPECT_TRUE(at[2].kind == Kind::Shell && at[2].index == 2);
 }
 
+// Problems found on several threads come in model order: members, then shells.
+TEST(Solver, ProblemsOnSeveralThreadsInModelOrder) {
+    setenv("FEA_SOLVER_THREADS", "3", 1);
+    auto m = slab_on_columns();
+    m.frames[1].offset_i = {3.0, 0, 0};
+    for (std::size_t k : {3u, 0u, 2u}) {
+        m.shells[k].joints[2] = m.shells[k].joints[1];
+        m.shells[k].joints[3] = m.shells[k].joints[0];
+    }
+    const auto s = fea::solve_linear_first_order(m);
+    unsetenv("FEA_SOLVER_THREADS");
+    ASSERT_FALSE(s.ok());
+    const auto& e = std::get<fea::InvalidModel>(s.error().error);
+    ASSERT_EQ(e.problems.size(), 4u);
+    EXPECT_EQ(e.problems[0].rfind("frame 1: rigid end zones", 0), 0u) << e.problems[0];
+    using Kind = fea::ModelPlace::Kind;
+    const std::size_t shells[] = {0, 2, 3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string head = "shell " + std::to_string(shells[i]) + ": degenerate shell";
+        EXPECT_EQ(e.problems[i + 1].rfind(head, 0), 0u) << e.problems[i + 1];
+        EXPECT_TRUE(e.places[i + 1].kind == Kind::Shell && e.places[i + 1].index == shells[i]);
+    }
+    EXPECT_TRUE(e.places[0].kind == Kind::Frame && e.places[0].index == 1);
+}
+
 // The profile fallback of a failed sparse factorisation is refused, with a clear text, when it
 // would not fit: 3e9 entries need 24 GB (8 bytes each; the index lists of 12 equations add
 // nothing visible).
