@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <sstream>
 
 namespace fea {
@@ -214,7 +213,16 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
 
 namespace {
 
-using Adjacency = std::vector<std::vector<std::size_t>>;
+// Sorted, duplicate-free adjacency lists held in one array: node v's neighbours are
+// at[start[v]] … at[start[v + 1] − 1] (a model's nodes are far fewer than 2³²).
+struct Graph {
+    std::vector<std::size_t> start{0};
+    std::vector<std::uint32_t> at;
+    std::size_t size() const { return start.size() - 1; }
+    std::size_t degree(std::size_t v) const { return start[v + 1] - start[v]; }
+    const std::uint32_t* begin(std::size_t v) const { return at.data() + start[v]; }
+    const std::uint32_t* end(std::size_t v) const { return at.data() + start[v + 1]; }
+};
 
 struct Farthest {
     std::size_t node;
@@ -222,62 +230,70 @@ struct Farthest {
 };
 
 // Breadth-first level search from s; among the deepest level the smallest degree wins, then
-// the node met first. `level` is all −1 on entry and on return.
-Farthest bfs_farthest(const Adjacency& adj, std::size_t s, std::vector<long>& level) {
-    std::vector<std::size_t> queue{s};
+// the node met first. `level` is all −1 on entry and on return; `queue` is scratch.
+Farthest bfs_farthest(const Graph& g, std::size_t s, std::vector<long>& level, std::vector<std::size_t>& queue) {
+    queue.clear();
+    queue.push_back(s);
     level[s] = 0;
     Farthest best{s, 0};
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const std::size_t v = queue[head];
         const auto r = static_cast<std::size_t>(level[v]);
-        if (r > best.depth || (r == best.depth && adj[v].size() < adj[best.node].size()))
-            best = {v, r};
-        for (std::size_t w : adj[v])
-            if (level[w] < 0) {
-                level[w] = level[v] + 1;
-                queue.push_back(w);
+        if (r > best.depth || (r == best.depth && g.degree(v) < g.degree(best.node))) best = {v, r};
+        for (const std::uint32_t* w = g.begin(v); w != g.end(v); ++w)
+            if (level[*w] < 0) {
+                level[*w] = level[v] + 1;
+                queue.push_back(*w);
             }
     }
     for (std::size_t v : queue) level[v] = -1;
     return best;
 }
 
-std::size_t pseudo_peripheral_node(const Adjacency& adj, std::size_t s, std::vector<long>& level) {
-    Farthest prev = bfs_farthest(adj, s, level);
+std::size_t pseudo_peripheral_node(const Graph& g, std::size_t s, std::vector<long>& level,
+                                   std::vector<std::size_t>& queue) {
+    Farthest prev = bfs_farthest(g, s, level, queue);
     for (int k = 2; k <= 5; ++k) {
-        const Farthest next = bfs_farthest(adj, prev.node, level);
+        const Farthest next = bfs_farthest(g, prev.node, level, queue);
         if (next.depth <= prev.depth) return prev.node;
         prev = next;
     }
     return prev.node;
 }
 
-}  // namespace
-
-std::vector<std::size_t> rcm_order(const Adjacency& adj) {
-    const std::size_t n = adj.size();
-    const auto by_degree = [&](std::size_t a, std::size_t b) { return adj[a].size() < adj[b].size(); };
+std::vector<std::size_t> rcm_graph(const Graph& g) {
+    const std::size_t n = g.size();
+    // the nodes by degree, ties in index order (a counting sort)
+    std::size_t max_degree = 0;
+    for (std::size_t v = 0; v < n; ++v) max_degree = std::max(max_degree, g.degree(v));
+    std::vector<std::size_t> first(max_degree + 2, 0);
+    for (std::size_t v = 0; v < n; ++v) ++first[g.degree(v) + 1];
+    for (std::size_t d = 0; d <= max_degree; ++d) first[d + 1] += first[d];
     std::vector<std::size_t> start(n);
-    for (std::size_t i = 0; i < n; ++i) start[i] = i;
-    std::stable_sort(start.begin(), start.end(), by_degree);
+    for (std::size_t v = 0; v < n; ++v) start[first[g.degree(v)]++] = v;
 
     std::vector<long> level(n, -1);
     std::vector<char> marked(n, 0);
-    std::vector<std::size_t> order;
+    std::vector<std::size_t> order, queue, next;
     order.reserve(n);
-    std::vector<std::size_t> next;
     for (std::size_t s : start) {
         if (marked[s]) continue;
-        const std::size_t p = pseudo_peripheral_node(adj, s, level);
+        const std::size_t p = pseudo_peripheral_node(g, s, level, queue);
         marked[p] = 1;
         std::size_t head = order.size();
         order.push_back(p);  // the order doubles as the queue: nodes leave it in queue order
         for (; head < order.size(); ++head) {
             const std::size_t v = order[head];
             next.clear();
-            for (std::size_t w : adj[v])
-                if (!marked[w]) next.push_back(w);
-            std::stable_sort(next.begin(), next.end(), by_degree);
+            for (const std::uint32_t* w = g.begin(v); w != g.end(v); ++w) {
+                if (marked[*w]) continue;
+                // by degree, ties in list order (an insertion sort)
+                const std::size_t d = g.degree(*w);
+                std::size_t i = next.size();
+                next.push_back(*w);
+                for (; i > 0 && g.degree(next[i - 1]) > d; --i) next[i] = next[i - 1];
+                next[i] = *w;
+            }
             for (std::size_t w : next) {
                 marked[w] = 1;
                 order.push_back(w);
@@ -286,6 +302,18 @@ std::vector<std::size_t> rcm_order(const Adjacency& adj) {
     }
     std::reverse(order.begin(), order.end());
     return order;
+}
+
+}  // namespace
+
+std::vector<std::size_t> rcm_order(const std::vector<std::vector<std::size_t>>& adj) {
+    Graph g;
+    g.start.reserve(adj.size() + 1);
+    for (const auto& a : adj) {
+        for (const std::size_t w : a) g.at.push_back(std::uint32_t(w));
+        g.start.push_back(g.at.size());
+    }
+    return rcm_graph(g);
 }
 
 DofMap number_dofs(const FeModel& m) {
@@ -325,46 +353,69 @@ DofMap number_dofs(const FeModel& m) {
         master_of[d] = map.masters.size();
         map.masters.push_back({d, {sums[d].x / c, sums[d].y / c, sums[d].z / c}, {}});
     }
-    std::vector<std::optional<std::size_t>> master_of_joint(nj);
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> master_of_joint(nj, none);
     for (std::size_t j = 0; j < nj; ++j)
-        if (member_of[j]) master_of_joint[j] = master_of[*member_of[j]];
+        if (member_of[j] && master_of[*member_of[j]]) master_of_joint[j] = *master_of[*member_of[j]];
 
-    // 3. node graph: joints, then masters
+    // 3. node graph: joints, then masters; each pair listed twice, counted first
     const std::size_t n_nodes = nj + map.masters.size();
-    Adjacency adj(n_nodes);
-    const auto link = [&](std::size_t a, std::size_t b) {
-        if (a >= nj || b >= nj || a == b) return;
-        adj[a].push_back(b);
-        adj[b].push_back(a);
+    Graph g;
+    g.start.assign(n_nodes + 1, 0);
+    const auto each_pair = [&](auto&& pair) {
+        const auto link = [&](std::size_t a, std::size_t b) {
+            if (a >= nj || b >= nj || a == b) return;
+            pair(a, b);
+        };
+        for (const auto& f : m.frames) link(f.i, f.j);
+        for (const auto& s : m.shells)
+            for (int a = 0; a < 4; ++a)
+                for (int b = a + 1; b < 4; ++b) link(s.joints[a], s.joints[b]);
+        for (std::size_t j = 0; j < nj; ++j)
+            if (master_of_joint[j] != none) pair(j, nj + master_of_joint[j]);
     };
-    for (const auto& f : m.frames) link(f.i, f.j);
-    for (const auto& s : m.shells)
-        for (int a = 0; a < 4; ++a)
-            for (int b = a + 1; b < 4; ++b) link(s.joints[a], s.joints[b]);
-    for (std::size_t j = 0; j < nj; ++j)
-        if (master_of_joint[j]) {
-            const std::size_t node = nj + *master_of_joint[j];
-            adj[j].push_back(node);
-            adj[node].push_back(j);
-        }
-    for (auto& a : adj) {
-        std::sort(a.begin(), a.end());
-        a.erase(std::unique(a.begin(), a.end()), a.end());
+    each_pair([&](std::size_t a, std::size_t b) {
+        ++g.start[a + 1];
+        ++g.start[b + 1];
+    });
+    for (std::size_t v = 0; v < n_nodes; ++v) g.start[v + 1] += g.start[v];
+    g.at.resize(g.start[n_nodes]);
+    {
+        std::vector<std::size_t> fill(g.start.begin(), g.start.end() - 1);
+        each_pair([&](std::size_t a, std::size_t b) {
+            g.at[fill[a]++] = std::uint32_t(b);
+            g.at[fill[b]++] = std::uint32_t(a);
+        });
     }
+    // each list sorted and its repeats dropped, the lists closed up
+    std::size_t kept = 0;
+    for (std::size_t v = 0; v < n_nodes; ++v) {
+        const auto b = g.at.begin() + std::ptrdiff_t(g.start[v]), e = g.at.begin() + std::ptrdiff_t(g.start[v + 1]);
+        std::sort(b, e);
+        const auto u = std::unique(b, e);
+        g.start[v] = kept;
+        kept = std::size_t(std::copy(b, u, g.at.begin() + std::ptrdiff_t(kept)) - g.at.begin());
+    }
+    g.start[n_nodes] = kept;
+    g.at.resize(kept);
 
     // 4–7. order and numbering
-    const std::vector<std::size_t> order = rcm_order(adj);
-    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    const std::vector<std::size_t> order = rcm_graph(g);
     std::vector<std::array<std::size_t, 6>> own_eq(nj);
     for (auto& e : own_eq) e.fill(none);
+    map.labels.reserve(6 * nj + 3 * map.masters.size());
+    // per joint, the components with equations of their own (read in joint order)
+    std::vector<std::uint8_t> own(nj, 0);
+    for (std::size_t j = 0; j < nj; ++j) {
+        const bool tied = master_of_joint[j] != none;
+        for (std::uint8_t k = 0; k < 6; ++k)
+            if (!m.joints[j].restraint[k] && !(tied && (k == 0 || k == 1 || k == 5))) own[j] |= std::uint8_t(1u << k);
+    }
     std::size_t next_eq = 0;
     for (std::size_t node : order) {
         if (node < nj) {
-            const auto& jt = m.joints[node];
-            const bool tied = master_of_joint[node].has_value();
             for (std::uint8_t k = 0; k < 6; ++k) {
-                if (jt.restraint[k]) continue;
-                if (tied && (k == 0 || k == 1 || k == 5)) continue;
+                if (!(own[node] >> k & 1u)) continue;
                 own_eq[node][k] = next_eq++;
                 map.labels.push_back({DofLabel::Kind::Joint, node, k});
             }
@@ -381,6 +432,8 @@ DofMap number_dofs(const FeModel& m) {
     // 8. rows; members follow u = U − θ (y − cy), v = V + θ (x − cx) of the floor plane
     map.row_start.reserve(6 * nj + 1);
     map.row_start.push_back(0);
+    map.term_eq.reserve(8 * nj);
+    map.term_coef.reserve(8 * nj);
     const auto term = [&](std::size_t eq, double coef) {
         map.term_eq.push_back(eq);
         map.term_coef.push_back(coef);
@@ -388,8 +441,8 @@ DofMap number_dofs(const FeModel& m) {
     for (std::size_t j = 0; j < nj; ++j) {
         const auto& jt = m.joints[j];
         for (std::size_t k = 0; k < 6; ++k) {
-            if (master_of_joint[j] && (k == 0 || k == 1 || k == 5)) {
-                const auto& ms = map.masters[*master_of_joint[j]];
+            if (master_of_joint[j] != none && (k == 0 || k == 1 || k == 5)) {
+                const auto& ms = map.masters[master_of_joint[j]];
                 if (k == 0) {
                     term(ms.eq[0], 1.0);
                     term(ms.eq[2], -(jt.pos.y - ms.centroid.y));

@@ -143,31 +143,89 @@ std::optional<SparsePattern> sparse_pattern(std::size_t n, const std::function<v
     return p;
 }
 
-std::optional<EquationElements> equation_elements(const ElementTerms& e, std::size_t n) {
+namespace {
+
+// Calls f(q) once for each equation q element el has a term on, in term order. Terms ordered by
+// equation are told apart from their neighbours; others are marked in `seen` (made on first
+// need, n entries), whose entries name the element that saw them last.
+template <class F>
+void each_equation_of(const ElementTerms& e, std::size_t el, std::size_t n, std::vector<std::uint32_t>& seen, F&& f) {
+    const std::size_t t0 = e.start[el], t1 = e.start[el + 1];
+    bool in_order = true;
+    for (std::size_t t = t0 + 1; t < t1 && in_order; ++t) in_order = e.eq[t] >= e.eq[t - 1];
+    if (in_order) {
+        for (std::size_t t = t0; t < t1; ++t)
+            if (t == t0 || e.eq[t] != e.eq[t - 1]) f(std::size_t(e.eq[t]));
+        return;
+    }
+    if (seen.empty()) seen.assign(n, std::uint32_t(-1));
+    for (std::size_t t = t0; t < t1; ++t) {
+        const std::size_t q = e.eq[t];
+        if (seen[q] == el) continue;
+        seen[q] = std::uint32_t(el);
+        f(q);
+    }
+}
+
+}  // namespace
+
+std::optional<EquationElements> equation_elements(const ElementTerms& e, std::size_t n, int threads) {
+    const std::size_t ne = e.size();
+    for (const std::uint32_t q : e.eq)
+        if (q >= n) return std::nullopt;
     EquationElements out;
     out.start.assign(n + 1, 0);
-    // an element with several terms on one equation is listed there once
-    std::vector<std::uint32_t> last(n, std::uint32_t(-1));
-    for (std::size_t el = 0; el < e.size(); ++el)
-        for (std::size_t t = e.start[el]; t < e.start[el + 1]; ++t) {
-            const std::size_t q = e.eq[t];
-            if (q >= n) return std::nullopt;
-            if (last[q] == el) continue;
-            last[q] = std::uint32_t(el);
-            ++out.start[q + 1];
+    const std::size_t chunks = std::min<std::size_t>(std::size_t(std::max(1, threads)), std::max<std::size_t>(1, ne / 1000));
+    if (chunks <= 1) {
+        std::vector<std::uint32_t> seen;
+        for (std::size_t el = 0; el < ne; ++el) each_equation_of(e, el, n, seen, [&](std::size_t q) { ++out.start[q + 1]; });
+        for (std::size_t j = 0; j < n; ++j) out.start[j + 1] += out.start[j];
+        reserve_large(out.element, out.start[n]);
+        out.element.resize(out.start[n]);
+        // start[q] moves from the start of q's list to its end as the list fills, then all move up one
+        std::fill(seen.begin(), seen.end(), std::uint32_t(-1));
+        for (std::size_t el = 0; el < ne; ++el)
+            each_equation_of(e, el, n, seen, [&](std::size_t q) { out.element[out.start[q]++] = std::uint32_t(el); });
+        std::memmove(out.start.data() + 1, out.start.data(), n * sizeof(std::size_t));
+        out.start[0] = 0;
+        return out;
+    }
+    // per chunk of elements, its count on each equation, then where in each equation's list its
+    // first entry goes
+    const auto first_of = [&](std::size_t c) { return ne * c / chunks; };
+    std::vector<std::vector<std::uint32_t>> at(chunks), seen(chunks);
+    parallel_chunks(chunks, int(chunks), [&](std::size_t c0, std::size_t c1) {
+        for (std::size_t c = c0; c < c1; ++c) {
+            auto& count = at[c];
+            count.assign(n, 0);
+            for (std::size_t el = first_of(c); el < first_of(c + 1); ++el)
+                each_equation_of(e, el, n, seen[c], [&](std::size_t q) { ++count[q]; });
         }
+    });
+    parallel_chunks(n, int(chunks), [&](std::size_t q0, std::size_t q1) {
+        for (std::size_t q = q0; q < q1; ++q) {
+            std::uint32_t sum = 0;
+            for (std::size_t c = 0; c < chunks; ++c) {
+                const std::uint32_t count = at[c][q];
+                at[c][q] = sum;
+                sum += count;
+            }
+            out.start[q + 1] = sum;
+        }
+    });
     for (std::size_t j = 0; j < n; ++j) out.start[j + 1] += out.start[j];
-    reserve_large(out.element, out.start[n]);
+    reserve_large_touched(out.element, out.start[n], int(chunks));
     out.element.resize(out.start[n]);
-    std::vector<std::size_t> next(out.start.begin(), out.start.end() - 1);
-    std::fill(last.begin(), last.end(), std::uint32_t(-1));
-    for (std::size_t el = 0; el < e.size(); ++el)
-        for (std::size_t t = e.start[el]; t < e.start[el + 1]; ++t) {
-            const std::size_t q = e.eq[t];
-            if (last[q] == el) continue;
-            last[q] = std::uint32_t(el);
-            out.element[next[q]++] = std::uint32_t(el);
+    parallel_chunks(chunks, int(chunks), [&](std::size_t c0, std::size_t c1) {
+        for (std::size_t c = c0; c < c1; ++c) {
+            auto& next = at[c];
+            std::fill(seen[c].begin(), seen[c].end(), std::uint32_t(-1));
+            for (std::size_t el = first_of(c); el < first_of(c + 1); ++el)
+                each_equation_of(e, el, n, seen[c], [&](std::size_t q) {
+                    out.element[out.start[q] + next[q]++] = std::uint32_t(el);
+                });
         }
+    });
     return out;
 }
 

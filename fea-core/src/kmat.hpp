@@ -70,8 +70,9 @@ struct EquationElements {
     std::vector<std::uint32_t> element;
 };
 
-// Nothing when a term's equation is n or more.
-std::optional<EquationElements> equation_elements(const ElementTerms& e, std::size_t n);
+// Nothing when a term's equation is n or more. The elements are cut into `threads` ranges counted
+// and listed in parallel; the lists are the same for any thread count.
+std::optional<EquationElements> equation_elements(const ElementTerms& e, std::size_t n, int threads = 1);
 
 // add(eq_a, eq_b, v) for every non-zero contribution of e, element by element and within an
 // element pair by pair: the order in which adding them one by one sums them.

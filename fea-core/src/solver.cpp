@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 namespace fea {
@@ -222,6 +223,39 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
     return fd;
 }
 
+// The inputs of one member's element data, bit for bit (its axes depend on its joints only
+// through their difference): members alike in all of them share it.
+struct FrameDataKey {
+    std::array<std::uint64_t, 11> bits{};  // joint j − joint i, angle, offsets, axial force
+    std::size_t section = 0;
+    std::uint32_t flags = 0;  // releases, truss
+    bool operator==(const FrameDataKey&) const = default;
+};
+
+struct FrameDataKeyHash {
+    std::size_t operator()(const FrameDataKey& k) const {
+        std::uint64_t h = 1469598103934665603ull;
+        for (const std::uint64_t b : k.bits) h = (h ^ b) * 1099511628211ull;
+        h = (h ^ k.section) * 1099511628211ull;
+        h = (h ^ k.flags) * 1099511628211ull;
+        return std::size_t(h ^ (h >> 29));
+    }
+};
+
+FrameDataKey frame_data_key(const FeModel& model, std::size_t k, double axial) {
+    const FeMember& m = model.frames[k];
+    const Vec3 d = model.joints[m.j].pos - model.joints[m.i].pos;
+    const std::array<double, 11> v{d.x, d.y, d.z, m.angle, m.offset_i.x, m.offset_i.y, m.offset_i.z,
+                                   m.offset_j.x, m.offset_j.y, m.offset_j.z, axial};
+    FrameDataKey key;
+    std::memcpy(key.bits.data(), v.data(), sizeof v);
+    key.section = m.section;
+    for (std::size_t r = 0; r < 12; ++r)
+        if (m.releases[r]) key.flags |= 1u << r;
+    if (m.truss) key.flags |= 1u << 12;
+    return key;
+}
+
 // Puts one element's terms in order of equation, those on one equation kept in their order, with
 // the scratch kept from element to element. An element's terms are a few runs in order (one per
 // joint): by keys of the equation above the index, the runs are laid out by their first keys, then
@@ -268,49 +302,124 @@ struct TermOrder {
     }
 };
 
-// The members (global matrices in frame_global), the shells (shell k's in shell_k[shell_matrix[k]])
+// Writes the terms of an element on `count` joints ordered by equation when each joint's terms
+// (6 × node + component, in row order) rise strictly and the joints' ranges of equations do not
+// overlap, as with joints of their own equations: the joints' terms then follow one another by
+// their first equations. False, with nothing written, otherwise.
+bool terms_by_joint_runs(const DofMap& map, const std::size_t* joints, std::size_t count, std::uint32_t* local,
+                         std::uint32_t* eq, double* coef) {
+    std::size_t order[4];
+    std::size_t runs = 0;
+    if (count > 4) return false;
+    for (std::size_t p = 0; p < count; ++p) {
+        const std::size_t b = map.row_start[6 * joints[p]], e = map.row_start[6 * joints[p] + 6];
+        if (b == e) continue;
+        for (std::size_t t = b + 1; t < e; ++t)
+            if (map.term_eq[t] <= map.term_eq[t - 1]) return false;
+        std::size_t at = runs++;
+        for (; at > 0 && map.term_eq[map.row_start[6 * joints[order[at - 1]]]] > map.term_eq[b]; --at)
+            order[at] = order[at - 1];
+        order[at] = p;
+    }
+    for (std::size_t r = 1; r < runs; ++r)
+        if (map.term_eq[map.row_start[6 * joints[order[r]]]] <= map.term_eq[map.row_start[6 * joints[order[r - 1]] + 6] - 1])
+            return false;
+    std::size_t out = 0;
+    for (std::size_t r = 0; r < runs; ++r) {
+        const std::size_t p = order[r], row0 = 6 * joints[p];
+        for (std::size_t k = 0; k < 6; ++k)
+            for (std::size_t t = map.row_start[row0 + k]; t < map.row_start[row0 + k + 1]; ++t) {
+                local[out] = std::uint32_t(6 * p + k);
+                eq[out] = std::uint32_t(map.term_eq[t]);
+                coef[out] = map.term_coef[t];
+                ++out;
+            }
+    }
+    return true;
+}
+
+// The members (member k's global matrix in frame_global[frame_matrix[k]]), the shells (shell k's in
+// shell_k[shell_matrix[k]])
 // and the joint springs, in assembly order: what every storage sums. The matrices are held by
-// columns, each element's terms ordered by equation.
+// columns, each element's terms ordered by equation. Each element's count first, then its terms
+// in place, both in parallel.
 ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& frame_global,
-                           const std::vector<Mat24>& shell_k, const std::vector<std::uint32_t>& shell_matrix) {
+                           const std::vector<std::uint32_t>& frame_matrix, const std::vector<Mat24>& shell_k, const std::vector<std::uint32_t>& shell_matrix,
+                           int threads) {
     const FeModel& model = *sol.model;
-    ElementTerms out;
-    out.by_columns = true;
-    const std::size_t guess = 12 * model.frames.size() + 24 * model.shells.size();
-    reserve_large(out.local, guess);
-    reserve_large(out.eq, guess);
-    reserve_large(out.coef, guess);
-    std::vector<ElementDofTerm> terms;
-    TermOrder by_equation;
-    auto element = [&](const double* k, std::size_t order) {
-        by_equation.sort(terms);  // the order the column-wise build reads: it needs no sorted copy
-        for (const auto& t : terms) {
-            out.local.push_back(std::uint32_t(t.local));
-            out.eq.push_back(std::uint32_t(t.equation));
-            out.coef.push_back(t.coefficient);
-        }
-        out.start.push_back(out.eq.size());
-        out.matrix.push_back(k);
-        out.order.push_back(std::uint32_t(order));
-    };
-    for (std::size_t k = 0; k < model.frames.size(); ++k) {
-        expand_element_dofs(sol.dofs, model.frames[k].i, model.frames[k].j, terms);
-        element(&frame_global[k][0][0], 12);
-    }
-    for (std::size_t k = 0; k < model.shells.size(); ++k) {
-        shell_terms(sol.dofs, model.shells[k], terms);
-        element(&shell_k[shell_matrix[k]][0][0], 24);
-    }
+    const DofMap& map = sol.dofs;
+    const std::size_t nf = model.frames.size(), ns = model.shells.size();
+    std::vector<std::size_t> springs;  // 6 × joint + component
     for (std::size_t j = 0; j < model.joints.size(); ++j) {
         const FeJoint& jt = model.joints[j];
-        for (std::size_t c = 0; c < 6; ++c) {
-            if (jt.spring[c] == 0.0 || jt.restraint[c]) continue;
-            const DofRow row = dof_row(sol.dofs, j, c);
-            terms.clear();
-            for (std::size_t a = 0; a < row.eq.size(); ++a) terms.push_back({0, row.eq[a], row.coef[a]});
-            element(&jt.spring[c], 1);
-        }
+        for (std::size_t c = 0; c < 6; ++c)
+            if (jt.spring[c] != 0.0 && !jt.restraint[c]) springs.push_back(6 * j + c);
     }
+    const std::size_t ne = nf + ns + springs.size();
+    ElementTerms out;
+    out.by_columns = true;
+    out.start.assign(ne + 1, 0);
+    out.matrix.resize(ne);
+    out.order.resize(ne);
+    const auto joint_terms = [&](std::size_t j) { return map.row_start[6 * j + 6] - map.row_start[6 * j]; };
+    parallel_chunks(ne, threads, [&](std::size_t a, std::size_t b) {
+        for (std::size_t el = a; el < b; ++el) {
+            if (el < nf) {
+                const FeMember& f = model.frames[el];
+                out.start[el + 1] = joint_terms(f.i) + joint_terms(f.j);
+                out.matrix[el] = &frame_global[frame_matrix[el]][0][0];
+                out.order[el] = 12;
+            } else if (el < nf + ns) {
+                const FeShell& s = model.shells[el - nf];
+                out.start[el + 1] = joint_terms(s.joints[0]) + joint_terms(s.joints[1]) + joint_terms(s.joints[2]) +
+                                    joint_terms(s.joints[3]);
+                out.matrix[el] = &shell_k[shell_matrix[el - nf]][0][0];
+                out.order[el] = 24;
+            } else {
+                const std::size_t r = springs[el - nf - ns];
+                out.start[el + 1] = map.row_start[r + 1] - map.row_start[r];
+                out.matrix[el] = &model.joints[r / 6].spring[r % 6];
+                out.order[el] = 1;
+            }
+        }
+    });
+    for (std::size_t el = 0; el < ne; ++el) out.start[el + 1] += out.start[el];
+    const std::size_t nt = out.start[ne];
+    reserve_large_touched(out.local, nt, threads);
+    reserve_large_touched(out.eq, nt, threads);
+    reserve_large_touched(out.coef, nt, threads);
+    out.local.resize(nt);
+    out.eq.resize(nt);
+    out.coef.resize(nt);
+    parallel_chunks(ne, threads, [&](std::size_t a, std::size_t b) {
+        std::vector<ElementDofTerm> terms;
+        TermOrder by_equation;
+        for (std::size_t el = a; el < b; ++el) {
+            const std::size_t at0 = out.start[el];
+            if (el < nf) {
+                const std::size_t ends[2] = {model.frames[el].i, model.frames[el].j};
+                if (terms_by_joint_runs(map, ends, 2, out.local.data() + at0, out.eq.data() + at0, out.coef.data() + at0)) continue;
+                expand_element_dofs(map, ends[0], ends[1], terms);
+            } else if (el < nf + ns) {
+                const auto& joints = model.shells[el - nf].joints;
+                if (terms_by_joint_runs(map, joints.data(), 4, out.local.data() + at0, out.eq.data() + at0, out.coef.data() + at0)) continue;
+                shell_terms(map, model.shells[el - nf], terms);
+            } else {
+                const std::size_t r = springs[el - nf - ns];
+                terms.clear();
+                for (std::size_t t = map.row_start[r]; t < map.row_start[r + 1]; ++t)
+                    terms.push_back({0, map.term_eq[t], map.term_coef[t]});
+            }
+            by_equation.sort(terms);  // the order the column-wise build reads: it needs no sorted copy
+            std::size_t at = out.start[el];
+            for (const auto& t : terms) {
+                out.local[at] = std::uint32_t(t.local);
+                out.eq[at] = std::uint32_t(t.equation);
+                out.coef[at] = t.coefficient;
+                ++at;
+            }
+        }
+    });
     return out;
 }
 
@@ -343,10 +452,10 @@ ShellStiffnessKey shell_stiffness_key(const ShellGeometry& g, const Material& ma
 
 // Sparse storage for `sol` on the earlier solve's pattern when it has one of the same size, else on
 // the pattern of `e`; true when e's contributions are summed into it (false only when e names an
-// equation out of range, left to the caller's one-by-one adding).
-bool new_sparse_storage(LinearSolution& sol, const ElementTerms& e, const LinearSolution* earlier, int threads) {
+// equation out of range, by_eq then absent, left to the caller's one-by-one adding).
+bool new_sparse_storage(LinearSolution& sol, const ElementTerms& e, const std::optional<EquationElements>& by_eq,
+                        const LinearSolution* earlier, int threads) {
     const std::size_t n = sol.dofs.equation_count;
-    const auto by_eq = equation_elements(e, n);
     std::shared_ptr<const SparsePattern> pattern;
     const SparseStorage* before = earlier ? std::get_if<SparseStorage>(&earlier->matrix.storage) : nullptr;
     if (before && before->compressed.pattern && before->n == n) pattern = before->compressed.pattern;
@@ -457,20 +566,51 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
 
     // 3.–4. members and shells, each element on its own: in parallel, problems kept in model order
     const int threads = loop_threads(model.frames.size() + model.shells.size(), 4000);
-    std::vector<std::vector<std::string>> frame_problems(model.frames.size());
-    reserve_large_touched(sol.frames, model.frames.size(), threads);
-    sol.frames.resize(model.frames.size());
-    // with each member's global matrix for the assembly, by columns (transposed)
-    std::vector<Mat12> frame_global;
-    reserve_large_touched(frame_global, model.frames.size(), threads);
-    frame_global.resize(model.frames.size());
-    parallel_chunks(model.frames.size(), threads, [&](std::size_t a, std::size_t b) {
-        for (std::size_t k = a; k < b && !stop_requested(); ++k) {
-            sol.frames[k] = frame_element_data(model, k, axial ? (*axial)[k] : 0.0, frame_problems[k]);
-            frame_global[k] = transpose(rotate_to_global(sol.frames[k].axes, joint_stiffness(sol.frames[k])));
+    // members alike in every input share their element data and global matrix (by columns,
+    // transposed, for the assembly), each worked out once; member k's in frame_global[frame_matrix[k]]
+    const std::size_t nf = model.frames.size();
+    std::vector<std::uint32_t> frame_matrix(nf);
+    std::vector<std::size_t> first_frame;  // per set of alike members, its first
+    {
+        std::unordered_map<FrameDataKey, std::uint32_t, FrameDataKeyHash> seen;
+        for (std::size_t k = 0; k < nf; ++k) {
+            const auto [at, fresh] = seen.try_emplace(frame_data_key(model, k, axial ? (*axial)[k] : 0.0),
+                                                      std::uint32_t(first_frame.size()));
+            if (fresh) first_frame.push_back(k);
+            frame_matrix[k] = at->second;
+        }
+    }
+    const std::size_t n_alike = first_frame.size();
+    std::vector<FrameElementData> alike_data(n_alike);
+    std::vector<std::vector<std::string>> alike_problems(n_alike);
+    std::vector<Mat12> frame_global(n_alike);
+    parallel_chunks(n_alike, threads, [&](std::size_t a, std::size_t b) {
+        for (std::size_t i = a; i < b && !stop_requested(); ++i) {
+            const std::size_t k = first_frame[i];
+            alike_data[i] = frame_element_data(model, k, axial ? (*axial)[k] : 0.0, alike_problems[i]);
+            frame_global[i] = transpose(rotate_to_global(alike_data[i].axes, joint_stiffness(alike_data[i])));
         }
     });
-    std::vector<std::string> shell_problems(model.shells.size());
+    // each member's copy; a set with problems states them member by member, in model order
+    std::vector<std::string> problems;
+    std::vector<ModelPlace> places;
+    // copied straight in, on pages faulted in over the threads: no pass that fills the room with
+    // zeros first
+    reserve_large_touched(sol.frames, nf, threads);
+    for (std::size_t k = 0; k < nf && !stop_requested(); ++k) {
+        if (alike_problems[frame_matrix[k]].empty()) {
+            sol.frames.push_back(alike_data[frame_matrix[k]]);
+            continue;
+        }
+        sol.frames.push_back(frame_element_data(model, k, axial ? (*axial)[k] : 0.0, problems));
+        places.resize(problems.size(), {ModelPlace::Kind::Frame, k});
+    }
+    sol.frames.resize(nf);
+    std::vector<FrameElementData>().swap(alike_data);
+    // the shells' problems (few) gathered under a lock, then put in model order
+    std::vector<std::pair<std::size_t, std::string>> shell_problems;
+    std::mutex shell_problems_lock;
+    reserve_large_touched(sol.shells, model.shells.size(), threads);
     sol.shells.resize(model.shells.size());
     parallel_chunks(model.shells.size(), threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t k = a; k < b && !stop_requested(); ++k) {
@@ -479,27 +619,20 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
                                         model.joints[s.joints[2]].pos, model.joints[s.joints[3]].pos};
             auto g = check_shell_geometry(p);
             if (!g) {
-                shell_problems[k] = "shell " + std::to_string(k) + ": " + g.error();
+                const std::lock_guard<std::mutex> hold(shell_problems_lock);
+                shell_problems.emplace_back(k, "shell " + std::to_string(k) + ": " + g.error());
                 continue;
             }
             sol.shells[k].geometry = *g;
         }
     });
-    std::vector<std::string> problems;
-    std::vector<ModelPlace> places;
-    for (std::size_t k = 0; k < frame_problems.size(); ++k)
-        for (auto& q : frame_problems[k]) {
-            problems.push_back(std::move(q));
-            places.push_back({ModelPlace::Kind::Frame, k});
-        }
-    for (std::size_t k = 0; k < shell_problems.size(); ++k)
-        if (!shell_problems[k].empty()) {
-            problems.push_back(std::move(shell_problems[k]));
-            places.push_back({ModelPlace::Kind::Shell, k});
-        }
+    std::sort(shell_problems.begin(), shell_problems.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [k, text] : shell_problems) {
+        problems.push_back(std::move(text));
+        places.push_back({ModelPlace::Kind::Shell, k});
+    }
     if (!problems.empty()) return fail(AnalysisError::invalid_model(std::move(problems), std::move(places)));
-    std::vector<std::vector<std::string>>().swap(frame_problems);
-    std::vector<std::string>().swap(shell_problems);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // the shells' stiffness for the assembly, by columns (transposed), once per set of alike
@@ -529,19 +662,39 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // the terms of every element, in assembly order
-    std::optional<ElementTerms> elements = element_terms(sol, frame_global, shell_k, shell_matrix);
+    std::optional<ElementTerms> elements = element_terms(sol, frame_global, frame_matrix, shell_k, shell_matrix, threads);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
+    // each equation's elements, for the profile and the sparse storage
+    std::optional<EquationElements> by_eq = equation_elements(*elements, n, threads);
+
     // 5. profile: each element's equations (its first term's the lowest), then each joint's
-    std::vector<std::size_t> first_row(n);
-    for (std::size_t j = 0; j < n; ++j) first_row[j] = j;
-    for (std::size_t el = 0; el < elements->size(); ++el) {
-        const std::size_t t0 = elements->start[el], t1 = elements->start[el + 1];
-        if (t0 == t1) continue;
-        const std::size_t m = elements->eq[t0];
-        for (std::size_t t = t0; t < t1; ++t) first_row[elements->eq[t]] = std::min(first_row[elements->eq[t]], m);
+    std::vector<std::size_t> first_row;
+    reserve_large_touched(first_row, n, threads);
+    first_row.resize(n);
+    if (by_eq) {
+        parallel_chunks(n, threads, [&](std::size_t a, std::size_t b) {
+            for (std::size_t j = a; j < b; ++j) {
+                std::size_t m = j;
+                for (std::size_t q = by_eq->start[j]; q < by_eq->start[j + 1]; ++q)
+                    m = std::min<std::size_t>(m, elements->eq[elements->start[by_eq->element[q]]]);
+                first_row[j] = m;
+            }
+        });
+    } else {
+        for (std::size_t j = 0; j < n; ++j) first_row[j] = j;
+        for (std::size_t el = 0; el < elements->size(); ++el) {
+            const std::size_t t0 = elements->start[el], t1 = elements->start[el + 1];
+            if (t0 == t1) continue;
+            const std::size_t m = elements->eq[t0];
+            for (std::size_t t = t0; t < t1; ++t)
+                if (elements->eq[t] < n) first_row[elements->eq[t]] = std::min(first_row[elements->eq[t]], m);
+        }
     }
-    for (std::size_t j = 0; j < model.joints.size(); ++j) widen_profile(first_row, joint_equations(sol.dofs, j));
+    for (std::size_t j = 0; j < model.joints.size(); ++j) {
+        const std::size_t t0 = sol.dofs.row_start[6 * j], t1 = sol.dofs.row_start[6 * j + 6];
+        widen_profile(first_row, std::span<const std::size_t>(sol.dofs.term_eq).subspan(t0, t1 - t0));
+    }
     std::size_t profile = 0;
     for (std::size_t j = 0; j < n; ++j) profile += j - first_row[j] + 1;
 
@@ -554,7 +707,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     {
         bool assembled = false;
         if (sparse) {
-            assembled = new_sparse_storage(sol, *elements, earlier, threads);
+            assembled = new_sparse_storage(sol, *elements, by_eq, earlier, threads);
             std::get<SparseStorage>(sol.matrix.storage).ordering = ordering;
         } else {
             sol.matrix = new_skyline(first_row);
@@ -562,6 +715,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
         if (!assembled)
             for_each_contribution(*elements, [&](std::size_t i, std::size_t j, double v) { sol.matrix.add(i, j, v); });
         elements.reset();
+        by_eq.reset();
         std::vector<Mat12>().swap(frame_global);
     }
     {

@@ -500,6 +500,34 @@ TEST(Kmat, ColumnWiseAssemblyKeepsPositionsOutsideThePatternAsTriplets) {
     EXPECT_TRUE(same_bytes(a.compressed.values, b.compressed.values));
 }
 
+// Elements with repeated equations, most of them in equation order, some not: each equation lists
+// every element on it once, ascending, whatever the number of threads.
+TEST(Kmat, EquationElementsListsEachElementOnceOnAnyThreads) {
+    const std::size_t n = 5000;  // most equations on one or two elements
+    RandomElements r = random_elements(n, 4000, 13);
+    for (std::size_t el = 0; el < r.e.size(); el += 2)  // every other element in equation order
+        std::sort(r.e.eq.begin() + std::ptrdiff_t(r.e.start[el]), r.e.eq.begin() + std::ptrdiff_t(r.e.start[el + 1]));
+    std::vector<std::vector<std::uint32_t>> want(n);
+    for (std::size_t el = 0; el < r.e.size(); ++el)
+        for (std::size_t t = r.e.start[el]; t < r.e.start[el + 1]; ++t) {
+            auto& list = want[r.e.eq[t]];
+            if (list.empty() || list.back() != el) list.push_back(std::uint32_t(el));
+        }
+    for (int threads : {1, 2, 3, 8, 600}) {
+        SCOPED_TRACE(threads);
+        const auto by_eq = fea::equation_elements(r.e, n, threads);
+        ASSERT_TRUE(by_eq);
+        ASSERT_EQ(by_eq->start.size(), n + 1);
+        for (std::size_t q = 0; q < n; ++q)
+            EXPECT_EQ(std::vector<std::uint32_t>(by_eq->element.begin() + std::ptrdiff_t(by_eq->start[q]),
+                                                 by_eq->element.begin() + std::ptrdiff_t(by_eq->start[q + 1])),
+                      want[q]);
+        EXPECT_EQ(by_eq->start[n], by_eq->element.size());
+        // one equation out of range in the last element fails it on any thread count
+        EXPECT_FALSE(fea::equation_elements(r.e, r.e.eq.back(), threads));
+    }
+}
+
 TEST(Kmat, EquationElementsRefusesAnEquationOutOfRange) {
     fea::ElementTerms e;
     const double k = 1.0;

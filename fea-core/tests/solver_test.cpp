@@ -777,6 +777,60 @@ TEST(Solver, AlikeShellsShareTheirStiffnessAndNoOthers) {
     }
 }
 
+// Members alike in every input (on other joints, the same difference between them) share their
+// element data; a member differing in any one input has its own, and a problem of alike members is
+// stated for each of them.
+TEST(Solver, AlikeMembersShareTheirDataAndNoOthers) {
+    auto m = base_model();
+    m.sections.push_back(m.sections[0]);
+    m.sections[1].props.i33 *= 2.0;
+    const auto column = [&](double x) { return member(m, joint(m, x, 0, 0, kFixed), joint(m, x, 0, 3)); };
+    for (int k = 0; k < 8; ++k) column(2.0 * k);
+    m.frames[2].section = 1;
+    m.frames[3].angle = 30.0;
+    m.frames[4].offset_i = {0.2, 0.0, 0.0};
+    m.frames[5].offset_j = {0.0, 0.1, 0.0};
+    m.frames[6].releases[11] = true;
+    m.frames[7].truss = true;
+    for (const char* storage : kStorages) {
+        SCOPED_TRACE(storage);
+        SolverEnv env(storage);
+        const auto sol = fea::solve_linear_first_order(m);
+        ASSERT_TRUE(sol.ok()) << sol.error().to_string();
+        for (std::size_t k = 0; k < m.frames.size(); ++k) {
+            SCOPED_TRACE(k);
+            const auto& f = m.frames[k];
+            const auto axes = fea::frame_local_axes(m.joints[f.i].pos, m.joints[f.j].pos, f.angle);
+            const auto k_flexible = fea::frame_local_stiffness(fea::frame_member_properties(m, f),
+                                                               fea::frame_flexible_length(axes.L, f));
+            const auto own = fea::condense_releases(k_flexible, {}, fea::frame_release_flags(f));
+            ASSERT_TRUE(own.ok());
+            const auto& got = sol->frames[k];
+            EXPECT_EQ(std::memcmp(&got.axes, &axes, sizeof axes), 0);
+            EXPECT_EQ(std::memcmp(got.k_flexible.data(), k_flexible.data(), sizeof k_flexible), 0);
+            EXPECT_EQ(std::memcmp(got.k_condensed.data(), own->k.data(), sizeof own->k), 0);
+            EXPECT_EQ(got.releases, fea::frame_release_flags(f));
+            EXPECT_EQ(got.rigid_i, f.offset_i.x);
+            EXPECT_EQ(got.offset_j_y, f.offset_j.y);
+        }
+        // alike members move alike under the same load
+        for (std::size_t k : {0u, 1u}) joint_load(m, m.frames[k].j, {1.0, 2.0, 0.0, 0.0, 0.0, 0.5});
+        const auto solved = run(m);
+        m.cases[0].joint_loads.clear();
+        for (std::size_t c = 0; c < 6; ++c)
+            EXPECT_EQ(fea::joint_displacement(solved.sol.dofs, m.frames[0].j, solved.u)[c],
+                      fea::joint_displacement(solved.sol.dofs, m.frames[1].j, solved.u)[c]);
+        EXPECT_NE(fea::joint_displacement(solved.sol.dofs, m.frames[0].j, solved.u)[0], 0.0);
+    }
+    m.frames[0].offset_i = m.frames[1].offset_i = {3.0, 0.0, 0.0};
+    const auto s = fea::solve_linear_first_order(m);
+    ASSERT_FALSE(s.ok());
+    const auto& p = std::get<fea::InvalidModel>(s.error().error).problems;
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].rfind("frame 0: rigid end zones", 0), 0u) << p[0];
+    EXPECT_EQ(p[1].rfind("frame 1: rigid end zones", 0), 0u) << p[1];
+}
+
 // The sparse ordering follows the model kind and is the one the factor used: nested dissection
 // (the package's code 3) for frames alone, AMD (2) once shells are in.
 TEST(Solver, SparseOrderingByModelKind) {
@@ -823,6 +877,31 @@ TEST(Solver, ProblemsOfMembersAndShellsTogether) {
     EXPECT_TRUE(at[0].kind == Kind::Frame && at[0].index == 0);
     EXPECT_TRUE(at[1].kind == Kind::Frame && at[1].index == 1);
     EXPECT_TRUE(at[2].kind == Kind::Shell && at[2].index == 2);
+}
+
+// Problems found on several threads come in model order: members, then shells.
+TEST(Solver, ProblemsOnSeveralThreadsInModelOrder) {
+    setenv("FEA_SOLVER_THREADS", "3", 1);
+    auto m = slab_on_columns();
+    m.frames[1].offset_i = {3.0, 0, 0};
+    for (std::size_t k : {3u, 0u, 2u}) {
+        m.shells[k].joints[2] = m.shells[k].joints[1];
+        m.shells[k].joints[3] = m.shells[k].joints[0];
+    }
+    const auto s = fea::solve_linear_first_order(m);
+    unsetenv("FEA_SOLVER_THREADS");
+    ASSERT_FALSE(s.ok());
+    const auto& e = std::get<fea::InvalidModel>(s.error().error);
+    ASSERT_EQ(e.problems.size(), 4u);
+    EXPECT_EQ(e.problems[0].rfind("frame 1: rigid end zones", 0), 0u) << e.problems[0];
+    using Kind = fea::ModelPlace::Kind;
+    const std::size_t shells[] = {0, 2, 3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string head = "shell " + std::to_string(shells[i]) + ": degenerate shell";
+        EXPECT_EQ(e.problems[i + 1].rfind(head, 0), 0u) << e.problems[i + 1];
+        EXPECT_TRUE(e.places[i + 1].kind == Kind::Shell && e.places[i + 1].index == shells[i]);
+    }
+    EXPECT_TRUE(e.places[0].kind == Kind::Frame && e.places[0].index == 1);
 }
 
 // The profile fallback of a failed sparse factorisation is refused, with a clear text, when it
