@@ -796,16 +796,15 @@ cholmod_factor* symbolic_copy(const cholmod_factor* l, cholmod_common* c) {
     return s;
 }
 
-// For blocks of about `bytes` that follow: what the heap frees is kept for them by `keep` (started
-// here when needed), and with more than one loop thread the pages are first touched over those
-// threads beforehand. Nothing for small blocks.
+// About `bytes` of heap made ready for the blocks that follow, their pages first touched over the
+// loop threads, and kept by `keep` (started here when needed); nothing where one thread is all
+// there is or the blocks are small, as touching them first on this thread gains nothing.
 void ready_for_package(std::optional<KeepFreedMemory>& keep, std::size_t bytes) {
     constexpr std::size_t least = std::size_t(32) << 20;
     constexpr std::size_t page = 4096;
-    if (bytes < least) return;
+    if (bytes < least || loop_threads(bytes / page, 8192) <= 1) return;
     if (!keep) keep.emplace();
-    // on this thread alone the first touch costs the same here as where the package writes
-    if (loop_threads(bytes / page, 8192) > 1) prepare_heap(bytes);
+    prepare_heap(bytes);
 }
 
 Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double tol, const SparseStorage* earlier) {
@@ -839,10 +838,9 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
         f->symbolic_reused = f->l != nullptr;
         flops = before->flops;
     }
-    // the package's largest blocks are fresh memory it writes first on this thread: the ordering's
-    // workspace (about three times the pattern), then the factor's values and update workspace;
-    // the memory the first frees is kept for the second, and both are made ready beforehand over
-    // the loop threads, until the factor is made
+    // the package's largest blocks are fresh memory it writes first on this thread alone: the
+    // ordering's workspace (about three times the pattern), then the factor's values and update
+    // workspace; both made ready beforehand over the loop threads, and kept until the factor is made
     std::optional<KeepFreedMemory> keep;
     if (!f->l) {
         ready_for_package(keep, (3 * sp.compressed.values.size() + 12 * sp.n) * sizeof(double));
