@@ -176,20 +176,6 @@ std::optional<EquationElements> equation_elements(const ElementTerms& e, std::si
     EquationElements out;
     out.start.assign(n + 1, 0);
     const std::size_t chunks = std::min<std::size_t>(std::size_t(std::max(1, threads)), std::max<std::size_t>(1, ne / 1000));
-    if (chunks <= 1) {
-        std::vector<std::uint32_t> seen;
-        for (std::size_t el = 0; el < ne; ++el) each_equation_of(e, el, n, seen, [&](std::size_t q) { ++out.start[q + 1]; });
-        for (std::size_t j = 0; j < n; ++j) out.start[j + 1] += out.start[j];
-        reserve_large(out.element, out.start[n]);
-        out.element.resize(out.start[n]);
-        // start[q] moves from the start of q's list to its end as the list fills, then all move up one
-        std::fill(seen.begin(), seen.end(), std::uint32_t(-1));
-        for (std::size_t el = 0; el < ne; ++el)
-            each_equation_of(e, el, n, seen, [&](std::size_t q) { out.element[out.start[q]++] = std::uint32_t(el); });
-        std::memmove(out.start.data() + 1, out.start.data(), n * sizeof(std::size_t));
-        out.start[0] = 0;
-        return out;
-    }
     // per chunk of elements, its count on each equation, then where in each equation's list its
     // first entry goes
     const auto first_of = [&](std::size_t c) { return ne * c / chunks; };

@@ -56,18 +56,6 @@ Local3 intensity(const MemberDistributed& d, double s) {
     return w;
 }
 
-// The terms of joint DOF row 6·joint + k, as dof_row gives them.
-struct RowTerms {
-    const std::size_t* eq;
-    const double* coef;
-    std::size_t n;
-};
-inline RowTerms row_terms(const DofMap& map, std::size_t joint, std::size_t k) {
-    const std::size_t r = 6 * joint + k;
-    const std::size_t b = map.row_start[r];
-    return {map.term_eq.data() + b, map.term_coef.data() + b, map.row_start[r + 1] - b};
-}
-
 // Global vector of local components c.
 Vec3 to_global(const LocalAxes& ax, const Local3& c) { return c[0] * ax.x + c[1] * ax.y + c[2] * ax.z; }
 Local3 to_local(const LocalAxes& ax, const Vec3& v) { return {dot(ax.x, v), dot(ax.y, v), dot(ax.z, v)}; }
@@ -226,18 +214,17 @@ FrameElementData frame_element_data(const FeModel& model, std::size_t k, double 
 // The inputs of one member's element data, bit for bit (its axes depend on its joints only
 // through their difference): members alike in all of them share it.
 struct FrameDataKey {
-    std::array<std::uint64_t, 11> bits{};  // joint j − joint i, angle, offsets, axial force
-    std::size_t section = 0;
-    std::uint32_t flags = 0;  // releases, truss
+    // joint j − joint i, angle, offsets, axial force, then the section and the release and truss flags
+    std::array<std::uint64_t, 13> bits{};
     bool operator==(const FrameDataKey&) const = default;
 };
 
-struct FrameDataKeyHash {
-    std::size_t operator()(const FrameDataKey& k) const {
+// FNV-1a over the words of a key of bits.
+struct KeyBitsHash {
+    template <class Key>
+    std::size_t operator()(const Key& k) const {
         std::uint64_t h = 1469598103934665603ull;
         for (const std::uint64_t b : k.bits) h = (h ^ b) * 1099511628211ull;
-        h = (h ^ k.section) * 1099511628211ull;
-        h = (h ^ k.flags) * 1099511628211ull;
         return std::size_t(h ^ (h >> 29));
     }
 };
@@ -249,10 +236,10 @@ FrameDataKey frame_data_key(const FeModel& model, std::size_t k, double axial) {
                                    m.offset_j.x, m.offset_j.y, m.offset_j.z, axial};
     FrameDataKey key;
     std::memcpy(key.bits.data(), v.data(), sizeof v);
-    key.section = m.section;
+    key.bits[11] = m.section;
     for (std::size_t r = 0; r < 12; ++r)
-        if (m.releases[r]) key.flags |= 1u << r;
-    if (m.truss) key.flags |= 1u << 12;
+        if (m.releases[r]) key.bits[12] |= std::uint64_t(1) << r;
+    if (m.truss) key.bits[12] |= std::uint64_t(1) << 12;
     return key;
 }
 
@@ -430,14 +417,6 @@ struct ShellStiffnessKey {
     bool operator==(const ShellStiffnessKey&) const = default;
 };
 
-struct ShellStiffnessKeyHash {
-    std::size_t operator()(const ShellStiffnessKey& k) const {
-        std::uint64_t h = 1469598103934665603ull;
-        for (const std::uint64_t b : k.bits) h = (h ^ b) * 1099511628211ull;
-        return std::size_t(h ^ (h >> 29));
-    }
-};
-
 ShellStiffnessKey shell_stiffness_key(const ShellGeometry& g, const Material& mat, double thickness) {
     static_assert(sizeof(ShellGeometry) == 22 * sizeof(double), "every byte of the geometry is a value");
     std::array<double, 25> v{};
@@ -572,7 +551,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     std::vector<std::uint32_t> frame_matrix(nf);
     std::vector<std::size_t> first_frame;  // per set of alike members, its first
     {
-        std::unordered_map<FrameDataKey, std::uint32_t, FrameDataKeyHash> seen;
+        std::unordered_map<FrameDataKey, std::uint32_t, KeyBitsHash> seen;
         for (std::size_t k = 0; k < nf; ++k) {
             const auto [at, fresh] = seen.try_emplace(frame_data_key(model, k, axial ? (*axial)[k] : 0.0),
                                                       std::uint32_t(first_frame.size()));
@@ -640,7 +619,7 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
     std::vector<std::uint32_t> shell_matrix(model.shells.size());
     std::vector<std::size_t> first_alike;  // per matrix, the first shell it is of
     {
-        std::unordered_map<ShellStiffnessKey, std::uint32_t, ShellStiffnessKeyHash> seen;
+        std::unordered_map<ShellStiffnessKey, std::uint32_t, KeyBitsHash> seen;
         for (std::size_t k = 0; k < model.shells.size(); ++k) {
             const FeShell& s = model.shells[k];
             const auto key = shell_stiffness_key(sol.shells[k].geometry, model.materials[s.material], s.thickness);
@@ -997,8 +976,8 @@ std::span<const MemberLoad> member_fixed_end(const FrameElementData& f, std::spa
 
 // b[e] += c·v over the terms of a joint DOF row.
 void add_to_rows(std::vector<double>& b, const DofMap& dofs, std::size_t joint, std::size_t k, double v) {
-    const RowTerms row = row_terms(dofs, joint, k);
-    for (std::size_t t = 0; t < row.n; ++t) b[row.eq[t]] += row.coef[t] * v;
+    const DofRow row = dof_row(dofs, joint, k);
+    for (std::size_t t = 0; t < row.eq.size(); ++t) b[row.eq[t]] += row.coef[t] * v;
 }
 
 }  // namespace
@@ -1095,9 +1074,9 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
         const std::size_t ends[2] = {model.frames[k].i, model.frames[k].j};
         for (std::size_t end = 0; end < 2; ++end)
             for (std::size_t c6 = 0; c6 < 6; ++c6) {
-                const RowTerms row = row_terms(sol.dofs, ends[end], c6);
+                const DofRow row = dof_row(sol.dofs, ends[end], c6);
                 const double ge = g[6 * end + c6];
-                for (std::size_t t = 0; t < row.n; ++t) b[row.eq[t]] -= row.coef[t] * ge;
+                for (std::size_t t = 0; t < row.eq.size(); ++t) b[row.eq[t]] -= row.coef[t] * ge;
             }
     }
     double bmax = 0.0;
@@ -1256,13 +1235,7 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
     const std::size_t nj = model.joints.size();
     Results& r = out.results;
     r.displacements.resize(nj);
-    for (std::size_t j = 0; j < nj; ++j)  // joint_displacement
-        for (std::size_t c = 0; c < 6; ++c) {
-            const RowTerms row = row_terms(sol.dofs, j, c);
-            double s = -0.0;
-            for (std::size_t t = 0; t < row.n; ++t) s += row.coef[t] * u[row.eq[t]];
-            r.displacements[j][c] = s;
-        }
+    for (std::size_t j = 0; j < nj; ++j) r.displacements[j] = joint_displacement(sol.dofs, j, u);
     const SupportSlots sup = support_slots(model);
     std::vector<Six> sums(sup.joints.size(), Six{});
     static const std::vector<MemberLoad> no_loads;
@@ -1317,16 +1290,7 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
         const auto& member_loads = k < loads.size() ? loads[k] : no_loads;
         const auto& st = sol.stations[k];
         auto& rec = r.member_forces[k];
-        // a list of another size is filled anew, without zeroing it first
-        const bool refill = rec.size() != st.size();
-        if (refill) {
-            rec.clear();
-            rec.reserve(st.size());
-        }
-        const auto put = [&](std::size_t q, const Six& v) {
-            if (refill) rec.push_back(v);
-            else rec[q] = v;
-        };
+        rec.resize(st.size());
         if (offsets) {
             Vec12 q_star{}, rigid;
             std::span<const MemberLoad> flexible;
@@ -1337,12 +1301,12 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
             prepare_station_loads(flexible, station_loads);
             for (std::size_t q = 0; q < st.size(); ++q) {
                 const double x = std::min(fd.flexible_length, std::max(0.0, st[q] - fd.rigid_i));
-                put(q, station_forces_of(fi, station_loads, x));
+                rec[q] = station_forces_of(fi, station_loads, x);
             }
         } else {
             const std::array<double, 6> fi{f[0], f[1], f[2], f[3], f[4], f[5]};
             prepare_station_loads(member_loads, station_loads);
-            for (std::size_t q = 0; q < st.size(); ++q) put(q, station_forces_of(fi, station_loads, st[q]));
+            for (std::size_t q = 0; q < st.size(); ++q) rec[q] = station_forces_of(fi, station_loads, st[q]);
         }
     }
 
