@@ -261,6 +261,8 @@ std::size_t pseudo_peripheral_node(const Graph& g, std::size_t s, std::vector<lo
     return prev.node;
 }
 
+// The reverse Cuthill–McKee steps over g: each component from a pseudo-peripheral node, neighbours
+// by degree.
 std::vector<std::size_t> rcm_graph(const Graph& g) {
     const std::size_t n = g.size();
     // the nodes by degree, ties in index order (a counting sort)
@@ -305,16 +307,6 @@ std::vector<std::size_t> rcm_graph(const Graph& g) {
 }
 
 }  // namespace
-
-std::vector<std::size_t> rcm_order(const std::vector<std::vector<std::size_t>>& adj) {
-    Graph g;
-    g.start.reserve(adj.size() + 1);
-    for (const auto& a : adj) {
-        for (const std::size_t w : a) g.at.push_back(std::uint32_t(w));
-        g.start.push_back(g.at.size());
-    }
-    return rcm_graph(g);
-}
 
 DofMap number_dofs(const FeModel& m) {
     DofMap map;

@@ -145,7 +145,4 @@ DofPlace dof_place(const DofMap& map, std::size_t equation);
 void expand_element_dofs(const DofMap& map, std::size_t a, std::size_t b,
                          std::vector<ElementDofTerm>& out);
 
-// Steps of the reverse Cuthill–McKee order over sorted, duplicate-free adjacency lists.
-std::vector<std::size_t> rcm_order(const std::vector<std::vector<std::size_t>>& adj);
-
 }  // namespace fea
