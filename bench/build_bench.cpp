@@ -77,8 +77,7 @@ BENCHMARK(BM_BuildFeModel)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 void BM_AreaLoadsFullScan(benchmark::State& state) {
     const Project p = bench_building(6, 6, static_cast<int>(state.range(0)));
     for (auto _ : state)
-        for (std::size_t a = 0; a < p.areas.size(); ++a)
-            benchmark::DoNotOptimize(area_load_to_edges(p, a, 2.5));
+        for (std::size_t a = 0; a < p.areas.size(); ++a) benchmark::DoNotOptimize(area_load_to_edges(p, a, 2.5));
 }
 BENCHMARK(BM_AreaLoadsFullScan)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 

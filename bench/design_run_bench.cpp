@@ -11,9 +11,9 @@
 #include "checks/connection.hpp"
 #include "checks/coupling.hpp"
 #include "checks/deepbeam.hpp"
+#include "checks/design_run.hpp"
 #include "checks/diaphragm.hpp"
 #include "checks/irregular.hpp"
-#include "checks/design_run.hpp"
 #include "checks/llr.hpp"
 #include "checks/punching.hpp"
 #include "checks/raft.hpp"
@@ -59,9 +59,10 @@ void BM_RunDesign(benchmark::State& state) {
         const char* name;
         double ms = 0.0;
     };
-    Step steps[] = {{"live-load reduction"}, {"punching"},     {"steel connections"}, {"coupling beams"},
-                    {"deep beams"},          {"floor rasters"}, {"irregularity scans"}, {"diaphragms"},
-                    {"raft"},                {"Ω0 supports"},   {"drift table"}};
+    Step steps[] = {{"live-load reduction"}, {"punching"},   {"steel connections"},
+                    {"coupling beams"},      {"deep beams"}, {"floor rasters"},
+                    {"irregularity scans"},  {"diaphragms"}, {"raft"},
+                    {"Ω0 supports"},         {"drift table"}};
     double run = 0, members = 0;
     std::size_t n = 0;
     for (auto _ : state) {

@@ -11,9 +11,9 @@
 #include "drawing/cad.hpp"
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
-#include "drawing/layout_check.hpp"
 #include "drawing/drawprev.hpp"
 #include "drawing/dxf.hpp"
+#include "drawing/layout_check.hpp"
 #include "drawing/tall_building_set.hpp"
 #include "project/doc.hpp"
 
@@ -35,16 +35,26 @@ CadDoc large_document() {
     block_add_entity(bubble.entities, ent::AttDef{"GRID", "", 0, 0, 4, TextAlign::MiddleCenter});
     block_add_entity(bubble.entities, ent::AttDef{"NOTE", "", 0, -8, 2, TextAlign::Left});
     add_block(doc, bubble);
-    for (int s = 0; s < k_sheets; ++s) doc.sheets.push_back({"S-" + std::to_string(s + 1), s * (k_sheet_w + 10000), k_sheet_w, k_sheet_h, 100});
+    for (int s = 0; s < k_sheets; ++s)
+        doc.sheets.push_back({"S-" + std::to_string(s + 1), s * (k_sheet_w + 10000), k_sheet_w, k_sheet_h, 100});
     doc.sheet_scale = 100;
     const int per_sheet = k_entities / k_sheets;
     for (int k = 0; k < k_entities; ++k) {
-        const double x0 = (k / per_sheet) * (k_sheet_w + 10000) + 1000 + (k % 400) * 200, y = 1000 + (k % per_sheet) / 400 * 1000;
+        const double x0 = (k / per_sheet) * (k_sheet_w + 10000) + 1000 + (k % 400) * 200,
+                     y = 1000 + (k % per_sheet) / 400 * 1000;
         switch (k % 4) {
-            case 0: add_entity(doc, "S-BEAM", ent::Line{x0, y, x0 + 6000, y}); break;
-            case 1: add_entity(doc, "S-TEXT", ent::Text{"B1 300×600", x0, y + 100, 250, 0, TextAlign::Center}); break;
-            case 2: add_dimension(doc, x0, y, x0 + 6000, y, x0, y - 500, k % 8 == 2 ? 0 : 90, 100, 1, ""); break;
-            default: add_block_insert(doc, "S-BUBBLE", "TAVIK-BUBBLE", x0, y, 100, {{"GRID", "A"}, {"NOTE", "as 1"}}); break;
+            case 0:
+                add_entity(doc, "S-BEAM", ent::Line{x0, y, x0 + 6000, y});
+                break;
+            case 1:
+                add_entity(doc, "S-TEXT", ent::Text{"B1 300×600", x0, y + 100, 250, 0, TextAlign::Center});
+                break;
+            case 2:
+                add_dimension(doc, x0, y, x0 + 6000, y, x0, y - 500, k % 8 == 2 ? 0 : 90, 100, 1, "");
+                break;
+            default:
+                add_block_insert(doc, "S-BUBBLE", "TAVIK-BUBBLE", x0, y, 100, {{"GRID", "A"}, {"NOTE", "as 1"}});
+                break;
         }
     }
     return doc;
@@ -121,16 +131,17 @@ void BM_DrawingSetLayout(benchmark::State& state) {
         const LayoutClash& c = clashes[k];
         if (c.kind == ClashKind::DetailOverDetail) {
             const DetailBox &p = set.details[c.a], &q = set.details[c.b];
-            std::fprintf(stderr, "%s: detail %.0f,%.0f - %.0f,%.0f over %.0f,%.0f - %.0f,%.0f\n", set.sheets[c.sheet].title.c_str(),
-                         p.x0 - set.sheets[c.sheet].x, p.y0, p.x1 - set.sheets[c.sheet].x, p.y1, q.x0 - set.sheets[c.sheet].x, q.y0,
+            std::fprintf(stderr, "%s: detail %.0f,%.0f - %.0f,%.0f over %.0f,%.0f - %.0f,%.0f\n",
+                         set.sheets[c.sheet].title.c_str(), p.x0 - set.sheets[c.sheet].x, p.y0,
+                         p.x1 - set.sheets[c.sheet].x, p.y1, q.x0 - set.sheets[c.sheet].x, q.y0,
                          q.x1 - set.sheets[c.sheet].x, q.y1);
             continue;
         }
         const Prim &a = set.prims[c.a], &b = set.prims[c.b];
-        std::fprintf(stderr, "%s: [%s] \"%s\" at %.0f,%.0f %s [%s] \"%s\" %.0f,%.0f\n", set.sheets[c.sheet].title.c_str(),
-                     set.layers[a.layer].c_str(), a.text.c_str(), a.x, a.y, c.kind == ClashKind::TextOverText ? "over" : "crossed by",
-                     set.layers[b.layer].c_str(), b.text.c_str(), b.kind == PrimKind::Text ? b.x : b.x1,
-                     b.kind == PrimKind::Text ? b.y : b.y1);
+        std::fprintf(stderr, "%s: [%s] \"%s\" at %.0f,%.0f %s [%s] \"%s\" %.0f,%.0f\n",
+                     set.sheets[c.sheet].title.c_str(), set.layers[a.layer].c_str(), a.text.c_str(), a.x, a.y,
+                     c.kind == ClashKind::TextOverText ? "over" : "crossed by", set.layers[b.layer].c_str(),
+                     b.text.c_str(), b.kind == PrimKind::Text ? b.x : b.x1, b.kind == PrimKind::Text ? b.y : b.y1);
     }
     state.SkipWithError((std::to_string(clashes.size()) + " layout clashes").c_str());
 }

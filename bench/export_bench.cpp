@@ -68,8 +68,8 @@ void BM_MaxForcesFrameCached(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t chars = 0;
         for (const SectionForceEnvelope& r : cached_max_forces(app.doc, app.results))
-            for (const ForceMax* m : {&r.compression, &r.tension, &r.shear2, &r.shear3, &r.torsion, &r.moment2,
-                                      &r.moment3})
+            for (const ForceMax* m :
+                 {&r.compression, &r.tension, &r.shear2, &r.shear3, &r.torsion, &r.moment2, &r.moment3})
                 chars += max_force_cell(*m).size();
         benchmark::DoNotOptimize(chars);
     }

@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -72,10 +72,10 @@ struct Fixture {
         unsetenv("APPDATA");
         app.doc.project = tall_grid(50, 60);
         app.ws.views = start_views();
-        app.session.autosave_minutes = 0.01;  // due every 0.6 s
-        app.session.frame_counter = 100;      // past the start-up frames
-        refresh_fingerprint(app.doc, app.session);     // taken once, as the first frame does
-        app_save(app.doc, app.session, store);         // and stored once
+        app.session.autosave_minutes = 0.01;        // due every 0.6 s
+        app.session.frame_counter = 100;            // past the start-up frames
+        refresh_fingerprint(app.doc, app.session);  // taken once, as the first frame does
+        app_save(app.doc, app.session, store);      // and stored once
     }
 };
 

@@ -1,7 +1,7 @@
 // The grid editor's per-frame joint counts behind the delete buttons: n × n grid lines over
 // n storeys (n³ joints), each axis sorted once and every row counted by binary search.
-#include "app/grid_window.hpp"
 #include "app/app.hpp"
+#include "app/grid_window.hpp"
 
 #include <benchmark/benchmark.h>
 

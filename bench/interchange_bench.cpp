@@ -90,7 +90,8 @@ Project ifc_frames() {
             for (std::size_t ix = 0; ix < n; ++ix) p.joints.push_back(joint_at(6.0 * ix, 6.0 * iy, 3.5 * k));
     for (std::size_t k = 1; k <= storeys && p.frames.size() < 10000; ++k) {
         for (std::size_t iy = 0; iy < n; ++iy)
-            for (std::size_t ix = 0; ix < n; ++ix) p.frames.push_back(PFrame{.i = at(ix, iy, k - 1), .j = at(ix, iy, k)});
+            for (std::size_t ix = 0; ix < n; ++ix)
+                p.frames.push_back(PFrame{.i = at(ix, iy, k - 1), .j = at(ix, iy, k)});
         for (std::size_t a = 0; a < n * n && p.frames.size() < k * 250; ++a)
             for (std::size_t b = a + 1; b < n * n && p.frames.size() < k * 250; ++b)
                 p.frames.push_back(PFrame{.i = (k * n * n) + a, .j = (k * n * n) + b});

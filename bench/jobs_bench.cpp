@@ -20,12 +20,12 @@
 #include "app/jobs.hpp"
 #include "base/job_context.hpp"
 #include "checks/design_run.hpp"
+#include "document/pdf_fonts.hpp"
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
 #include "fixtures/run_building.hpp"
 #include "interop/export.hpp"
 #include "report/html_reader.hpp"
-#include "document/pdf_fonts.hpp"
 #include "report/pdf_report.hpp"
 #include "report/report_html.hpp"
 #include "wizard/dxf.hpp"
@@ -75,7 +75,9 @@ std::string lattice_dxf(std::size_t bytes) {
 // The work of a job; true when it gave its result.
 using Work = std::function<bool()>;
 
-Job job_of(const Work& work) { return make_job("Job", 1, work, [](bool) {}); }
+Job job_of(const Work& work) {
+    return make_job("Job", 1, work, [](bool) {});
+}
 
 // When to press Cancel: once the bar's step begins with `step`, or (empty step) `after` the start.
 struct Press {
@@ -177,8 +179,8 @@ bool report_pdf() {
 void BM_StopReport(benchmark::State& state) {
     time_stops(state, report_pdf,
                {"html: 4. Pembebanan", "html: 6. Hasil Analisis Struktur",
-                "html: 7. Desain Elemen Beton Bertulang (SNI 2847:2019)", "html: Lampiran C. Gaya Dalam Elemen (selubung)",
-                "blocks", "pdf"});
+                "html: 7. Desain Elemen Beton Bertulang (SNI 2847:2019)",
+                "html: Lampiran C. Gaya Dalam Elemen (selubung)", "blocks", "pdf"});
 }
 BENCHMARK(BM_StopReport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

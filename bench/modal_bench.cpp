@@ -81,8 +81,7 @@ fea::FeModel building_model(const Building& b, std::size_t modes) {
         m.diaphragms.push_back({std::string("D").append(std::to_string(level))});
     const bench::BuildingGrid g = bench::building_grid(b);
     const std::size_t per_level = std::size_t(g.nx * g.ny);
-    for (std::size_t k = per_level; k < m.joints.size(); ++k)
-        m.joints[k].diaphragm = k / per_level - 1;
+    for (std::size_t k = per_level; k < m.joints.size(); ++k) m.joints[k].diaphragm = k / per_level - 1;
     fea::FeCase sdl;
     sdl.name = "SDL";
     bench::load_beams(m, sdl, 10.0);

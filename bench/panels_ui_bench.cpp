@@ -63,11 +63,10 @@ void BM_LoadsTabWithLargeCase(benchmark::State& state) {
         p.combos.push_back(combo);
     }
     const std::string active = " — DEAD";
-    const std::string open[] = {
-        counted_title(std::string(tr("Beban area", "Area loads")) + " (" +
-                          format_quantity(QuantityKind::Pressure).second + ")" + active,
-                      c.area_loads.size()),
-        counted_title(tr("Kombinasi beban", "Load combinations"), p.combos.size())};
+    const std::string open[] = {counted_title(std::string(tr("Beban area", "Area loads")) + " (" +
+                                                  format_quantity(QuantityKind::Pressure).second + ")" + active,
+                                              c.area_loads.size()),
+                                counted_title(tr("Kombinasi beban", "Load combinations"), p.combos.size())};
     headless_panel_frame(app, open, 400.0f, 1000.0f);  // the context made outside the timing
     for (auto _ : state) headless_panel_frame(app, open, 400.0f, 1000.0f);
     end_headless_frames();

@@ -1,6 +1,6 @@
 // Project file writing and reading for generated building models of 1,000 to 50,000 joints.
-#include "project/doc.hpp"
 #include "io/project_io.hpp"
+#include "project/doc.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -21,9 +21,7 @@ Project building(std::size_t n_joints) {
     const std::size_t per_floor = n_joints / (storeys + 1);
     const std::size_t nx = std::max<std::size_t>(2, std::size_t(std::sqrt(double(per_floor))));
     const std::size_t ny = std::max<std::size_t>(2, per_floor / nx);
-    auto at = [&](std::size_t ix, std::size_t iy, std::size_t iz) {
-        return (iz * ny + iy) * nx + ix;
-    };
+    auto at = [&](std::size_t ix, std::size_t iy, std::size_t iz) { return (iz * ny + iy) * nx + ix; };
     for (std::size_t iz = 0; iz <= storeys; ++iz)
         for (std::size_t iy = 0; iy < ny; ++iy)
             for (std::size_t ix = 0; ix < nx; ++ix) {
@@ -35,18 +33,18 @@ Project building(std::size_t n_joints) {
     for (std::size_t iz = 0; iz < storeys; ++iz)
         for (std::size_t iy = 0; iy < ny; ++iy)
             for (std::size_t ix = 0; ix < nx; ++ix) {
-                p.frames.push_back(PFrame{at(ix, iy, iz), at(ix, iy, iz + 1), 1, false, 0.0,
-                                          false, false, 0.0, 0.0, 10});
+                p.frames.push_back(
+                    PFrame{at(ix, iy, iz), at(ix, iy, iz + 1), 1, false, 0.0, false, false, 0.0, 0.0, 10});
                 if (ix + 1 < nx)
-                    p.frames.push_back(PFrame{at(ix, iy, iz + 1), at(ix + 1, iy, iz + 1), 0,
-                                              false, 0.0, false, false, 0.25, 0.25, 10});
+                    p.frames.push_back(PFrame{at(ix, iy, iz + 1), at(ix + 1, iy, iz + 1), 0, false, 0.0, false, false,
+                                              0.25, 0.25, 10});
                 if (iy + 1 < ny)
-                    p.frames.push_back(PFrame{at(ix, iy, iz + 1), at(ix, iy + 1, iz + 1), 0,
-                                              false, 0.0, false, false, 0.25, 0.25, 10});
+                    p.frames.push_back(PFrame{at(ix, iy, iz + 1), at(ix, iy + 1, iz + 1), 0, false, 0.0, false, false,
+                                              0.25, 0.25, 10});
                 if (ix + 1 < nx && iy + 1 < ny) {
                     PArea a;
-                    a.joints = {at(ix, iy, iz + 1), at(ix + 1, iy, iz + 1),
-                                at(ix + 1, iy + 1, iz + 1), at(ix, iy + 1, iz + 1)};
+                    a.joints = {at(ix, iy, iz + 1), at(ix + 1, iy, iz + 1), at(ix + 1, iy + 1, iz + 1),
+                                at(ix, iy + 1, iz + 1)};
                     a.diaphragm = true;
                     p.areas.push_back(a);
                 }
@@ -58,16 +56,14 @@ Project building(std::size_t n_joints) {
         PCase pc{std::move(name), CaseKind::Live, 0.0, {}, {}, {}, false};
         for (std::size_t k = 0; k < 200; ++k) {
             pc.area_loads.push_back({(c * 200 + k) % p.areas.size(), 2.5});
-            pc.frame_loads.push_back({(c * 200 + k) % p.frames.size(),
-                                      PointLoad{LoadDir::Gravity, 1.5, 10.0}});
+            pc.frame_loads.push_back({(c * 200 + k) % p.frames.size(), PointLoad{LoadDir::Gravity, 1.5, 10.0}});
         }
         p.cases.push_back(std::move(pc));
     }
     for (std::size_t c = 0; c < 3; ++c) {
         for (std::size_t a = c; a < p.areas.size(); a += 3) p.cases[c].area_loads.push_back({a, 2.5});
         for (std::size_t f = c; f < p.frames.size(); f += 6)
-            p.cases[c].frame_loads.push_back(
-                {f, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 3.0, 3.0}});
+            p.cases[c].frame_loads.push_back({f, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 3.0, 3.0}});
     }
     return p;
 }

@@ -4,10 +4,10 @@
 // rasterising the 60 charts at scale 2, the text measure and wrap the PDF layout runs over
 // every text, and the PDF with the charts as ready pictures (layout and emitting, no
 // rasterising). The counter bound_ms holds each bound.
-#include "report/docx_report.hpp"
 #include "document/pdf_fonts.hpp"
-#include "report/pdf_report.hpp"
 #include "document/svg_raster.hpp"
+#include "report/docx_report.hpp"
+#include "report/pdf_report.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +22,9 @@ constexpr int k_sections = 120, k_charts = 60, k_rows = 60, k_cols = 8;
 
 // A line chart of 900 × 520 with axes, a grid, labels and two series.
 std::string chart_svg(int n) {
-    std::string s = "<svg xmlns='http://www.w3.org/2000/svg' width='900' height='520' viewBox='0 0 900 520'>"
-                    "<rect width='900' height='520' fill='#fff'/>";
+    std::string s =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='900' height='520' viewBox='0 0 900 520'>"
+        "<rect width='900' height='520' fill='#fff'/>";
     for (int k = 0; k <= 10; ++k) {
         const std::string x = std::to_string(60 + 78 * k), y = std::to_string(40 + 44 * k);
         s += "<line x1='" + x + "' y1='40' x2='" + x + "' y2='480' stroke='#ddd'/>";
@@ -34,8 +35,10 @@ std::string chart_svg(int n) {
     for (int series = 0; series < 2; ++series) {
         std::string pts;
         for (int k = 0; k <= 40; ++k)
-            pts += std::to_string(60 + 19.5 * k) + "," + std::to_string(260 + 180 * std::sin(0.2 * k + n + series)) + " ";
-        s += "<polyline points='" + pts + "' fill='none' stroke='" + (series ? "#c33" : "#1d4e89") + "' stroke-width='2'/>";
+            pts +=
+                std::to_string(60 + 19.5 * k) + "," + std::to_string(260 + 180 * std::sin(0.2 * k + n + series)) + " ";
+        s += "<polyline points='" + pts + "' fill='none' stroke='" + (series ? "#c33" : "#1d4e89") +
+             "' stroke-width='2'/>";
     }
     return s + "<text x='450' y='24' font-family='Arial' font-size='16' text-anchor='middle'>Gambar " +
            std::to_string(n + 1) + " — simpangan antar lantai</text></svg>";
@@ -53,14 +56,16 @@ std::vector<DocBlock> long_report(bool charts_as_pictures) {
         DocBlock p;
         p.kind = DocBlockKind::Paragraph;
         for (int k = 0; k < 6; ++k)
-            p.runs.push_back({"Elemen diperiksa terhadap kombinasi beban terfaktor menurut SNI 2847:2019 pasal 22; ", k == 2, false});
+            p.runs.push_back({"Elemen diperiksa terhadap kombinasi beban terfaktor menurut SNI 2847:2019 pasal 22; ",
+                              k == 2, false});
         v.push_back(p);
         DocBlock t;
         t.kind = DocBlockKind::Table;
         t.header = {"Elemen", "Penampang", "Mu (kNm)", "φMn (kNm)", "Vu (kN)", "φVn (kN)", "Rasio", "Status"};
         for (int r = 0; r < k_rows; ++r)
-            t.rows.push_back({"B" + std::to_string(r + 1), "B 300x600", std::to_string(120.5 + r), std::to_string(210.25 + r),
-                              std::to_string(85.0 + r), std::to_string(160.0 + r), "0." + std::to_string(400 + r), "OK"});
+            t.rows.push_back({"B" + std::to_string(r + 1), "B 300x600", std::to_string(120.5 + r),
+                              std::to_string(210.25 + r), std::to_string(85.0 + r), std::to_string(160.0 + r),
+                              "0." + std::to_string(400 + r), "OK"});
         v.push_back(t);
         if (chart < k_charts && s % 5 != 4) {
             DocBlock c;
@@ -130,7 +135,8 @@ void BM_PdfLayoutText(benchmark::State& state) {
             for (const DocRun& r : b.runs) lines += wrap_text(fonts, r.text, 10.0, 495.28).size();
             lines += wrap_text(fonts, b.text, 14.0, 495.28).size();
             for (const auto& row : b.rows)
-                for (const std::string& c : row) lines += wrap_text(fonts, c, 7.6, 56.0).size() + (text_width(fonts, c, 7.6) > 0);
+                for (const std::string& c : row)
+                    lines += wrap_text(fonts, c, 7.6, 56.0).size() + (text_width(fonts, c, 7.6) > 0);
         }
         benchmark::DoNotOptimize(lines);
     }

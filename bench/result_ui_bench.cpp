@@ -3,8 +3,8 @@
 // build only the rows in view, so a frame should stay under 8 ms whatever the model holds.
 #include "app/app.hpp"
 #include "base/text.hpp"
-#include "gui/result_windows_ui.hpp"
 #include "gui/panel_kit.hpp"
+#include "gui/result_windows_ui.hpp"
 #include "project/doc.hpp"
 
 #include "fixtures/large_frame.hpp"

@@ -5,8 +5,8 @@
 // default thread setting and at 1, 4 and all cores, with the threads each library used and the
 // processor time burnt while idle just after the solve (a spinning pool shows there).
 #include "fixtures/building_fixture.hpp"
-#include "process_times.hpp"
 #include "heap.hpp"
+#include "process_times.hpp"
 #include "solver.hpp"
 #include "threads.hpp"
 
@@ -107,8 +107,10 @@ cholmod_sparse* package_copy(const fea::SparseStorage& sp, cholmod_common* c) {
 void BM_SolveLinearAndCase(benchmark::State& state) {
     const Building b = kSizes[state.range(0)];
     const char* force[] = {nullptr, "sparse", "skyline"};
-    if (force[state.range(1)]) setenv("FEA_SOLVER", force[state.range(1)], 1);
-    else unsetenv("FEA_SOLVER");
+    if (force[state.range(1)])
+        setenv("FEA_SOLVER", force[state.range(1)], 1);
+    else
+        unsetenv("FEA_SOLVER");
     const fea::FeModel m = building_model(b);
     fea::SolveStats st;
     bool sparse = false;
@@ -342,8 +344,10 @@ void BM_SolverThreads(benchmark::State& state) {
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     const int want = state.range(1) < 0 ? cores : int(state.range(1));
     const std::string env = std::to_string(want);
-    if (want > 0) setenv("FEA_SOLVER_THREADS", env.c_str(), 1);
-    else unsetenv("FEA_SOLVER_THREADS");
+    if (want > 0)
+        setenv("FEA_SOLVER_THREADS", env.c_str(), 1);
+    else
+        unsetenv("FEA_SOLVER_THREADS");
     setenv("FEA_SOLVER", "sparse", 1);
     const fea::FeModel m = building_model(kThreadSizes[state.range(0)]);
     const auto& c = m.cases[0];
@@ -490,9 +494,8 @@ void sizes(benchmark::internal::Benchmark* b) {
 // Sizes and shapes around the storage choice: frames alone, tall and wide, and buildings with
 // meshed slabs, from a few hundred to about 40 thousand equations.
 const Building kChoiceSizes[] = {
-    {2, 2, 2, 0},  {5, 3, 3, 0},  {10, 4, 4, 0}, {20, 4, 4, 0},  {5, 10, 10, 0}, {30, 6, 6, 0},
-    {30, 10, 10, 0}, {2, 2, 2, 2}, {3, 3, 3, 2}, {5, 4, 4, 2},  {5, 6, 6, 2},   {5, 6, 6, 3},
-    {10, 6, 6, 3}, {20, 6, 6, 3},
+    {2, 2, 2, 0}, {5, 3, 3, 0}, {10, 4, 4, 0}, {20, 4, 4, 0}, {5, 10, 10, 0}, {30, 6, 6, 0}, {30, 10, 10, 0},
+    {2, 2, 2, 2}, {3, 3, 3, 2}, {5, 4, 4, 2},  {5, 6, 6, 2},  {5, 6, 6, 3},   {10, 6, 6, 3}, {20, 6, 6, 3},
 };
 
 // The assembly and factorisation of one solve on each storage, side by side. Arg 0: size; the
@@ -538,9 +541,17 @@ void BM_StorageChoice(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StorageChoice)->DenseRange(0, int(std::size(kChoiceSizes)) - 1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StorageChoice)
+    ->DenseRange(0, int(std::size(kChoiceSizes)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_SolveLinearAndCase)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SolverThreads)->Apply(thread_settings)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_CholmodReference)->DenseRange(0, int(std::size(kSizes)) - 1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CholmodReference)
+    ->DenseRange(0, int(std::size(kSizes)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -66,7 +66,8 @@ void BM_CopyReplicate(benchmark::State& state) {
         for (std::size_t f = 0; f < members; ++f) app.ws.selection.frames.insert(f);
         app.win.transform.transform.dx = 200.0;
         state.ResumeTiming();
-        apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy, TransformAction{true, copies});
+        apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy,
+                        TransformAction{true, copies});
         benchmark::DoNotOptimize(app.doc.project.frames.size());
     }
     state.counters["members"] = double(members * copies);

@@ -58,7 +58,8 @@ void BM_PaintPane(benchmark::State& state) {
     for (auto _ : state) {
         build_membership(p, sel, sets);
         out.prims.clear();
-        const ModelViewInput in{p, sets, PickHit{PickKind::Frame, 3, 0.5}, DisplayFlags{}, true, ColorMode::Default, false, {}, false};
+        const ModelViewInput in{
+            p, sets, PickHit{PickKind::Frame, 3, 0.5}, DisplayFlags{}, true, ColorMode::Default, false, {}, false};
         paint_model_view(view, in, canvas, out, scene);
         benchmark::DoNotOptimize(out.prims.data());
     }
@@ -123,7 +124,11 @@ void BM_RasterizeFaces(benchmark::State& state) {
     state.counters["faces"] = double(scene.faces.size());
     state.counters["pixels"] = double(raster_extent(raster_scale(ppp), 1500) * raster_extent(raster_scale(ppp), 800));
 }
-BENCHMARK(BM_RasterizeFaces)->Args({1000, 10})->Args({1000, 20})->Args({10000, 10})->Args({10000, 20})
+BENCHMARK(BM_RasterizeFaces)
+    ->Args({1000, 10})
+    ->Args({1000, 20})
+    ->Args({10000, 10})
+    ->Args({10000, 20})
     ->Unit(benchmark::kMillisecond);
 
 // One solid-view frame of a pane: the painter with member boxes, setbacks and supports, and

@@ -24,7 +24,7 @@ WizardParams largest(K kind) {
     WizardParams w = wizard_defaults_of(kind);
     w.keep_definitions = false;  // as the preview
     w.count1 = w.count2 = k_max_count;
-    if (kind == K::RoofTruss) w.count1 = 8;      // panels per half span: 1..8
+    if (kind == K::RoofTruss) w.count1 = 8;       // panels per half span: 1..8
     if (kind == K::PrismaticTower) w.count2 = 4;  // the square plan has the most members
     if (kind == K::ContinuousBeam) {
         w.spans_x.clear();
@@ -49,7 +49,7 @@ void BM_GenerateLargest(benchmark::State& state, K kind, std::size_t variant) {
     state.counters["members"] = double(members);
 }
 
-#define TAVIK_WIZARD_BENCH(name, kind, variant)                                                   \
+#define TAVIK_WIZARD_BENCH(name, kind, variant) \
     BENCHMARK_CAPTURE(BM_GenerateLargest, name, kind, variant)->Unit(benchmark::kMillisecond)->Iterations(2)
 
 TAVIK_WIZARD_BENCH(continuous_beam, K::ContinuousBeam, 0);
@@ -79,8 +79,8 @@ std::string lattice_dxf(std::size_t lines) {
                     if (n == lines) break;
                     const auto num = [](double v) { return std::to_string(v); };
                     t += "0\nLINE\n8\n0\n10\n" + num(double(i)) + "\n20\n" + num(double(j)) + "\n30\n" +
-                         num(double(k)) + "\n11\n" + num(double(i + dx)) + "\n21\n" + num(double(j + dy)) +
-                         "\n31\n" + num(double(k + dz)) + "\n";
+                         num(double(k)) + "\n11\n" + num(double(i + dx)) + "\n21\n" + num(double(j + dy)) + "\n31\n" +
+                         num(double(k + dz)) + "\n";
                     ++n;
                 }
     return t + "0\nENDSEC\n0\nEOF\n";

@@ -1,8 +1,8 @@
 // The wizard window's two costly steps: the preview rebuilt at each kind's defaults (one
 // generation into a scratch project, never the sizing loop; within 5 ms), and Generate with the
 // sizing loop on for the default building with seismic loads (at most ten analyses and designs).
-#include "app/wizard_window.hpp"
 #include "app/app.hpp"
+#include "app/wizard_window.hpp"
 
 #include "project/doc.hpp"
 #include "wizard/wizard.hpp"
@@ -27,13 +27,15 @@ void BM_PreviewRebuild(benchmark::State& state, K kind) {
 
 void BM_GenerateWithSizing(benchmark::State& state) {
     WizardParams w = wizard_defaults_of(K::ConcreteBuilding);  // seismic and wind on
-    w.refine_now = true;  // as Generate sets it from refine_sizes
+    w.refine_now = true;                                       // as Generate sets it from refine_sizes
     std::string summary;
     for (auto _ : state) {
         Project p = new_project();
         const auto r = generate_from_wizard(K::ConcreteBuilding, w, p);
-        if (!r) state.SkipWithError(r.error().c_str());
-        else summary = *r;
+        if (!r)
+            state.SkipWithError(r.error().c_str());
+        else
+            summary = *r;
         benchmark::DoNotOptimize(p);
     }
     state.SetLabel(summary.substr(summary.rfind(" Ukuran") == std::string::npos ? 0 : summary.rfind(" Ukuran")));
@@ -41,8 +43,7 @@ void BM_GenerateWithSizing(benchmark::State& state) {
 
 }  // namespace
 
-#define TAVIK_PREVIEW_BENCH(name, kind) \
-    BENCHMARK_CAPTURE(BM_PreviewRebuild, name, kind)->Unit(benchmark::kMillisecond)
+#define TAVIK_PREVIEW_BENCH(name, kind) BENCHMARK_CAPTURE(BM_PreviewRebuild, name, kind)->Unit(benchmark::kMillisecond)
 
 TAVIK_PREVIEW_BENCH(typical_house, K::TypicalHouse);
 TAVIK_PREVIEW_BENCH(single_beam, K::SingleBeam);

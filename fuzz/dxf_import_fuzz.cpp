@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::require_sound_members(p);
-    const std::string counts = std::to_string(p.joints.size()) + " joint, " + std::to_string(p.frames.size()) + " elemen";
+    const std::string counts =
+        std::to_string(p.joints.size()) + " joint, " + std::to_string(p.frames.size()) + " elemen";
     require(r->find(counts) != std::string::npos);
     return 0;
 }

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         "0\nVERTEX\n10\n1\n20\n1\n30\n1\n0\nSEQEND\n0\nEOF\n",
         "0\nLWPOLYLINE\n90\n3\n70\n1\n38\n3.0\n10\n0\n20\n0\n10\n4\n20\n0\n10\n4\n20\n3\n0\nEOF",
         "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n0\nEOF\n",
-        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB1\n10\n0\n20\n0\n30\n0\n0\nLINE\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n2\n"
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB1\n10\n0\n20\n0\n30\n0\n0\nLINE\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n2"
+        "\n"
         "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB1\n10\n5\n20\n0\n30\n0\n41\n2\n50\n90\n"
         "0\nINSERT\n2\nB1\n10\n-5\n20\n0\n30\n0\n0\nENDSEC\n0\nEOF\n",
         "0\nPOLYLINE\n70\n64\n71\n4\n72\n1\n0\nVERTEX\n70\n192\n10\n0\n20\n0\n30\n0\n0\nVERTEX\n70\n192\n10\n1\n20\n0\n"

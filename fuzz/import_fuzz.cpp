@@ -114,9 +114,9 @@ std::string library_text(const std::vector<tavik::SteelProfile>& rows) {
         tavik::append_json_string(out, rows[k].name);
         out += ", \"kode\": ";
         tavik::append_json_string(out, rows[k].family);
-        out += ", \"dim\": {\"h\": " + number(g.h) + ", \"b\": " + number(g.b) + "}, \"A\": " + number(g.a_cm2 * 100.0) +
-               ", \"Ix\": " + number(g.i33_cm4 * 1e4) + ", \"Iy\": " + number(g.i22_cm4 * 1e4) +
-               ", \"J\": " + number(g.j_cm4 * 1e4) + "}";
+        out += ", \"dim\": {\"h\": " + number(g.h) + ", \"b\": " + number(g.b) +
+               "}, \"A\": " + number(g.a_cm2 * 100.0) + ", \"Ix\": " + number(g.i33_cm4 * 1e4) +
+               ", \"Iy\": " + number(g.i22_cm4 * 1e4) + ", \"J\": " + number(g.j_cm4 * 1e4) + "}";
     }
     return out + "]}";
 }
@@ -164,9 +164,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Raw bytes: the hub decodes UTF-8 first, but the readers must not rely on it.
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 3) {
-        case 0: check_ifc(text); break;
-        case 1: check_text(text); break;
-        default: check_library(text); break;
+        case 0:
+            check_ifc(text);
+            break;
+        case 1:
+            check_text(text);
+            break;
+        default:
+            check_library(text);
+            break;
     }
     return 0;
 }

@@ -45,8 +45,10 @@ const char* const k_ifc =
 const char* const k_e2k =
     "$ CONTROLS\n  UNITS  \"KN\"  \"M\"  \"C\"\n$ STORIES - IN SEQUENCE FROM TOP\n"
     "  STORY \"STORY2\"  HEIGHT 3.5\n  STORY \"STORY1\"  HEIGHT 4\n  STORY \"BASE\"  ELEV 0\n"
-    "  POINT \"1\"  0 0\n  POINT \"2\"  6 0\n  LINE  \"C1\"  COLUMN  \"1\"  \"1\"  1\n  LINE  \"B1\"  BEAM  \"1\"  \"2\"  0\n"
-    "  LINEASSIGN  \"C1\"  \"STORY2\"  SECTION \"K\"\n  LINEASSIGN  \"C1\"  \"STORY1\"\n  LINEASSIGN  \"B1\"  \"STORY2\"\n";
+    "  POINT \"1\"  0 0\n  POINT \"2\"  6 0\n  LINE  \"C1\"  COLUMN  \"1\"  \"1\"  1\n  LINE  \"B1\"  BEAM  \"1\"  "
+    "\"2\"  0\n"
+    "  LINEASSIGN  \"C1\"  \"STORY2\"  SECTION \"K\"\n  LINEASSIGN  \"C1\"  \"STORY1\"\n  LINEASSIGN  \"B1\"  "
+    "\"STORY2\"\n";
 
 const char* const k_s2k =
     "TABLE:  \"PROGRAM CONTROL\"\n   ProgramName=SAP2000   CurrUnits=\"N, mm, C\"\n"
@@ -79,11 +81,18 @@ int main(int argc, char** argv) {
     const std::string s2k = file_text("portal_mm.s2k");
     const std::string good = R"({"nama": "B", "dim": {"h": 100, "b": 50}, "A": 1000, "Ix": 2e6, "Iy": 5e5, "J": 2e4})";
     std::vector<std::pair<char, std::string>> seeds = {
-        {0, k_ifc}, {1, k_e2k}, {1, k_s2k}, {2, k_library}, {0, ifc}, {1, e2k}, {1, s2k},
+        {0, k_ifc},
+        {1, k_e2k},
+        {1, k_s2k},
+        {2, k_library},
+        {0, ifc},
+        {1, e2k},
+        {1, s2k},
         // IFC: a Name whose \X2\ escape and string never close; a point given twice; an instance
         // number beyond 64 bits; attometres; not-a-number, infinite and zero-length axes
         {0, replaced(ifc, "'K1'", "'K\\X2\\00")},
-        {0, replaced(ifc, "#108=IFCCARTESIANPOINT((0.,0.,3500.));", "#108=IFCCARTESIANPOINT((0.,0.,3500.));\n#108=IFCCARTESIANPOINT((9.,9.,9.));")},
+        {0, replaced(ifc, "#108=IFCCARTESIANPOINT((0.,0.,3500.));",
+                     "#108=IFCCARTESIANPOINT((0.,0.,3500.));\n#108=IFCCARTESIANPOINT((9.,9.,9.));")},
         {0, replaced(ifc, "#100=IFCCOLUMN", "#184467440737095516160=IFCCOLUMN")},
         {0, replaced(ifc, ".MILLI.", ".ATTO.")},
         {0, replaced(ifc, "((0.,0.,3500.))", "((0.,0.,NaN))")},
@@ -109,8 +118,10 @@ int main(int argc, char** argv) {
         {2, library_with(R"({"nama": "A", "dim": {"h": 0, "b": 1e308}, "A": 1000, "Ix": 2e6, "Iy": 5e5})")},
         {2, library_with(R"({"nama": "WF 200", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})")},
         {2, library_with(R"({"nama": "A\u0001\u001b[2J", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})")},
-        {2, library_with("{\"nama\": \"" + std::string(300, 'N') + "\", \"dim\": {\"h\": 100}, \"A\": 1000, \"Ix\": 2e6, \"Iy\": 5e5}")},
-        {2, library_with(R"("WF", 7, null, [1, 2], {"nama": "A", "dim": {"h": 100}, "A": "1000", "Ix": 2e6, "Iy": 5e5})")},
+        {2, library_with("{\"nama\": \"" + std::string(300, 'N') +
+                         "\", \"dim\": {\"h\": 100}, \"A\": 1000, \"Ix\": 2e6, \"Iy\": 5e5}")},
+        {2,
+         library_with(R"("WF", 7, null, [1, 2], {"nama": "A", "dim": {"h": 100}, "A": "1000", "Ix": 2e6, "Iy": 5e5})")},
         {2, library_with(R"({"nama": "A", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5, "J": -4})")},
         {2, library_with(R"({"nama": "A", "A": 1000, "Ix": 2e6, "Iy": 5e5})")},
         {2, library_with(R"({"nama": "A", "dim": {"h": 100}, "A": 1e-300, "Ix": 2e6, "Iy": 5e5})")},

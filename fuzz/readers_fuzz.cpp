@@ -7,9 +7,9 @@
 //     numbers written out read back the same;
 //   5 the report HTML reader over the raw text, and a user text inside a table the report writer
 //     made reads back unchanged.
-#include "base/text.hpp"
 #include "app/app.hpp"
 #include "app/script.hpp"
+#include "base/text.hpp"
 #include "io/project_io.hpp"
 #include "model_invariants.hpp"
 #include "platform/platform.hpp"
@@ -123,12 +123,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 6) {
-        case 0: check_opened(text); break;
-        case 1: check_lossy(text); break;
-        case 2: check_script(text); break;
-        case 3: check_numbers(text); break;
-        case 4: check_spacings(text); break;
-        default: check_html(text); break;
+        case 0:
+            check_opened(text);
+            break;
+        case 1:
+            check_lossy(text);
+            break;
+        case 2:
+            check_script(text);
+            break;
+        case 3:
+            check_numbers(text);
+            break;
+        case 4:
+            check_spacings(text);
+            break;
+        default:
+            check_html(text);
+            break;
     }
     return 0;
 }

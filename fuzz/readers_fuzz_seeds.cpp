@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
         {3, "4 3,6"},
         {3, "6,6 -1 nan inf 1e400 +2"},
         {4, "4 3,6; 5"},
-        {4, "\xE2\x80\x83" "3.5;-1;;+2,25"},
+        {4,
+         "\xE2\x80\x83"
+         "3.5;-1;;+2,25"},
         {5, table},
         {5, "<h1>Bab &amp; 1</h1><p class=\"note\">teks &lt;b&gt;</p><ul><li>a</li></ul><svg><g/></svg>"},
         {5, "<table><tr><th>x</th></tr><tr><td>a<td>b</tr>"},

@@ -60,8 +60,10 @@ Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolutio
             out[i].loads = frame_loads_of_case(sol, *cases[i]);
             fixed_end[i] = frame_end_forces(sol, out[i].loads);
             auto f = assemble_load_vector(sol, *cases[i], fixed_end[i]);
-            if (f) u[i] = std::move(*f);
-            else errors[i] = f.error();
+            if (f)
+                u[i] = std::move(*f);
+            else
+                errors[i] = f.error();
         }
     });
     for (auto& e : errors)
@@ -280,13 +282,12 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReu
     return analyze(model, std::move(*first), keep);
 }
 
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
-                                               AnalysisReuse& keep) {
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order, AnalysisReuse& keep) {
     return analyze(model, std::move(first_order), keep, nullptr);
 }
 
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
-                                               AnalysisReuse& keep, const ModalAnalysis* first_modes) {
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order, AnalysisReuse& keep,
+                                               const ModalAnalysis* first_modes) {
     if (auto err = validate_fe_model(model)) return fail(std::move(*err));
     if (!first_order.model || first_order.stats.joints != model.joints.size() ||
         first_order.frames.size() != model.frames.size() || first_order.shells.size() != model.shells.size())
@@ -341,9 +342,9 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     double modal_ms = 0.0;
     if (modes > 0) {
         const auto modal_start = std::chrono::steady_clock::now();
-        const bool same_equations = first_modes && first_modes->mode_vectors.size() == first_modes->modal.periods.size() &&
-                                    (first_modes->mode_vectors.empty() ||
-                                     first_modes->mode_vectors.front().size() == sol.dofs.equation_count);
+        const bool same_equations =
+            first_modes && first_modes->mode_vectors.size() == first_modes->modal.periods.size() &&
+            (first_modes->mode_vectors.empty() || first_modes->mode_vectors.front().size() == sol.dofs.equation_count);
         // the stiffness is still the first-order one: its modes serve unchanged
         if (same_equations && model.settings.p_delta_terms.empty() && first_modes->modal.periods.size() == modes &&
             same_mass(first_modes->mass, modal_mass(sol))) {
@@ -383,13 +384,12 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     return out;
 }
 
-Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier,
-                                                 AnalysisReuse& keep) {
+Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier, AnalysisReuse& keep) {
     const std::size_t n_cases = model.cases.size();
     const std::size_t n_spectral = model.spectral.size();
     if (!keep.solution.model || keep.spectral.size() != n_spectral ||
-        earlier.sets.size() != n_cases + n_spectral + model.combos.size() ||
-        earlier.end_forces.size() != n_cases || keep.solution.frames.size() != model.frames.size())
+        earlier.sets.size() != n_cases + n_spectral + model.combos.size() || earlier.end_forces.size() != n_cases ||
+        keep.solution.frames.size() != model.frames.size())
         fatal("reanalyze of results that are not this model's");
     LinearSolution& sol = keep.solution;
     sol.model = &model;

@@ -21,14 +21,14 @@
 namespace fea {
 
 struct EquilibriumRecord {
-    Six applied{};               // kN, kN·m: resultant of the applied loads about the origin
-    Six reaction_totals{};       // kN, kN·m: totals of the case's reactions
-    double relative_error = 0.0; // max |applied + reactions| over the largest magnitude (≥ 1)
+    Six applied{};                // kN, kN·m: resultant of the applied loads about the origin
+    Six reaction_totals{};        // kN, kN·m: totals of the case's reactions
+    double relative_error = 0.0;  // max |applied + reactions| over the largest magnitude (≥ 1)
 };
 
 struct AnalysisResults {
-    std::vector<std::vector<double>> stations;  // m, per frame the station positions
-    std::vector<ResultSet> sets;  // load cases, then spectral cases, then combinations
+    std::vector<std::vector<double>> stations;                    // m, per frame the station positions
+    std::vector<ResultSet> sets;                                  // load cases, then spectral cases, then combinations
     std::vector<std::vector<std::array<double, 12>>> end_forces;  // per case, per member
     std::vector<EquilibriumRecord> equilibrium;                   // per case
     std::vector<std::string> restrained_labels;
@@ -54,13 +54,12 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReu
 // The same from a first-order solve already made: `first_order` = solve_linear(model′, nullopt) of
 // a model′ that differs from `model` only in load cases, spectral cases, combinations and the
 // mode and P-Delta settings, none of which the stiffness depends on.
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
-                                               AnalysisReuse& keep);
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order, AnalysisReuse& keep);
 // The same with the modes found on `first_order` (with the model's mass): taken over when the
 // stiffness stays first-order and the mass and mode count are the same, else the start of the
 // modal iteration on the final stiffness.
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order,
-                                               AnalysisReuse& keep, const ModalAnalysis* first_modes);
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order, AnalysisReuse& keep,
+                                               const ModalAnalysis* first_modes);
 
 // The results of analyze(model) from `earlier` = analyze(model′, keep), where model′ differs from
 // `model` at most in settings.modes and in the fields of its spectral cases (not their number):
@@ -68,8 +67,7 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
 // analysis on the kept factor; the spectral sets whose case or modes changed are rebuilt, and so is
 // every combination that uses one of them. Spectral response and combinations are taken by the
 // same arithmetic as in analyze. `keep` is updated for a further call.
-Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier,
-                                                 AnalysisReuse& keep);
+Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier, AnalysisReuse& keep);
 
 // About the heap an analysis of the model holds at its peak, in bytes: the factorised solution and
 // every result set and end-force list of its present cases and combinations. A hint for

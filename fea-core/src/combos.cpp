@@ -61,11 +61,11 @@ bool starts_with(std::string_view s, std::string_view head) {
 // Length in bytes of the Unicode White_Space character that starts (at_end: ends) `s`, 0 if none.
 std::size_t white_space_len(std::string_view s, bool at_end) {
     static constexpr std::array<std::string_view, 25> spaces = {
-        "\t", "\n", "\v", "\f", "\r", " ",
-        "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80",
-        "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
-        "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",
-        "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
+        "\t",           "\n",           "\v",           "\f",           "\r",           " ",
+        "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+        "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+        "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+        "\xE3\x80\x80",
     };
     for (auto w : spaces)
         if (at_end ? ends_with(s, w) : starts_with(s, w)) return w.size();
@@ -121,7 +121,7 @@ private:
 };
 
 struct Groups {
-    Sources dead;   // Dead and SuperDead
+    Sources dead;  // Dead and SuperDead
     Sources live;
     Sources fluid;  // F takes the factor of D, except in the uplift rows 0.9D + 1.0W and 0.6D + 0.6W
     Sources wind;
@@ -138,8 +138,7 @@ Sources quake_sources_and_spectral(const FeModel& model, bool y) {
     Sources out;
     for (std::size_t i = 0; i < model.cases.size(); ++i) {
         const auto& c = model.cases[i];
-        if (c.kind != CaseKind::Quake || ends_with(c.name, "(torsi)") || replaced_by_eccentric(model, c.name))
-            continue;
+        if (c.kind != CaseKind::Quake || ends_with(c.name, "(torsi)") || replaced_by_eccentric(model, c.name)) continue;
         if (is_y_name(c.name) == y) out.push_back(TermSource::case_term(i));
     }
     for (std::size_t i = 0; i < model.spectral.size(); ++i)
@@ -150,8 +149,8 @@ Sources quake_sources_and_spectral(const FeModel& model, bool y) {
 // Spectral sources of one direction are replaced by "±T" parts with the torsion-only case.
 void add_spectral_torsion(const FeModel& model, ComboList& list, Sources& sources, std::uint8_t dir) {
     const std::string torsion_name = dir == 0 ? "TX(torsi)" : "TY(torsi)";
-    const auto torsion = std::find_if(model.cases.begin(), model.cases.end(),
-                                      [&](const FeCase& c) { return c.name == torsion_name; });
+    const auto torsion =
+        std::find_if(model.cases.begin(), model.cases.end(), [&](const FeCase& c) { return c.name == torsion_name; });
     if (torsion == model.cases.end() || sources.empty()) return;
     const auto t = TermSource::case_term(static_cast<std::size_t>(torsion - model.cases.begin()));
     Sources kept, made;
@@ -207,8 +206,8 @@ std::vector<SeismicTerm> seismic_parts(const FeModel& model, const ComboOptions&
 // Seismic rows: for each seismic term and triple, D × d (with F), E × e and L × l when l > 0.
 // `live_text` replaces the written live factor (the strength rows write "1.0").
 void scaled_seismic_combos(const Groups& g, const std::vector<SeismicTerm>& seismic, ComboList& list,
-                           const std::string& prefix, std::initializer_list<SeismicFactors> triples,
-                           ComboGroup group, const std::optional<std::string>& live_text) {
+                           const std::string& prefix, std::initializer_list<SeismicFactors> triples, ComboGroup group,
+                           const std::optional<std::string>& live_text) {
     for (const auto& st : seismic) {
         for (const auto& f : triples) {
             std::vector<Term> terms;
@@ -399,11 +398,12 @@ std::vector<GeneratedCombo> generate_combos(const FeModel& model, const ComboOpt
     if (overstrength && options.sds > 0.0 && options.omega0 > 0.0) {
         const std::size_t first = list.size();
         // SNI 1726 §4.2.3.3: (1.2 + 0.2 SDS)D + Ω0E + L; (0.9 − 0.2 SDS)D + Ω0E
-        scaled_seismic_combos(g, seismic, list, "Ω: ",
-                              {{1.2 + 0.2 * options.sds, 1.0, options.omega0},
-                               {0.9 - 0.2 * options.sds, 0.0, options.omega0}},
-                              ComboGroup::Overstrength, std::nullopt);
-        if (options.envelopes && list.size() > first) list.push_envelope("ENVELOPE Ω0", first, ComboGroup::Overstrength);
+        scaled_seismic_combos(
+            g, seismic, list,
+            "Ω: ", {{1.2 + 0.2 * options.sds, 1.0, options.omega0}, {0.9 - 0.2 * options.sds, 0.0, options.omega0}},
+            ComboGroup::Overstrength, std::nullopt);
+        if (options.envelopes && list.size() > first)
+            list.push_envelope("ENVELOPE Ω0", first, ComboGroup::Overstrength);
     }
     return list.take();
 }

@@ -16,8 +16,8 @@ namespace fea {
 
 // How the combination rebuild files a generated combination.
 enum class ComboGroup : std::uint8_t {
-    SeismicPart = 0,   // strength, not designed for
-    Strength = 1,      // strength, designed for (except "ENVELOPE")
+    SeismicPart = 0,  // strength, not designed for
+    Strength = 1,     // strength, designed for (except "ENVELOPE")
     Service = 2,
     Overstrength = 3,
 };
@@ -31,9 +31,9 @@ enum class ComboRow : std::uint8_t {
 };
 
 struct ComboOptions {
-    double sds = 0.0;     // g; ≤ 0 makes no seismic combination at all
-    double rho = 1.0;     // redundancy factor ρ
-    double omega0 = 0.0;  // overstrength factor Ω0; ≤ 0 makes no overstrength combination
+    double sds = 0.0;         // g; ≤ 0 makes no seismic combination at all
+    double rho = 1.0;         // redundancy factor ρ
+    double omega0 = 0.0;      // overstrength factor Ω0; ≤ 0 makes no overstrength combination
     bool orthogonal = false;  // 100 % + 30 % of the two directions
     bool envelopes = true;    // append "ENVELOPE", "ENVELOPE LAYAN", "ENVELOPE Ω0"
 };

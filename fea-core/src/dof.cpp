@@ -24,8 +24,7 @@ std::ostream& operator<<(std::ostream& os, const AnalysisError& e) {
     std::visit(Overload{
                    [&](const InvalidModel& m) {
                        os << "invalid model: ";
-                       for (std::size_t i = 0; i < m.problems.size(); ++i)
-                           os << (i ? "; " : "") << m.problems[i];
+                       for (std::size_t i = 0; i < m.problems.size(); ++i) os << (i ? "; " : "") << m.problems[i];
                    },
                    [&](const Unstable& u) {
                        os << "structure is unstable at " << u.dofs.size() << " DOF(s): ";
@@ -33,9 +32,7 @@ std::ostream& operator<<(std::ostream& os, const AnalysisError& e) {
                        for (std::size_t i = 0; i < n; ++i) os << (i ? ", " : "") << u.dofs[i].label;
                        if (!u.cause.empty()) os << " (" << u.cause << ")";
                    },
-                   [&](const LoadOnFreeDof& l) {
-                       os << "load applied to a DOF without stiffness: " << l.label;
-                   },
+                   [&](const LoadOnFreeDof& l) { os << "load applied to a DOF without stiffness: " << l.label; },
                    [&](const ModalFailed& m) { os << "modal analysis failed: " << m.reason; },
                },
                e.error);
@@ -53,9 +50,7 @@ std::string AnalysisError::to_string() const {
 
 namespace {
 
-bool finite3(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool finite3(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 template <std::size_t N>
 bool all_finite(const std::array<double, N>& a) {
@@ -65,8 +60,8 @@ bool all_finite(const std::array<double, N>& a) {
 bool frame_load_finite(const FrameLoad& l) {
     return std::visit(Overload{
                           [](const DistributedLoad& d) {
-                              return std::isfinite(d.a) && std::isfinite(d.b) &&
-                                     std::isfinite(d.wa) && std::isfinite(d.wb);
+                              return std::isfinite(d.a) && std::isfinite(d.b) && std::isfinite(d.wa) &&
+                                     std::isfinite(d.wb);
                           },
                           [](const PointLoad& p) { return std::isfinite(p.a) && std::isfinite(p.p); },
                       },
@@ -90,8 +85,7 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
     for (std::size_t k = 0; k < n_joints; ++k) {
         const auto& jt = m.joints[k];
         if (!finite3(jt.pos)) out.push_back("joint " + k_str(k) + ": coordinates must be finite");
-        if (!std::all_of(jt.spring.begin(), jt.spring.end(),
-                         [](double s) { return std::isfinite(s) && s >= 0.0; }))
+        if (!std::all_of(jt.spring.begin(), jt.spring.end(), [](double s) { return std::isfinite(s) && s >= 0.0; }))
             out.push_back("joint " + k_str(k) + ": springs must be finite and ≥ 0");
         mark(ModelPlace::Kind::Joint, k);
     }
@@ -101,8 +95,7 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
         const auto& s = m.shells[k];
         if (std::any_of(s.joints.begin(), s.joints.end(), [&](std::size_t j) { return j >= n_joints; }))
             out.push_back("shell " + k_str(k) + ": joint index out of range");
-        if (s.material >= m.materials.size())
-            out.push_back("shell " + k_str(k) + ": material index out of range");
+        if (s.material >= m.materials.size()) out.push_back("shell " + k_str(k) + ": material index out of range");
         if (!(s.thickness > 0.0))
             out.push_back("shell " + k_str(k) + ": thickness must be > 0");
         else if (!std::isfinite(s.thickness))
@@ -117,12 +110,10 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
         if (s.material >= m.materials.size())
             out.push_back("section " + k_str(k) + " '" + s.name + "': material index out of range");
         if (!(p.a > 0.0)) out.push_back("section '" + s.name + "': area must be > 0");
-        if (p.i33 < 0.0 || p.i22 < 0.0 || p.j < 0.0)
-            out.push_back("section '" + s.name + "': negative inertia");
+        if (p.i33 < 0.0 || p.i22 < 0.0 || p.j < 0.0) out.push_back("section '" + s.name + "': negative inertia");
         // a NaN area is already reported above
-        const bool finite = (std::isnan(p.a) || std::isfinite(p.a)) && std::isfinite(p.i33) &&
-                            std::isfinite(p.i22) && std::isfinite(p.j) && std::isfinite(p.as2) &&
-                            std::isfinite(p.as3);
+        const bool finite = (std::isnan(p.a) || std::isfinite(p.a)) && std::isfinite(p.i33) && std::isfinite(p.i22) &&
+                            std::isfinite(p.j) && std::isfinite(p.as2) && std::isfinite(p.as3);
         if (!finite) out.push_back("section '" + s.name + "': properties must be finite");
         mark(ModelPlace::Kind::Section, k);
     }
@@ -136,8 +127,7 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
         else if (!std::isfinite(mat.e))
             out.push_back(head + "E must be finite");
         // ν = −1 makes G infinite; above 0.5 no isotropic material exists
-        if (!(mat.nu > -1.0 && mat.nu <= 0.5))
-            out.push_back(head + "nu must be finite, > -1 and ≤ 0.5");
+        if (!(mat.nu > -1.0 && mat.nu <= 0.5)) out.push_back(head + "nu must be finite, > -1 and ≤ 0.5");
         if (!std::isfinite(mat.unit_weight)) out.push_back(head + "unit weight must be finite");
         mark(ModelPlace::Kind::Material, k);
     }
@@ -153,8 +143,8 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
         } else {
             const Vec3& a = m.joints[f.i].pos;
             const Vec3& b = m.joints[f.j].pos;
-            const double len = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
-                                         (b.z - a.z) * (b.z - a.z));
+            const double len =
+                std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
             if (len < 1e-9) out.push_back(head + "zero length");
             const auto& p = m.sections[f.section].props;
             // written so that NaN fails too
@@ -178,11 +168,9 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
             if (!all_finite(jl.values))
                 out.push_back(head + "joint load on joint " + k_str(jl.joint) + " must be finite");
         for (const auto& [load, f] : c.frame_loads)
-            if (!frame_load_finite(load))
-                out.push_back(head + "frame load on frame " + k_str(f) + " must be finite");
+            if (!frame_load_finite(load)) out.push_back(head + "frame load on frame " + k_str(f) + " must be finite");
         for (const auto& [s, q] : c.shell_loads)
-            if (!std::isfinite(q))
-                out.push_back(head + "shell load on shell " + k_str(s) + " must be finite");
+            if (!std::isfinite(q)) out.push_back(head + "shell load on shell " + k_str(s) + " must be finite");
         if (!std::isfinite(c.self_weight)) out.push_back(head + "self weight factor must be finite");
     }
 
@@ -192,9 +180,15 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
         for (const auto& [t, factor] : c.terms) {
             bool bad = false;
             switch (t.kind) {
-                case TermSource::Kind::Case: bad = t.index >= m.cases.size(); break;
-                case TermSource::Kind::Combo: bad = t.index >= k; break;
-                case TermSource::Kind::Spectral: bad = t.index >= m.spectral.size(); break;
+                case TermSource::Kind::Case:
+                    bad = t.index >= m.cases.size();
+                    break;
+                case TermSource::Kind::Combo:
+                    bad = t.index >= k;
+                    break;
+                case TermSource::Kind::Spectral:
+                    bad = t.index >= m.spectral.size();
+                    break;
             }
             if (bad)
                 out.push_back("combination '" + c.name + "': invalid term " + to_string(t) +
@@ -322,11 +316,10 @@ DofMap number_dofs(const FeModel& m) {
         if (!jt.diaphragm) continue;
         const std::size_t d = *jt.diaphragm;
         if (d >= nd) {
-            map.notes.push_back("joint " + std::to_string(j) + ": diaphragm index " +
-                                std::to_string(d) + " out of range, ignored");
+            map.notes.push_back("joint " + std::to_string(j) + ": diaphragm index " + std::to_string(d) +
+                                " out of range, ignored");
         } else if (jt.restraint[0] || jt.restraint[1] || jt.restraint[5]) {
-            map.notes.push_back("joint " + std::to_string(j) +
-                                ": restrained in-plane, excluded from diaphragm '" +
+            map.notes.push_back("joint " + std::to_string(j) + ": restrained in-plane, excluded from diaphragm '" +
                                 m.diaphragms[d].name + "'");
         } else {
             member_of[j] = d;
@@ -460,8 +453,7 @@ DofRow dof_row(const DofMap& map, std::size_t joint, std::size_t component) {
             std::span<const double>(map.term_coef).subspan(b, e - b)};
 }
 
-std::array<double, 6> joint_displacement(const DofMap& map, std::size_t joint,
-                                         std::span<const double> values) {
+std::array<double, 6> joint_displacement(const DofMap& map, std::size_t joint, std::span<const double> values) {
     std::array<double, 6> u{};
     for (std::size_t k = 0; k < 6; ++k) {
         const DofRow row = dof_row(map, joint, k);
@@ -472,8 +464,7 @@ std::array<double, 6> joint_displacement(const DofMap& map, std::size_t joint,
     return u;
 }
 
-std::vector<std::size_t> joint_equations(const DofMap& map, std::size_t joint, std::size_t first,
-                                         std::size_t last) {
+std::vector<std::size_t> joint_equations(const DofMap& map, std::size_t joint, std::size_t first, std::size_t last) {
     std::vector<std::size_t> out;
     for (std::size_t k = first; k < last; ++k) {
         const DofRow row = dof_row(map, joint, k);
@@ -501,15 +492,13 @@ DofPlace dof_place(const DofMap& map, std::size_t equation) {
     return {true, map.masters[l.index].diaphragm};
 }
 
-void expand_element_dofs(const DofMap& map, std::size_t a, std::size_t b,
-                         std::vector<ElementDofTerm>& out) {
+void expand_element_dofs(const DofMap& map, std::size_t a, std::size_t b, std::vector<ElementDofTerm>& out) {
     out.clear();
     const std::size_t ends[2] = {a, b};
     for (std::size_t end = 0; end < 2; ++end)
         for (std::size_t k = 0; k < 6; ++k) {
             const DofRow row = dof_row(map, ends[end], k);
-            for (std::size_t t = 0; t < row.eq.size(); ++t)
-                out.push_back({6 * end + k, row.eq[t], row.coef[t]});
+            for (std::size_t t = 0; t < row.eq.size(); ++t) out.push_back({6 * end + k, row.eq[t], row.coef[t]});
         }
 }
 

@@ -65,15 +65,11 @@ struct AnalysisError {
         places.resize(problems.size());
         return {InvalidModel{std::move(problems), std::move(places)}};
     }
-    static AnalysisError unstable(std::vector<UnstableDof> dofs) {
-        return {Unstable{std::move(dofs), {}}};
-    }
+    static AnalysisError unstable(std::vector<UnstableDof> dofs) { return {Unstable{std::move(dofs), {}}}; }
     static AnalysisError load_on_free_dof(std::string label, DofPlace place = {}) {
         return {LoadOnFreeDof{std::move(label), place}};
     }
-    static AnalysisError modal_failed(std::string reason) {
-        return {ModalFailed{std::move(reason)}};
-    }
+    static AnalysisError modal_failed(std::string reason) { return {ModalFailed{std::move(reason)}}; }
 
     // Display form, e.g. "invalid model: a; b" or "structure is unstable at 2 DOF(s): …".
     std::string to_string() const;
@@ -96,8 +92,8 @@ struct DiaphragmMaster {
 struct DofLabel {
     enum class Kind : std::uint8_t { Joint, Diaphragm };
     Kind kind = Kind::Joint;
-    std::size_t index = 0;      // joint index, or index into DofMap::masters
-    std::uint8_t component = 0; // 0–5 for a joint, 0–2 (UX, UY, RZ) for a master
+    std::size_t index = 0;       // joint index, or index into DofMap::masters
+    std::uint8_t component = 0;  // 0–5 for a joint, 0–2 (UX, UY, RZ) for a master
 };
 
 struct DofMap {
@@ -105,8 +101,8 @@ struct DofMap {
     std::vector<std::size_t> term_eq;    // equation of each term
     std::vector<double> term_coef;       // coefficient of each term
     std::vector<DiaphragmMaster> masters;
-    std::vector<DofLabel> labels;        // one per equation
-    std::vector<std::string> notes;      // numbering notes, in joint order
+    std::vector<DofLabel> labels;    // one per equation
+    std::vector<std::string> notes;  // numbering notes, in joint order
     std::size_t equation_count = 0;
 };
 
@@ -117,7 +113,7 @@ struct DofRow {
 };
 
 struct ElementDofTerm {
-    std::size_t local = 0;     // 6 × end + component, 0–11
+    std::size_t local = 0;  // 6 × end + component, 0–11
     std::size_t equation = 0;
     double coefficient = 0.0;
 };
@@ -128,12 +124,11 @@ DofMap number_dofs(const FeModel& model);
 DofRow dof_row(const DofMap& map, std::size_t joint, std::size_t component);
 
 // Six values UX … RZ; a restrained component reads −0.0.
-std::array<double, 6> joint_displacement(const DofMap& map, std::size_t joint,
-                                         std::span<const double> values);
+std::array<double, 6> joint_displacement(const DofMap& map, std::size_t joint, std::span<const double> values);
 
 // Equations named by the joint's rows for components [first, last), repeats included.
-std::vector<std::size_t> joint_equations(const DofMap& map, std::size_t joint,
-                                         std::size_t first = 0, std::size_t last = 6);
+std::vector<std::size_t> joint_equations(const DofMap& map, std::size_t joint, std::size_t first = 0,
+                                         std::size_t last = 6);
 
 // Human-readable name of an equation, e.g. "joint 13 UZ" or "diaphragm 'D1 (z=3.50)' RZ".
 std::string dof_label(const FeModel& model, const DofMap& map, std::size_t equation);
@@ -142,7 +137,6 @@ std::string dof_label(const FeModel& model, const DofMap& map, std::size_t equat
 DofPlace dof_place(const DofMap& map, std::size_t equation);
 
 // Terms of a two-joint element; `out` is emptied first (the caller reuses it).
-void expand_element_dofs(const DofMap& map, std::size_t a, std::size_t b,
-                         std::vector<ElementDofTerm>& out);
+void expand_element_dofs(const DofMap& map, std::size_t a, std::size_t b, std::vector<ElementDofTerm>& out);
 
 }  // namespace fea

@@ -81,9 +81,7 @@ std::array<bool, 12> frame_release_flags(const FeMember& member) {
     return f;
 }
 
-double frame_flexible_length(double L, const FeMember& member) {
-    return L - member.offset_i.x + member.offset_j.x;
-}
+double frame_flexible_length(double L, const FeMember& member) { return L - member.offset_i.x + member.offset_j.x; }
 
 Mat12 frame_local_stiffness(const FrameProperties& p, double L) {
     const double E = p.E, G = p.G;

@@ -32,7 +32,7 @@ struct FrameProperties {
 };
 
 struct Condensed {
-    Mat12 k{};                  // zero rows and columns at the released DOFs
+    Mat12 k{};                   // zero rows and columns at the released DOFs
     std::array<double, 12> q{};  // zero at the released DOFs
 };
 

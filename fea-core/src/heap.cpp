@@ -20,7 +20,7 @@ namespace {
 std::atomic<int> depth{0};
 
 #if defined(__GLIBC__)
-constexpr int keep_bytes = 1 << 30;         // blocks below this come from the heap and stay there
+constexpr int keep_bytes = 1 << 30;            // blocks below this come from the heap and stay there
 constexpr int default_threshold = 128 * 1024;  // glibc's M_MMAP_THRESHOLD and M_TRIM_THRESHOLD
 constexpr std::uintptr_t huge_page = std::uintptr_t(2) << 20;
 #endif

@@ -112,8 +112,10 @@ std::optional<SparsePattern> sparse_pattern(std::size_t n, const std::function<v
     std::vector<std::size_t> start(n + 1, 0);
     bool bad = false;
     sweep([&](std::size_t r, std::size_t c) {
-        if (r >= c || c >= n) bad = true;
-        else ++start[c + 1];
+        if (r >= c || c >= n)
+            bad = true;
+        else
+            ++start[c + 1];
     });
     if (bad) return std::nullopt;
     for (std::size_t j = 0; j < n; ++j) start[j + 1] += start[j];
@@ -175,7 +177,8 @@ std::optional<EquationElements> equation_elements(const ElementTerms& e, std::si
         if (q >= n) return std::nullopt;
     EquationElements out;
     out.start.assign(n + 1, 0);
-    const std::size_t chunks = std::min<std::size_t>(std::size_t(std::max(1, threads)), std::max<std::size_t>(1, ne / 1000));
+    const std::size_t chunks =
+        std::min<std::size_t>(std::size_t(std::max(1, threads)), std::max<std::size_t>(1, ne / 1000));
     // per chunk of elements, its count on each equation, then where in each equation's list its
     // first entry goes
     const auto first_of = [&](std::size_t c) { return ne * c / chunks; };
@@ -207,9 +210,8 @@ std::optional<EquationElements> equation_elements(const ElementTerms& e, std::si
             auto& next = at[c];
             std::fill(seen[c].begin(), seen[c].end(), std::uint32_t(-1));
             for (std::size_t el = first_of(c); el < first_of(c + 1); ++el)
-                each_equation_of(e, el, n, seen[c], [&](std::size_t q) {
-                    out.element[out.start[q] + next[q]++] = std::uint32_t(el);
-                });
+                each_equation_of(e, el, n, seen[c],
+                                 [&](std::size_t q) { out.element[out.start[q] + next[q]++] = std::uint32_t(el); });
         }
     });
     return out;
@@ -388,7 +390,8 @@ void over_columns(const EquationElements& by_eq, int threads,
 
 void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationElements& by_eq, int threads) {
     const std::size_t n = by_eq.start.size() - 1;
-    const SparsePattern* p = s.compressed.pattern && s.compressed.pattern->n() == n ? s.compressed.pattern.get() : nullptr;
+    const SparsePattern* p =
+        s.compressed.pattern && s.compressed.pattern->n() == n ? s.compressed.pattern.get() : nullptr;
     const auto cuts = column_cuts(by_eq, threads);
     const SortedTerms sorted = sorted_terms(e, threads);
     std::vector<std::vector<SparseTriplet>> outside(cuts.size() - 1);
@@ -397,14 +400,19 @@ void assemble_elements(SparseStorage& s, const ElementTerms& e, const EquationEl
         auto& extra = outside[chunk];
         for (std::size_t j = j0; j < j1; ++j) {
             if (p)
-                for (auto q = p->col_ptr[j]; q + 1 < p->col_ptr[j + 1]; ++q) where[std::size_t(p->row_idx[std::size_t(q)])] = q;
+                for (auto q = p->col_ptr[j]; q + 1 < p->col_ptr[j + 1]; ++q)
+                    where[std::size_t(p->row_idx[std::size_t(q)])] = q;
             column_contributions(e, sorted, by_eq, j, [&](std::size_t r, double v) {
-                if (r == j) s.diag[j] += v;
-                else if (where[r] >= 0) s.compressed.values[std::size_t(where[r])] += v;
-                else extra.push_back({std::uint32_t(r), std::uint32_t(j), v});
+                if (r == j)
+                    s.diag[j] += v;
+                else if (where[r] >= 0)
+                    s.compressed.values[std::size_t(where[r])] += v;
+                else
+                    extra.push_back({std::uint32_t(r), std::uint32_t(j), v});
             });
             if (p)
-                for (auto q = p->col_ptr[j]; q + 1 < p->col_ptr[j + 1]; ++q) where[std::size_t(p->row_idx[std::size_t(q)])] = -1;
+                for (auto q = p->col_ptr[j]; q + 1 < p->col_ptr[j + 1]; ++q)
+                    where[std::size_t(p->row_idx[std::size_t(q)])] = -1;
         }
     });
     for (auto& extra : outside) s.triplets.insert(s.triplets.end(), extra.begin(), extra.end());
@@ -684,7 +692,8 @@ void unpack_into_triplets(SparseStorage& s) {
     all.reserve(p.row_idx.size() - s.n + s.triplets.size());
     for (std::size_t j = 0; j < s.n; ++j)
         for (auto q = p.col_ptr[j]; q + 1 < p.col_ptr[j + 1]; ++q)
-            all.push_back({std::uint32_t(p.row_idx[std::size_t(q)]), std::uint32_t(j), s.compressed.values[std::size_t(q)]});
+            all.push_back(
+                {std::uint32_t(p.row_idx[std::size_t(q)]), std::uint32_t(j), s.compressed.values[std::size_t(q)]});
     all.insert(all.end(), s.triplets.begin(), s.triplets.end());
     s.triplets = std::move(all);
     s.compressed = {};
@@ -840,8 +849,8 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
     if (!f->l) return fail(SparseFailure{SparseFailureKind::Refused, 0});
     f->ordering = f->l->ordering;
     if (f->l->is_super)
-        ready_for_package(keep, (std::size_t(f->l->xsize) + std::size_t(f->l->maxcsize)) * sizeof(double) +
-                                    (std::size_t(8) << 20));
+        ready_for_package(
+            keep, (std::size_t(f->l->xsize) + std::size_t(f->l->maxcsize)) * sizeof(double) + (std::size_t(8) << 20));
     threads.work(flops);
     const int ok = cholmod_l_factorize(a, f->l, &f->c);
     keep.reset();

@@ -60,7 +60,7 @@ struct ElementTerms {
     std::vector<double> coef;
     std::vector<const double*> matrix;  // not owned
     std::vector<std::uint32_t> order;
-    bool by_columns = false;            // K[a][b] at matrix[e][b · order[e] + a]
+    bool by_columns = false;  // K[a][b] at matrix[e][b · order[e] + a]
     std::size_t size() const { return matrix.size(); }
 };
 
@@ -101,13 +101,13 @@ struct CompressedUpper {
 enum class SparseOrdering { Amd, NestedDissection };
 
 struct SparseStorage {
-    std::vector<SparseTriplet> triplets;    // off-diagonal contributions outside `compressed`, not summed;
-                                            // emptied by factorise
-    std::vector<double> diag;               // diagonal, summed in place
-    CompressedUpper compressed;             // summed in place when a pattern is given; made or
-                                            // widened by factorise from the triplets; diagonal
-                                            // positions copied from diag on factorising
-    std::shared_ptr<SparseFactor> factor;   // absent until a sparse factorisation succeeds
+    std::vector<SparseTriplet> triplets;   // off-diagonal contributions outside `compressed`, not summed;
+                                           // emptied by factorise
+    std::vector<double> diag;              // diagonal, summed in place
+    CompressedUpper compressed;            // summed in place when a pattern is given; made or
+                                           // widened by factorise from the triplets; diagonal
+                                           // positions copied from diag on factorising
+    std::shared_ptr<SparseFactor> factor;  // absent until a sparse factorisation succeeds
     std::size_t n = 0;
     SparseOrdering ordering = SparseOrdering::Amd;  // the only ordering tried
 };
@@ -176,8 +176,8 @@ void solve_block(const StiffnessMatrix& k, double* block, std::size_t cols);
 std::vector<double> null_vector(const StiffnessMatrix& k, std::size_t eq);
 
 struct SparseTimes {
-    double analyse_ms = 0.0;  // symbolic analysis with the ordering (or the copy of an earlier one)
-    double numeric_ms = 0.0;  // numeric factorisation
+    double analyse_ms = 0.0;       // symbolic analysis with the ordering (or the copy of an earlier one)
+    double numeric_ms = 0.0;       // numeric factorisation
     bool symbolic_reused = false;  // the ordering and symbolic analysis of an earlier factor
     int ordering = -1;             // the package's code of the ordering used (AMD 2, METIS 3, NESDIS 4)
     double flops = 0.0;            // of the numeric factorisation

@@ -24,9 +24,8 @@ EigenPairs jacobi_eigen(const std::vector<std::vector<double>>& a, std::size_t n
                 const double f = w[c][d];
                 if (std::abs(f) < 1e-300) continue;
                 const double theta = (w[d][d] - w[c][c]) / (2.0 * f);
-                const double t = theta != 0.0
-                                     ? std::copysign(1.0, theta) / (std::abs(theta) + std::sqrt(theta * theta + 1.0))
-                                     : 1.0;
+                const double t =
+                    theta != 0.0 ? std::copysign(1.0, theta) / (std::abs(theta) + std::sqrt(theta * theta + 1.0)) : 1.0;
                 const double cs = 1.0 / std::sqrt(t * t + 1.0);
                 const double sn = t * cs;
                 for (std::size_t r = 0; r < n; ++r) {

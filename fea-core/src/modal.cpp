@@ -6,8 +6,8 @@
 #include "solver.hpp"
 #include "threads.hpp"
 
-#include <Eigen/Dense>
 #include <cblas.h>
+#include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +41,8 @@ double cqc_coefficient(double omega_i, double omega_j, double zeta) {
     return num / den;
 }
 
-void combine_modal_values(const double* r, std::size_t n_modes, std::size_t n_values,
-                          const std::vector<double>& rho, double* out) {
+void combine_modal_values(const double* r, std::size_t n_modes, std::size_t n_values, const std::vector<double>& rho,
+                          double* out) {
     std::fill(out, out + n_values, 0.0);
     for (std::size_t i = 0; i < n_modes; ++i) {
         const double* ri = r + i * n_values;
@@ -89,7 +89,8 @@ void zero_rows(double* col, std::span<const std::size_t> restrained) {
 }
 
 double dot_n(const double* a, const double* b, std::size_t n) {
-    return Eigen::Map<const Eigen::VectorXd>(a, Eigen::Index(n)).dot(Eigen::Map<const Eigen::VectorXd>(b, Eigen::Index(n)));
+    return Eigen::Map<const Eigen::VectorXd>(a, Eigen::Index(n))
+        .dot(Eigen::Map<const Eigen::VectorXd>(b, Eigen::Index(n)));
 }
 
 void scale_n(double* a, double s, std::size_t n) { Eigen::Map<Eigen::VectorXd>(a, Eigen::Index(n)) *= s; }
@@ -113,7 +114,8 @@ void gemm(bool ta, bool tb, std::size_t m, std::size_t c, std::size_t k, double 
 }
 
 // y = alpha · op(A) x + beta · y for the column-major n × k block A.
-void gemv(bool ta, std::size_t n, std::size_t k, double alpha, const double* a, const double* x, double beta, double* y) {
+void gemv(bool ta, std::size_t n, std::size_t k, double alpha, const double* a, const double* x, double beta,
+          double* y) {
     if (n == 0 || k == 0) return;
     cblas_dgemv(CblasColMajor, ta ? CblasTrans : CblasNoTrans, int(n), int(k), alpha, a, int(n), x, 1, beta, y, 1);
 }
@@ -216,8 +218,8 @@ struct MassProducts {
 // `mass0[i]` or of what it had before the earlier columns were taken out of it: such a block is
 // near rank-deficient and is left to a column-by-column pass.
 std::optional<Eigen::MatrixXd> block_orthonormalise(const MassProducts& mp, double* z, std::size_t k,
-                                                    std::span<const double> mass0, double keep,
-                                                    std::vector<double>& xs, std::vector<double>& w) {
+                                                    std::span<const double> mass0, double keep, std::vector<double>& xs,
+                                                    std::vector<double>& w) {
     const MassMatrix& m = mp.m;
     const MassRows& r = mp.r;
     const std::size_t ld = mp.ld();
@@ -240,8 +242,10 @@ std::optional<Eigen::MatrixXd> block_orthonormalise(const MassProducts& mp, doub
         return std::nullopt;
     };
     for (; pass < 2; ++pass) {
-        if (r.compact) mass_times_entries(r.entries, ld, zs, w.data(), k);
-        else mass_times_block(m, zs, w.data(), k);
+        if (r.compact)
+            mass_times_entries(r.entries, ld, zs, w.data(), k);
+        else
+            mass_times_block(m, zs, w.data(), k);
         Eigen::MatrixXd g(bk, bk);
         gemm(true, false, k, k, ld, 1.0, zs, ld, w.data(), ld, 0.0, g.data(), k);
         const Eigen::LLT<Eigen::MatrixXd> llt(g);
@@ -263,8 +267,8 @@ std::optional<Eigen::MatrixXd> block_orthonormalise(const MassProducts& mp, doub
 }  // namespace
 
 SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_diagonal,
-                                 std::span<const std::size_t> restrained, std::size_t p,
-                                 std::size_t q, const BlockSolve& solve) {
+                                 std::span<const std::size_t> restrained, std::size_t p, std::size_t q,
+                                 const BlockSolve& solve) {
     return subspace_iteration(m, restrained, p, q, subspace_start(m, k_diagonal, q), solve);
 }
 
@@ -335,9 +339,12 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
         const auto u = q > 0 ? block_orthonormalise(mp, xb.data(), q, no_mass, 1e-2, scratch, w) : std::nullopt;
         // Y on the mass rows alone where they are few; the column pass works on the whole of it
         const bool rows_only = rows.compact && u;
-        if (rows_only) solve_right_upper(*u, yr.data(), nm);
-        else if (u) solve_right_upper(*u, y.data(), n);
-        else if (rows.compact && !solving) scatter_rows(rows, n, yr.data(), q, y.data());
+        if (rows_only)
+            solve_right_upper(*u, yr.data(), nm);
+        else if (u)
+            solve_right_upper(*u, y.data(), n);
+        else if (rows.compact && !solving)
+            scatter_rows(rows, n, yr.data(), q, y.data());
         w.resize(n * q);
         for (std::size_t mi = 0; mi < q && !u; ++mi) {
             double* xm = col(xb, mi);
@@ -363,8 +370,7 @@ SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const std::size_
                 // Collapsed vector: replace it by the response to a random load.
                 std::vector<double> r(n, 0.0);
                 for (std::size_t k = 0; k < n; ++k)
-                    if (m.diagonal[k] > 0.0)
-                        r[k] = static_cast<double>(rng.next() >> 11) * 0x1.0p-53 - 0.5;
+                    if (m.diagonal[k] > 0.0) r[k] = static_cast<double>(rng.next() >> 11) * 0x1.0p-53 - 0.5;
                 mass_times(m, r.data(), ym);
                 std::copy(ym, ym + n, xm);
                 solve(xm, n, 1);
@@ -567,7 +573,8 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
     std::size_t block_start = 0, previous_start = 0;
     auto ritz = [&](std::size_t size, Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>& es) {
         // the upper triangle: every column of the basis holds its products with all earlier ones
-        const Eigen::MatrixXd ts = t.topLeftCorner(Eigen::Index(size), Eigen::Index(size)).selfadjointView<Eigen::Upper>();
+        const Eigen::MatrixXd ts =
+            t.topLeftCorner(Eigen::Index(size), Eigen::Index(size)).selfadjointView<Eigen::Upper>();
         es.compute(ts);
     };
     Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> es;
@@ -601,8 +608,7 @@ std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> s
         for (std::size_t k = 0; k < p && done; ++k) {
             const Eigen::Index col_k = Eigen::Index(basis - 1 - k);
             const double theta = es.eigenvalues()(col_k);
-            const double res =
-                (r * sv.block(Eigen::Index(c0), col_k, Eigen::Index(c1 - c0), 1)).norm();
+            const double res = (r * sv.block(Eigen::Index(c0), col_k, Eigen::Index(c1 - c0), 1)).norm();
             done = theta > 0.0 && res <= lanczos_tolerance * theta;
         }
     }
@@ -725,9 +731,8 @@ MassMatrix assemble_mass_matrix(const LinearSolution& solution, const std::vecto
     for (std::size_t e : solution.restrained) held[e] = 1;
     std::erase_if(raw, [&](const MassMatrix::Entry& e) { return held[e.row] || held[e.col]; });
     // Stable: contributions to one entry are summed in the order they were made.
-    std::stable_sort(raw.begin(), raw.end(), [](const auto& a, const auto& b) {
-        return a.row != b.row ? a.row < b.row : a.col < b.col;
-    });
+    std::stable_sort(raw.begin(), raw.end(),
+                     [](const auto& a, const auto& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
     for (const auto& e : raw) {
         if (!mm.entries.empty() && mm.entries.back().row == e.row && mm.entries.back().col == e.col)
             mm.entries.back().value += e.value;
@@ -753,19 +758,39 @@ std::array<std::vector<double>, 4> rigid_body_vectors(const LinearSolution& solu
         if (l.kind == DofLabel::Kind::Joint) {
             const Vec3& p = model.joints[l.index].pos;
             switch (l.component) {
-                case 0: r[0][e] = 1.0; r[3][e] = -(p.y - yc); break;
-                case 1: r[1][e] = 1.0; r[3][e] = p.x - xc; break;
-                case 2: r[2][e] = 1.0; break;
-                case 5: r[3][e] = 1.0; break;
-                default: break;
+                case 0:
+                    r[0][e] = 1.0;
+                    r[3][e] = -(p.y - yc);
+                    break;
+                case 1:
+                    r[1][e] = 1.0;
+                    r[3][e] = p.x - xc;
+                    break;
+                case 2:
+                    r[2][e] = 1.0;
+                    break;
+                case 5:
+                    r[3][e] = 1.0;
+                    break;
+                default:
+                    break;
             }
         } else {
             const Vec3& c = map.masters[l.index].centroid;
             switch (l.component) {
-                case 0: r[0][e] = 1.0; r[3][e] = -(c.y - yc); break;
-                case 1: r[1][e] = 1.0; r[3][e] = c.x - xc; break;
-                case 2: r[3][e] = 1.0; break;
-                default: break;
+                case 0:
+                    r[0][e] = 1.0;
+                    r[3][e] = -(c.y - yc);
+                    break;
+                case 1:
+                    r[1][e] = 1.0;
+                    r[3][e] = c.x - xc;
+                    break;
+                case 2:
+                    r[3][e] = 1.0;
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -794,7 +819,8 @@ double mass_inner(const MassMatrix& m, const double* a, const double* b) {
 }
 
 std::size_t count_positive(const MassMatrix& m) {
-    return static_cast<std::size_t>(std::count_if(m.diagonal.begin(), m.diagonal.end(), [](double d) { return d > 0.0; }));
+    return static_cast<std::size_t>(
+        std::count_if(m.diagonal.begin(), m.diagonal.end(), [](double d) { return d > 0.0; }));
 }
 
 // The mass matrix of `first`, the lumped masses of the model's mass setting; a model whose
@@ -999,7 +1025,8 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
     for (std::size_t i = 0; i < mode_vectors.size() && i < modal.omegas.size(); ++i) {
         const double w = modal.omegas[i];
         if (!(w > 0.0)) continue;
-        const double a = spectral_acceleration(sc.points, modal.periods[i]) * sc.scale * modal.participation[i][dir] / (w * w);
+        const double a =
+            spectral_acceleration(sc.points, modal.periods[i]) * sc.scale * modal.participation[i][dir] / (w * w);
         if (a == 0.0) continue;
         modes.push_back({w, i, a});
     }
@@ -1033,7 +1060,9 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
     std::vector<double> rho(nm * nm, 0.0);
     for (std::size_t i = 0; i < nm; ++i)
         for (std::size_t j = 0; j < nm; ++j)
-            rho[i * nm + j] = i == j ? 1.0 : sc.srss ? 0.0 : cqc_coefficient(modes[i].omega, modes[j].omega, sc.damping);
+            rho[i * nm + j] = i == j    ? 1.0
+                              : sc.srss ? 0.0
+                                        : cqc_coefficient(modes[i].omega, modes[j].omega, sc.damping);
 
     // The shape of a whole result set; every value is written below.
     Results res;
@@ -1096,8 +1125,7 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
                     const Six dn = disp(i, s.joints[node]);
                     std::copy(dn.begin(), dn.end(), d.begin() + static_cast<std::ptrdiff_t>(6 * node));
                 }
-                const ShellResultants sr =
-                    shell_resultants(solution.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
+                const ShellResultants sr = shell_resultants(solution.shells[k].geometry, mat.e, mat.nu, s.thickness, d);
                 const double v[8] = {sr.Nx, sr.Ny, sr.Nxy, sr.Mx, sr.My, sr.Mxy, sr.Vx, sr.Vy};
                 std::copy(v, v + 8, buf.begin() + static_cast<std::ptrdiff_t>(8 * i));
             }

@@ -21,7 +21,6 @@ namespace fea {
 
 struct LinearSolution;
 
-
 // Sa (g) of period t (s) by linear interpolation in (T, Sa) points of ascending T; the end
 // values hold beyond the ends; 0 for an empty spectrum.
 double spectral_acceleration(const std::vector<std::pair<double, double>>& points, double t);
@@ -31,9 +30,8 @@ double cqc_coefficient(double omega_i, double omega_j, double zeta);
 
 // √max(Σ_i [R_i² + Σ_{j>i} 2 ρ_ij R_i R_j], 0) for each of the values of a block: r holds
 // n_modes rows of n_values (row i is mode i), rho is n_modes × n_modes row-major, out gets n_values.
-void combine_modal_values(const double* r, std::size_t n_modes, std::size_t n_values,
-                          const std::vector<double>& rho, double* out);
-
+void combine_modal_values(const double* r, std::size_t n_modes, std::size_t n_values, const std::vector<double>& rho,
+                          double* out);
 
 // Lumped mass matrix in equation space: upper-triangle entries (column ≥ row), each pair once,
 // ascending (row, column).
@@ -65,8 +63,8 @@ struct SubspaceEigen {
     std::size_t iterations = 0;
 };
 SubspaceEigen subspace_iteration(const MassMatrix& m, std::span<const double> k_diagonal,
-                                 std::span<const std::size_t> restrained, std::size_t p,
-                                 std::size_t q, const BlockSolve& solve);
+                                 std::span<const std::size_t> restrained, std::size_t p, std::size_t q,
+                                 const BlockSolve& solve);
 // The seeded start block (column-major n × q): the mass diagonal, then unit vectors at the
 // largest mass-to-stiffness ratios.
 std::vector<double> subspace_start(const MassMatrix& m, std::span<const double> k_diagonal, std::size_t q);
@@ -87,16 +85,15 @@ inline constexpr double lanczos_tolerance = 3e-5;
 // Start vectors of the subspace iteration for many modes: a block Lanczos run on K⁻¹M in the M
 // inner product with full reorthogonalisation, from the b columns of `start` (n × b), until the
 // Ritz pairs of the p lowest modes have residuals below lanczos_tolerance of their values (checked
-// after every block) or the basis would pass max_vectors; returns the q Ritz vectors of the lowest modes (column-major n × q, lowest
-// first, M-orthonormal), or nothing when the Krylov space holds fewer than q vectors or the job
-// was stopped. `lambdas`, when given, gets the q eigenvalue estimates (1 / Ritz value) of those
-// vectors; `solved`, when given, their K⁻¹ M (n × q, restrained rows 0), combined from the solves
-// of the run, so that the iteration that follows needs no solve of its own to start.
+// after every block) or the basis would pass max_vectors; returns the q Ritz vectors of the lowest modes (column-major
+// n × q, lowest first, M-orthonormal), or nothing when the Krylov space holds fewer than q vectors or the job was
+// stopped. `lambdas`, when given, gets the q eigenvalue estimates (1 / Ritz value) of those vectors; `solved`, when
+// given, their K⁻¹ M (n × q, restrained rows 0), combined from the solves of the run, so that the iteration that
+// follows needs no solve of its own to start.
 std::vector<double> lanczos_start(const MassMatrix& m, std::span<const double> start, std::size_t b,
                                   std::span<const std::size_t> restrained, std::size_t p, std::size_t q,
                                   std::size_t max_vectors, const BlockSolve& solve,
                                   std::vector<double>* lambdas = nullptr, std::vector<double>* solved = nullptr);
-
 
 // ---------------------------------------------------------------- masses
 
@@ -115,13 +112,13 @@ MassMatrix assemble_mass_matrix(const LinearSolution& solution, const std::vecto
 
 // Directions of the per-mode records: X, Y, Z, rotation about Z through the centre of mass.
 struct ModalResult {
-    std::vector<double> periods;                     // s
-    std::vector<double> omegas;                      // rad/s
-    std::vector<std::array<double, 4>> mass_ratios;  // effective mass fraction X, Y, Z, RZ
-    std::vector<std::array<double, 4>> participation;            // Γ X, Y, Z, RZ
+    std::vector<double> periods;                                  // s
+    std::vector<double> omegas;                                   // rad/s
+    std::vector<std::array<double, 4>> mass_ratios;               // effective mass fraction X, Y, Z, RZ
+    std::vector<std::array<double, 4>> participation;             // Γ X, Y, Z, RZ
     std::vector<std::vector<std::array<double, 6>>> mode_shapes;  // per mode, per joint UX … RZ
-    std::array<double, 4> total_mass{};  // t (X, Y, Z), t·m² (RZ about the centre of mass)
-    std::size_t iterations = 0;          // subspace iterations run
+    std::array<double, 4> total_mass{};                           // t (X, Y, Z), t·m² (RZ about the centre of mass)
+    std::size_t iterations = 0;                                   // subspace iterations run
 };
 
 struct ModalAnalysis {
@@ -146,7 +143,6 @@ Result<ModalAnalysis, AnalysisError> modal_analysis(const LinearSolution& soluti
 // lateral-only mass leaves every equation without mass.
 MassMatrix modal_mass(const LinearSolution& solution);
 bool same_mass(const MassMatrix& a, const MassMatrix& b);
-
 
 // ---------------------------------------------------------------- response spectrum
 

@@ -9,9 +9,15 @@ namespace fea {
 std::string to_string(const TermSource& t) {
     const char* kind = "Case";
     switch (t.kind) {
-        case TermSource::Kind::Case: kind = "Case"; break;
-        case TermSource::Kind::Combo: kind = "Combo"; break;
-        case TermSource::Kind::Spectral: kind = "Spectral"; break;
+        case TermSource::Kind::Case:
+            kind = "Case";
+            break;
+        case TermSource::Kind::Combo:
+            kind = "Combo";
+            break;
+        case TermSource::Kind::Spectral:
+            kind = "Spectral";
+            break;
     }
     return std::string(kind) + "(" + std::to_string(t.index) + ")";
 }
@@ -61,8 +67,7 @@ Material timber_material(std::string name, double e, double strength, double uni
     return m;
 }
 
-SectionProps composite_section_props(std::span<const SectionRect> rects, double j, double as2,
-                                     double as3) {
+SectionProps composite_section_props(std::span<const SectionRect> rects, double j, double as2, double as3) {
     double a = 0.0, s2 = 0.0, s3 = 0.0;
     for (const auto& r : rects) {
         const double ai = r.d2 * r.d3;
@@ -107,8 +112,8 @@ SectionProps composite_section_props(std::span<const SectionRect> rects, double 
 SectionProps rect_props(double b, double h) {
     const SectionRect r[] = {{0.0, 0.0, h, b}};
     const double mn = std::min(b, h), mx = std::max(b, h);
-    const double j = mn * mn * mn * mx *
-                     (1.0 / 3.0 - 0.21 * (mn / mx) * (1.0 - std::pow(mn, 4) / (12.0 * std::pow(mx, 4))));
+    const double j =
+        mn * mn * mn * mx * (1.0 / 3.0 - 0.21 * (mn / mx) * (1.0 - std::pow(mn, 4) / (12.0 * std::pow(mx, 4))));
     return composite_section_props(r, j, 5.0 / 6.0 * b * h, 5.0 / 6.0 * b * h);
 }
 

@@ -43,10 +43,10 @@ enum class RiskCategory : std::uint8_t { I = 0, II = 1, III = 2, IV = 3 };
 
 // SNI 1726 seismic input of a project.
 struct SeismicInput {
-    double ss = 0.0;      // g, SS at short periods
-    double s1 = 0.0;      // g, S1 at 1 s
+    double ss = 0.0;  // g, SS at short periods
+    double s1 = 0.0;  // g, S1 at 1 s
     SiteClass site = SiteClass::SD;
-    double tl = 0.0;      // s, long-period transition period
+    double tl = 0.0;  // s, long-period transition period
     RiskCategory risk = RiskCategory::II;
     double r = 0.0;       // response modification coefficient R
     double omega0 = 0.0;  // overstrength factor Ω0
@@ -115,8 +115,7 @@ Material timber_material(std::string name, double e, double strength, double uni
 
 // Section helpers: dimensions in mm, results in m units. No input checks: zero
 // dimensions give non-finite values.
-SectionProps composite_section_props(std::span<const SectionRect> rects, double j, double as2,
-                                     double as3);
+SectionProps composite_section_props(std::span<const SectionRect> rects, double j, double as2, double as3);
 SectionProps rect_props(double b, double h);
 SectionProps i_shape_props(double h, double bf, double tw, double tf);
 SectionProps channel_props(double h, double b, double tw, double tf);
@@ -145,14 +144,14 @@ struct FeSection {
 
 struct FeMember {
     std::string name;
-    std::size_t i = 0;             // joint index, end i
-    std::size_t j = 0;             // joint index, end j
-    std::size_t section = 0;       // index into FeModel::sections
-    double angle = 0.0;            // degrees, rotation about the member axis
-    Vec3 offset_i;                 // m, local axes: joint i → end of the flexible part
-    Vec3 offset_j;                 // m, local axes: joint j → end of the flexible part
+    std::size_t i = 0;                // joint index, end i
+    std::size_t j = 0;                // joint index, end j
+    std::size_t section = 0;          // index into FeModel::sections
+    double angle = 0.0;               // degrees, rotation about the member axis
+    Vec3 offset_i;                    // m, local axes: joint i → end of the flexible part
+    Vec3 offset_j;                    // m, local axes: joint j → end of the flexible part
     std::array<bool, 12> releases{};  // UX … RZ at end i, then at end j (local)
-    bool truss = false;            // axial-only member
+    bool truss = false;               // axial-only member
 };
 
 struct FeShell {
@@ -189,7 +188,14 @@ struct FeJointLoad {
 using JointLoad = FeJointLoad;
 
 enum class CaseKind : std::uint8_t {
-    Dead = 0, SuperDead = 1, Live = 2, RoofLive = 3, Fluid = 4, Wind = 5, Quake = 6, Other = 7,
+    Dead = 0,
+    SuperDead = 1,
+    Live = 2,
+    RoofLive = 3,
+    Fluid = 4,
+    Wind = 5,
+    Quake = 6,
+    Other = 7,
     Rain = 8
 };
 
@@ -198,7 +204,7 @@ struct FeCase {
     std::vector<FeJointLoad> joint_loads;
     std::vector<std::pair<FrameLoad, std::size_t>> frame_loads;  // load, member index
     std::vector<std::pair<std::size_t, double>> shell_loads;     // shell index, kPa (global −Z)
-    double self_weight = 0.0;  // factor on self weight; 0 = none
+    double self_weight = 0.0;                                    // factor on self weight; 0 = none
     CaseKind kind = CaseKind::Dead;
 };
 
@@ -217,10 +223,10 @@ struct FeDiaphragm {
 struct SpectralCase {
     std::string name;
     std::vector<std::pair<double, double>> points;  // (T in s, Sa in g), ascending T
-    double scale = 1.0;     // factor on Sa
-    double damping = 0.05;  // damping ratio of the CQC coefficients
-    bool srss = false;      // true: SRSS, false: CQC
-    std::uint8_t dir = 0;   // 0 = X, 1 = Y
+    double scale = 1.0;                             // factor on Sa
+    double damping = 0.05;                          // damping ratio of the CQC coefficients
+    bool srss = false;                              // true: SRSS, false: CQC
+    std::uint8_t dir = 0;                           // 0 = X, 1 = Y
     friend bool operator==(const SpectralCase&, const SpectralCase&) = default;
 };
 
@@ -230,15 +236,15 @@ struct PDeltaTerm {
 };
 
 struct FeSettings {
-    bool self_mass = true;           // self weight of members and shells counts as mass
-    bool lateral_mass_only = false;  // translational masses in UX and UY only
+    bool self_mass = true;                  // self weight of members and shells counts as mass
+    bool lateral_mass_only = false;         // translational masses in UX and UY only
     std::vector<PDeltaTerm> p_delta_terms;  // empty: first-order analysis
-    double g = 9.80665;              // m/s²
-    std::size_t stations = 11;       // result stations per member, ≥ 2
-    double pivot_tol = 1e-10;        // relative pivot tolerance of the factorisation
-    std::size_t modes = 0;           // number of modes requested
-    std::size_t p_delta_passes = 0;  // P-Delta passes when terms are set
-    bool shear_deformation = false;  // member stiffness includes As2, As3
+    double g = 9.80665;                     // m/s²
+    std::size_t stations = 11;              // result stations per member, ≥ 2
+    double pivot_tol = 1e-10;               // relative pivot tolerance of the factorisation
+    std::size_t modes = 0;                  // number of modes requested
+    std::size_t p_delta_passes = 0;         // P-Delta passes when terms are set
+    bool shear_deformation = false;         // member stiffness includes As2, As3
 };
 
 struct FeModel {

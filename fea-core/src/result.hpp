@@ -2,8 +2,8 @@
 // A small stand-in for std::expected (C++23), used across every module line.
 #pragma once
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <variant>
@@ -39,9 +39,18 @@ public:
     bool has_value() const { return ok(); }
     explicit operator bool() const { return ok(); }
 
-    T& value() & { check_value(); return std::get<0>(v_); }
-    const T& value() const& { check_value(); return std::get<0>(v_); }
-    T&& value() && { check_value(); return std::get<0>(std::move(v_)); }
+    T& value() & {
+        check_value();
+        return std::get<0>(v_);
+    }
+    const T& value() const& {
+        check_value();
+        return std::get<0>(v_);
+    }
+    T&& value() && {
+        check_value();
+        return std::get<0>(std::move(v_));
+    }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
     T&& operator*() && { return std::move(*this).value(); }

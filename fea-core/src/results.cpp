@@ -92,11 +92,13 @@ void combine_blocks(Results& acc, std::span<const Pass> terms, Op op) {
         if (m % 1024 == 1023 && stop_requested()) return;
         auto& out = acc.member_forces[m];
         rows(data(out), out.size(), 6, [&](const Results& r) {
-            return m < r.member_forces.size() ? flat(r.member_forces[m]) : std::pair<const double*, std::size_t>(nullptr, 0);
+            return m < r.member_forces.size() ? flat(r.member_forces[m])
+                                              : std::pair<const double*, std::size_t>(nullptr, 0);
         });
     }
     rows(data(acc.shell_forces), acc.shell_forces.size(), 8, [&](const Results& r) { return flat(r.shell_forces); });
-    rows(acc.totals.data(), 1, 6, [](const Results& r) { return std::pair<const double*, std::size_t>(r.totals.data(), 1); });
+    rows(acc.totals.data(), 1, 6,
+         [](const Results& r) { return std::pair<const double*, std::size_t>(r.totals.data(), 1); });
 }
 
 // std::fmin and std::fmax as inline code the loops above vectorise: the other value when one is
@@ -137,8 +139,8 @@ void combine_results_into(ResultSet& out, std::string_view name, ComboType type,
         if (t.set == &out) fatal("combination written over one of its own terms");
     out.name.assign(name);
     zero_into(out.min, terms.front().set->min);
-    const bool all_signed = std::all_of(terms.begin(), terms.end(),
-                                        [](const ComboTerm& t) { return t.set->kind == ResultKind::Signed; });
+    const bool all_signed =
+        std::all_of(terms.begin(), terms.end(), [](const ComboTerm& t) { return t.set->kind == ResultKind::Signed; });
     // the scratch of the passes, kept by each thread from one combination to the next
     thread_local std::vector<Pass> lower_passes, upper_passes;
     lower_passes.clear();

@@ -18,11 +18,11 @@ namespace fea {
 using Six = std::array<double, 6>;
 
 struct Results {
-    std::vector<Six> displacements;              // per joint: UX, UY, UZ (m), RX, RY, RZ (rad)
-    std::vector<Six> reactions;                  // per joint: FX, FY, FZ (kN), MX, MY, MZ (kN·m)
-    std::vector<std::vector<Six>> member_forces; // per member, per station: N, V2, V3, T, M2, M3
+    std::vector<Six> displacements;                   // per joint: UX, UY, UZ (m), RX, RY, RZ (rad)
+    std::vector<Six> reactions;                       // per joint: FX, FY, FZ (kN), MX, MY, MZ (kN·m)
+    std::vector<std::vector<Six>> member_forces;      // per member, per station: N, V2, V3, T, M2, M3
     std::vector<std::array<double, 8>> shell_forces;  // Nx, Ny, Nxy, Mx, My, Mxy, Vx, Vy
-    Six totals{};                                // reaction sums FX, FY, FZ and moments about origin
+    Six totals{};                                     // reaction sums FX, FY, FZ and moments about origin
 };
 
 enum class ResultKind : std::uint8_t {

@@ -47,23 +47,25 @@ template <std::size_t N, class Entry>
 double interpolate_rows(const std::array<double, N>& rows, Entry entry, double p) {
     if (p <= rows[0]) return entry(0);
     for (std::size_t k = 0; k + 1 < N; ++k) {
-        if (rows[k + 1] >= p)
-            return entry(k) + (p - rows[k]) * (entry(k + 1) - entry(k)) / (rows[k + 1] - rows[k]);
+        if (rows[k + 1] >= p) return entry(k) + (p - rows[k]) * (entry(k + 1) - entry(k)) / (rows[k + 1] - rows[k]);
     }
     return entry(N - 1);
 }
 
-double site_table(const std::array<double, 6>& rows, const std::array<SiteRow, 6>& table, SiteClass site,
-                  double p) {
+double site_table(const std::array<double, 6>& rows, const std::array<SiteRow, 6>& table, SiteClass site, double p) {
     const auto col = std::min(static_cast<std::size_t>(site), n_site_classes - 1);
-    return interpolate_rows(rows, [&](std::size_t k) { return table[k][col]; }, p);
+    return interpolate_rows(
+        rows, [&](std::size_t k) { return table[k][col]; }, p);
 }
 
 double importance_factor(RiskCategory risk) {
     switch (risk) {
-        case RiskCategory::III: return 1.25;
-        case RiskCategory::IV: return 1.5;
-        default: return 1.0;
+        case RiskCategory::III:
+            return 1.25;
+        case RiskCategory::IV:
+            return 1.5;
+        default:
+            return 1.0;
     }
 }
 
@@ -128,7 +130,8 @@ std::vector<SpectrumPoint> design_spectrum(const SiteCoefficients& c, double t_m
 }
 
 double cu_coefficient(const SiteCoefficients& c) {
-    return interpolate_rows(cu_rows, [](std::size_t k) { return cu_values[k]; }, c.sd1);
+    return interpolate_rows(
+        cu_rows, [](std::size_t k) { return cu_values[k]; }, c.sd1);
 }
 
 namespace {
@@ -176,7 +179,7 @@ Level& level_of(std::vector<Level>& levels, double z) {
 double response_coefficient(const SiteCoefficients& c, const SeismicInput& in, double t) {
     const double r_ie = in.r / c.ie;
     const double plateau = c.sds / r_ie;
-    const double upper = !(t > 0.0)   ? std::numeric_limits<double>::infinity()
+    const double upper = !(t > 0.0)  ? std::numeric_limits<double>::infinity()
                          : t <= c.tl ? c.sd1 / (t * r_ie)
                                      : c.sd1 * c.tl / (t * t * r_ie);
     double lower = std::max(0.044 * c.sds * c.ie, 0.01);
@@ -274,7 +277,8 @@ std::pair<FeCase, FeCase> eccentric_cases(const FeModel& model, const FeCase& so
     auto first_load = [&](std::size_t joint) { return joint < first_at.size() ? first_at[joint] : loads.size(); };
 
     std::vector<Level> levels;
-    for (std::size_t i = 0; i < loads.size(); ++i) level_of(levels, model.joints[loads[i].joint].pos.z).members.push_back(i);
+    for (std::size_t i = 0; i < loads.size(); ++i)
+        level_of(levels, model.joints[loads[i].joint].pos.z).members.push_back(i);
 
     for (const auto& level : levels) {
         double v = 0.0;

@@ -58,7 +58,7 @@ struct ElfStory {
 };
 
 struct ElfResult {
-    std::optional<double> period;  // s, the modal period passed in
+    std::optional<double> period;   // s, the modal period passed in
     std::vector<ElfStory> stories;  // ascending elevation
     SiteCoefficients coefficients;
     double hn = 0.0;          // m, highest level above the base

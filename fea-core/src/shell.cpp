@@ -10,7 +10,7 @@ constexpr double GP = 0.5773502691896258;  // 1/√3
 constexpr double GAUSS[4][2] = {{-GP, -GP}, {GP, -GP}, {GP, GP}, {-GP, GP}};
 constexpr double XI_N[4] = {-1.0, 1.0, 1.0, -1.0};
 constexpr double ETA_N[4] = {-1.0, -1.0, 1.0, 1.0};
-constexpr double KAPPA = 5.0 / 6.0;             // transverse shear correction
+constexpr double KAPPA = 5.0 / 6.0;  // transverse shear correction
 constexpr double DRILLING_FACTOR = 0.001;
 
 struct Jacobian {
@@ -81,15 +81,12 @@ Mat<3, 12> bending_b(const ShapeAt& s) {
 }
 
 Mat3 elasticity(double rigidity, double nu) {
-    return {{{rigidity, rigidity * nu, 0.0},
-             {rigidity * nu, rigidity, 0.0},
-             {0.0, 0.0, rigidity * (1.0 - nu) / 2.0}}};
+    return {{{rigidity, rigidity * nu, 0.0}, {rigidity * nu, rigidity, 0.0}, {0.0, 0.0, rigidity * (1.0 - nu) / 2.0}}};
 }
 
 // Σ Bᵀ D B w over one Gauss point, added into k.
 template <std::size_t R, std::size_t C1, std::size_t C2>
-void add_btdb(Mat<C1, C2>& k, const Mat<R, C1>& b1, const Mat<R, R>& d, const Mat<R, C2>& b2,
-              double w) {
+void add_btdb(Mat<C1, C2>& k, const Mat<R, C1>& b1, const Mat<R, R>& d, const Mat<R, C2>& b2, double w) {
     const auto db2 = multiply(d, b2);
     for (std::size_t i = 0; i < C1; ++i)
         for (std::size_t r = 0; r < R; ++r) {
@@ -154,7 +151,7 @@ Mat<8, 8> membrane_stiffness(const std::array<double, 8>& xy, double C, double n
         add_btdb(kca, bc, dm, ba, s.jac.det);
         add_btdb(kaa, ba, dm, ba, s.jac.det);
     }
-    if (!invert4(kaa)) return kcc;  // e.g. E t = 0: plain bilinear membrane
+    if (!invert4(kaa)) return kcc;                 // e.g. E t = 0: plain bilinear membrane
     const auto x = multiply(kaa, transpose(kca));  // 4 × 8
     const auto corr = multiply(kca, x);
     for (std::size_t i = 0; i < 8; ++i)

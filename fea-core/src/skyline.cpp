@@ -25,8 +25,7 @@ void SkylineMatrix::add(std::size_t i, std::size_t j, double v) {
     const std::size_t r = i < j ? i : j;
     const std::size_t c = i < j ? j : i;
     if (c >= n || r < first_row[c]) {
-        const std::string msg =
-            "skyline: entry (" + std::to_string(r) + "," + std::to_string(c) + ") outside profile";
+        const std::string msg = "skyline: entry (" + std::to_string(r) + "," + std::to_string(c) + ") outside profile";
         fatal(msg.c_str());
     }
     values[col_start[c] + r - first_row[c]] += v;

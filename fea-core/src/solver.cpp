@@ -21,9 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms_since(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 std::string fixed3(double v) {
     char buf[64];
@@ -232,8 +230,8 @@ struct KeyBitsHash {
 FrameDataKey frame_data_key(const FeModel& model, std::size_t k, double axial) {
     const FeMember& m = model.frames[k];
     const Vec3 d = model.joints[m.j].pos - model.joints[m.i].pos;
-    const std::array<double, 11> v{d.x, d.y, d.z, m.angle, m.offset_i.x, m.offset_i.y, m.offset_i.z,
-                                   m.offset_j.x, m.offset_j.y, m.offset_j.z, axial};
+    const std::array<double, 11> v{d.x,          d.y,          d.z,          m.angle,      m.offset_i.x, m.offset_i.y,
+                                   m.offset_i.z, m.offset_j.x, m.offset_j.y, m.offset_j.z, axial};
     FrameDataKey key;
     std::memcpy(key.bits.data(), v.data(), sizeof v);
     key.bits[11] = m.section;
@@ -276,7 +274,8 @@ struct TermOrder {
         }
         joined.clear();
         for (const std::size_t r : run_order)
-            joined.insert(joined.end(), keys.begin() + std::ptrdiff_t(runs[r]), keys.begin() + std::ptrdiff_t(runs[r + 1]));
+            joined.insert(joined.end(), keys.begin() + std::ptrdiff_t(runs[r]),
+                          keys.begin() + std::ptrdiff_t(runs[r + 1]));
         for (std::size_t i = 1; i < nt; ++i) {
             const std::uint64_t key = joined[i];
             std::size_t at = i;
@@ -309,7 +308,8 @@ bool terms_by_joint_runs(const DofMap& map, const std::size_t* joints, std::size
         order[at] = p;
     }
     for (std::size_t r = 1; r < runs; ++r)
-        if (map.term_eq[map.row_start[6 * joints[order[r]]]] <= map.term_eq[map.row_start[6 * joints[order[r - 1]] + 6] - 1])
+        if (map.term_eq[map.row_start[6 * joints[order[r]]]] <=
+            map.term_eq[map.row_start[6 * joints[order[r - 1]] + 6] - 1])
             return false;
     std::size_t out = 0;
     for (std::size_t r = 0; r < runs; ++r) {
@@ -331,8 +331,8 @@ bool terms_by_joint_runs(const DofMap& map, const std::size_t* joints, std::size
 // columns, each element's terms ordered by equation. Each element's count first, then its terms
 // in place, both in parallel.
 ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& frame_global,
-                           const std::vector<std::uint32_t>& frame_matrix, const std::vector<Mat24>& shell_k, const std::vector<std::uint32_t>& shell_matrix,
-                           int threads) {
+                           const std::vector<std::uint32_t>& frame_matrix, const std::vector<Mat24>& shell_k,
+                           const std::vector<std::uint32_t>& shell_matrix, int threads) {
     const FeModel& model = *sol.model;
     const DofMap& map = sol.dofs;
     const std::size_t nf = model.frames.size(), ns = model.shells.size();
@@ -385,11 +385,15 @@ ElementTerms element_terms(const LinearSolution& sol, const std::vector<Mat12>& 
             const std::size_t at0 = out.start[el];
             if (el < nf) {
                 const std::size_t ends[2] = {model.frames[el].i, model.frames[el].j};
-                if (terms_by_joint_runs(map, ends, 2, out.local.data() + at0, out.eq.data() + at0, out.coef.data() + at0)) continue;
+                if (terms_by_joint_runs(map, ends, 2, out.local.data() + at0, out.eq.data() + at0,
+                                        out.coef.data() + at0))
+                    continue;
                 expand_element_dofs(map, ends[0], ends[1], terms);
             } else if (el < nf + ns) {
                 const auto& joints = model.shells[el - nf].joints;
-                if (terms_by_joint_runs(map, joints.data(), 4, out.local.data() + at0, out.eq.data() + at0, out.coef.data() + at0)) continue;
+                if (terms_by_joint_runs(map, joints.data(), 4, out.local.data() + at0, out.eq.data() + at0,
+                                        out.coef.data() + at0))
+                    continue;
                 shell_terms(map, model.shells[el - nf], terms);
             } else {
                 const std::size_t r = springs[el - nf - ns];
@@ -635,13 +639,15 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
         for (std::size_t i = a; i < b && !stop_requested(); ++i) {
             const FeShell& s = model.shells[first_alike[i]];
             const Material& mat = model.materials[s.material];
-            shell_k[i] = transpose(shell_global_stiffness(sol.shells[first_alike[i]].geometry, mat.e, mat.nu, s.thickness));
+            shell_k[i] =
+                transpose(shell_global_stiffness(sol.shells[first_alike[i]].geometry, mat.e, mat.nu, s.thickness));
         }
     });
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // the terms of every element, in assembly order
-    std::optional<ElementTerms> elements = element_terms(sol, frame_global, frame_matrix, shell_k, shell_matrix, threads);
+    std::optional<ElementTerms> elements =
+        element_terms(sol, frame_global, frame_matrix, shell_k, shell_matrix, threads);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // each equation's elements, for the profile and the sparse storage
@@ -796,13 +802,20 @@ Result<LinearSolution, AnalysisError> solve_p_delta_pass(LinearSolution&& earlie
 
 Local3 load_direction(const LocalAxes& ax, LoadDir dir) {
     switch (dir) {
-        case LoadDir::Local1: return {1.0, 0.0, 0.0};
-        case LoadDir::Local2: return {0.0, 1.0, 0.0};
-        case LoadDir::Local3: return {0.0, 0.0, 1.0};
-        case LoadDir::GlobalX: return {ax.x.x, ax.y.x, ax.z.x};
-        case LoadDir::GlobalY: return {ax.x.y, ax.y.y, ax.z.y};
-        case LoadDir::GlobalZ: return {ax.x.z, ax.y.z, ax.z.z};
-        case LoadDir::Gravity: return {-ax.x.z, -ax.y.z, -ax.z.z};
+        case LoadDir::Local1:
+            return {1.0, 0.0, 0.0};
+        case LoadDir::Local2:
+            return {0.0, 1.0, 0.0};
+        case LoadDir::Local3:
+            return {0.0, 0.0, 1.0};
+        case LoadDir::GlobalX:
+            return {ax.x.x, ax.y.x, ax.z.x};
+        case LoadDir::GlobalY:
+            return {ax.x.y, ax.y.y, ax.z.y};
+        case LoadDir::GlobalZ:
+            return {ax.x.z, ax.y.z, ax.z.z};
+        case LoadDir::Gravity:
+            return {-ax.x.z, -ax.y.z, -ax.z.z};
     }
     return {0.0, 0.0, 0.0};
 }
@@ -903,9 +916,12 @@ void split_rigid_zones_into(std::span<const MemberLoad> loads, double L, double 
     };
     for (const auto& ld : loads) {
         if (const auto* p = std::get_if<MemberPoint>(&ld)) {
-            if (p->a < ri) to_i(p->a, p->p);
-            else if (p->a > t) to_j(p->a, p->p);
-            else flexible.push_back(MemberPoint{p->a - ri, p->p});
+            if (p->a < ri)
+                to_i(p->a, p->p);
+            else if (p->a > t)
+                to_j(p->a, p->p);
+            else
+                flexible.push_back(MemberPoint{p->a - ri, p->p});
             continue;
         }
         const auto& d = std::get<MemberDistributed>(ld);
@@ -922,8 +938,10 @@ void split_rigid_zones_into(std::span<const MemberLoad> loads, double L, double 
             for (int q = 0; q < 3; ++q) {
                 const double s = g + K * gauss3_t[q];
                 const Local3 p = (K * gauss3_w[q]) * intensity(d, s);
-                if (part == 0) to_i(s, p);
-                else to_j(s, p);
+                if (part == 0)
+                    to_i(s, p);
+                else
+                    to_j(s, p);
             }
         }
     }
@@ -1341,8 +1359,10 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
         const FeJoint& jt = model.joints[j];
         Six& R = r.reactions[j];
         for (std::size_t c = 0; c < 6; ++c) {
-            if (jt.restraint[c]) R[c] = sums[n][c] - applied[n][c];
-            else if (jt.spring[c] != 0.0) R[c] = -jt.spring[c] * r.displacements[j][c];
+            if (jt.restraint[c])
+                R[c] = sums[n][c] - applied[n][c];
+            else if (jt.spring[c] != 0.0)
+                R[c] = -jt.spring[c] * r.displacements[j][c];
         }
         const Vec3& p = jt.pos;
         r.totals[0] += R[0];

@@ -35,16 +35,16 @@ using Vec12 = std::array<double, 12>;
 
 struct FrameElementData {
     LocalAxes axes;
-    Mat12 k_flexible{};   // flexible length, geometric stiffness included when given
-    Mat12 k_condensed{};  // after condensation of the end releases; referred to the joints by the
-                          // rigid-offset transformation T of the offsets below (none: T = I)
-    double rigid_i = 0.0;          // m, offset_i.x
-    double rigid_j = 0.0;          // m, −offset_j.x
-    double flexible_length = 0.0;  // m
-    double offset_y = 0.0;         // m, lateral offset along local 2
-    double offset_z = 0.0;         // m, lateral offset along local 3
-    double offset_j_y = 0.0;       // m, offset_j.y
-    double offset_j_z = 0.0;       // m, offset_j.z
+    Mat12 k_flexible{};               // flexible length, geometric stiffness included when given
+    Mat12 k_condensed{};              // after condensation of the end releases; referred to the joints by the
+                                      // rigid-offset transformation T of the offsets below (none: T = I)
+    double rigid_i = 0.0;             // m, offset_i.x
+    double rigid_j = 0.0;             // m, −offset_j.x
+    double flexible_length = 0.0;     // m
+    double offset_y = 0.0;            // m, lateral offset along local 2
+    double offset_z = 0.0;            // m, lateral offset along local 3
+    double offset_j_y = 0.0;          // m, offset_j.y
+    double offset_j_z = 0.0;          // m, offset_j.z
     std::array<bool, 12> releases{};  // after the truss rule
 };
 
@@ -63,9 +63,9 @@ struct SolveStats {
     double mean_column_height = 0.0;  // profile / equations
     double digits_lost = 0.0;         // log10 of the largest diagonal-to-pivot ratio, ≥ 0
     double assemble_ms = 0.0;
-    double factorise_ms = 0.0;        // fallback included
-    double cases_ms = 0.0;            // filled by the analysis driver
-    double modal_ms = 0.0;            // filled by the analysis driver
+    double factorise_ms = 0.0;  // fallback included
+    double cases_ms = 0.0;      // filled by the analysis driver
+    double modal_ms = 0.0;      // filled by the analysis driver
 };
 
 // The assembled first-order stiffness before the restraint of equations without stiffness, kept
@@ -78,16 +78,16 @@ struct ElasticStiffness {
 
 struct LinearSolution {
     DofMap dofs;
-    std::vector<FrameElementData> frames;  // one per member, model order
-    std::vector<std::size_t> restrained;   // zero-diagonal equations, then accepted weak pivots
-    std::vector<double> diagonal;          // assembled diagonal after the zero-diagonal restraint
+    std::vector<FrameElementData> frames;       // one per member, model order
+    std::vector<std::size_t> restrained;        // zero-diagonal equations, then accepted weak pivots
+    std::vector<double> diagonal;               // assembled diagonal after the zero-diagonal restraint
     std::vector<std::vector<double>> stations;  // per member, station positions from joint i (m)
     std::vector<std::string> restrained_labels;
     std::vector<std::string> diagnostics;  // numbering notes, mechanism line, negative-pivot line
     SolveStats stats;
-    std::vector<ShellElementData> shells;  // one per shell, model order
-    StiffnessMatrix matrix;                // factorised
-    const FeModel* model = nullptr;        // not owned; the solved model outlives the solution
+    std::vector<ShellElementData> shells;             // one per shell, model order
+    StiffnessMatrix matrix;                           // factorised
+    const FeModel* model = nullptr;                   // not owned; the solved model outlives the solution
     std::shared_ptr<const ElasticStiffness> elastic;  // first-order solves of models with P-Delta terms
 };
 

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -59,9 +59,12 @@ const Runtimes& runtimes() {
 BlasRuntime blas_runtime(const Runtimes& r) {
     if (!r.blas_set) return BlasRuntime::None;
     switch (r.blas_parallel ? r.blas_parallel() : 1) {
-    case 0: return BlasRuntime::Sequential;
-    case 2: return BlasRuntime::OpenMP;
-    default: return BlasRuntime::Pthreads;
+        case 0:
+            return BlasRuntime::Sequential;
+        case 2:
+            return BlasRuntime::OpenMP;
+        default:
+            return BlasRuntime::Pthreads;
     }
 }
 
@@ -212,7 +215,8 @@ WorkerPool& worker_pool() {
 }
 
 // Threads started for this loop alone and joined at its end.
-void chunks_on_own_threads(std::size_t count, std::size_t t, const std::function<void(std::size_t, std::size_t)>& body) {
+void chunks_on_own_threads(std::size_t count, std::size_t t,
+                           const std::function<void(std::size_t, std::size_t)>& body) {
     std::vector<std::thread> pool;
     pool.reserve(t - 1);
     for (std::size_t k = 1; k < t; ++k) {
@@ -250,10 +254,14 @@ void parallel_chunks(std::size_t count, int threads, const std::function<void(st
 
 std::string blas_runtime_name(BlasRuntime r) {
     switch (r) {
-    case BlasRuntime::None: return "reference";
-    case BlasRuntime::Sequential: return "OpenBLAS sequential";
-    case BlasRuntime::Pthreads: return "OpenBLAS pthreads";
-    case BlasRuntime::OpenMP: return "OpenBLAS OpenMP";
+        case BlasRuntime::None:
+            return "reference";
+        case BlasRuntime::Sequential:
+            return "OpenBLAS sequential";
+        case BlasRuntime::Pthreads:
+            return "OpenBLAS pthreads";
+        case BlasRuntime::OpenMP:
+            return "OpenBLAS OpenMP";
     }
     return "reference";
 }
@@ -266,10 +274,11 @@ SolverThreadInfo solver_thread_info() {
     info.blas = blas_runtime(r);
     info.blas_threads = r.blas_get ? r.blas_get() : 1;
     info.cores = machine_cores();
-    info.factor_threads = info.blas == BlasRuntime::Pthreads || info.blas == BlasRuntime::OpenMP ? last_factor_threads : 1;
+    info.factor_threads =
+        info.blas == BlasRuntime::Pthreads || info.blas == BlasRuntime::OpenMP ? last_factor_threads : 1;
     if (r.omp_max_threads)
-        info.openmp_threads = openmp_kept_off(r) ? 0 : (info.blas == BlasRuntime::OpenMP ? info.factor_threads
-                                                                                          : r.omp_max_threads());
+        info.openmp_threads =
+            openmp_kept_off(r) ? 0 : (info.blas == BlasRuntime::OpenMP ? info.factor_threads : r.omp_max_threads());
     return info;
 }
 

@@ -15,9 +15,9 @@ enum class BlasRuntime { None, Sequential, Pthreads, OpenMP };
 
 struct SolverThreadInfo {
     BlasRuntime blas = BlasRuntime::None;  // the BLAS the process runs
-    int blas_threads = 1;                   // BLAS threads right now (1 outside a factorisation)
-    int factor_threads = 1;                 // what the last factorisation used (1 before any)
-    int openmp_threads = 0;                 // the sparse package's OpenMP loops; 0 = kept off
+    int blas_threads = 1;                  // BLAS threads right now (1 outside a factorisation)
+    int factor_threads = 1;                // what the last factorisation used (1 before any)
+    int openmp_threads = 0;                // the sparse package's OpenMP loops; 0 = kept off
     int cores = 1;
 };
 

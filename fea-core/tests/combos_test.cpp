@@ -112,9 +112,15 @@ Terms envelope_over(std::size_t from, std::size_t to) {
 //   1.056D + 0.7ρQE;  1.042D + 0.525ρQE + 0.75L;  (0.6 − 0.056)D + 0.7ρQE = 0.544D + 0.7ρQE
 // SNI 1726:2019 §4.2.3.3 (overstrength): 1.28D + Ω0QE + L;  0.82D + Ω0QE.
 TEST(Combos, FullListFollowsTheLoadCombinationClauses) {
-    auto m = model_with({{"DL", CaseKind::Dead}, {"SDL", CaseKind::SuperDead}, {"LL", CaseKind::Live},
-                         {"LR", CaseKind::RoofLive}, {"RN", CaseKind::Rain}, {"WX", CaseKind::Wind},
-                         {"FL", CaseKind::Fluid}, {"EX", CaseKind::Quake}, {"EY", CaseKind::Quake}});
+    auto m = model_with({{"DL", CaseKind::Dead},
+                         {"SDL", CaseKind::SuperDead},
+                         {"LL", CaseKind::Live},
+                         {"LR", CaseKind::RoofLive},
+                         {"RN", CaseKind::Rain},
+                         {"WX", CaseKind::Wind},
+                         {"FL", CaseKind::Fluid},
+                         {"EX", CaseKind::Quake},
+                         {"EY", CaseKind::Quake}});
     const auto got = fea::generate_combos(m, options(0.4, 1.0, 3.0), true, true);
 
     const auto D = [](double f) { return Terms{c(0, f), c(1, f), c(6, f)}; };
@@ -193,11 +199,15 @@ TEST(Combos, DeadAndLiveOnly) {
 }
 
 TEST(Combos, RowsPerRoofGroup) {
-    const auto m = model_with({{"D", CaseKind::Dead}, {"L", CaseKind::Live}, {"Lr1", CaseKind::RoofLive},
-                               {"Lr2", CaseKind::RoofLive}, {"H", CaseKind::Rain}, {"X", CaseKind::Other}});
+    const auto m = model_with({{"D", CaseKind::Dead},
+                               {"L", CaseKind::Live},
+                               {"Lr1", CaseKind::RoofLive},
+                               {"Lr2", CaseKind::RoofLive},
+                               {"H", CaseKind::Rain},
+                               {"X", CaseKind::Other}});
     const auto got = fea::generate_combos(m, options(0.0), false, false);
-    EXPECT_EQ(names_of(got), (std::vector<std::string>{"1.4D", "1.2D+1.6L+0.5Lr", "1.2D+1.6L+0.5R",
-                                                       "1.2D+1.6Lr+1.0L", "1.2D+1.6R+1.0L", "ENVELOPE"}));
+    EXPECT_EQ(names_of(got), (std::vector<std::string>{"1.4D", "1.2D+1.6L+0.5Lr", "1.2D+1.6L+0.5R", "1.2D+1.6Lr+1.0L",
+                                                       "1.2D+1.6R+1.0L", "ENVELOPE"}));
     // the roof group holds every RoofLive case; Other never enters
     EXPECT_EQ(got[1].terms, (Terms{c(0, 1.2), c(1, 1.6), c(2, 0.5), c(3, 0.5)}));
     EXPECT_EQ(got[4].terms, (Terms{c(0, 1.2), c(4, 1.6), c(1, 1.0)}));
@@ -218,8 +228,8 @@ TEST(Combos, FluidTakesTheDeadLoadFactorExceptInTheUpliftRows) {
     // may stand empty must not hold the structure down against wind uplift. F stays in the seismic rows
     // 0.9D + 1.0E and 0.6D + 0.7E. SDS 0.5, ρ 1.3: (1.2 + 0.1)D, (0.9 − 0.1)D; service 1 + 0.14·0.5 = 1.07,
     // 0.6 − 0.07 = 0.53, 0.7·1.3 = 0.91.
-    const auto m = model_with({{"D", CaseKind::Dead}, {"F", CaseKind::Fluid}, {"W", CaseKind::Wind},
-                               {"EX", CaseKind::Quake}});
+    const auto m =
+        model_with({{"D", CaseKind::Dead}, {"F", CaseKind::Fluid}, {"W", CaseKind::Wind}, {"EX", CaseKind::Quake}});
     const auto got = fea::generate_combos(m, options(0.5, 1.3), true, false);
     constexpr double no_f = 0.0;
     struct Row {
@@ -264,28 +274,25 @@ TEST(Combos, FluidTakesTheDeadLoadFactorExceptInTheUpliftRows) {
     }
     // fluid alone still makes 1.4D
     const auto only_f = fea::generate_combos(model_with({{"F", CaseKind::Fluid}}), options(0.0), true, false);
-    EXPECT_EQ(names_of(only_f), (std::vector<std::string>{"1.4D", "1.2D+1.6L", "ENVELOPE", "S: D",
-                                                          "ENVELOPE LAYAN"}));
+    EXPECT_EQ(names_of(only_f), (std::vector<std::string>{"1.4D", "1.2D+1.6L", "ENVELOPE", "S: D", "ENVELOPE LAYAN"}));
     EXPECT_EQ(only_f[0].terms, (Terms{c(0, 1.4)}));
 }
 
 TEST(Combos, NothingToCombine) {
     EXPECT_TRUE(fea::generate_combos(fea::FeModel{}, options(0.0), true, true).empty());
     // only Other cases: no term anywhere, no envelope
-    EXPECT_TRUE(fea::generate_combos(model_with({{"X", CaseKind::Other}}), options(0.5, 1.0, 3.0), true, true)
-                    .empty());
+    EXPECT_TRUE(fea::generate_combos(model_with({{"X", CaseKind::Other}}), options(0.5, 1.0, 3.0), true, true).empty());
 }
 
 // ---------------------------------------------------------------- seismic rows
 
 TEST(Combos, SeismicStrengthRowsPerDirection) {
     // SNI 1726 §4.2.2.3 with SDS 0.5, ρ 1.3: (1.2 + 0.1)D + 1.3E + L and (0.9 − 0.1)D + 1.3E
-    const auto m = model_with({{"DEAD", CaseKind::Dead}, {"LIVE", CaseKind::Live}, {"EX", CaseKind::Quake},
-                               {"EY", CaseKind::Quake}});
+    const auto m = model_with(
+        {{"DEAD", CaseKind::Dead}, {"LIVE", CaseKind::Live}, {"EX", CaseKind::Quake}, {"EY", CaseKind::Quake}});
     const auto got = fea::generate_combos(m, options(0.5, 1.3), false, false);
-    EXPECT_EQ(names_of(got),
-              (std::vector<std::string>{"E_X", "E_Y", "1.4D", "1.2D+1.6L", "1.3D+1.3E_X+1.0L", "0.8D+1.3E_X",
-                                        "1.3D+1.3E_Y+1.0L", "0.8D+1.3E_Y", "ENVELOPE"}));
+    EXPECT_EQ(names_of(got), (std::vector<std::string>{"E_X", "E_Y", "1.4D", "1.2D+1.6L", "1.3D+1.3E_X+1.0L",
+                                                       "0.8D+1.3E_X", "1.3D+1.3E_Y+1.0L", "0.8D+1.3E_Y", "ENVELOPE"}));
     EXPECT_EQ(got[4].terms.size(), 3u);
     EXPECT_NEAR(got[4].terms[0].second, 1.3, 1e-12);
     EXPECT_EQ(got[4].terms[1].first, TermSource::combo_term(0));
@@ -297,13 +304,13 @@ TEST(Combos, SeismicStrengthRowsPerDirection) {
 
 TEST(Combos, OrthogonalDirections) {
     // SNI 1726 §7.5.3: 100 % of one direction plus 30 % of the other
-    const auto m = model_with({{"DEAD", CaseKind::Dead}, {"LIVE", CaseKind::Live}, {"EX", CaseKind::Quake},
-                               {"EY", CaseKind::Quake}});
+    const auto m = model_with(
+        {{"DEAD", CaseKind::Dead}, {"LIVE", CaseKind::Live}, {"EX", CaseKind::Quake}, {"EY", CaseKind::Quake}});
     const auto got = fea::generate_combos(m, options(0.5, 1.3, 0.0, true), false, false);
-    EXPECT_EQ(names_of(got), (std::vector<std::string>{
-                                 "E_X", "E_Y", "E_X+0.3E_Y", "0.3E_X+E_Y", "1.4D", "1.2D+1.6L",
-                                 "1.3D+1.3(E_X+0.3E_Y)+1.0L", "0.8D+1.3(E_X+0.3E_Y)", "1.3D+1.3(0.3E_X+E_Y)+1.0L",
-                                 "0.8D+1.3(0.3E_X+E_Y)", "ENVELOPE"}));
+    EXPECT_EQ(names_of(got),
+              (std::vector<std::string>{"E_X", "E_Y", "E_X+0.3E_Y", "0.3E_X+E_Y", "1.4D", "1.2D+1.6L",
+                                        "1.3D+1.3(E_X+0.3E_Y)+1.0L", "0.8D+1.3(E_X+0.3E_Y)",
+                                        "1.3D+1.3(0.3E_X+E_Y)+1.0L", "0.8D+1.3(0.3E_X+E_Y)", "ENVELOPE"}));
     EXPECT_EQ(got[2].terms, (Terms{k(0, 1.0), k(1, 0.3)}));
     EXPECT_EQ(got[3].terms, (Terms{k(0, 0.3), k(1, 1.0)}));
     EXPECT_EQ(got[6].terms[1].first, TermSource::combo_term(2));
@@ -312,8 +319,8 @@ TEST(Combos, OrthogonalDirections) {
     // one direction only: no orthogonal pair
     const auto one = fea::generate_combos(model_with({{"D", CaseKind::Dead}, {"EX", CaseKind::Quake}}),
                                           options(0.5, 1.3, 0.0, true), false, false);
-    EXPECT_EQ(names_of(one), (std::vector<std::string>{"E_X", "1.4D", "1.2D+1.6L", "1.3D+1.3E_X", "0.8D+1.3E_X",
-                                                       "ENVELOPE"}));
+    EXPECT_EQ(names_of(one),
+              (std::vector<std::string>{"E_X", "1.4D", "1.2D+1.6L", "1.3D+1.3E_X", "0.8D+1.3E_X", "ENVELOPE"}));
 }
 
 TEST(Combos, SeismicOffWithoutSds) {
@@ -358,8 +365,12 @@ const SourceCase source_cases[] = {
      {c(0, 1), c(0, -1)},
      {}},
     {"direction from the trimmed stem, any case",
-     {{"ey", CaseKind::Quake}, {"Gempa", CaseKind::Quake}, {"gempa y (+e)", CaseKind::Quake},
-      {"EY\xC2\xA0", CaseKind::Quake}, {"(Y)", CaseKind::Quake}, {"Wind EX", CaseKind::Wind}},
+     {{"ey", CaseKind::Quake},
+      {"Gempa", CaseKind::Quake},
+      {"gempa y (+e)", CaseKind::Quake},
+      {"EY\xC2\xA0", CaseKind::Quake},
+      {"(Y)", CaseKind::Quake},
+      {"Wind EX", CaseKind::Wind}},
      {c(1, 1), c(1, -1), c(4, 1), c(4, -1)},
      {c(0, 1), c(0, -1), c(2, 1), c(2, -1), c(3, 1), c(3, -1)}},
 };
@@ -424,9 +435,8 @@ TEST(Combos, OverstrengthRows) {
     // SNI 1726 §4.2.3.3, SDS 0.5, Ω0 3: 1.3D + 3E + L and 0.8D + 3E
     const auto m = model_with({{"DEAD", CaseKind::Dead}, {"LIVE", CaseKind::Live}, {"EX", CaseKind::Quake}});
     const auto got = fea::generate_combos(m, options(0.5, 1.3, 3.0), false, true);
-    EXPECT_EQ(names_of(got), (std::vector<std::string>{"E_X", "1.4D", "1.2D+1.6L", "1.3D+1.3E_X+1.0L",
-                                                       "0.8D+1.3E_X", "ENVELOPE", "Ω: 1.3D+3E_X+1L",
-                                                       "Ω: 0.8D+3E_X", "ENVELOPE Ω0"}));
+    EXPECT_EQ(names_of(got), (std::vector<std::string>{"E_X", "1.4D", "1.2D+1.6L", "1.3D+1.3E_X+1.0L", "0.8D+1.3E_X",
+                                                       "ENVELOPE", "Ω: 1.3D+3E_X+1L", "Ω: 0.8D+3E_X", "ENVELOPE Ω0"}));
     EXPECT_EQ(got[6].group, ComboGroup::Overstrength);
     EXPECT_EQ(got[8].terms, envelope_over(6, 7));
     // no Ω0, or the flag off: none
@@ -448,17 +458,17 @@ TEST(Combos, NoEnvelopesWhenNotAsked) {
     auto o = options(0.5, 1.3, 3.0);
     o.envelopes = false;
     const auto m = model_with({{"D", CaseKind::Dead}, {"EX", CaseKind::Quake}});
-    for (const auto& g : fea::generate_combos(m, o, true, true)) EXPECT_EQ(g.name.rfind("ENVELOPE", 0), std::string::npos);
+    for (const auto& g : fea::generate_combos(m, o, true, true))
+        EXPECT_EQ(g.name.rfind("ENVELOPE", 0), std::string::npos);
 }
 
 // ---------------------------------------------------------------- names
 
 TEST(Combos, SeismicPartNames) {
     const std::pair<const char*, bool> rows[] = {
-        {"E_X", true},        {"E_Y", true},      {"E_X+0.3E_Y", true},  {"0.3E_X+E_Y", true},
-        {"0.3E", false},      {"RSX+T", true},    {"RSY-T", true},       {"RS", false},
-        {"RSX", false},       {"1.3D+1.3E_X", false}, {"E", false},      {"", false},
-        {"ENVELOPE", false},  {"E_", true},
+        {"E_X", true},   {"E_Y", true},   {"E_X+0.3E_Y", true}, {"0.3E_X+E_Y", true}, {"0.3E", false},
+        {"RSX+T", true}, {"RSY-T", true}, {"RS", false},        {"RSX", false},       {"1.3D+1.3E_X", false},
+        {"E", false},    {"", false},     {"ENVELOPE", false},  {"E_", true},
     };
     for (const auto& [name, want] : rows) {
         SCOPED_TRACE(name);
@@ -468,9 +478,20 @@ TEST(Combos, SeismicPartNames) {
 
 TEST(Combos, FactorText) {
     const std::pair<double, const char*> rows[] = {
-        {1.32, "1.32"}, {3.0, "3"},       {0.7, "0.7"},     {0.525, "0.525"}, {1.0, "1"},
-        {100.0, "100"}, {0.0, "0"},       {1.2 + 0.2 * 0.5, "1.3"}, {0.9 - 0.2 * 0.5, "0.8"},
-        {1.0625, "1.062"}, {0.1875, "0.188"}, {2.0004, "2"}, {2.0006, "2.001"}, {12.5, "12.5"},
+        {1.32, "1.32"},
+        {3.0, "3"},
+        {0.7, "0.7"},
+        {0.525, "0.525"},
+        {1.0, "1"},
+        {100.0, "100"},
+        {0.0, "0"},
+        {1.2 + 0.2 * 0.5, "1.3"},
+        {0.9 - 0.2 * 0.5, "0.8"},
+        {1.0625, "1.062"},
+        {0.1875, "0.188"},
+        {2.0004, "2"},
+        {2.0006, "2.001"},
+        {12.5, "12.5"},
     };
     for (const auto& [v, want] : rows) {
         SCOPED_TRACE(want);

@@ -53,7 +53,11 @@ std::vector<fea::UnstableDof> unstable_labels(int n) {
 }
 
 TEST(Dof, ErrorDisplayTexts) {
-    struct Case { const char* name; AnalysisError err; std::string text; };
+    struct Case {
+        const char* name;
+        AnalysisError err;
+        std::string text;
+    };
     const Case cases[] = {
         {"two problems", AnalysisError::invalid_model({"A", "B"}), "invalid model: A; B"},
         {"one problem", AnalysisError::invalid_model({"A"}), "invalid model: A"},
@@ -77,8 +81,8 @@ TEST(Dof, ErrorDisplayTexts) {
 
 TEST(Dof, LabelsNameJointsAndDiaphragms) {
     FeModel m;
-    m.joints = {joint(0, 0, 0, true), joint(1, 0, 0, true), joint(2, 0, 0, true),
-                joint(3, 0, 0), joint(0, 0, 3, false, "13"), joint(4, 2, 3, false, "14")};
+    m.joints = {joint(0, 0, 0, true), joint(1, 0, 0, true),        joint(2, 0, 0, true),
+                joint(3, 0, 0),       joint(0, 0, 3, false, "13"), joint(4, 2, 3, false, "14")};
     m.joints[3].restraint = {true, false, true, true, true, true};  // UY only
     m.diaphragms = {{"D1 (z=3.500)"}};
     m.joints[4].diaphragm = 0;
@@ -86,9 +90,7 @@ TEST(Dof, LabelsNameJointsAndDiaphragms) {
     const auto map = fea::number_dofs(m);
     std::vector<std::string> labels;
     for (std::size_t e = 0; e < map.equation_count; ++e) labels.push_back(fea::dof_label(m, map, e));
-    const auto has = [&](const std::string& s) {
-        return std::find(labels.begin(), labels.end(), s) != labels.end();
-    };
+    const auto has = [&](const std::string& s) { return std::find(labels.begin(), labels.end(), s) != labels.end(); };
     EXPECT_TRUE(has("joint 3 UY"));  // empty name: 0-based index
     EXPECT_TRUE(has("joint 13 UZ"));
     EXPECT_TRUE(has("diaphragm 'D1 (z=3.500)' RZ"));
@@ -98,7 +100,11 @@ TEST(Dof, LabelsNameJointsAndDiaphragms) {
 }
 
 TEST(Dof, ValidationTexts) {
-    struct Case { const char* name; FeModel model; std::vector<std::string> texts; };
+    struct Case {
+        const char* name;
+        FeModel model;
+        std::vector<std::string> texts;
+    };
     std::vector<Case> cases;
     cases.push_back({"valid", valid_model(), {}});
     cases.push_back({"empty", FeModel{}, {"model has no elements"}});
@@ -109,7 +115,8 @@ TEST(Dof, ValidationTexts) {
         m.shells = {{"S", {0, 1, 2, 3}, 0, 0.12}};
         cases.push_back({"shells only", m, {}});
         m.shells = {{"S", {0, 1, 2, 4}, 1, 0.0}};
-        cases.push_back({"bad shell", m,
+        cases.push_back({"bad shell",
+                         m,
                          {"shell 0: joint index out of range", "shell 0: material index out of range",
                           "shell 0: thickness must be > 0"}});
     }
@@ -117,9 +124,10 @@ TEST(Dof, ValidationTexts) {
         auto m = valid_model();
         m.joints[1].pos = {0, 0, 0};
         m.sections[0].props.i22 = 0.0;
-        cases.push_back({"zero length, no I22", m,
-                         {"frame 0: zero length",
-                          "frame 0: frame member needs I33, I22, J > 0 (use Truss for axial-only)"}});
+        cases.push_back(
+            {"zero length, no I22",
+             m,
+             {"frame 0: zero length", "frame 0: frame member needs I33, I22, J > 0 (use Truss for axial-only)"}});
         m.frames[0].truss = true;
         cases.push_back({"zero-length truss", m, {"frame 0: zero length"}});
     }
@@ -136,7 +144,8 @@ TEST(Dof, ValidationTexts) {
         m.sections[0].props.a = 0.0;
         m.sections[0].props.i33 = -1.0;
         m.sections[0].material = 3;
-        cases.push_back({"bad section", m,
+        cases.push_back({"bad section",
+                         m,
                          {"section 0 'B30': material index out of range", "section 'B30': area must be > 0",
                           "section 'B30': negative inertia",
                           "frame 0: frame member needs I33, I22, J > 0 (use Truss for axial-only)"}});
@@ -153,7 +162,8 @@ TEST(Dof, ValidationTexts) {
         c.frame_loads = {{fea::PointLoad{}, 3}};
         c.shell_loads = {{9, 1.0}};  // not checked
         m.cases = {c};
-        cases.push_back({"missing load targets", m,
+        cases.push_back({"missing load targets",
+                         m,
                          {"case 0: joint load on missing joint 7", "case 0: frame load on missing frame 3"}});
     }
     {
@@ -164,7 +174,8 @@ TEST(Dof, ValidationTexts) {
         m.combos = {{"C0", {{T::combo_term(0), 1.0}, {T::case_term(0), 1.0}}},
                     {"C1", {{T::case_term(1), 1.0}, {T::spectral_term(1), 1.0}}},
                     {"C2", {{T::combo_term(1), 1.0}, {T::spectral_term(0), 1.0}}}};
-        cases.push_back({"combination terms", m,
+        cases.push_back({"combination terms",
+                         m,
                          {"combination 'C0': invalid term Combo(0) (combos may only reference earlier combos)",
                           "combination 'C1': invalid term Case(1) (combos may only reference earlier combos)",
                           "combination 'C1': invalid term Spectral(1) (combos may only reference earlier combos)"}});
@@ -181,8 +192,7 @@ TEST(Dof, ValidationTexts) {
         auto m = valid_model();
         m.sections[0].props.a = -1.0;
         m.shells = {{"S", {0, 1, 0, 1}, 0, -0.1}};
-        cases.push_back({"check order", m,
-                         {"shell 0: thickness must be > 0", "section 'B30': area must be > 0"}});
+        cases.push_back({"check order", m, {"shell 0: thickness must be > 0", "section 'B30': area must be > 0"}});
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,15 +203,18 @@ TEST(Dof, ValidationTexts) {
 TEST(Dof, ValidationRefusesNonFiniteInput) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case { const char* name; FeModel model; std::vector<std::string> texts; };
+    struct Case {
+        const char* name;
+        FeModel model;
+        std::vector<std::string> texts;
+    };
     std::vector<Case> cases;
     const auto add = [&](const char* name, auto edit, std::vector<std::string> texts) {
         auto m = valid_model();
         edit(m);
         cases.push_back({name, m, std::move(texts)});
     };
-    add("NaN coordinate", [&](FeModel& m) { m.joints[1].pos.y = nan; },
-        {"joint 1: coordinates must be finite"});
+    add("NaN coordinate", [&](FeModel& m) { m.joints[1].pos.y = nan; }, {"joint 1: coordinates must be finite"});
     add("infinite spring", [&](FeModel& m) { m.joints[0].spring[2] = inf; },
         {"joint 0: springs must be finite and ≥ 0"});
     add("negative spring", [&](FeModel& m) { m.joints[0].spring[4] = -10.0; },
@@ -222,9 +235,9 @@ TEST(Dof, ValidationRefusesNonFiniteInput) {
     add("NaN area", [&](FeModel& m) { m.sections[0].props.a = nan; }, {"section 'B30': area must be > 0"});
     add("infinite offset", [&](FeModel& m) { m.frames[0].offset_j.x = -inf; },
         {"frame 0: angle and offsets must be finite"});
-    add("NaN angle", [&](FeModel& m) { m.frames[0].angle = nan; },
-        {"frame 0: angle and offsets must be finite"});
-    add("NaN loads", [&](FeModel& m) {
+    add("NaN angle", [&](FeModel& m) { m.frames[0].angle = nan; }, {"frame 0: angle and offsets must be finite"});
+    add("NaN loads",
+        [&](FeModel& m) {
             fea::FeCase c;
             c.joint_loads = {{{0, 0, nan, 0, 0, 0}, 1}};
             c.frame_loads = {{fea::DistributedLoad{fea::LoadDir::Gravity, 0, 0, 1.0, inf}, 0}};
@@ -291,7 +304,11 @@ TEST(Dof, CantileverTipOwnsFirstSixEquations) {
 }
 
 TEST(Dof, ReverseCuthillMcKeeOrders) {
-    struct Case { const char* name; FeModel model; std::vector<std::size_t> first_eq; };
+    struct Case {
+        const char* name;
+        FeModel model;
+        std::vector<std::size_t> first_eq;
+    };
     std::vector<Case> cases;
     {
         // frames 0–1, 0–2, 0–3, joints 4 and 5 alone: node order 3, 1, 0, 2, 5, 4
@@ -375,13 +392,18 @@ TEST(Dof, TwoJointDiaphragmRows) {
     EXPECT_DOUBLE_EQ(d[5], 0.01);
 
     const auto order = fea::joint_equations(map, 1);
-    const std::vector<std::size_t> expected = {ux, rz, uy, rz, eqs(map, 1, 2)[0], eqs(map, 1, 3)[0],
-                                               eqs(map, 1, 4)[0], rz};
+    const std::vector<std::size_t> expected = {ux, rz, uy, rz, eqs(map, 1, 2)[0], eqs(map, 1, 3)[0], eqs(map, 1, 4)[0],
+                                               rz};
     EXPECT_EQ(order, expected);
 }
 
 TEST(Dof, DiaphragmExclusionsAndNotes) {
-    struct Case { const char* name; FeModel model; std::vector<std::string> notes; std::size_t masters; };
+    struct Case {
+        const char* name;
+        FeModel model;
+        std::vector<std::string> notes;
+        std::size_t masters;
+    };
     std::vector<Case> cases;
     {
         FeModel m;
@@ -396,8 +418,8 @@ TEST(Dof, DiaphragmExclusionsAndNotes) {
         for (auto& j : m.joints) j.diaphragm = 0;
         m.joints[2].restraint[5] = true;
         m.diaphragms = {{"D1 (z=3.00)"}};
-        cases.push_back({"restrained RZ", m,
-                         {"joint 2: restrained in-plane, excluded from diaphragm 'D1 (z=3.00)'"}, 1});
+        cases.push_back(
+            {"restrained RZ", m, {"joint 2: restrained in-plane, excluded from diaphragm 'D1 (z=3.00)'"}, 1});
     }
     {
         FeModel m;

@@ -55,7 +55,13 @@ fea::FrameProperties props(double As2 = 0.0, double As3 = 0.0) {
 }
 
 TEST(Element, LocalAxes) {
-    struct Case { const char* name; Vec3 pi, pj; double beta; Vec3 x, y, z; double L; };
+    struct Case {
+        const char* name;
+        Vec3 pi, pj;
+        double beta;
+        Vec3 x, y, z;
+        double L;
+    };
     const double t = 1e-7;  // rad from vertical
     const Case cases[] = {
         {"column up", {0, 0, 0}, {0, 0, 3}, 0, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 3},
@@ -63,8 +69,14 @@ TEST(Element, LocalAxes) {
         {"beam along +X", {0, 0, 0}, {5, 0, 0}, 0, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 5},
         {"beam along +Y", {1, 1, 1}, {1, 5, 1}, 0, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 4},
         {"beam +X, beta 90", {0, 0, 0}, {5, 0, 0}, 90, {1, 0, 0}, {0, -1, 0}, {0, 0, -1}, 5},
-        {"nearly vertical", {0, 0, 0}, {std::sin(t), 0, std::cos(t)}, 0, {std::sin(t), 0, std::cos(t)},
-         {1, 0, 0}, {0, 1, 0}, 1},
+        {"nearly vertical",
+         {0, 0, 0},
+         {std::sin(t), 0, std::cos(t)},
+         0,
+         {std::sin(t), 0, std::cos(t)},
+         {1, 0, 0},
+         {0, 1, 0},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,9 +123,14 @@ TEST(Element, StiffnessEntries) {
 TEST(Element, CantileverMatchesClosedForms) {
     // Tip load P and tip moment M on a cantilever of length L:
     // Euler–Bernoulli δ = P L³ / 3EI + M L² / 2EI; Timoshenko adds P L / (G As).
-    struct Case { const char* name; double L, As2, As3; };
-    const Case cases[] = {{"slender EB", 6.0, 0, 0}, {"short EB", 1.0, 0, 0},
-                          {"short Timoshenko", 1.0, 0.125, 0.11}, {"long Timoshenko", 8.0, 0.125, 0.11}};
+    struct Case {
+        const char* name;
+        double L, As2, As3;
+    };
+    const Case cases[] = {{"slender EB", 6.0, 0, 0},
+                          {"short EB", 1.0, 0, 0},
+                          {"short Timoshenko", 1.0, 0.125, 0.11},
+                          {"long Timoshenko", 8.0, 0.125, 0.11}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto p = props(c.As2, c.As3);
@@ -165,7 +182,11 @@ TEST(Element, ReleasedEndsMatchProppedBeam) {
 }
 
 TEST(Element, ReleaseCases) {
-    struct Case { const char* name; std::vector<int> released; bool ok; };
+    struct Case {
+        const char* name;
+        std::vector<int> released;
+        bool ok;
+    };
     const Case cases[] = {
         {"none", {}, true},
         {"pinned both ends", {4, 5, 10, 11}, true},
@@ -220,8 +241,7 @@ TEST(Element, TrussRule) {
     EXPECT_EQ(p.As3, 0.0);
     EXPECT_DOUBLE_EQ(p.G, 2e8 / 2.6);
     const auto rel = fea::frame_release_flags(f);
-    const std::array<bool, 12> want = {true, false, false, false, true, true,
-                                       false, false, false, true, true, true};
+    const std::array<bool, 12> want = {true, false, false, false, true, true, false, false, false, true, true, true};
     EXPECT_EQ(rel, want);
     const auto c = fea::condense_releases(fea::frame_local_stiffness(p, 3.0), {}, rel);
     EXPECT_TRUE(c.ok());

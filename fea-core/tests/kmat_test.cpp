@@ -195,7 +195,8 @@ TEST(Kmat, SparseFactorTakesOverTheOrderingOfTheSamePattern) {
         for (std::size_t i = 0; i < n; ++i) x[i] = xk[i] = std::cos(0.3 * double(i));
         fea::solve_in_place(p.sparse, x);
         fea::solve_in_place(p.sky, xk);
-        const double big = *std::max_element(xk.begin(), xk.end(), [](double u, double v) { return std::abs(u) < std::abs(v); });
+        const double big =
+            *std::max_element(xk.begin(), xk.end(), [](double u, double v) { return std::abs(u) < std::abs(v); });
         for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(x[i], xk[i], 1e-11 * std::abs(big));
     }
     // the first factor is untouched by the ones that took its ordering
@@ -308,7 +309,9 @@ TEST(Kmat, PatternSumsInPlaceAndWidensForPositionsOutsideIt) {
 }
 
 TEST(Kmat, PatternRefusesPositionsOutsideTheUpperTriangle) {
-    struct Row { std::size_t r, c; };
+    struct Row {
+        std::size_t r, c;
+    };
     const Row rows[] = {{1, 1}, {2, 1}, {0, 3}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.r * 10 + row.c);
@@ -482,7 +485,8 @@ TEST(Kmat, ColumnWiseAssemblyKeepsPositionsOutsideThePatternAsTriplets) {
     half.order.resize(150);
     const auto half_by_eq = fea::equation_elements(half, n);
     ASSERT_TRUE(half_by_eq);
-    const auto pattern = std::get<fea::SparseStorage>(fea::new_sparse_assembled(half, *half_by_eq, 1).storage).compressed.pattern;
+    const auto pattern =
+        std::get<fea::SparseStorage>(fea::new_sparse_assembled(half, *half_by_eq, 1).storage).compressed.pattern;
     auto reference = fea::new_sparse(pattern);
     fea::for_each_contribution(r.e, [&](std::size_t i, std::size_t j, double v) { reference.add(i, j, v); });
     auto m = fea::new_sparse(pattern);

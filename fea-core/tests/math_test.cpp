@@ -24,10 +24,14 @@ const JacobiCase kJacobiCases[] = {
     {"all zero", {{0, 0}, {0, 0}}, {0, 0}, {{1, 0}, {0, 1}}},
     {"1x1", {{7.5}}, {7.5}, {{1}}},
     {"equal diagonal takes 45 degrees", {{4, -3}, {-3, 4}}, {1, 7}, {{kS, kS}, {kS, -kS}}},
-    {"equal eigenvalues keep column order", {{3, 0, 0}, {0, 1, 0}, {0, 0, 3}}, {1, 3, 3},
+    {"equal eigenvalues keep column order",
+     {{3, 0, 0}, {0, 1, 0}, {0, 0, 3}},
+     {1, 3, 3},
      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}},
     // tridiagonal (2,-1) of order 3: eigenvalues 2 - sqrt2, 2, 2 + sqrt2
-    {"tridiagonal 3x3", {{2, -1, 0}, {-1, 2, -1}, {0, -1, 2}}, {2 - std::sqrt(2.0), 2, 2 + std::sqrt(2.0)},
+    {"tridiagonal 3x3",
+     {{2, -1, 0}, {-1, 2, -1}, {0, -1, 2}},
+     {2 - std::sqrt(2.0), 2, 2 + std::sqrt(2.0)},
      {{0.5, kS, 0.5}, {kS, 0, -kS}, {0.5, -kS, 0.5}}},
 };
 

@@ -32,7 +32,9 @@ TEST(Modal, CqcCoefficientMatchesHandValues) {
 
 TEST(Modal, SpectralAccelerationInterpolatesAndHoldsEnds) {
     const std::vector<std::pair<double, double>> pts{{0.0, 0.2}, {0.5, 0.8}, {2.0, 0.2}};
-    struct Row { double t, sa; };
+    struct Row {
+        double t, sa;
+    };
     const Row rows[] = {{-1.0, 0.2}, {0.0, 0.2}, {0.25, 0.5}, {0.5, 0.8}, {1.25, 0.5}, {2.0, 0.2}, {9.0, 0.2}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.t);
@@ -68,7 +70,9 @@ namespace {
 // Shear building of n equal storeys (storey stiffness k, floor mass m):
 // omega_r² = 4 k / m · sin²((2r − 1) π / (2 (2n + 1))), r = 1 .. n.
 TEST(Modal, SubspaceIterationFindsShearBuildingModes) {
-    struct Row { std::size_t storeys, p; };
+    struct Row {
+        std::size_t storeys, p;
+    };
     const Row rows[] = {{1, 1}, {5, 3}, {12, 4}, {30, 12}};
     const double k = 2.0e4, m = 15.0;
     for (const auto& row : rows) {
@@ -92,10 +96,11 @@ TEST(Modal, SubspaceIterationFindsShearBuildingModes) {
         std::vector<double> kdiag(n);
         for (std::size_t i = 0; i < n; ++i) kdiag[i] = kd(Eigen::Index(i), Eigen::Index(i));
         const std::size_t q = std::max(row.p, std::min({n, 2 * row.p, row.p + 8}));
-        const auto out = fea::subspace_iteration(mm, kdiag, {}, row.p, q, [&](double* b, std::size_t nn, std::size_t kk) {
-            Eigen::Map<Eigen::MatrixXd> blk(b, Eigen::Index(nn), Eigen::Index(kk));
-            blk = llt.solve(blk);
-        });
+        const auto out =
+            fea::subspace_iteration(mm, kdiag, {}, row.p, q, [&](double* b, std::size_t nn, std::size_t kk) {
+                Eigen::Map<Eigen::MatrixXd> blk(b, Eigen::Index(nn), Eigen::Index(kk));
+                blk = llt.solve(blk);
+            });
         ASSERT_EQ(out.lambdas.size(), row.p);
         for (std::size_t r = 1; r <= row.p; ++r) {
             const double s = std::sin((2.0 * double(r) - 1.0) * M_PI / (2.0 * (2.0 * double(n) + 1.0)));
@@ -171,8 +176,8 @@ TEST(Modal, LanczosStartGivesThePlainIterationsModesInFewerSolves) {
     // them needs no solve of its own when its first pass confirms the estimates.
     solved = 0;
     std::vector<double> est, kinv_m;
-    auto ritz2 = fea::lanczos_start(mm, std::span<const double>(start.data(), n * 16), 16, {}, p, q, 3 * p + 64,
-                                    solve, &est, &kinv_m);
+    auto ritz2 = fea::lanczos_start(mm, std::span<const double>(start.data(), n * 16), 16, {}, p, q, 3 * p + 64, solve,
+                                    &est, &kinv_m);
     const std::size_t lanczos_solved = solved;
     ASSERT_EQ(ritz2.size(), n * q);
     ASSERT_EQ(kinv_m.size(), n * q);
@@ -207,7 +212,8 @@ TEST(Modal, LanczosBasisCutShortKeepsItsRitzPairsExact) {
     };
     std::vector<double> start(n * b);
     for (std::size_t c = 0; c < b; ++c)
-        for (std::size_t i = 0; i < n; ++i) start[c * n + i] = std::sin(0.37 * double((i + 1) * (c + 3)) + 0.1 * double(c));
+        for (std::size_t i = 0; i < n; ++i)
+            start[c * n + i] = std::sin(0.37 * double((i + 1) * (c + 3)) + 0.1 * double(c));
     std::vector<double> est;
     const auto x = fea::lanczos_start(mm, start, b, {}, p, q, 100, solve, &est);
     ASSERT_EQ(x.size(), n * q);
@@ -330,10 +336,10 @@ fea::LinearSolution solved(const fea::FeModel& m) {
 TEST(Modal, LumpedMassesFromSelfWeightAndMassCases) {
     struct Row {
         const char* name;
-        fea::FrameLoad load;        // on the 6 m member, in mass case 0
+        fea::FrameLoad load;  // on the 6 m member, in mass case 0
         bool self_mass;
         bool lateral_only;
-        double mi, mj;              // expected translational masses at i and j, t
+        double mi, mj;  // expected translational masses at i and j, t
     };
     const double L = 6.0;
     const fea::DistributedLoad none{fea::LoadDir::Gravity, 0, 0, 0, 0};
@@ -396,7 +402,7 @@ TEST(Modal, LumpedMassesFromJointAndShellLoads) {
     m.settings.self_mass = true;
     fea::FeCase c;
     c.name = "SDL";
-    c.shell_loads = {{0, 4.0}, {0, -2.0}, {7, 9.0}};          // upward and out-of-range add nothing
+    c.shell_loads = {{0, 4.0}, {0, -2.0}, {7, 9.0}};                        // upward and out-of-range add nothing
     c.joint_loads = {{{0, 0, -20, 0, 0, 0}, 2}, {{0, 0, 10, 0, 0, 0}, 3}};  // upward adds nothing
     m.cases.push_back(c);
     m.mass_cases = {{0, 1.0}, {0, 0.3}, {5, 1.0}};  // listed twice; missing case skipped
@@ -454,7 +460,9 @@ TEST(Modal, MassMatrixOfDiaphragmCarriesRotationalInertia) {
 
 TEST(Modal, TipMassColumnPeriodMatchesClosedForm) {
     // massless cantilever: k = 3 E I / L³, T = 2π √(m / k)
-    struct Row { double L, mass, i; };
+    struct Row {
+        double L, mass, i;
+    };
     const Row rows[] = {{3.0, 10.0, 1e-4}, {6.0, 2.0, 5e-5}, {1.5, 40.0, 2e-4}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.L);
@@ -488,12 +496,14 @@ TEST(Modal, TipMassColumnPeriodMatchesClosedForm) {
 TEST(Modal, ShearBuildingPeriodsAndParticipationMatchClosedForm) {
     // ω_r² = 4 k / m · sin²((2r − 1) π / (2 (2n + 1))), k = 12 E I / h³;
     // with all n modes the X mass ratios sum to 1.
-    struct Row { std::size_t storeys, modes; bool axial = false; };
+    struct Row {
+        std::size_t storeys, modes;
+        bool axial = false;
+    };
     // from 12 modes on, the iteration starts from Lanczos vectors; with the massless vertical
     // equations half the equations carry no mass
-    const Row rows[] = {{3, 3},   {6, 6},         {10, 4},        {20, 20},      {40, 24},
-                        {60, 60}, {200, 40},      {6, 6, true},   {20, 20, true}, {60, 60, true},
-                        {200, 40, true}};
+    const Row rows[] = {{3, 3},    {6, 6},       {10, 4},        {20, 20},       {40, 24},       {60, 60},
+                        {200, 40}, {6, 6, true}, {20, 20, true}, {60, 60, true}, {200, 40, true}};
     const double h = 3.0, mass = 20.0, i = 2e-4;
     const double k = 12 * kE * i / (h * h * h);
     for (const auto& r : rows) {
@@ -560,7 +570,7 @@ TEST(Modal, DiaphragmStoreyRatiosSumToOne) {
 
 TEST(Modal, MasslessModelFailsWithItsText) {
     const fea::FeModel model = tip_mass_column(3.0, 0.0, 1e-4);
-        const auto sol = solved(model);
+    const auto sol = solved(model);
     for (std::size_t modes : {0u, 3u}) {
         auto ma = fea::modal_analysis(sol, modes);
         ASSERT_FALSE(ma.ok());
@@ -592,7 +602,7 @@ TEST(Modal, LateralOnlyFallsBackToVerticalMass) {
 
 TEST(Modal, ZeroModesStillGiveTotals) {
     const fea::FeModel model = tip_mass_column(3.0, 10.0, 1e-4);
-        const auto sol = solved(model);
+    const auto sol = solved(model);
     auto ma = fea::modal_analysis(sol, 0);
     ASSERT_TRUE(ma.ok());
     EXPECT_TRUE(ma->modal.periods.empty());
@@ -650,12 +660,9 @@ struct WarmCase {
     bool p_delta;  // the warm modes of the first-order stiffness, the run on a P-Delta stiffness
 };
 const WarmCase kWarmCases[] = {
-    {"same stiffness, same modes", 12, 12, false},
-    {"same stiffness, more modes", 6, 12, false},
-    {"same stiffness, fewer modes", 12, 6, false},
-    {"P-Delta stiffness", 12, 12, true},
-    {"many modes from as many", 20, 20, true},
-    {"many modes from fewer", 12, 24, false},
+    {"same stiffness, same modes", 12, 12, false}, {"same stiffness, more modes", 6, 12, false},
+    {"same stiffness, fewer modes", 12, 6, false}, {"P-Delta stiffness", 12, 12, true},
+    {"many modes from as many", 20, 20, true},     {"many modes from fewer", 12, 24, false},
 };
 
 TEST(Modal, WarmStartGivesTheColdRunsModes) {
@@ -728,7 +735,10 @@ TEST(Modal, SpectralResponseOfSingleOscillatorMatchesHandValue) {
     ASSERT_TRUE(ma.ok());
     ASSERT_EQ(ma->modal.periods.size(), 1u);
     const double k = 3 * kE * i / (L * L * L);
-    struct Row { const char* name; double sa, scale; };
+    struct Row {
+        const char* name;
+        double sa, scale;
+    };
     const Row rows[] = {{"0.5 g", 0.5, kG}, {"doubled scale", 0.5, 2 * kG}, {"other", 0.8, 1.3}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

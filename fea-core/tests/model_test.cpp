@@ -11,7 +11,9 @@ void expect_rel(double actual, double expected, double rel = 1e-9) {
 }
 
 TEST(Model, SteelFuFromGradeTable) {
-    struct Case { double fy, fu; };
+    struct Case {
+        double fy, fu;
+    };
     // a grade matches within 0.5 MPa, otherwise fu = 1.4 fy
     const Case cases[] = {{250.0, 410.0}, {250.4, 410.0}, {250.5, 1.4 * 250.5},
                           {345.0, 450.0}, {300.0, 420.0}, {210.0, 340.0}};
@@ -62,66 +64,61 @@ struct ShapeCase {
     fea::SectionProps want;
 };
 
-fea::SectionProps hand(double a, double i33, double i22, double j, double as2, double as3,
-                       double s33, double s22, double depth, double width) {
-    return {a * 1e-6, i33 * 1e-12, i22 * 1e-12, j * 1e-12, as2 * 1e-6, as3 * 1e-6,
-            s33 * 1e-9, s22 * 1e-9, depth * 1e-3, width * 1e-3};
+fea::SectionProps hand(double a, double i33, double i22, double j, double as2, double as3, double s33, double s22,
+                       double depth, double width) {
+    return {a * 1e-6,   i33 * 1e-12, i22 * 1e-12, j * 1e-12,    as2 * 1e-6,
+            as3 * 1e-6, s33 * 1e-9,  s22 * 1e-9,  depth * 1e-3, width * 1e-3};
 }
 
 std::vector<ShapeCase> shape_cases() {
     std::vector<ShapeCase> out;
-    {   // rectangle b 300, h 500: bh³/12, hb³/12, S = I/(h/2)
-        const double j = 300.0 * 300 * 300 * 500 *
-                         (1.0 / 3 - 0.21 * 0.6 * (1 - std::pow(0.6, 4) / 12));
+    {  // rectangle b 300, h 500: bh³/12, hb³/12, S = I/(h/2)
+        const double j = 300.0 * 300 * 300 * 500 * (1.0 / 3 - 0.21 * 0.6 * (1 - std::pow(0.6, 4) / 12));
         out.push_back({"rect", fea::rect_props(300, 500),
-                       hand(150000, 300.0 * 500 * 500 * 500 / 12, 500.0 * 300 * 300 * 300 / 12,
-                            j, 125000, 125000, 300.0 * 500 * 500 / 6, 500.0 * 300 * 300 / 6,
-                            500, 300)});
+                       hand(150000, 300.0 * 500 * 500 * 500 / 12, 500.0 * 300 * 300 * 300 / 12, j, 125000, 125000,
+                            300.0 * 500 * 500 / 6, 500.0 * 300 * 300 / 6, 500, 300)});
     }
-    {   // I 400 × 200 × 8 × 13: flanges at ±193.5, web 374 deep
-        const double i33 = 2 * (200.0 * 13 * 13 * 13 / 12 + 2600.0 * 193.5 * 193.5) +
-                           8.0 * 374 * 374 * 374 / 12;
+    {  // I 400 × 200 × 8 × 13: flanges at ±193.5, web 374 deep
+        const double i33 = 2 * (200.0 * 13 * 13 * 13 / 12 + 2600.0 * 193.5 * 193.5) + 8.0 * 374 * 374 * 374 / 12;
         const double i22 = 2 * 13.0 * 200 * 200 * 200 / 12 + 374.0 * 8 * 8 * 8 / 12;
         out.push_back({"I", fea::i_shape_props(400, 200, 8, 13),
-                       hand(8192, i33, i22, (512.0 * 387 + 2197.0 * 400) / 3, 3200,
-                            5.0 / 3 * 2600, i33 / 200, i22 / 100, 400, 200)});
+                       hand(8192, i33, i22, (512.0 * 387 + 2197.0 * 400) / 3, 3200, 5.0 / 3 * 2600, i33 / 200,
+                            i22 / 100, 400, 200)});
     }
-    {   // box 300 × 200 × 10: outer minus inner rectangle
+    {  // box 300 × 200 × 10: outer minus inner rectangle
         const double i33 = (200.0 * 300 * 300 * 300 - 180.0 * 280 * 280 * 280) / 12;
         const double i22 = (300.0 * 200 * 200 * 200 - 280.0 * 180 * 180 * 180) / 12;
         const double j = 2 * 10.0 * 290 * 290 * 190 * 190 / (190.0 + 290.0);
         out.push_back({"box", fea::box_props(300, 200, 10),
-                       hand(300.0 * 200 - 280.0 * 180, i33, i22, j, 6000, 4000, i33 / 150,
-                            i22 / 100, 300, 200)});
+                       hand(300.0 * 200 - 280.0 * 180, i33, i22, j, 6000, 4000, i33 / 150, i22 / 100, 300, 200)});
     }
-    {   // angle 100 × 80 × 10: legs 1000 mm² at (50, 5) and 700 mm² at (5, 45)
+    {  // angle 100 × 80 × 10: legs 1000 mm² at (50, 5) and 700 mm² at (5, 45)
         const double c2 = (1000.0 * 50 + 700.0 * 5) / 1700, c3 = (1000.0 * 5 + 700.0 * 45) / 1700;
-        const double i33 = 10.0 * 1e6 / 12 + 1000 * (50 - c2) * (50 - c2) + 70.0 * 1000 / 12 +
-                           700 * (5 - c2) * (5 - c2);
-        const double i22 = 100.0 * 1000 / 12 + 1000 * (5 - c3) * (5 - c3) +
-                           10.0 * 70 * 70 * 70 / 12 + 700 * (45 - c3) * (45 - c3);
-        out.push_back({"angle", fea::angle_props(100, 80, 10),
-                       hand(1700, i33, i22, 1000.0 * (95 + 75) / 3, 1000, 800, i33 / (100 - c2),
-                            i22 / (80 - c3), 100, 80)});
+        const double i33 =
+            10.0 * 1e6 / 12 + 1000 * (50 - c2) * (50 - c2) + 70.0 * 1000 / 12 + 700 * (5 - c2) * (5 - c2);
+        const double i22 =
+            100.0 * 1000 / 12 + 1000 * (5 - c3) * (5 - c3) + 10.0 * 70 * 70 * 70 / 12 + 700 * (45 - c3) * (45 - c3);
+        out.push_back(
+            {"angle", fea::angle_props(100, 80, 10),
+             hand(1700, i33, i22, 1000.0 * (95 + 75) / 3, 1000, 800, i33 / (100 - c2), i22 / (80 - c3), 100, 80)});
     }
-    {   // tee 300 × 200 × 10 × 15: flange 3000 mm² at 292.5, stem 2850 mm² at 142.5
+    {  // tee 300 × 200 × 10 × 15: flange 3000 mm² at 292.5, stem 2850 mm² at 142.5
         const double c2 = (3000.0 * 292.5 + 2850.0 * 142.5) / 5850;
         const double i33 = 200.0 * 15 * 15 * 15 / 12 + 3000 * (292.5 - c2) * (292.5 - c2) +
                            10.0 * 285 * 285 * 285 / 12 + 2850 * (142.5 - c2) * (142.5 - c2);
         const double i22 = 15.0 * 200 * 200 * 200 / 12 + 285.0 * 1000 / 12;
         out.push_back({"tee", fea::tee_props(300, 200, 10, 15),
-                       hand(5850, i33, i22, (1000.0 * 292.5 + 3375.0 * 200) / 3, 3000,
-                            5.0 / 6 * 3000, i33 / std::max(300 - c2, c2), i22 / 100, 300,
-                            200)});
+                       hand(5850, i33, i22, (1000.0 * 292.5 + 3375.0 * 200) / 3, 3000, 5.0 / 6 * 3000,
+                            i33 / std::max(300 - c2, c2), i22 / 100, 300, 200)});
     }
-    {   // channel 200 × 80 × 6 × 10: web 1200 mm² at c3 3, flanges 740 mm² at c3 43
+    {  // channel 200 × 80 × 6 × 10: web 1200 mm² at c3 3, flanges 740 mm² at c3 43
         const double c3 = (1200.0 * 3 + 2 * 740.0 * 43) / 2680;
         const double i33 = 6.0 * 200 * 200 * 200 / 12 + 2 * (74.0 * 1000 / 12 + 740 * 95.0 * 95);
         const double i22 = 200.0 * 216 / 12 + 1200 * (3 - c3) * (3 - c3) +
                            2 * (10.0 * 74 * 74 * 74 / 12 + 740 * (43 - c3) * (43 - c3));
         out.push_back({"channel", fea::channel_props(200, 80, 6, 10),
-                       hand(2680, i33, i22, (216.0 * 180 + 1000.0 * 160) / 3, 1200,
-                            5.0 / 3 * 800, i33 / 100, i22 / (80 - c3), 200, 80)});
+                       hand(2680, i33, i22, (216.0 * 180 + 1000.0 * 160) / 3, 1200, 5.0 / 3 * 800, i33 / 100,
+                            i22 / (80 - c3), 200, 80)});
     }
     return out;
 }

@@ -18,8 +18,7 @@ struct Recorder {
 };
 
 fea::ProgressHook hook_of(Recorder& r) {
-    return {&r,
-            [](void* o, std::string_view, double f) { static_cast<Recorder*>(o)->fractions.push_back(f); },
+    return {&r, [](void* o, std::string_view, double f) { static_cast<Recorder*>(o)->fractions.push_back(f); },
             [](void* o) {
                 auto& rec = *static_cast<Recorder*>(o);
                 const int n = rec.asked++;

@@ -25,17 +25,24 @@ fea::ResultSet maxmin_set(double lo, double hi) { return {"mm", filled(lo), fill
 // Every value of r equals v (a NaN v asks for NaN everywhere).
 void expect_all(const fea::Results& r, double v) {
     auto check = [v](double x) {
-        if (std::isnan(v)) EXPECT_TRUE(std::isnan(x));
-        else EXPECT_NEAR(x, v, 1e-12);
+        if (std::isnan(v))
+            EXPECT_TRUE(std::isnan(x));
+        else
+            EXPECT_NEAR(x, v, 1e-12);
     };
     ASSERT_EQ(r.displacements.size(), 3u);
     ASSERT_EQ(r.member_forces.size(), 2u);
     ASSERT_EQ(r.member_forces[1].size(), 11u);
     ASSERT_EQ(r.shell_forces.size(), 4u);
-    for (const auto& a : r.displacements) for (double x : a) check(x);
-    for (const auto& a : r.reactions) for (double x : a) check(x);
-    for (const auto& m : r.member_forces) for (const auto& a : m) for (double x : a) check(x);
-    for (const auto& a : r.shell_forces) for (double x : a) check(x);
+    for (const auto& a : r.displacements)
+        for (double x : a) check(x);
+    for (const auto& a : r.reactions)
+        for (double x : a) check(x);
+    for (const auto& m : r.member_forces)
+        for (const auto& a : m)
+            for (double x : a) check(x);
+    for (const auto& a : r.shell_forces)
+        for (double x : a) check(x);
     for (double x : r.totals) check(x);
 }
 
@@ -64,18 +71,36 @@ TEST(Results, CombinationTable) {
     const ComboRow cases[] = {
         {"linear signed ×−1.5", fea::ComboType::Linear, {{&c7, -1.5}}, -10.5, -10.5, fea::ResultKind::Signed},
         {"linear two cases", fea::ComboType::Linear, {{&c3, 1.2}, {&c7, 1.6}}, 14.8, 14.8, fea::ResultKind::Signed},
-        {"linear case ± spectral", fea::ComboType::Linear, {{&c7, 1.0}, {&s5, 1.0}}, 2.0, 12.0, fea::ResultKind::MaxMin},
+        {"linear case ± spectral",
+         fea::ComboType::Linear,
+         {{&c7, 1.0}, {&s5, 1.0}},
+         2.0,
+         12.0,
+         fea::ResultKind::MaxMin},
         {"linear spectral ×−0.3", fea::ComboType::Linear, {{&s5, -0.3}}, -1.5, 1.5, fea::ResultKind::MaxMin},
         {"linear maxmin ×−1", fea::ComboType::Linear, {{&mm, -1.0}}, -4.0, 1.0, fea::ResultKind::MaxMin},
         {"envelope one term", fea::ComboType::Envelope, {{&c7, 2.0}}, 14.0, 14.0, fea::ResultKind::MaxMin},
         {"envelope 3 and −2", fea::ComboType::Envelope, {{&c3, 1.0}, {&c2n, 1.0}}, -2.0, 3.0, fea::ResultKind::MaxMin},
-        {"envelope with maxmin", fea::ComboType::Envelope, {{&c3, 1.0}, {&mm, 1.0}}, -1.0, 4.0, fea::ResultKind::MaxMin},
+        {"envelope with maxmin",
+         fea::ComboType::Envelope,
+         {{&c3, 1.0}, {&mm, 1.0}},
+         -1.0,
+         4.0,
+         fea::ResultKind::MaxMin},
         {"abssum −3 and 0.5·4", fea::ComboType::AbsSum, {{&m3, 1.0}, {&p4, 0.5}}, -5.0, 5.0, fea::ResultKind::MaxMin},
-        {"srss −3 and 0.5·4", fea::ComboType::Srss, {{&m3, 1.0}, {&p4, 0.5}}, -std::sqrt(13.0), std::sqrt(13.0),
+        {"srss −3 and 0.5·4",
+         fea::ComboType::Srss,
+         {{&m3, 1.0}, {&p4, 0.5}},
+         -std::sqrt(13.0),
+         std::sqrt(13.0),
          fea::ResultKind::MaxMin},
         // √(5² + (0.3·2)²)
-        {"srss of spectral sets", fea::ComboType::Srss, {{&s5, 1.0}, {&s2, 0.3}}, -std::sqrt(25.36),
-         std::sqrt(25.36), fea::ResultKind::MaxMin},
+        {"srss of spectral sets",
+         fea::ComboType::Srss,
+         {{&s5, 1.0}, {&s2, 0.3}},
+         -std::sqrt(25.36),
+         std::sqrt(25.36),
+         fea::ResultKind::MaxMin},
         {"abssum maxmin", fea::ComboType::AbsSum, {{&mm, 1.0}, {&c2n, 1.0}}, -6.0, 6.0, fea::ResultKind::MaxMin},
     };
     for (const auto& c : cases) {
@@ -104,8 +129,10 @@ TEST(Results, CombinationTable) {
         expect_all(fea::upper(again), c.hi);
         EXPECT_EQ(again.min.member_forces[0].data(), kept_min);
         // a signed result keeps no stale upper table; the others reuse theirs
-        if (c.kind == fea::ResultKind::Signed) EXPECT_TRUE(holds_nothing(again.max));
-        else EXPECT_EQ(again.max.member_forces[1].data(), kept_max);
+        if (c.kind == fea::ResultKind::Signed)
+            EXPECT_TRUE(holds_nothing(again.max));
+        else
+            EXPECT_EQ(again.max.member_forces[1].data(), kept_max);
     }
 }
 
@@ -157,7 +184,11 @@ TEST(Results, SignedSetsHoldOneTable) {
         {"1.2D + 1.0E", fea::ComboType::Linear, {{&d, 1.2}, {&e, 1.0}}, 9.0, 15.0, fea::ResultKind::MaxMin},
         {"1.2D - 1.0E", fea::ComboType::Linear, {{&d, 1.2}, {&e, -1.0}}, 9.0, 15.0, fea::ResultKind::MaxMin},
         // envelope of 10, 2.5 and −4: [−4, 10]
-        {"envelope D, L, W", fea::ComboType::Envelope, {{&d, 1.0}, {&l, 1.0}, {&w, 1.0}}, -4.0, 10.0,
+        {"envelope D, L, W",
+         fea::ComboType::Envelope,
+         {{&d, 1.0}, {&l, 1.0}, {&w, 1.0}},
+         -4.0,
+         10.0,
          fea::ResultKind::MaxMin},
         // 0.9·10 against −1.0·(−4) = 4: [4, 9]
         {"envelope 0.9D, -W", fea::ComboType::Envelope, {{&d, 0.9}, {&w, -1.0}}, 4.0, 9.0, fea::ResultKind::MaxMin},

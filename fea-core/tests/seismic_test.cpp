@@ -51,22 +51,18 @@ struct TableCase {
 //   SC, Ss 0.6:   1.3 + (0.1/0.25) · (1.2 − 1.3)         = 1.26
 //   SD, Ss 1.4:   1.0 (both rows 1.0)
 const TableCase fa_cases[] = {
-    {"SA 0.25", 0.25, SiteClass::SA, 0.8},   {"SB 1.0", 1.0, SiteClass::SB, 0.9},
-    {"SC 0.25", 0.25, SiteClass::SC, 1.3},   {"SC 0.75", 0.75, SiteClass::SC, 1.2},
-    {"SD 0.25", 0.25, SiteClass::SD, 1.6},   {"SD 0.5", 0.5, SiteClass::SD, 1.4},
-    {"SD 0.75", 0.75, SiteClass::SD, 1.2},   {"SD 1.0", 1.0, SiteClass::SD, 1.1},
-    {"SD 1.25", 1.25, SiteClass::SD, 1.0},   {"SD 1.5", 1.5, SiteClass::SD, 1.0},
-    {"SE 0.25", 0.25, SiteClass::SE, 2.4},   {"SE 0.5", 0.5, SiteClass::SE, 1.7},
-    {"SE 0.75", 0.75, SiteClass::SE, 1.3},   {"SE 1.0", 1.0, SiteClass::SE, 1.1},
-    {"SE 1.25", 1.25, SiteClass::SE, 0.9},   {"SE 1.5", 1.5, SiteClass::SE, 0.8},
-    {"SD 0.6 between", 0.6, SiteClass::SD, 1.32},
-    {"SE 0.375 between", 0.375, SiteClass::SE, 2.05},
-    {"SE 1.1 between", 1.1, SiteClass::SE, 1.02},
-    {"SC 0.6 between", 0.6, SiteClass::SC, 1.26},
-    {"SD 1.4 between", 1.4, SiteClass::SD, 1.0},
-    {"SE below first row", 0.1, SiteClass::SE, 2.4},
-    {"SE zero", 0.0, SiteClass::SE, 2.4},
-    {"SE above last row", 2.0, SiteClass::SE, 0.8},
+    {"SA 0.25", 0.25, SiteClass::SA, 0.8},          {"SB 1.0", 1.0, SiteClass::SB, 0.9},
+    {"SC 0.25", 0.25, SiteClass::SC, 1.3},          {"SC 0.75", 0.75, SiteClass::SC, 1.2},
+    {"SD 0.25", 0.25, SiteClass::SD, 1.6},          {"SD 0.5", 0.5, SiteClass::SD, 1.4},
+    {"SD 0.75", 0.75, SiteClass::SD, 1.2},          {"SD 1.0", 1.0, SiteClass::SD, 1.1},
+    {"SD 1.25", 1.25, SiteClass::SD, 1.0},          {"SD 1.5", 1.5, SiteClass::SD, 1.0},
+    {"SE 0.25", 0.25, SiteClass::SE, 2.4},          {"SE 0.5", 0.5, SiteClass::SE, 1.7},
+    {"SE 0.75", 0.75, SiteClass::SE, 1.3},          {"SE 1.0", 1.0, SiteClass::SE, 1.1},
+    {"SE 1.25", 1.25, SiteClass::SE, 0.9},          {"SE 1.5", 1.5, SiteClass::SE, 0.8},
+    {"SD 0.6 between", 0.6, SiteClass::SD, 1.32},   {"SE 0.375 between", 0.375, SiteClass::SE, 2.05},
+    {"SE 1.1 between", 1.1, SiteClass::SE, 1.02},   {"SC 0.6 between", 0.6, SiteClass::SC, 1.26},
+    {"SD 1.4 between", 1.4, SiteClass::SD, 1.0},    {"SE below first row", 0.1, SiteClass::SE, 2.4},
+    {"SE zero", 0.0, SiteClass::SE, 2.4},           {"SE above last row", 2.0, SiteClass::SE, 0.8},
     {"SA above last row", 3.0, SiteClass::SA, 0.8},
 };
 
@@ -86,14 +82,22 @@ TEST(Seismic, FaFollowsTable6) {
 //   SD, S1 0.25: 2.2 + 0.5 · (2.0 − 2.2)  = 2.1
 //   SC, S1 0.55: 1.5 + 0.5 · (1.4 − 1.5)  = 1.45
 const TableCase fv_cases[] = {
-    {"SA 0.1", 0.1, SiteClass::SA, 0.8},     {"SB 0.6", 0.6, SiteClass::SB, 0.8},
-    {"SC 0.5", 0.5, SiteClass::SC, 1.5},     {"SC 0.6", 0.6, SiteClass::SC, 1.4},
-    {"SD 0.1", 0.1, SiteClass::SD, 2.4},     {"SD 0.2", 0.2, SiteClass::SD, 2.2},
-    {"SD 0.3", 0.3, SiteClass::SD, 2.0},     {"SD 0.4", 0.4, SiteClass::SD, 1.9},
-    {"SD 0.5", 0.5, SiteClass::SD, 1.8},     {"SD 0.6", 0.6, SiteClass::SD, 1.7},
-    {"SE 0.1", 0.1, SiteClass::SE, 4.2},     {"SE 0.2", 0.2, SiteClass::SE, 3.3},
-    {"SE 0.3", 0.3, SiteClass::SE, 2.8},     {"SE 0.4", 0.4, SiteClass::SE, 2.4},
-    {"SE 0.5", 0.5, SiteClass::SE, 2.2},     {"SE 0.6", 0.6, SiteClass::SE, 2.0},
+    {"SA 0.1", 0.1, SiteClass::SA, 0.8},
+    {"SB 0.6", 0.6, SiteClass::SB, 0.8},
+    {"SC 0.5", 0.5, SiteClass::SC, 1.5},
+    {"SC 0.6", 0.6, SiteClass::SC, 1.4},
+    {"SD 0.1", 0.1, SiteClass::SD, 2.4},
+    {"SD 0.2", 0.2, SiteClass::SD, 2.2},
+    {"SD 0.3", 0.3, SiteClass::SD, 2.0},
+    {"SD 0.4", 0.4, SiteClass::SD, 1.9},
+    {"SD 0.5", 0.5, SiteClass::SD, 1.8},
+    {"SD 0.6", 0.6, SiteClass::SD, 1.7},
+    {"SE 0.1", 0.1, SiteClass::SE, 4.2},
+    {"SE 0.2", 0.2, SiteClass::SE, 3.3},
+    {"SE 0.3", 0.3, SiteClass::SE, 2.8},
+    {"SE 0.4", 0.4, SiteClass::SE, 2.4},
+    {"SE 0.5", 0.5, SiteClass::SE, 2.2},
+    {"SE 0.6", 0.6, SiteClass::SE, 2.0},
     {"SE 0.45 between", 0.45, SiteClass::SE, 2.3},
     {"SE 0.15 between", 0.15, SiteClass::SE, 3.75},
     {"SD 0.25 between", 0.25, SiteClass::SD, 2.1},
@@ -193,9 +197,9 @@ TEST(Seismic, CuFollowsTable17) {
     // SNI 1726:2019 Table 17: SD1 ≥ 0.4: 1.4; 0.3: 1.4; 0.2: 1.5; 0.15: 1.6; ≤ 0.1: 1.7.
     // By hand: SD1 0.12 → 1.7 + 0.02/0.05·(1.6 − 1.7) = 1.66; 0.25 → 1.5 + 0.5·(1.4 − 1.5) = 1.45;
     // 0.175 → 1.55; 0.35 → 1.4.
-    const std::pair<double, double> rows[] = {{0.0, 1.7},  {0.05, 1.7}, {0.1, 1.7},  {0.12, 1.66},
+    const std::pair<double, double> rows[] = {{0.0, 1.7},  {0.05, 1.7},   {0.1, 1.7}, {0.12, 1.66},
                                               {0.15, 1.6}, {0.175, 1.55}, {0.2, 1.5}, {0.25, 1.45},
-                                              {0.3, 1.4},  {0.35, 1.4},  {0.4, 1.4},  {0.8, 1.4}};
+                                              {0.3, 1.4},  {0.35, 1.4},   {0.4, 1.4}, {0.8, 1.4}};
     for (const auto& [sd1, cu] : rows) {
         SCOPED_TRACE(sd1);
         fea::SiteCoefficients c;
@@ -533,7 +537,9 @@ TEST(Seismic, PeriodLimitsAndExponent) {
     }
     // SNI 1726 §7.8.3: k 1 at T ≤ 0.5, 2 at T ≥ 2.5, 1 + (T − 0.5)/2 between.
     // Two equal levels at 5 and 10 m: k 2 → Cvx 25/125, 100/125; k 1.5 → 11.1803/42.8031, 31.6228/42.8031
-    struct KCase { double t, k, cvx_low; };
+    struct KCase {
+        double t, k, cvx_low;
+    };
     const KCase ks[] = {{0.4, 1.0, 1 / 3.}, {0.5, 1.0, 1 / 3.}, {1.5, 1.5, 0.261204}, {2.5, 2.0, 0.2}, {4.0, 2.0, 0.2}};
     for (const auto& kc : ks) {
         SCOPED_TRACE(kc.t);
@@ -541,8 +547,8 @@ TEST(Seismic, PeriodLimitsAndExponent) {
         elf::add_joint(b, 0, 0, 0, 0.0, true);
         elf::add_joint(b, 0, 0, 5, 20.0);
         elf::add_joint(b, 0, 0, 10, 20.0);
-        const auto r = fea::elf_from_masses(b.model, b.masses, elf::input_for_period(kc.t / 10.0), 0,
-                                            std::nullopt, "EX");
+        const auto r =
+            fea::elf_from_masses(b.model, b.masses, elf::input_for_period(kc.t / 10.0), 0, std::nullopt, "EX");
         EXPECT_NEAR(r.k, kc.k, 1e-12);
         ASSERT_EQ(r.stories.size(), 2u);
         EXPECT_NEAR(r.stories[0].cvx, kc.cvx_low, 1e-6);
@@ -593,11 +599,9 @@ TEST(Seismic, ElfLevelsAndBase) {
         const auto s = elf::add_joint(b, 0, 0, 1.0, 0.0);
         elf::add_joint(b, 0, 0, 5.0, 10.0);
         b.model.joints[s].spring[2] = 1e5;
-        EXPECT_NEAR(fea::elf_from_masses(b.model, b.masses, elf::frame_input(), 0, std::nullopt, "EX").hn, 4.0,
-                    1e-12);
+        EXPECT_NEAR(fea::elf_from_masses(b.model, b.masses, elf::frame_input(), 0, std::nullopt, "EX").hn, 4.0, 1e-12);
         b.model.joints[s].spring[2] = 0.0;
-        EXPECT_NEAR(fea::elf_from_masses(b.model, b.masses, elf::frame_input(), 0, std::nullopt, "EX").hn, 7.0,
-                    1e-12);
+        EXPECT_NEAR(fea::elf_from_masses(b.model, b.masses, elf::frame_input(), 0, std::nullopt, "EX").hn, 7.0, 1e-12);
     }
 }
 
@@ -667,7 +671,10 @@ TEST(Seismic, EccentricCasesAsForcePairsWithoutDiaphragm) {
     // Along X: c0 = 5 m, I = Σ F (y − c0)² = 4 · 10 · 25 = 1000; Mt = 20 kN·m; the pairs carry
     // Mn = −20 (MZ = −y·FX): ΔF = (y − 5) · 10 · (−20)/1000 = ∓1 kN at y = 10 / y = 0.
     // Along Y: c0 = 10 m, I = 4 · 10 · 100 = 4000; Mt = 40: ΔF = (x − 10) · 10 · 40/4000 = ±1 kN.
-    struct Row { std::uint8_t dir; double plus[4]; };
+    struct Row {
+        std::uint8_t dir;
+        double plus[4];
+    };
     const Row rows[] = {{0, {11, 11, 9, 9}}, {1, {9, 11, 11, 9}}};
     for (const auto& row : rows) {
         SCOPED_TRACE(int(row.dir));

@@ -36,12 +36,27 @@ TEST(Shell, GeometryOfAcceptedElements) {
         double area;
     };
     const Case cases[] = {
-        {"unit square", unit_square, {-0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5},
-         {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 1.0},
-        {"clockwise square", {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}},
-         {-0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, 1.0},
-        {"wall in XZ", {{{0, 0, 0}, {2, 0, 0}, {2, 0, 3}, {0, 0, 3}}},
-         {-1, -1.5, 1, -1.5, 1, 1.5, -1, 1.5}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 6.0},
+        {"unit square",
+         unit_square,
+         {-0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5},
+         {1, 0, 0},
+         {0, 1, 0},
+         {0, 0, 1},
+         1.0},
+        {"clockwise square",
+         {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}},
+         {-0.5, -0.5, 0.5, -0.5, 0.5, 0.5, -0.5, 0.5},
+         {0, 1, 0},
+         {1, 0, 0},
+         {0, 0, -1},
+         1.0},
+        {"wall in XZ",
+         {{{0, 0, 0}, {2, 0, 0}, {2, 0, 3}, {0, 0, 3}}},
+         {-1, -1.5, 1, -1.5, 1, 1.5, -1, 1.5},
+         {1, 0, 0},
+         {0, 0, 1},
+         {0, -1, 0},
+         6.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,7 +72,11 @@ TEST(Shell, GeometryOfAcceptedElements) {
 }
 
 TEST(Shell, GeometryErrors) {
-    struct Case { const char* name; std::array<Vec3, 4> p; const char* error; };
+    struct Case {
+        const char* name;
+        std::array<Vec3, 4> p;
+        const char* error;
+    };
     const char* concave = "shell node order is not counter-clockwise or element is concave";
     const char* warped = "shell is strongly warped (nodes not coplanar)";
     const Case cases[] = {
@@ -85,12 +104,14 @@ TEST(Shell, GeometryErrors) {
 TEST(Shell, UnitSquareStiffnessEntries) {
     // node DOFs u, v, w, θx, θy, θz at 6 n + k
     const auto k = fea::shell_stiffness(geometry(unit_square), 1000, 0.25, 0.1);
-    struct Entry { int i, j; double v; };
+    struct Entry {
+        int i, j;
+        double v;
+    };
     const Entry entries[] = {
-        {0, 0, 45.025},     {0, 1, 16.641667}, {0, 6, -24.975},   {0, 5, -0.025},
-        {1, 5, 0.025},      {5, 5, 0.1},       {5, 11, 0.0},      {2, 2, 22.222222},
-        {2, 14, -11.111111}, {2, 3, 5.555556}, {2, 4, -5.555556}, {3, 3, 2.818519},
-        {3, 4, -0.013889},
+        {0, 0, 45.025},    {0, 1, 16.641667}, {0, 6, -24.975},   {0, 5, -0.025},      {1, 5, 0.025},
+        {5, 5, 0.1},       {5, 11, 0.0},      {2, 2, 22.222222}, {2, 14, -11.111111}, {2, 3, 5.555556},
+        {2, 4, -5.555556}, {3, 3, 2.818519},  {3, 4, -0.013889},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE(std::to_string(e.i) + "," + std::to_string(e.j));
@@ -101,7 +122,11 @@ TEST(Shell, UnitSquareStiffnessEntries) {
 
 TEST(Shell, UnitSquareResultants) {
     const auto g = geometry(unit_square);
-    struct Case { const char* name; int dof; std::array<double, 8> f; };
+    struct Case {
+        const char* name;
+        int dof;
+        std::array<double, 8> f;
+    };
     const Case cases[] = {
         {"UX", 0, {-53.333333, -13.333333, -20, 0, 0, 0, 0, 0}},
         {"UZ", 2, {0, 0, 0, 0, 0, 0, -16.666667, -16.666667}},
@@ -162,8 +187,7 @@ TEST(Shell, RigidBodyMotionGivesNoForce) {
             const Vec3 c = fea::cross(a, b);
             const Vec3 origin{3 * u(rng), 3 * u(rng), 3 * u(rng)};
             std::array<Vec3, 4> p;
-            for (int n = 0; n < 4; ++n)
-                p[n] = origin + local[n].x * a + local[n].y * b + local[n].z * c;
+            for (int n = 0; n < 4; ++n) p[n] = origin + local[n].x * a + local[n].y * b + local[n].z * c;
             const auto g = geometry(p);
             const auto k = fea::shell_global_stiffness(g, 3e7, 0.2, 0.15);
             const auto d = rigid_motion(p, {u(rng), u(rng), u(rng)}, {0.01 * u(rng), 0.01 * u(rng), 0.01 * u(rng)});
@@ -178,8 +202,13 @@ TEST(Shell, RigidBodyMotionGivesNoForce) {
 }
 
 // Five-element distorted patch in a 0.24 × 0.12 rectangle, four outer and four inner nodes.
-const std::array<Vec3, 8> patch_nodes = {{{0, 0, 0}, {0.24, 0, 0}, {0.24, 0.12, 0}, {0, 0.12, 0},
-                                          {0.04, 0.02, 0}, {0.18, 0.03, 0}, {0.16, 0.08, 0},
+const std::array<Vec3, 8> patch_nodes = {{{0, 0, 0},
+                                          {0.24, 0, 0},
+                                          {0.24, 0.12, 0},
+                                          {0, 0.12, 0},
+                                          {0.04, 0.02, 0},
+                                          {0.18, 0.03, 0},
+                                          {0.16, 0.08, 0},
                                           {0.08, 0.08, 0}}};
 const std::array<std::array<int, 4>, 5> patch_elements = {
     {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}, {4, 5, 6, 7}}};
@@ -272,8 +301,8 @@ TEST(Shell, ConstantCurvatureBendingPatch) {
     const double E = 1e6, nu = 0.25, t = 0.001;
     const auto exact = [](const Vec3& p) {
         const double x = p.x, y = p.y;
-        return std::array<double, 6>{0, 0, 1e-3 * (x * x + x * y + y * y) / 2, 1e-3 * (x / 2 + y),
-                                     -1e-3 * (x + y / 2), 0};
+        return std::array<double, 6>{0, 0, 1e-3 * (x * x + x * y + y * y) / 2, 1e-3 * (x / 2 + y), -1e-3 * (x + y / 2),
+                                     0};
     };
     const auto out = solve_patch(patch_nodes, E, nu, t, exact, {2, 3, 4});
     for (int n = 4; n < 8; ++n) {

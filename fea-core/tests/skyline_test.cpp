@@ -15,7 +15,10 @@ fea::SkylineMatrix from_dense(const std::vector<double>& a, std::size_t n) {
     for (std::size_t j = 0; j < n; ++j) {
         fr[j] = j;
         for (std::size_t i = 0; i < j; ++i)
-            if (a[i * n + j] != 0.0) { fr[j] = i; break; }
+            if (a[i * n + j] != 0.0) {
+                fr[j] = i;
+                break;
+            }
     }
     fea::SkylineMatrix k(fr);
     for (std::size_t j = 0; j < n; ++j)
@@ -89,11 +92,9 @@ TEST(Skyline, PivotCases) {
         {"singular 2x2", {1, 1, 1, 1}, 1e-10, {{1, 0.0, 1.0}}, 0, 1.0, {1.0, 1e20}},
         {"indefinite 2x2", {1, 2, 2, 1}, 1e-10, {}, 1, 1.0, {1.0, -3.0}},
         {"diagonal", {4, 0, 0, 9}, 1e-10, {}, 0, 1.0, {4.0, 9.0}},
-        {"zero and negative diagonal", {0, 0, 0, -2}, 1e-10, {{0, 0.0, 0.0}, {1, -2.0, -2.0}}, 0, 0.0,
-         {1e20, 1e20}},
+        {"zero and negative diagonal", {0, 0, 0, -2}, 1e-10, {{0, 0.0, 0.0}, {1, -2.0, -2.0}}, 0, 0.0, {1e20, 1e20}},
         {"tol 0 keeps a tiny pivot", {1, 1, 1, 1 + 1e-13}, 0.0, {}, 0, 0.0, {1.0, 0.0}},
-        {"tol 1e-10 rejects it", {1, 1, 1, 1 + 1e-13}, 1e-10, {{1, 0.0, 1 + 1e-13}}, 0, 1.0,
-         {1.0, (1 + 1e-13) * 1e20}},
+        {"tol 1e-10 rejects it", {1, 1, 1, 1 + 1e-13}, 1e-10, {{1, 0.0, 1 + 1e-13}}, 0, 1.0, {1.0, (1 + 1e-13) * 1e20}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

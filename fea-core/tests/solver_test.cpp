@@ -1,5 +1,5 @@
-#include "analysis.hpp"
 #include "solver.hpp"
+#include "analysis.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kE = 2.0e8;   // kPa
+constexpr double kE = 2.0e8;  // kPa
 constexpr double kNu = 0.3;
 constexpr double kG = kE / (2.0 * (1.0 + kNu));
 constexpr double kA = 0.01;    // m²
@@ -25,8 +25,10 @@ constexpr std::array<bool, 6> kRoller{false, true, true, false, false, false};
 // FEA_SOLVER for the lifetime of the guard (each test runs in its own process).
 struct SolverEnv {
     explicit SolverEnv(const char* v) {
-        if (v) setenv("FEA_SOLVER", v, 1);
-        else unsetenv("FEA_SOLVER");
+        if (v)
+            setenv("FEA_SOLVER", v, 1);
+        else
+            unsetenv("FEA_SOLVER");
     }
     ~SolverEnv() { unsetenv("FEA_SOLVER"); }
 };
@@ -197,10 +199,10 @@ TEST(Solver, FixedFixedBeam) {
         {
             auto m = base_model();
             {
-        const auto ja = joint(m, 0, 0, 0, kFixed);
-        const auto jb = joint(m, L, 0, 0, kFixed);
-        member(m, ja, jb);
-    }
+                const auto ja = joint(m, 0, 0, 0, kFixed);
+                const auto jb = joint(m, L, 0, 0, kFixed);
+                member(m, ja, jb);
+            }
             m.cases[0].frame_loads.push_back({udl(w), 0});
             m.cases.push_back(m.cases[0]);
             m.cases[1].frame_loads = {{point(L / 2, P), 0}};
@@ -255,10 +257,10 @@ TEST(Solver, PinnedBeamAndTwistMechanism) {
         {
             auto m = base_model();
             {
-        const auto ja = joint(m, 0, 0, 0, kPinned);
-        const auto jb = joint(m, L, 0, 0, kRoller);
-        member(m, ja, jb);
-    }
+                const auto ja = joint(m, 0, 0, 0, kPinned);
+                const auto jb = joint(m, L, 0, 0, kRoller);
+                member(m, ja, jb);
+            }
             m.cases[0].frame_loads.push_back({udl(w), 0});
             const auto s = run(m);
             ASSERT_EQ(s.sol.restrained.size(), 1u);
@@ -333,7 +335,8 @@ TEST(Solver, TorsionCantilever) {
 TEST(Solver, PortalFrameBySlopeDeflection) {
     const double h = 4.0, H = 20.0;
     auto m = base_model(10.0);  // axial strain negligible (δ changes by under 1e-6)
-    const auto a = joint(m, 0, 0, 0, kFixed), b = joint(m, 0, 0, h), c = joint(m, h, 0, h), d = joint(m, h, 0, 0, kFixed);
+    const auto a = joint(m, 0, 0, 0, kFixed), b = joint(m, 0, 0, h), c = joint(m, h, 0, h),
+               d = joint(m, h, 0, 0, kFixed);
     member(m, a, b);
     member(m, b, c);
     member(m, d, c);
@@ -566,9 +569,10 @@ TEST(Solver, ProblemsAreCollected) {
     m.frames[1].releases[3] = m.frames[1].releases[9] = true;
     const auto s = fea::solve_linear_first_order(m);
     ASSERT_FALSE(s.ok());
-    EXPECT_EQ(s.error().to_string(),
-              "invalid model: frame 0: rigid end zones (0.600 + 0.400 m) leave no flexible length (L = 1.000 m); "
-              "frame 1: end releases make the member unstable (e.g. torsion or a transverse DOF released at both ends)");
+    EXPECT_EQ(
+        s.error().to_string(),
+        "invalid model: frame 0: rigid end zones (0.600 + 0.400 m) leave no flexible length (L = 1.000 m); "
+        "frame 1: end releases make the member unstable (e.g. torsion or a transverse DOF released at both ends)");
 }
 
 // With axial forces of zero the solve equals the first-order one; tension stiffens a column.
@@ -632,7 +636,8 @@ TEST(Solver, ShellLoadsAndEquilibrium) {
     EXPECT_NEAR(s[0].applied[2], -20.0, 1e-12);
     EXPECT_NEAR(s[0].ef.results.totals[2], 20.0, 1e-9);
     EXPECT_EQ(s[0].ef.results.shell_forces.size(), 4u);
-    for (std::size_t e = 0; e < s[0].u.size(); ++e) EXPECT_NEAR(s[0].u[e], s[1].u[e], 1e-9 * std::abs(s[0].u[e]) + 1e-15);
+    for (std::size_t e = 0; e < s[0].u.size(); ++e)
+        EXPECT_NEAR(s[0].u[e], s[1].u[e], 1e-9 * std::abs(s[0].u[e]) + 1e-15);
     const auto sw = run(m, 1);
     // 4.8 kPa on 4 m² plus four 3 m columns of 0.04 m² × 24 kN/m³
     EXPECT_NEAR(sw.applied[2], -(4.8 * 4 + 4 * 3 * 0.04 * 24), 1e-9);
@@ -801,8 +806,8 @@ TEST(Solver, AlikeMembersShareTheirDataAndNoOthers) {
             SCOPED_TRACE(k);
             const auto& f = m.frames[k];
             const auto axes = fea::frame_local_axes(m.joints[f.i].pos, m.joints[f.j].pos, f.angle);
-            const auto k_flexible = fea::frame_local_stiffness(fea::frame_member_properties(m, f),
-                                                               fea::frame_flexible_length(axes.L, f));
+            const auto k_flexible =
+                fea::frame_local_stiffness(fea::frame_member_properties(m, f), fea::frame_flexible_length(axes.L, f));
             const auto own = fea::condense_releases(k_flexible, {}, fea::frame_release_flags(f));
             ASSERT_TRUE(own.ok());
             const auto& got = sol->frames[k];
@@ -1026,7 +1031,8 @@ TEST(Analyze, SetsStandInCaseSpectralComboOrder) {
     const double ux = 1.6 * 2.0 * 27.0 / (3 * kDrvE * 1e-4);
     EXPECT_NEAR(fea::upper(r->sets[5]).displacements[2][0], ux, 1e-9 * ux);
     // the envelope of a combination over earlier ones
-    EXPECT_NEAR(fea::upper(r->sets[7]).displacements[2][0], std::max(ux, fea::upper(r->sets[6]).displacements[2][0]), 1e-15);
+    EXPECT_NEAR(fea::upper(r->sets[7]).displacements[2][0], std::max(ux, fea::upper(r->sets[6]).displacements[2][0]),
+                1e-15);
     // equilibrium: the base reaction balances the tip load
     EXPECT_NEAR(r->equilibrium[1].applied[0], 2.0, 1e-12);
     EXPECT_NEAR(r->equilibrium[1].reaction_totals[0], -2.0, 1e-9);
@@ -1086,7 +1092,10 @@ TEST(Analyze, PDeltaCantileverMatchesAmplifiedDeflection) {
     const double L = 4.0, I = 1e-4, H = 1.0;
     const double EI = kDrvE * I;
     const double pcr = M_PI * M_PI * EI / (4 * L * L);
-    struct Row { double ratio; std::size_t passes; };
+    struct Row {
+        double ratio;
+        std::size_t passes;
+    };
     const Row rows[] = {{0.1, 0}, {0.3, 2}, {0.6, 2}, {0.85, 3}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.ratio);
@@ -1192,8 +1201,7 @@ std::vector<double> displacements(const fea::LinearSolution& sol, const fea::FeC
 TEST(Analyze, PDeltaPassAddsTheGeometricStiffnessToTheKeptFirstOrderOne) {
     // Each pass on the kept first-order stiffness equals the stiffness formed whole with the same
     // axial forces (kN; brace in tension), on both storages and over two passes.
-    const std::vector<std::vector<double>> axial = {{-400, -300, -200, -20, -15, 60},
-                                                    {-450, -320, -210, -25, -10, 80}};
+    const std::vector<std::vector<double>> axial = {{-400, -300, -200, -20, -15, 60}, {-450, -320, -210, -25, -10, 80}};
     for (const char* storage : {"sparse", "skyline"}) {
         SCOPED_TRACE(storage);
         SolverEnv env(storage);
@@ -1257,7 +1265,10 @@ TEST(Analyze, PDeltaWithoutKeptStiffnessIsFormedWhole) {
 
 TEST(Analyze, PDeltaNoteReportsLargestAxialChange) {
     // one pass: ΔN is the largest |N| of the pass, here 1.2 · 100 kN in every element
-    struct Row { std::size_t passes; const char* note; };
+    struct Row {
+        std::size_t passes;
+        const char* note;
+    };
     const Row rows[] = {{0, "P-Delta: 1 iteration(s), last max ΔN = 120.000"},
                         {1, "P-Delta: 1 iteration(s), last max ΔN = 120.000"},
                         {2, "P-Delta: 2 iteration(s), last max ΔN = 0.000"}};
@@ -1296,7 +1307,8 @@ fea::FeModel spectral_cantilever() {
         {"P-RSY", {{TS::case_term(0), 1.0}, {TS::spectral_term(1), -1.0}}, fea::ComboType::Linear},
         {"RS", {{TS::spectral_term(0), 1.0}, {TS::spectral_term(1), 0.3}}, fea::ComboType::Srss},
         {"ABS", {{TS::spectral_term(1), 1.0}, {TS::case_term(1), 1.0}}, fea::ComboType::AbsSum},
-        {"ENV", {{TS::combo_term(0), 1.0}, {TS::combo_term(1), 1.0}, {TS::combo_term(2), 1.0}},
+        {"ENV",
+         {{TS::combo_term(0), 1.0}, {TS::combo_term(1), 1.0}, {TS::combo_term(2), 1.0}},
          fea::ComboType::Envelope},
         {"NONE", {}, fea::ComboType::Linear},
     };
@@ -1374,10 +1386,8 @@ TEST(Analyze, ReanalysisGivesWhatAFullAnalysisGives) {
         std::size_t modes;
     };
     const Row rows[] = {
-        {"RSX scaled", 1.7, 1.0, 2},
-        {"both scaled", 1.7, 2.3, 2},
-        {"more modes", 1.0, 1.0, 6},
-        {"more modes, then scaled", 1.4, 1.9, 8},
+        {"RSX scaled", 1.7, 1.0, 2},      {"both scaled", 1.7, 2.3, 2},
+        {"more modes", 1.0, 1.0, 6},      {"more modes, then scaled", 1.4, 1.9, 8},
         {"nothing changed", 1.0, 1.0, 2},
     };
     for (const Row& r : rows) {

@@ -11,23 +11,23 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/shellmesh.hpp"
-#include "project/types.hpp"
-#include "dof.hpp"
-#include "result.hpp"
-#include "model.hpp"
-#include "seismic.hpp"
 #include "analysis.hpp"
+#include "analysis/shellmesh.hpp"
+#include "dof.hpp"
+#include "model.hpp"
+#include "project/types.hpp"
+#include "result.hpp"
+#include "seismic.hpp"
 #include "solver.hpp"
 
 namespace tavik {
 
 // One storey level of the enclosed-building wind load.
 struct WindLevel {
-    double z = 0.0;       // m, level elevation
-    double kz = 0.0;      // velocity pressure exposure coefficient at the level's height
-    double qz = 0.0;      // kPa, velocity pressure at the level's height
-    double force = 0.0;   // kN, storey force actually applied at the level
+    double z = 0.0;      // m, level elevation
+    double kz = 0.0;     // velocity pressure exposure coefficient at the level's height
+    double qz = 0.0;     // kPa, velocity pressure at the level's height
+    double force = 0.0;  // kN, storey force actually applied at the level
     char direction = 'X';
 };
 
@@ -52,12 +52,12 @@ struct SetOrigin {
 
 // What a successful analysis run hands to the application; read-only afterwards.
 struct AnalysisOutput {
-    fea::FeModel model;                                      // as analysed, whole members again
-    fea::AnalysisResults analysis_results;                   // of the last analysis of the run
-    std::vector<SetOrigin> set_origins;                      // one per result set, in their order
-    std::vector<std::pair<char, fea::ElfResult>> elf;        // X before Y
+    fea::FeModel model;                                          // as analysed, whole members again
+    fea::AnalysisResults analysis_results;                       // of the last analysis of the run
+    std::vector<SetOrigin> set_origins;                          // one per result set, in their order
+    std::vector<std::pair<char, fea::ElfResult>> elf;            // X before Y
     std::vector<std::pair<std::string, double>> spectral_scale;  // per spectral case, model order
-    std::vector<WindLevel> wind_levels;                      // X levels, then Y levels
+    std::vector<WindLevel> wind_levels;                          // X levels, then Y levels
     std::vector<std::string> warnings;
     std::vector<TorsionAmplification> torsion;
     std::vector<AreaShells> area_shells;
@@ -88,8 +88,8 @@ struct RunError {
     std::vector<std::string> materials;
     std::string result_set;  // NotFinite: the first result set holding such a value
     // Failed: what the solver's words say, read from its error and the model it was given.
-    bool no_mass = false;                 // the modal analysis found no mass
-    std::vector<std::string> load_cases;  // the cases holding a load that is not finite
+    bool no_mass = false;                            // the modal analysis found no mass
+    std::vector<std::string> load_cases;             // the cases holding a load that is not finite
     RunError(std::string t) : text(std::move(t)) {}  // a refusal in words
     RunError(const fea::AnalysisError& e);           // kind from the solver's error
     RunError(RunFailure k, std::string t) : kind(k), text(std::move(t)) {}

@@ -18,12 +18,12 @@
 #include <optional>
 #include <unordered_map>
 
-#include "project/doc.hpp"
+#include "analysis/roof.hpp"
 #include "combos.hpp"
 #include "heap.hpp"
 #include "math.hpp"
 #include "modal.hpp"
-#include "analysis/roof.hpp"
+#include "project/doc.hpp"
 
 namespace tavik {
 
@@ -33,8 +33,6 @@ using fea::cross;
 using fea::dot;
 using fea::norm;
 Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
-
 
 }  // namespace
 
@@ -60,8 +58,7 @@ std::vector<EdgeProfile> area_edge_profiles(std::span<const Vec3> pts, Distribut
         e[k] = len[k] > 0 ? Vec3{d.x / len[k], d.y / len[k], d.z / len[k]} : Vec3{};
     }
     bool rect = n == 4;
-    for (std::size_t k = 0; rect && k < 4; ++k)
-        rect = std::abs(dot(e[k], e[(k + 1) % 4])) < 0.001;
+    for (std::size_t k = 0; rect && k < 4; ++k) rect = std::abs(dot(e[k], e[(k + 1) % 4])) < 0.001;
     if (rect) {
         double s = std::min(len[0], len[1]);
         if (std::isnan(s)) s = len[0];
@@ -118,8 +115,7 @@ CellBox cell_box(const Vec3& a, const Vec3& b, double cell) {
     for (int d = 0; d < 3; ++d) {
         const double l = std::floor((lo[d] - kGridPad) / cell);
         const double h = std::floor((hi[d] + kGridPad) / cell);
-        if (!std::isfinite(l) || !std::isfinite(h) || std::abs(l) > 1e15 || std::abs(h) > 1e15)
-            return box;
+        if (!std::isfinite(l) || !std::isfinite(h) || std::abs(l) > 1e15 || std::abs(h) > 1e15) return box;
         box.lo[d] = static_cast<std::int64_t>(l);
         box.hi[d] = static_cast<std::int64_t>(h);
         count *= h - l + 1;
@@ -162,8 +158,7 @@ MemberGrid build_member_grid(const Project& p) {
     return g;
 }
 
-void member_candidates(const MemberGrid& g, const Vec3& a, const Vec3& b,
-                       std::vector<std::size_t>& out) {
+void member_candidates(const MemberGrid& g, const Vec3& a, const Vec3& b, std::vector<std::size_t>& out) {
     out.clear();
     const CellBox box = cell_box(a, b, g.cell);
     if (!box.ok) {
@@ -172,8 +167,7 @@ void member_candidates(const MemberGrid& g, const Vec3& a, const Vec3& b,
     }
     out = g.everywhere;
     for_cells(box, [&](std::uint64_t key) {
-        auto it = std::lower_bound(g.entries.begin(), g.entries.end(),
-                                   std::pair<std::uint64_t, std::size_t>{key, 0});
+        auto it = std::lower_bound(g.entries.begin(), g.entries.end(), std::pair<std::uint64_t, std::size_t>{key, 0});
         for (; it != g.entries.end() && it->first == key; ++it) out.push_back(it->second);
     });
     std::sort(out.begin(), out.end());
@@ -244,8 +238,7 @@ AreaEdgeLoads area_load_to_edges(const Project& p, std::size_t area, double q) {
     });
 }
 
-AreaEdgeLoads area_load_to_edges(const Project& p, const MemberGrid& grid, std::size_t area,
-                                 double q) {
+AreaEdgeLoads area_load_to_edges(const Project& p, const MemberGrid& grid, std::size_t area, double q) {
     return carry_to_edges(p, area, q, [&](const Vec3& a, const Vec3& b, std::vector<std::size_t>& c) {
         member_candidates(grid, a, b, c);
     });
@@ -276,8 +269,7 @@ std::vector<std::string> check_model_references(const Project& p) {
         const PArea& ar = p.areas[a];
         for (std::size_t j : ar.joints)
             if (j >= p.joints.size()) {
-                bad.push_back("Area " + one_based(a) + " memakai titik nomor " + one_based(j) +
-                              " yang tidak ada.");
+                bad.push_back("Area " + one_based(a) + " memakai titik nomor " + one_based(j) + " yang tidak ada.");
                 break;
             }
         if (!p.slab_types.empty() && ar.slab >= p.slab_types.size())
@@ -307,8 +299,8 @@ void add_diaphragms(const Project& p, fea::FeModel& m) {
         bool flat = true;
         for (std::size_t j : a.joints) flat = flat && std::abs(p.joints[j].pos.z - z0) <= k_joint_tol;
         if (!flat) continue;
-        const bool known = std::any_of(levels.begin(), levels.end(),
-                                       [&](double z) { return std::abs(z - z0) <= k_joint_tol; });
+        const bool known =
+            std::any_of(levels.begin(), levels.end(), [&](double z) { return std::abs(z - z0) <= k_joint_tol; });
         if (!known) levels.push_back(z0);
     }
     std::sort(levels.begin(), levels.end());
@@ -363,8 +355,7 @@ void crack_concrete_members(const Project& p, fea::FeModel& m) {
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
         const PFrame& fr = p.frames[f];
         const std::size_t mat = p.sections[fr.section].material;
-        if (fr.truss || mat >= p.materials.size() || p.materials[mat].kind != MaterialKind::Concrete)
-            continue;
+        if (fr.truss || mat >= p.materials.size() || p.materials[mat].kind != MaterialKind::Concrete) continue;
         const bool column = frame_role(p, f) == Role::Column;
         const double k = column ? p.design.crack_column : p.design.crack_beam;
         if (k <= 0.0 || std::abs(k - 1.0) < 1e-9) continue;
@@ -402,8 +393,7 @@ double add_cases(const Project& p, fea::FeModel& m) {
                 const PArea& ar = p.areas[a];
                 if (ar.shell || ar.kind == AreaKind::Wall) continue;
                 const SlabType& st = p.slab_types[std::min(ar.slab, p.slab_types.size() - 1)];
-                const double gamma =
-                    st.material < p.materials.size() ? p.materials[st.material].unit_weight : 24.0;
+                const double gamma = st.material < p.materials.size() ? p.materials[st.material].unit_weight : 24.0;
                 const double w = st.thickness_mm * 0.001 * gamma * pc.self_weight;
                 if (w > 0.0) area_loads.emplace_back(a, w);
             }
@@ -434,16 +424,14 @@ void add_roof_loads(const Project& p, fea::FeModel& m, std::vector<std::string>&
         const char* name;
         std::optional<std::size_t> target;
     };
-    auto dead_target = first([](const PCase& c) {
-        return c.kind == CaseKind::SuperDead && !c.auto_ && !is_pattern(c.origin);
-    });
+    auto dead_target =
+        first([](const PCase& c) { return c.kind == CaseKind::SuperDead && !c.auto_ && !is_pattern(c.origin); });
     if (!dead_target) dead_target = first([](const PCase& c) { return c.kind == CaseKind::Dead; });
     const Target targets[] = {
         {&roof.dead_loads, "mati", dead_target},
         {&roof.live_loads, "hidup Lr",
          first([&](const PCase& c) { return c.kind == CaseKind::RoofLive && usable(c); })},
-        {&roof.rain_loads, "hujan R",
-         first([&](const PCase& c) { return c.kind == CaseKind::Rain && usable(c); })},
+        {&roof.rain_loads, "hujan R", first([&](const PCase& c) { return c.kind == CaseKind::Rain && usable(c); })},
     };
     for (const Target& t : targets) {
         if (t.loads->empty()) continue;
@@ -453,8 +441,7 @@ void add_roof_loads(const Project& p, fea::FeModel& m, std::vector<std::string>&
                                "Kasus beban).");
             continue;
         }
-        for (const auto& [member, load] : *t.loads)
-            m.cases[*t.target].frame_loads.emplace_back(load, member);
+        for (const auto& [member, load] : *t.loads) m.cases[*t.target].frame_loads.emplace_back(load, member);
     }
 }
 
@@ -471,8 +458,7 @@ void add_mass_sources(const Project& p, fea::FeModel& m, std::vector<std::string
         // a renamed or deleted case: its mass would be lost without a word
         if (!found && std::find(missing.begin(), missing.end(), mc.name) == missing.end()) {
             missing.push_back(mc.name);
-            warnings.push_back("Sumber massa: kasus beban \"" + mc.name +
-                               "\" tidak ada; massanya tidak dihitung.");
+            warnings.push_back("Sumber massa: kasus beban \"" + mc.name + "\" tidak ada; massanya tidak dihitung.");
         }
     }
     m.settings.lateral_mass_only = !p.modal.vertical_mass;
@@ -561,8 +547,8 @@ fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::stri
     if (p.roof && p.roof->enabled) add_roof_loads(p, m, warnings);
     // 10. area load that found no edge member
     if (unsupported > 0.001)
-        warnings.push_back("Beban area tidak tersalur pada tepi tanpa balok (total panjang " +
-                           fixed(unsupported, 2) + " m)");
+        warnings.push_back("Beban area tidak tersalur pada tepi tanpa balok (total panjang " + fixed(unsupported, 2) +
+                           " m)");
     // 11. mass sources
     add_mass_sources(p, m, warnings);
     // 12.–13. direct analysis of steel and P-Delta
@@ -570,7 +556,6 @@ fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::stri
     add_p_delta(p, m);
     return m;
 }
-
 
 // --- wind load cases ----------------------------------------------------------------------------
 
@@ -588,7 +573,7 @@ fea::FeCase* model_case(fea::FeModel& m, const std::string& name) {
 struct WindDirection {
     char letter;
     bool on;
-    int axis;         // 0 X, 1 Y: the wind axis
+    int axis;  // 0 X, 1 Y: the wind axis
     LoadDir dir;
 };
 
@@ -635,8 +620,7 @@ std::vector<FacadeJoint> facade_joints_at(const std::vector<FacadeJoint>& facade
         for (const FacadeJoint& f : facade)
             if (std::abs(f.z - best) <= k_joint_tol) out.push_back(f);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const FacadeJoint& a, const FacadeJoint& b) { return a.s < b.s; });
+    std::stable_sort(out.begin(), out.end(), [](const FacadeJoint& a, const FacadeJoint& b) { return a.s < b.s; });
     return out;
 }
 
@@ -699,8 +683,7 @@ void enclosed_wind(const Project& p, const fea::FeModel& m, const WindDirection&
 }
 
 // Method B: a force-coefficient line load on every member, per whole member.
-void open_wind(const Project& p, const fea::FeModel& m, const MeshMap* mesh,
-               const WindDirection& d, fea::FeCase& c) {
+void open_wind(const Project& p, const fea::FeModel& m, const MeshMap* mesh, const WindDirection& d, fea::FeCase& c) {
     const WindSettings& w = p.wind;
     double z_min = m.joints.front().pos.z;
     for (const fea::FeJoint& j : m.joints) z_min = std::min(z_min, j.pos.z);
@@ -708,8 +691,7 @@ void open_wind(const Project& p, const fea::FeModel& m, const MeshMap* mesh,
     std::vector<std::pair<fea::FrameLoad, std::size_t>> loads;
     for (std::size_t k = 0; k < members.size(); ++k) {
         const fea::FeMember& mem = members[k];
-        if (mem.i >= m.joints.size() || mem.j >= m.joints.size() || mem.section >= m.sections.size())
-            continue;
+        if (mem.i >= m.joints.size() || mem.j >= m.joints.size() || mem.section >= m.sections.size()) continue;
         const Vec3 pi = m.joints[mem.i].pos, pj = m.joints[mem.j].pos;
         const Vec3 dv = sub(pj, pi);
         const double len = norm(dv);
@@ -764,8 +746,7 @@ std::vector<WindLevel> add_wind_cases(const Project& p, fea::FeModel& model, con
     std::vector<WindLevel> rows;
     const WindSettings& w = p.wind;
     if (!w.enabled) return rows;
-    const WindDirection dirs[] = {{'X', w.dir_x, 0, LoadDir::GlobalX},
-                                  {'Y', w.dir_y, 1, LoadDir::GlobalY}};
+    const WindDirection dirs[] = {{'X', w.dir_x, 0, LoadDir::GlobalX}, {'Y', w.dir_y, 1, LoadDir::GlobalY}};
     for (const WindDirection& d : dirs) {
         fea::FeCase* c = model_case(model, std::string("W") + d.letter);
         if (!c || !d.on || (!w.auto_ && !c->joint_loads.empty())) continue;
@@ -780,20 +761,18 @@ std::vector<WindLevel> add_wind_cases(const Project& p, fea::FeModel& model, con
     return rows;
 }
 
-void add_roof_wind(const Project& p, fea::FeModel& model, const MeshMap* mesh,
-                   std::vector<std::string>& warnings) {
+void add_roof_wind(const Project& p, fea::FeModel& model, const MeshMap* mesh, std::vector<std::string>& warnings) {
     if (!p.roof || !p.roof->enabled) return;
     const RoofResult roof = generate_roof(p, *p.roof);
-    const std::pair<char, const RoofLoadList*> lists[] = {{'X', &roof.wind_x_loads},
-                                                          {'Y', &roof.wind_y_loads}};
+    const std::pair<char, const RoofLoadList*> lists[] = {{'X', &roof.wind_x_loads}, {'Y', &roof.wind_y_loads}};
     std::vector<std::pair<fea::FrameLoad, std::size_t>> loads;
     for (const auto& [letter, list] : lists) {
         if (list->empty()) continue;
         const std::string name = std::string("W") + letter;
         fea::FeCase* c = model_case(model, name);
         if (!c) {
-            warnings.push_back(std::string("Atap: angin atap arah ") + letter +
-                               " tidak dipakai (kasus " + name + " belum ada).");
+            warnings.push_back(std::string("Atap: angin atap arah ") + letter + " tidak dipakai (kasus " + name +
+                               " belum ada).");
             continue;
         }
         loads.clear();
@@ -802,12 +781,10 @@ void add_roof_wind(const Project& p, fea::FeModel& model, const MeshMap* mesh,
     }
 }
 
-
 // ================================================================================================
 // --- the analysis run: seismic and spectral cases, combination terms, build and solve, the run --
 
 namespace {
-
 
 struct SeismicDirection {
     bool on = false;
@@ -965,8 +942,7 @@ void resolve_combinations(const Project& p, fea::FeModel& m, std::vector<std::st
     std::vector<Frame> stack;  // explicit: a long chain of combinations must not exhaust the call stack
 
     auto drop = [&](Frame& f, const std::string& term, const char* why) {
-        f.dropped.push_back("Kombinasi '" + p.combos[f.combo].name + "': suku '" + term + "' " + why +
-                            ", diabaikan");
+        f.dropped.push_back("Kombinasi '" + p.combos[f.combo].name + "': suku '" + term + "' " + why + ", diabaikan");
     };
     auto open = [&](std::size_t k) {
         state[k] = State::Busy;
@@ -1020,9 +996,9 @@ void resolve_combinations(const Project& p, fea::FeModel& m, std::vector<std::st
                 if (it == table.end())
                     drop(f, name, "tidak ditemukan");
                 else
-                    f.out.terms.emplace_back(spectral ? fea::TermSource::spectral_term(it->second)
-                                                      : fea::TermSource::case_term(it->second),
-                                             tf.factor);
+                    f.out.terms.emplace_back(
+                        spectral ? fea::TermSource::spectral_term(it->second) : fea::TermSource::case_term(it->second),
+                        tf.factor);
             }
             ++f.next;
         }
@@ -1047,7 +1023,7 @@ std::vector<SetOrigin> set_origins(const Project& p, const fea::FeModel& m, std:
 }
 
 RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<TorsionAmplification>& amplification,
-                                          RunStats* stats) {
+                                        RunStats* stats) {
     using Clock = std::chrono::steady_clock;
     RunStats local;
     RunStats& st = stats ? *stats : local;
@@ -1084,10 +1060,10 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     step.reset(0.1, 0.4, job_text("gempa", "seismic"));
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     t0 = Clock::now();
-    fea::prepare_heap(fea::analysis_bytes(model));  // the solves ahead fault in no page one by one
+    fea::prepare_heap(fea::analysis_bytes(model));   // the solves ahead fault in no page one by one
     std::optional<fea::LinearSolution> first_order;  // of the seismic periods, taken over below
     std::optional<fea::ModalAnalysis> first_modes;   // its modes, the start of the later ones
-    std::vector<CaseOrigin> case_origins;  // one per model case
+    std::vector<CaseOrigin> case_origins;            // one per model case
     for (const PCase& c : p.cases) case_origins.push_back(c.origin);
     case_origins.resize(model.cases.size(), CaseOrigin::User);  // wind cases
     auto elf = add_seismic_cases(p, model, amplification, &first_order, &first_modes, &case_origins);
@@ -1291,8 +1267,8 @@ void add_notional_loads(Project& copy) {
     std::unordered_map<std::string, std::pair<std::string, std::string>> notional;  // case → (-NX, -NY)
     std::vector<PCase> added;
     for (const PCase& c : copy.cases) {
-        const bool gravity = c.kind == CaseKind::Dead || c.kind == CaseKind::SuperDead ||
-                             c.kind == CaseKind::Live || c.kind == CaseKind::RoofLive;
+        const bool gravity = c.kind == CaseKind::Dead || c.kind == CaseKind::SuperDead || c.kind == CaseKind::Live ||
+                             c.kind == CaseKind::RoofLive;
         if (!gravity || c.auto_ || is_pattern(c.origin)) continue;
         const std::vector<LevelLoadRow> rows = level_load_summary(copy, c);
         PCase nx, ny;
@@ -1379,8 +1355,7 @@ std::vector<TorsionAmplification> torsion_amplification(const Project& p, const 
                     double dj = 0.0;
                     const auto& up = fea::upper(*s).displacements;
                     const auto& lo = fea::lower(*s).displacements;
-                    if (j < up.size() && j < lo.size())
-                        dj = std::max(std::abs(up[j][d.comp]), std::abs(lo[j][d.comp]));
+                    if (j < up.size() && j < lo.size()) dj = std::max(std::abs(up[j][d.comp]), std::abs(lo[j][d.comp]));
                     dmax = std::max(dmax, dj);
                     dmin = std::min(dmin, dj);
                 }
@@ -1456,9 +1431,14 @@ void invalid_places(const fea::InvalidModel& m, const fea::FeModel& model, RunEr
     using Kind = fea::ModelPlace::Kind;
     for (const fea::ModelPlace& at : m.places) {
         switch (at.kind) {
-            case Kind::None: continue;
-            case Kind::Joint: places.push_back({false, at.index}); break;
-            case Kind::Diaphragm: places.push_back({true, at.index}); break;
+            case Kind::None:
+                continue;
+            case Kind::Joint:
+                places.push_back({false, at.index});
+                break;
+            case Kind::Diaphragm:
+                places.push_back({true, at.index});
+                break;
             case Kind::Frame:
                 if (at.index < model.frames.size()) add_once(out.members, model.frames[at.index].name);
                 break;
@@ -1530,8 +1510,10 @@ RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, st
         if (floor[d]) out.diaphragms.push_back(model.diaphragms[d].name);
     for (std::size_t k = 0; k < named.size(); ++k) {
         if (!named[k]) continue;
-        if (k < n_joints) out.joints.push_back(k);
-        else ++out.mesh_joints;
+        if (k < n_joints)
+            out.joints.push_back(k);
+        else
+            ++out.mesh_joints;
     }
     return out;
 }

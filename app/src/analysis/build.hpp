@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "analysis/analysis_output.hpp"
+#include "analysis/shellmesh.hpp"
 #include "modal.hpp"
 #include "model.hpp"
+#include "project/types.hpp"
 #include "result.hpp"
 #include "seismic.hpp"
-#include "analysis/shellmesh.hpp"
 #include "solver.hpp"
-#include "project/types.hpp"
 
 namespace tavik {
 
@@ -36,8 +36,7 @@ using EdgeProfile = std::vector<EdgeSegment>;
 EdgeProfile edge_trapezoid(double length, double ramp, double peak);
 
 // The load profile of every edge of a polygon (edge k from corner k to corner k + 1).
-std::vector<EdgeProfile> area_edge_profiles(std::span<const Vec3> corners, Distribution dist,
-                                            double q);
+std::vector<EdgeProfile> area_edge_profiles(std::span<const Vec3> corners, Distribution dist, double q);
 
 struct AreaEdgeLoads {
     std::vector<std::pair<std::size_t, FrameLoad>> loads;  // (member, Gravity distributed load)
@@ -47,21 +46,19 @@ struct AreaEdgeLoads {
 // Buckets the members by the grid cells their bounding boxes touch, so that the members along an
 // edge are found without testing every member. Candidates come back in member order.
 struct MemberGrid {
-    double cell = 1.0;                    // m
-    std::vector<std::size_t> everywhere;  // members too large to bucket; always candidates
+    double cell = 1.0;                                           // m
+    std::vector<std::size_t> everywhere;                         // members too large to bucket; always candidates
     std::vector<std::pair<std::uint64_t, std::size_t>> entries;  // (cell key, member), sorted
     std::size_t n_members = 0;
 };
 MemberGrid build_member_grid(const Project& p);
 // Members whose boxes may meet the segment a–b, ascending and without repeats.
-void member_candidates(const MemberGrid& g, const Vec3& a, const Vec3& b,
-                       std::vector<std::size_t>& out);
+void member_candidates(const MemberGrid& g, const Vec3& a, const Vec3& b, std::vector<std::size_t>& out);
 
 // A uniform load q (kN/m², positive down) on one area carried to the members along its edges.
 // The area index must be valid; the area's joints must exist.
 AreaEdgeLoads area_load_to_edges(const Project& p, std::size_t area, double q);
-AreaEdgeLoads area_load_to_edges(const Project& p, const MemberGrid& grid, std::size_t area,
-                                 double q);
+AreaEdgeLoads area_load_to_edges(const Project& p, const MemberGrid& grid, std::size_t area, double q);
 
 // --- the finite-element model ------------------------------------------------------------------
 
@@ -90,13 +87,13 @@ RunResult<AnalysisOutput> run_analysis(const Project& p);
 // Where the time of runs went (ms, summed over every build and solve) and how many stiffness
 // factorisations they took; for the benchmark.
 struct RunStats {
-    double derive_ms = 0.0;   // copy, pattern and notional loads
-    double build_ms = 0.0;    // build_fe_model
-    double mesh_ms = 0.0;     // shell meshing
-    double wind_ms = 0.0;     // wind and roof-wind cases
-    double seismic_ms = 0.0;  // seismic and spectral cases
-    double analyze_ms = 0.0;  // first analysis of each build
-    double rerun_ms = 0.0;    // mass-participation and spectrum-scaling re-runs
+    double derive_ms = 0.0;          // copy, pattern and notional loads
+    double build_ms = 0.0;           // build_fe_model
+    double mesh_ms = 0.0;            // shell meshing
+    double wind_ms = 0.0;            // wind and roof-wind cases
+    double seismic_ms = 0.0;         // seismic and spectral cases
+    double analyze_ms = 0.0;         // first analysis of each build
+    double rerun_ms = 0.0;           // mass-participation and spectrum-scaling re-runs
     std::size_t builds = 0;          // build_and_solve calls
     std::size_t analyses = 0;        // analyses
     std::size_t factorisations = 0;  // stiffness factorisations
@@ -125,8 +122,7 @@ std::vector<TorsionAmplification> torsion_amplification(const Project& p, const 
 
 // One build and analysis of the project, with the re-runs for mass participation and spectrum
 // scaling. `amplification` is empty on a first analysis.
-RunResult<AnalysisOutput> build_and_solve(const Project& p,
-                                            const std::vector<TorsionAmplification>& amplification);
+RunResult<AnalysisOutput> build_and_solve(const Project& p, const std::vector<TorsionAmplification>& amplification);
 
 // SNI 1727 wind pressures (kPa) and the facade spread of the enclosed-building storey forces.
 // Kz(h) = 2.01 (max(h, 4.6) / zg)^(2/α), h in m above the base (SNI 1727 Table 26.10-1).
@@ -154,8 +150,7 @@ void resolve_combinations(const Project& p, fea::FeModel& model, std::vector<std
 std::vector<WindLevel> add_wind_cases(const Project& p, fea::FeModel& model, const MeshMap* mesh);
 
 // The roof generator's wind member loads added to "WX" and "WY" (when the roof is enabled).
-void add_roof_wind(const Project& p, fea::FeModel& model, const MeshMap* mesh,
-                   std::vector<std::string>& warnings);
+void add_roof_wind(const Project& p, fea::FeModel& model, const MeshMap* mesh, std::vector<std::string>& warnings);
 
 // Seismic cases "EX"/"EY" with their eccentric and torsion variants, and the spectral cases
 // "RSX"/"RSY", put into the model; the equivalent-lateral-force result of each direction.

@@ -25,24 +25,28 @@ bool skewed_horizontal(const Project& p, const PFrame& f) {
     if (f.i >= p.joints.size() || f.j >= p.joints.size()) return false;
     const Vec3 d = p.joints[f.j].pos - p.joints[f.i].pos;
     const double l = std::hypot(d.x, d.y);
-    return l > 0.5 && std::abs(d.z) < 0.2 * l && std::abs(d.x) > 0.02 * l &&
-           std::abs(d.y) > 0.02 * l;
+    return l > 0.5 && std::abs(d.z) < 0.2 * l && std::abs(d.x) > 0.02 * l && std::abs(d.y) > 0.02 * l;
 }
 
 // The origin of a generated combination, from its group and what it holds.
 CaseOrigin generated_origin(const fea::GeneratedCombo& g) {
     if (g.group == fea::ComboGroup::SeismicPart) return CaseOrigin::SeismicPart;
-    if (g.row == fea::ComboRow::Envelope)
-        switch (g.group) {
-        case fea::ComboGroup::Service: return CaseOrigin::ServiceEnvelope;
-        case fea::ComboGroup::Overstrength: return CaseOrigin::OverstrengthEnvelope;
-        default: return CaseOrigin::Envelope;
+    if (g.row == fea::ComboRow::Envelope) switch (g.group) {
+            case fea::ComboGroup::Service:
+                return CaseOrigin::ServiceEnvelope;
+            case fea::ComboGroup::Overstrength:
+                return CaseOrigin::OverstrengthEnvelope;
+            default:
+                return CaseOrigin::Envelope;
         }
     if (g.group == fea::ComboGroup::Overstrength) return CaseOrigin::Overstrength;
     switch (g.row) {
-    case fea::ComboRow::Wind: return CaseOrigin::Wind;
-    case fea::ComboRow::Seismic: return CaseOrigin::Seismic;
-    default: return CaseOrigin::Gravity;
+        case fea::ComboRow::Wind:
+            return CaseOrigin::Wind;
+        case fea::ComboRow::Seismic:
+            return CaseOrigin::Seismic;
+        default:
+            return CaseOrigin::Gravity;
     }
 }
 
@@ -67,8 +71,7 @@ void ensure_quake_cases(Project& p) {
             mark_quake(torsion);
             torsion.origin = d.torsion_origin;
         } else {
-            auto it = std::find_if(p.cases.begin(), p.cases.end(),
-                                   [&](const PCase& c) { return c.name == d.torsion; });
+            auto it = std::find_if(p.cases.begin(), p.cases.end(), [&](const PCase& c) { return c.name == d.torsion; });
             if (it != p.cases.end()) remove_item(p, ItemKind::Case, std::size_t(it - p.cases.begin()));
         }
     }
@@ -125,8 +128,8 @@ void regenerate_combos(Project& p) {
     // 7. project combinations, terms by name
     std::vector<PCombo> out;
     for (const fea::GeneratedCombo& g : generated) {
-        const bool replaced = std::any_of(manual.begin(), manual.end(),
-                                          [&](const PCombo& m) { return m.name == g.name; });
+        const bool replaced =
+            std::any_of(manual.begin(), manual.end(), [&](const PCombo& m) { return m.name == g.name; });
         if (replaced) continue;  // 8. a manual one of that name stands in its place
         PCombo c;
         c.name = g.name;
@@ -137,31 +140,31 @@ void regenerate_combos(Project& p) {
             ComboTermFactor t;
             t.factor = factor;
             switch (src.kind) {
-            case fea::TermSource::Kind::Case:
-                t.term = combo_term::Case{model.cases[src.index].name};
-                break;
-            case fea::TermSource::Kind::Spectral:
-                t.term = combo_term::Spectral{model.spectral[src.index].name};
-                break;
-            case fea::TermSource::Kind::Combo:
-                t.term = combo_term::Combo{generated[src.index].name};
-                break;
+                case fea::TermSource::Kind::Case:
+                    t.term = combo_term::Case{model.cases[src.index].name};
+                    break;
+                case fea::TermSource::Kind::Spectral:
+                    t.term = combo_term::Spectral{model.spectral[src.index].name};
+                    break;
+                case fea::TermSource::Kind::Combo:
+                    t.term = combo_term::Combo{generated[src.index].name};
+                    break;
             }
             c.terms.push_back(std::move(t));
         }
         switch (g.group) {
-        case fea::ComboGroup::SeismicPart:
-            c.design = false, c.purpose = ComboPurpose::Strength;
-            break;
-        case fea::ComboGroup::Strength:
-            c.design = c.origin != CaseOrigin::Envelope, c.purpose = ComboPurpose::Strength;
-            break;
-        case fea::ComboGroup::Service:
-            c.design = false, c.purpose = ComboPurpose::Service;
-            break;
-        case fea::ComboGroup::Overstrength:
-            c.design = false, c.purpose = ComboPurpose::Overstrength;
-            break;
+            case fea::ComboGroup::SeismicPart:
+                c.design = false, c.purpose = ComboPurpose::Strength;
+                break;
+            case fea::ComboGroup::Strength:
+                c.design = c.origin != CaseOrigin::Envelope, c.purpose = ComboPurpose::Strength;
+                break;
+            case fea::ComboGroup::Service:
+                c.design = false, c.purpose = ComboPurpose::Service;
+                break;
+            case fea::ComboGroup::Overstrength:
+                c.design = false, c.purpose = ComboPurpose::Overstrength;
+                break;
         }
         out.push_back(std::move(c));
     }
@@ -173,14 +176,13 @@ std::pair<bool, std::string> orthogonal_requirement(const Project& p) {
     if (!p.seismic.enabled) return {false, "tanpa gempa"};
     const ComboSettings& cs = p.combo_settings;
     if (!cs.orthogonal_auto)
-        return {cs.orthogonal_30,
-                cs.orthogonal_30 ? "diatur manual: dipakai" : "diatur manual: tidak dipakai"};
+        return {cs.orthogonal_30, cs.orthogonal_30 ? "diatur manual: dipakai" : "diatur manual: tidak dipakai"};
     const char sdc = fea::site_coefficients(p.seismic.input).sdc;
     const std::string kds = std::string("KDS ") + sdc;
     if (sdc == 'A' || sdc == 'B') return {false, kds + ": tiap arah ditinjau terpisah (§7.5.2)"};
     if (sdc == 'C') {
-        const bool skewed = std::any_of(p.frames.begin(), p.frames.end(),
-                                        [&](const PFrame& f) { return skewed_horizontal(p, f); });
+        const bool skewed =
+            std::any_of(p.frames.begin(), p.frames.end(), [&](const PFrame& f) { return skewed_horizontal(p, f); });
         if (skewed)
             return {true,
                     "KDS C dengan sistem tidak sejajar sumbu (ketidakberaturan horizontal 5): "

@@ -13,12 +13,10 @@ namespace tavik {
 
 namespace {
 
-
 FrameLoad distributed(LoadDir dir, double a, double b, double wa, double wb) {
     return fea::DistributedLoad{dir, a, b, wa, wb};
 }
 FrameLoad point(LoadDir dir, double a, double p) { return fea::PointLoad{dir, a, p}; }
-
 
 std::string shortest(double v) {
     char buf[64];
@@ -26,9 +24,7 @@ std::string shortest(double v) {
     return std::string(buf, r.ptr);
 }
 
-const Vec3* joint_pos(const Project& p, std::size_t j) {
-    return j < p.joints.size() ? &p.joints[j].pos : nullptr;
-}
+const Vec3* joint_pos(const Project& p, std::size_t j) { return j < p.joints.size() ? &p.joints[j].pos : nullptr; }
 
 // Horizontal, non-truss member with valid end joints: elevation of end i, else none.
 std::optional<double> ring_candidate_level(const Project& p, std::size_t f) {
@@ -131,8 +127,8 @@ double profile_at(std::span<const ProfilePoint> pr, double t) {
     return pr.back().w;
 }
 
-void profile_loads_on_beams(std::span<const LineBeam> beams, std::span<const ProfilePoint> profile,
-                            LoadDir dir, RoofLoadList& out) {
+void profile_loads_on_beams(std::span<const LineBeam> beams, std::span<const ProfilePoint> profile, LoadDir dir,
+                            RoofLoadList& out) {
     for (const LineBeam& lb : beams) {
         const double lo = std::min(lb.t_i, lb.t_j);
         const double hi = std::max(lb.t_i, lb.t_j);
@@ -155,8 +151,7 @@ void profile_loads_on_beams(std::span<const LineBeam> beams, std::span<const Pro
 RoofProfile hip_eave_profile(const HipLayout& h, double q) {
     const double a = h.span / 2;
     const double b = q * h.overhang;
-    if (h.length > h.span)
-        return {{h.a0, b}, {h.a0 + a, q * a + b}, {h.a1 - a, q * a + b}, {h.a1, b}};
+    if (h.length > h.span) return {{h.a0, b}, {h.a0 + a, q * a + b}, {h.a1 - a, q * a + b}, {h.a1, b}};
     return {{h.a0, b}, {(h.a0 + h.a1) / 2, q * h.length / 2 + b}, {h.a1, b}};
 }
 
@@ -187,13 +182,11 @@ std::pair<double, std::vector<std::size_t>> top_ring_beams(const Project& p) {
         if (const auto z = ring_candidate_level(p, f)) level = std::max(level, *z);
     std::vector<std::size_t> members;
     if (std::isinf(level)) return {level, members};
-    for (auto f = next_frame_at_level(p, level, 0); f; f = next_frame_at_level(p, level, *f + 1))
-        members.push_back(*f);
+    for (auto f = next_frame_at_level(p, level, 0); f; f = next_frame_at_level(p, level, *f + 1)) members.push_back(*f);
     return {level, members};
 }
 
-std::vector<LineBeam> ring_beams_on_line(const Project& p, std::span<const std::size_t> members,
-                                         int axis, double c) {
+std::vector<LineBeam> ring_beams_on_line(const Project& p, std::span<const std::size_t> members, int axis, double c) {
     std::vector<LineBeam> out;
     for (std::size_t f : members) {
         if (f >= p.frames.size()) continue;
@@ -270,8 +263,8 @@ bool lay_out_roof(const Project& p, const RoofDef& def, RoofResult& r, Layout& l
     lay.eave1 = ring_beams_on_line(p, ring, axis, lay.c0);
     lay.eave2 = ring_beams_on_line(p, ring, axis, lay.c1);
     if (lay.eave1.empty() || lay.eave2.empty())
-        r.notes.push_back(std::string("Atap: balok ring di tepi ") + (r.ridge_along_x ? "y" : "x") +
-                          " = " + fixed(lay.c0, 2) + " / " + fixed(lay.c1, 2) + " m tidak lengkap.");
+        r.notes.push_back(std::string("Atap: balok ring di tepi ") + (r.ridge_along_x ? "y" : "x") + " = " +
+                          fixed(lay.c0, 2) + " / " + fixed(lay.c1, 2) + " m tidak lengkap.");
     if (def.form == 1) {
         lay.end0 = ring_beams_on_line(p, ring, 1 - axis, lay.a0);
         lay.end1 = ring_beams_on_line(p, ring, 1 - axis, lay.a1);
@@ -280,8 +273,7 @@ bool lay_out_roof(const Project& p, const RoofDef& def, RoofResult& r, Layout& l
 }
 
 void roof_intensities(const Project& p, const RoofDef& def, const Layout& lay, RoofResult& r) {
-    r.dead_q = (def.cover_q + def.frame_q) / std::max(std::cos(r.slope), 0.2) + def.ceiling_q +
-               def.me_q;
+    r.dead_q = (def.cover_q + def.frame_q) / std::max(std::cos(r.slope), 0.2) + def.ceiling_q + def.me_q;
     const double k = def.form == 2 ? 1.0 : 2.0;
     r.trib_area = (r.span + k * r.overhang) * lay.s;
     r.r1 = roof_live_r1(r.trib_area);
@@ -312,8 +304,7 @@ void hip_roof(const RoofDef& def, const Layout& lay, RoofResult& r) {
     r.hip = true;
     r.truss_count = 0;
     r.truss_spacing = 0.0;
-    HipLayout h{lay.a0, lay.a1, lay.c0, lay.c1, r.span, r.length, r.overhang,
-                lay.eave1, lay.eave2, lay.end0, lay.end1};
+    HipLayout h{lay.a0, lay.a1, lay.c0, lay.c1, r.span, r.length, r.overhang, lay.eave1, lay.eave2, lay.end0, lay.end1};
     const double a = r.span / 2;
     apply_hip_loads(h, r.dead_q, r.dead_loads);
     apply_hip_loads(h, r.live_q, r.live_loads);
@@ -353,8 +344,8 @@ void hip_roof(const RoofDef& def, const Layout& lay, RoofResult& r) {
 }
 
 // Point loads of one truss support on its eave beams; false when no ring beam is under it.
-bool place_support_loads(const Project& p, const std::vector<LineBeam>& eave, double t,
-                         const RoofSupportRow& row, RoofResult& r) {
+bool place_support_loads(const Project& p, const std::vector<LineBeam>& eave, double t, const RoofSupportRow& row,
+                         RoofResult& r) {
     const LineBeam* hit = nullptr;
     for (const LineBeam& lb : eave)
         if (std::min(lb.t_i, lb.t_j) - 1e-6 <= t && t <= std::max(lb.t_i, lb.t_j) + 1e-6) {
@@ -396,8 +387,7 @@ void truss_roof(const Project& p, const RoofDef& def, const Layout& lay, RoofRes
         } else {
             const double area = (span + ov) * wk;
             const double far = (span - ov) * area * 0.5 / span;
-            share = high_c1 ? std::array<double, 2>{area - far, far}
-                            : std::array<double, 2>{far, area - far};
+            share = high_c1 ? std::array<double, 2>{area - far, far} : std::array<double, 2>{far, area - far};
         }
         for (int s = 0; s < 2; ++s) {
             const Vec3 at = plan_point(r, t, s == 0 ? lay.c0 : lay.c1, r.level);
@@ -450,8 +440,8 @@ void truss_roof(const Project& p, const RoofDef& def, const Layout& lay, RoofRes
             RoofSupportRow& row = rows[s];
             row.uplift = std::min({row.wx_vertical, row.wy_vertical, 0.0}) + 0.9 * row.dead;
             if (!place_support_loads(p, s == 0 ? lay.eave1 : lay.eave2, t, row, r))
-                r.notes.push_back("Atap: tumpuan kuda-kuda di " + fixed(row.x, 2) + ", " +
-                                  fixed(row.y, 2) + " tidak berada di balok ring.");
+                r.notes.push_back("Atap: tumpuan kuda-kuda di " + fixed(row.x, 2) + ", " + fixed(row.y, 2) +
+                                  " tidak berada di balok ring.");
         }
         r.supports.push_back(rows[0]);
         r.supports.push_back(rows[1]);
@@ -551,8 +541,7 @@ void ensure_roof_load_cases(Project& p) {
             if (c.name == n) return true;
         return false;
     };
-    if (!has_kind({CaseKind::Dead, CaseKind::SuperDead}))
-        find_or_add_case(p, "SDL", CaseKind::SuperDead);
+    if (!has_kind({CaseKind::Dead, CaseKind::SuperDead})) find_or_add_case(p, "SDL", CaseKind::SuperDead);
     if (!has_kind({CaseKind::RoofLive})) find_or_add_case(p, "Lr", CaseKind::RoofLive);
     if (roof_rain_load(def.rain, def.rain_head, def.slope_deg) > 0.0 && !has_kind({CaseKind::Rain}))
         find_or_add_case(p, "R", CaseKind::Rain);
@@ -565,44 +554,38 @@ void ensure_roof_load_cases(Project& p) {
     }
 }
 
-std::vector<std::pair<std::string, std::string>> roof_summary_rows(const RoofDef& def,
-                                                                   const RoofResult& r) {
+std::vector<std::pair<std::string, std::string>> roof_summary_rows(const RoofDef& def, const RoofResult& r) {
     std::vector<std::pair<std::string, std::string>> rows;
-    const char* forms[] = {"Pelana (gable)", "Perisai / limasan (hip)",
-                           "Sandar / setengah kuda-kuda (mono)"};
+    const char* forms[] = {"Pelana (gable)", "Perisai / limasan (hip)", "Sandar / setengah kuda-kuda (mono)"};
     rows.emplace_back("Bentuk", forms[std::min<std::size_t>(def.form, 2)]);
     rows.emplace_back("Arah bubungan", r.ridge_along_x ? "sejajar sumbu X" : "sejajar sumbu Y");
-    rows.emplace_back("Bentang kuda-kuda / panjang",
-                      fixed(r.span, 2) + " m / " + fixed(r.length, 2) + " m");
-    rows.emplace_back("Kemiringan / tinggi atap",
-                      fixed(def.slope_deg, 1) + "° / " + fixed(r.rise, 2) + " m");
+    rows.emplace_back("Bentang kuda-kuda / panjang", fixed(r.span, 2) + " m / " + fixed(r.length, 2) + " m");
+    rows.emplace_back("Kemiringan / tinggi atap", fixed(def.slope_deg, 1) + "° / " + fixed(r.rise, 2) + " m");
     if (r.truss_count > 0)
-        rows.emplace_back("Jumlah kuda-kuda, jarak",
-                          std::to_string(r.truss_count) + " buah @ " + fixed(r.truss_spacing, 2) +
-                              " m (rencana " + fixed(def.spacing, 2) + " m)");
+        rows.emplace_back("Jumlah kuda-kuda, jarak", std::to_string(r.truss_count) + " buah @ " +
+                                                         fixed(r.truss_spacing, 2) + " m (rencana " +
+                                                         fixed(def.spacing, 2) + " m)");
     rows.emplace_back("Penutup + rangka (bidang miring)",
                       fixed(def.cover_q, 2) + " + " + fixed(def.frame_q, 2) + " kN/m² → /cos α");
-    rows.emplace_back("Plafon + penggantung, ME",
-                      fixed(def.ceiling_q, 2) + " + " + fixed(def.me_q, 2) + " kN/m²");
+    rows.emplace_back("Plafon + penggantung, ME", fixed(def.ceiling_q, 2) + " + " + fixed(def.me_q, 2) + " kN/m²");
     rows.emplace_back("qD atap (bidang datar)", fixed(r.dead_q, 3) + " kN/m²");
     rows.emplace_back("Lr = 0,96·R1·R2 (SNI 1727 §4.8.2)",
-                      "At = " + fixed(r.trib_area, 1) + " m², R1 = " + fixed(r.r1, 2) +
-                          ", R2 = " + fixed(r.r2, 2) + " → " + fixed(r.live_q, 3) + " kN/m²");
+                      "At = " + fixed(r.trib_area, 1) + " m², R1 = " + fixed(r.r1, 2) + ", R2 = " + fixed(r.r2, 2) +
+                          " → " + fixed(r.live_q, 3) + " kN/m²");
     std::string rain = "tidak diperhitungkan";
     if (def.rain == 1)
         rain = "PPIUG 1983: (0,40 − 0,008·α) ≤ 0,20 → " + fixed(r.rain_q, 3) + " kN/m²";
     else if (def.rain == 2)
-        rain = "SNI 1727 Bab 8: 0,0098·(ds+dh) = 0,0098·" + shortest(def.rain_head) + " → " +
-               fixed(r.rain_q, 3) + " kN/m²";
+        rain = "SNI 1727 Bab 8: 0,0098·(ds+dh) = 0,0098·" + shortest(def.rain_head) + " → " + fixed(r.rain_q, 3) +
+               " kN/m²";
     rows.emplace_back("Air hujan R", rain);
     if (def.wind) {
         rows.emplace_back("Angin atap (SNI 1727 Gbr 27.3-1)",
-                          "h = " + fixed(r.mean_height, 2) + " m, qh = " + fixed(r.qh, 3) +
-                              " kN/m², Cp angin datang " + fixed(r.cp_windward, 2) + ", pergi " +
-                              fixed(r.cp_leeward, 2) + ", GCpi ±" + fixed(r.gcpi, 2));
-        rows.emplace_back("Tekanan neto (hisap +GCpi)",
-                          "datang " + fixed(r.p_windward, 3) + ", pergi " + fixed(r.p_leeward, 3) +
-                              " kN/m² (negatif = angkat)");
+                          "h = " + fixed(r.mean_height, 2) + " m, qh = " + fixed(r.qh, 3) + " kN/m², Cp angin datang " +
+                              fixed(r.cp_windward, 2) + ", pergi " + fixed(r.cp_leeward, 2) + ", GCpi ±" +
+                              fixed(r.gcpi, 2));
+        rows.emplace_back("Tekanan neto (hisap +GCpi)", "datang " + fixed(r.p_windward, 3) + ", pergi " +
+                                                            fixed(r.p_leeward, 3) + " kN/m² (negatif = angkat)");
     }
     return rows;
 }

@@ -39,7 +39,8 @@ std::string places(const RunError& e, Lang lang) {
     for (const std::string& d : e.diaphragms) parts.push_back(in("diafragma ", "diaphragm ") + d);
     if (!e.joints.empty()) parts.push_back(joint_list(e.joints, lang));
     if (e.mesh_joints > 0)
-        parts.push_back(std::to_string(e.mesh_joints) + " " + in("titik jaring pelat/dinding", "slab/wall mesh joints"));
+        parts.push_back(std::to_string(e.mesh_joints) + " " +
+                        in("titik jaring pelat/dinding", "slab/wall mesh joints"));
     std::string out;
     for (std::size_t k = 0; k < parts.size(); ++k) out += (k ? "; " : "") + parts[k];
     return out;
@@ -57,16 +58,19 @@ std::string quoted_list(std::span<const std::string> names) {
 std::string run_failure_text(const RunError& e, Lang lang) {
     const auto in = [lang](const char* id, const char* en) { return std::string(in_lang(lang, id, en)); };
     switch (e.kind) {
-        case RunFailure::Refused: return e.text;
+        case RunFailure::Refused:
+            return e.text;
         case RunFailure::Unstable: {
             const std::string where = places(e, lang);
-            return in("Struktur tidak stabil", "Unstable structure") + ": " + in("tidak ada kekakuan pada ", "no stiffness at ") +
+            return in("Struktur tidak stabil", "Unstable structure") + ": " +
+                   in("tidak ada kekakuan pada ", "no stiffness at ") +
                    (where.empty() ? in("ada bagian struktur", "a part of the structure") : where) +
                    in(" (mekanisme). Periksa tumpuan dan pelepasan ujung batang.",
                       " (a mechanism). Check the supports and the member end releases.");
         }
         case RunFailure::Invalid:
-            return in("Model analisa tidak dapat dibentuk pada ", "The analysis model cannot be formed at ") + places(e, lang) +
+            return in("Model analisa tidak dapat dibentuk pada ", "The analysis model cannot be formed at ") +
+                   places(e, lang) +
                    in(". Periksa zona kaku, pelepasan ujung dan geometri elemen tersebut; rinciannya ada di log.",
                       ". Check the rigid end zones, end releases and geometry of those elements; the details are in "
                       "the log.");
@@ -75,13 +79,15 @@ std::string run_failure_text(const RunError& e, Lang lang) {
                    in("\" tidak berhingga (NaN atau ∞). Periksa besaran beban, kekakuan dan koordinat.",
                       "\" gave values that are not finite (NaN or ∞). Check the load magnitudes, stiffnesses and "
                       "coordinates.");
-        case RunFailure::Failed: break;
+        case RunFailure::Failed:
+            break;
     }
     if (e.no_mass)
-        return in("Analisa ragam gagal: model tidak memiliki massa. Periksa sumber massa (kasus dan faktornya) dan berat "
-                  "jenis material.",
-                  "The modal analysis failed: the model has no mass. Check the mass source (its cases and factors) and "
-                  "the unit weights of the materials.");
+        return in(
+            "Analisa ragam gagal: model tidak memiliki massa. Periksa sumber massa (kasus dan faktornya) dan berat "
+            "jenis material.",
+            "The modal analysis failed: the model has no mass. Check the mass source (its cases and factors) and "
+            "the unit weights of the materials.");
     if (!e.load_cases.empty())
         return in(e.load_cases.size() == 1 ? "Beban kasus " : "Beban kasus-kasus ",
                   e.load_cases.size() == 1 ? "The loads of case " : "The loads of cases ") +

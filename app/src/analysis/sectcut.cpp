@@ -96,7 +96,7 @@ std::optional<ShellCut> cut_shell(const fea::FeModel& m, const fea::Results& blo
     Vec3 n = cross(g.e3, (1.0 / l) * d);  // in-plane normal of the cut line
     if (along(n, axis) < 0.0) n = -1.0 * n;
     if (along(n, axis) < 1e-6) return std::nullopt;  // the shell lies nearly in the plane
-    const auto& r = block.shell_forces[s];            // Nx, Ny, Nxy, Mx, My, Mxy, Vx, Vy
+    const auto& r = block.shell_forces[s];           // Nx, Ny, Nxy, Mx, My, Mxy, Vx, Vy
     const double m1 = dot(n, g.e1), m2 = dot(n, g.e2);
     const double t1 = r[0] * m1 + r[2] * m2, t2 = r[2] * m1 + r[1] * m2, t3 = r[6] * m1 + r[7] * m2;
     return ShellCut{-l * (t1 * g.e1 + t2 * g.e2 + t3 * g.e3), 0.5 * (hits[0] + hits[1])};
@@ -245,7 +245,9 @@ private:
         const fea::FeModel& m = o_.model;
         std::size_t k = t.index;
         switch (t.kind) {
-            case fea::TermSource::Kind::Case: if (k >= m.cases.size()) return std::nullopt; break;
+            case fea::TermSource::Kind::Case:
+                if (k >= m.cases.size()) return std::nullopt;
+                break;
             case fea::TermSource::Kind::Spectral:
                 if (k >= m.spectral.size()) return std::nullopt;
                 k += m.cases.size();
@@ -281,9 +283,12 @@ private:
                     const double lo = std::min(a, b), hi = std::max(a, b);
                     double& out_lo = out.rows[r].lo[k];
                     double& out_hi = out.rows[r].hi[k];
-                    if (!envelope) out_lo += lo, out_hi += hi;
-                    else if (first) out_lo = lo, out_hi = hi;
-                    else out_lo = std::min(out_lo, lo), out_hi = std::max(out_hi, hi);
+                    if (!envelope)
+                        out_lo += lo, out_hi += hi;
+                    else if (first)
+                        out_lo = lo, out_hi = hi;
+                    else
+                        out_lo = std::min(out_lo, lo), out_hi = std::max(out_hi, hi);
                 }
             first = false;
         }

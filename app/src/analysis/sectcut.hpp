@@ -40,7 +40,7 @@ struct CutRow {
 };
 
 struct CutResult {
-    std::vector<CutRow> members;  // one per member cut, in frame order
+    std::vector<CutRow> members;      // one per member cut, in frame order
     CutRow frames{"Frames", {}, {}};  // the member rows summed
     CutRow shells{"Shell", {}, {}};
     CutRow total{"Total", {}, {}};

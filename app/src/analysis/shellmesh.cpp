@@ -56,8 +56,7 @@ std::size_t NodeKeyHash::operator()(const NodeKey& k) const noexcept {
     return static_cast<std::size_t>(h);
 }
 
-std::size_t mesh_node_at(NodeIndex& index, std::span<const DiaphragmLevel> levels, FeModel& model,
-                         const Vec3& p) {
+std::size_t mesh_node_at(NodeIndex& index, std::span<const DiaphragmLevel> levels, FeModel& model, const Vec3& p) {
     const NodeKey key = node_key(p);
     if (const auto it = index.find(key); it != index.end()) return it->second;
     fea::FeJoint j;
@@ -113,8 +112,7 @@ Cell oriented_cell(Cell c, const Vec3& n) {
     return c;
 }
 
-std::vector<Cell> four_corner_cells(const PArea& area, const std::array<Vec3, 4>& p, const Vec3& n,
-                                    double h) {
+std::vector<Cell> four_corner_cells(const PArea& area, const std::array<Vec3, 4>& p, const Vec3& n, double h) {
     const double l01 = fea::norm(p[1] - p[0]);
     const double l03 = fea::norm(p[3] - p[0]);
     std::vector<double> ub{0.0, 1.0}, vb{0.0, 1.0};
@@ -249,8 +247,8 @@ struct MeshRun {
 
 std::string area_label(std::size_t area) { return "Area A" + std::to_string(area + 1); }
 
-void support_wall_base(const Project& project, const PArea& area, std::span<const std::size_t> nodes,
-                       MeshRun& run, FeModel& model, MeshMap& map) {
+void support_wall_base(const Project& project, const PArea& area, std::span<const std::size_t> nodes, MeshRun& run,
+                       FeModel& model, MeshMap& map) {
     const std::size_t nc = area.joints.size();
     for (std::size_t k = 0; k < nc; ++k) {
         const std::size_t a = area.joints[k], b = area.joints[(k + 1) % nc];
@@ -286,8 +284,8 @@ void mesh_one_area(const Project& project, std::size_t ai, MeshRun& run, FeModel
         warnings.push_back(label + ": belum ada tipe pelat untuk area shell; diabaikan.");
         return;
     }
-    const bool joints_ok = std::all_of(area.joints.begin(), area.joints.end(),
-                                       [&](std::size_t j) { return j < project.joints.size(); });
+    const bool joints_ok =
+        std::all_of(area.joints.begin(), area.joints.end(), [&](std::size_t j) { return j < project.joints.size(); });
     const std::string bad_shape = label + ": jaring elemen tidak dapat dibuat (bentuk area tidak sah).";
     if (!joints_ok) {
         warnings.push_back(bad_shape);
@@ -496,8 +494,7 @@ struct Interior {
 
 // Mesh nodes within 1 mm of the member's axis and more than 0.1 mm from both ends, sorted by
 // (position, node index), which is the node-order stable sort of a scan over all nodes.
-std::vector<Interior> interior_nodes(const FeModel& model, const NodeGrid& grid, const Vec3& pi,
-                                     const Vec3& pj) {
+std::vector<Interior> interior_nodes(const FeModel& model, const NodeGrid& grid, const Vec3& pi, const Vec3& pj) {
     std::vector<Interior> out;
     const Vec3 d = pj - pi;
     const double L = fea::norm(d);
@@ -510,9 +507,12 @@ std::vector<Interior> interior_nodes(const FeModel& model, const NodeGrid& grid,
         if (fea::norm(r - s * u) < 0.001) out.push_back({s, k});
     };
     const double pad = 0.0011;
-    const std::int64_t x0 = NodeGrid::coord(std::min(pi.x, pj.x) - pad), x1 = NodeGrid::coord(std::max(pi.x, pj.x) + pad);
-    const std::int64_t y0 = NodeGrid::coord(std::min(pi.y, pj.y) - pad), y1 = NodeGrid::coord(std::max(pi.y, pj.y) + pad);
-    const std::int64_t z0 = NodeGrid::coord(std::min(pi.z, pj.z) - pad), z1 = NodeGrid::coord(std::max(pi.z, pj.z) + pad);
+    const std::int64_t x0 = NodeGrid::coord(std::min(pi.x, pj.x) - pad),
+                       x1 = NodeGrid::coord(std::max(pi.x, pj.x) + pad);
+    const std::int64_t y0 = NodeGrid::coord(std::min(pi.y, pj.y) - pad),
+                       y1 = NodeGrid::coord(std::max(pi.y, pj.y) + pad);
+    const std::int64_t z0 = NodeGrid::coord(std::min(pi.z, pj.z) - pad),
+                       z1 = NodeGrid::coord(std::max(pi.z, pj.z) + pad);
     const double n_cells = double(x1 - x0 + 1) * double(y1 - y0 + 1) * double(z1 - z0 + 1);
     if (n_cells > double(grid.cells.size())) {
         // a long diagonal member spans more cubes than hold nodes: test the filled cubes
@@ -526,9 +526,8 @@ std::vector<Interior> interior_nodes(const FeModel& model, const NodeGrid& grid,
                     if (const auto it = grid.cells.find({x, y, z}); it != grid.cells.end())
                         for (const auto k : it->second) test(k);
     }
-    std::sort(out.begin(), out.end(), [](const Interior& a, const Interior& b) {
-        return a.s < b.s || (a.s == b.s && a.node < b.node);
-    });
+    std::sort(out.begin(), out.end(),
+              [](const Interior& a, const Interior& b) { return a.s < b.s || (a.s == b.s && a.node < b.node); });
     return out;
 }
 
@@ -741,8 +740,7 @@ void move_frame_loads_to_pieces(FeModel& model, const MeshMap& map) {
     }
 }
 
-void add_member_loads(const MeshMap* map, fea::FeCase& c,
-                      std::span<const std::pair<FrameLoad, std::size_t>> loads) {
+void add_member_loads(const MeshMap* map, fea::FeCase& c, std::span<const std::pair<FrameLoad, std::size_t>> loads) {
     for (const auto& [load, member] : loads) {
         if (!map) {
             c.frame_loads.emplace_back(load, member);
@@ -822,8 +820,7 @@ void move_base_reactions(const MeshMap& map, fea::Results& part) {
 }  // namespace
 
 void map_mesh_results(const MeshMap* map, std::size_t stations, std::vector<std::vector<double>>& station_positions,
-                      std::vector<fea::ResultSet>& sets,
-                      std::vector<std::vector<std::array<double, 12>>>& end_forces) {
+                      std::vector<fea::ResultSet>& sets, std::vector<std::vector<std::array<double, 12>>>& end_forces) {
     if (!map) return;
     // 1–2. old positions per piece, new ones per member
     const std::vector<std::vector<double>> old_positions = station_positions;

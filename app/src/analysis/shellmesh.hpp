@@ -5,8 +5,8 @@
 // joints, the model's whole members restored. Units: kN, m, kPa, kN/m³.
 #pragma once
 
-#include "results.hpp"
 #include "project/types.hpp"
+#include "results.hpp"
 
 #include <array>
 #include <cstddef>
@@ -43,10 +43,10 @@ struct WallBaseNode {
 };
 
 struct MeshMap {
-    std::vector<fea::FeMember> member_frames;     // the frames before splitting: the members
-    std::vector<std::vector<MeshPiece>> pieces;   // per member, in order along it
-    std::vector<AreaShells> area_shells;          // per area that received shells, area order
-    std::vector<WallBaseNode> base_nodes;         // at most one record per node
+    std::vector<fea::FeMember> member_frames;    // the frames before splitting: the members
+    std::vector<std::vector<MeshPiece>> pieces;  // per member, in order along it
+    std::vector<AreaShells> area_shells;         // per area that received shells, area order
+    std::vector<WallBaseNode> base_nodes;        // at most one record per node
 };
 
 // Node key: coordinates in whole millimetres, rounded half away from zero.
@@ -60,8 +60,8 @@ NodeKey node_key(const Vec3& p);
 
 // Elevation of a rigid diaphragm that mesh nodes join.
 struct DiaphragmLevel {
-    double z = 0.0;              // m
-    std::size_t diaphragm = 0;   // index into the model's diaphragms
+    double z = 0.0;             // m
+    std::size_t diaphragm = 0;  // index into the model's diaphragms
 };
 
 // A meshed four-corner wall, for continuing beam ends into it.
@@ -74,31 +74,27 @@ struct WallPlane {
 // Meshes every shell area and every wall of the project into `model` (just built from the
 // project), splits the members at the new nodes, continues beam ends into walls and moves the
 // member loads onto the pieces. Absent, with the model untouched, when nothing is to be meshed.
-std::optional<MeshMap> mesh_areas(const Project& project, fea::FeModel& model,
-                                  std::vector<std::string>& warnings);
+std::optional<MeshMap> mesh_areas(const Project& project, fea::FeModel& model, std::vector<std::string>& warnings);
 
 // Subdivision of [0, 1] through the given breaks into steps no longer than h over `length`.
 std::vector<double> mesh_breakpoints(std::vector<double> breaks, double h, double length);
 
 // The model joint at `p`; a new mesh node (entered in the index) when there is none.
-std::size_t mesh_node_at(NodeIndex& index, std::span<const DiaphragmLevel> levels,
-                         fea::FeModel& model, const Vec3& p);
+std::size_t mesh_node_at(NodeIndex& index, std::span<const DiaphragmLevel> levels, fea::FeModel& model, const Vec3& p);
 
 // Replaces the model's frames by their pieces between the mesh nodes (joints from
 // `n_joints_before` on) that lie on them, and fills `map.pieces`.
 void split_frames_at_mesh_nodes(fea::FeModel& model, std::size_t n_joints_before, MeshMap& map);
 
 // Continues piece ends that arrive in a wall's plane into the wall as embedded frames.
-void embed_beam_ends(fea::FeModel& model, std::span<const WallPlane> walls,
-                     std::vector<std::string>& warnings);
+void embed_beam_ends(fea::FeModel& model, std::span<const WallPlane> walls, std::vector<std::string>& warnings);
 
 // True when `p` lies in the wall's plane (within 1 mm) and inside or on its outline.
 bool point_in_wall(const WallPlane& wall, const Vec3& p);
 
 // One member load placed on the pieces of `member`: (load, piece frame) parts in piece order.
 // Nothing when the member has no pieces.
-std::vector<std::pair<fea::FrameLoad, std::size_t>> place_load_on_pieces(const MeshMap& map,
-                                                                         std::size_t member,
+std::vector<std::pair<fea::FrameLoad, std::size_t>> place_load_on_pieces(const MeshMap& map, std::size_t member,
                                                                          const fea::FrameLoad& load);
 
 // Rewrites every case's member loads (given on members) as loads on the pieces.
@@ -121,10 +117,8 @@ std::vector<fea::Six> interpolate_piece_stations(std::span<const MeshPiece> piec
 // positions (per frame, m), member station values of every set, member end forces (per case,
 // per frame) and wall-base reactions. Nothing changes without a map; a stopped job's results are
 // left half rewritten, for its caller to drop.
-void map_mesh_results(const MeshMap* map, std::size_t stations,
-                      std::vector<std::vector<double>>& station_positions,
-                      std::vector<fea::ResultSet>& sets,
-                      std::vector<std::vector<std::array<double, 12>>>& end_forces);
+void map_mesh_results(const MeshMap* map, std::size_t stations, std::vector<std::vector<double>>& station_positions,
+                      std::vector<fea::ResultSet>& sets, std::vector<std::vector<std::array<double, 12>>>& end_forces);
 
 // Gives the model its whole members back: every load on a piece moves to the piece's member
 // (a load "to the end" of a piece ends at the piece's end; loads on embedded frames are

@@ -1,7 +1,7 @@
 #include "analysis/trusswiz.hpp"
 
-#include "project/doc.hpp"
 #include "analysis/roof.hpp"
+#include "project/doc.hpp"
 
 #include <algorithm>
 #include <array>
@@ -44,15 +44,12 @@ TrussParams sanitised(const TrussParams& in) {
 Material truss_material_record(TrussMaterial m) {
     switch (m) {
         case TrussMaterial::ColdFormed:
-            return {"Baja ringan G550", MaterialKind::Steel, 200000000.0, 0.3, 78.5, 550000.0,
-                    550000.0, true};
+            return {"Baja ringan G550", MaterialKind::Steel, 200000000.0, 0.3, 78.5, 550000.0, 550000.0, true};
         case TrussMaterial::HotRolled:
-            return {"BJ41 (Steel)", MaterialKind::Steel, 200000000.0, 0.3, 77.0, 250000.0,
-                    410000.0, false};
+            return {"BJ41 (Steel)", MaterialKind::Steel, 200000000.0, 0.3, 77.0, 250000.0, 410000.0, false};
         case TrussMaterial::Timber:
         default:
-            return {"Kayu E20 (isi nilai acuan)", MaterialKind::Timber, 19000000.0, 0.3, 8.0, 0.0,
-                    0.0, true};
+            return {"Kayu E20 (isi nilai acuan)", MaterialKind::Timber, 19000000.0, 0.3, 8.0, 0.0, 0.0, true};
     }
 }
 
@@ -63,8 +60,8 @@ std::size_t find_or_add_material(Project& p, TrussMaterial kind) {
     p.materials.push_back(rec);
     const std::size_t idx = p.materials.size() - 1;
     if (kind == TrussMaterial::Timber) {
-        const bool named = std::any_of(p.timber.begin(), p.timber.end(),
-                                       [&](const TimberRef& t) { return t.material == idx; });
+        const bool named =
+            std::any_of(p.timber.begin(), p.timber.end(), [&](const TimberRef& t) { return t.material == idx; });
         if (!named) {
             TimberRef t;
             t.material = idx;
@@ -86,14 +83,11 @@ std::string_view trim(std::string_view s) {
 std::optional<double> read_number(std::string_view s) {
     double v = 0.0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || !(v > 0.0))
-        return std::nullopt;
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || !(v > 0.0)) return std::nullopt;
     return v;
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Text with a fixed number of decimals and a decimal point; no "-0.00".
 
@@ -263,8 +257,7 @@ void load_side(Project& p, const std::vector<TopChord>& side, const std::vector<
             const double a = std::clamp(on->j_outer ? d : on->length - d, 0.0, on->length);
             for (const LoadEntry& e : loads)
                 if (e.value != 0.0)
-                    p.cases[e.case_].frame_loads.push_back(
-                        {on->frame, PointLoad{e.dir, a, e.value * trib}});
+                    p.cases[e.case_].frame_loads.push_back({on->frame, PointLoad{e.dir, a, e.value * trib}});
         }
     } else {
         for (const TopChord& c : side)
@@ -293,11 +286,15 @@ std::string_view material_note(TrussMaterial m) {
 
 std::string_view truss_form_name(TrussForm f) {
     switch (f) {
-        case TrussForm::QueenPost: return "Kayu: tiang rangkap (dua tiang + balok kunci)";
-        case TrussForm::WebW: return "Baja ringan: tipe W";
-        case TrussForm::HalfTruss: return "Setengah kuda-kuda / atap sandar";
+        case TrussForm::QueenPost:
+            return "Kayu: tiang rangkap (dua tiang + balok kunci)";
+        case TrussForm::WebW:
+            return "Baja ringan: tipe W";
+        case TrussForm::HalfTruss:
+            return "Setengah kuda-kuda / atap sandar";
         case TrussForm::KingPost:
-        default: return "Kayu: tiang makelar + skor";
+        default:
+            return "Kayu: tiang makelar + skor";
     }
 }
 
@@ -346,8 +343,8 @@ std::size_t truss_section(Project& p, std::string_view name, std::size_t materia
     return p.sections.size() - 1;
 }
 
-fea::Result<std::string> generate_roof_truss(Project& p, const TrussParams& in,
-                                             std::size_t dead_case, std::size_t sdl_case) {
+fea::Result<std::string> generate_roof_truss(Project& p, const TrussParams& in, std::size_t dead_case,
+                                             std::size_t sdl_case) {
     const TrussParams prm = sanitised(in);
     const auto form = static_cast<TrussForm>(prm.form);
     // 1. normalise
@@ -362,11 +359,19 @@ fea::Result<std::string> generate_roof_truss(Project& p, const TrussParams& in,
     // 4. geometry, 5. mirror
     TrussLayout g;
     switch (form) {
-        case TrussForm::QueenPost: g = queen_post(p, L, t); break;
-        case TrussForm::WebW: g = web_w(p, L, t, prm.panels); break;
-        case TrussForm::HalfTruss: g = king_post_or_half(p, L, t, prm.panels, true); break;
+        case TrussForm::QueenPost:
+            g = queen_post(p, L, t);
+            break;
+        case TrussForm::WebW:
+            g = web_w(p, L, t, prm.panels);
+            break;
+        case TrussForm::HalfTruss:
+            g = king_post_or_half(p, L, t, prm.panels, true);
+            break;
         case TrussForm::KingPost:
-        default: g = king_post_or_half(p, L, t, prm.panels, false); break;
+        default:
+            g = king_post_or_half(p, L, t, prm.panels, false);
+            break;
     }
     if (form == TrussForm::KingPost || form == TrussForm::WebW) mirror(p, g, L);
     const std::vector<std::size_t> top_without_tips = g.top;
@@ -378,11 +383,9 @@ fea::Result<std::string> generate_roof_truss(Project& p, const TrussParams& in,
     // 7. members
     std::vector<std::size_t> top_frames, bottom_frames;
     for (std::size_t k = 0; k + 1 < g.top.size(); ++k)
-        if (const auto f = add_frame_once(p, g.top[k], g.top[k + 1], chord, false))
-            top_frames.push_back(*f);
+        if (const auto f = add_frame_once(p, g.top[k], g.top[k + 1], chord, false)) top_frames.push_back(*f);
     for (std::size_t k = 0; k + 1 < g.bottom.size(); ++k)
-        if (const auto f = add_frame_once(p, g.bottom[k], g.bottom[k + 1], chord, false))
-            bottom_frames.push_back(*f);
+        if (const auto f = add_frame_once(p, g.bottom[k], g.bottom[k + 1], chord, false)) bottom_frames.push_back(*f);
     for (const auto& [a, b] : g.straining) add_frame_once(p, a, b, chord, false);
     for (const auto& [a, b] : g.webs) add_frame_once(p, a, b, web, true);
     // 8. supports: pin in the truss plane, roller along X
@@ -391,15 +394,12 @@ fea::Result<std::string> generate_roof_truss(Project& p, const TrussParams& in,
     // 9. self weight
     p.cases[dead_case].self_weight = 1.0;
     // 10. loads
-    return add_truss_loads(p, prm, L, theta_deg, dead_case, sdl_case, top_without_tips,
-                           top_frames, bottom_frames);
+    return add_truss_loads(p, prm, L, theta_deg, dead_case, sdl_case, top_without_tips, top_frames, bottom_frames);
 }
 
-std::string add_truss_loads(Project& p, const TrussParams& in, double L, double slope_geom_deg,
-                            std::size_t dead_case, std::size_t sdl_case,
-                            const std::vector<std::size_t>& top_joints,
-                            const std::vector<std::size_t>& top_frames,
-                            const std::vector<std::size_t>& bottom_frames) {
+std::string add_truss_loads(Project& p, const TrussParams& in, double L, double slope_geom_deg, std::size_t dead_case,
+                            std::size_t sdl_case, const std::vector<std::size_t>& top_joints,
+                            const std::vector<std::size_t>& top_frames, const std::vector<std::size_t>& bottom_frames) {
     const TrussParams prm = sanitised(in);
     const auto form = static_cast<TrussForm>(prm.form);
     const bool half = form == TrussForm::HalfTruss;
@@ -420,8 +420,7 @@ std::string add_truss_loads(Project& p, const TrussParams& in, double L, double 
     const double r2 = f <= 4.0 ? 1.0 : f >= 12.0 ? 0.6 : 1.2 - 0.05 * f;
     const double lr = std::clamp(r1 * r2, 0.58, 0.96);
     // 4. rain
-    const double rain = (!prm.rain || raw >= 50.0) ? 0.0
-                                                    : std::min(0.2, std::max(0.0, 0.4 - 0.008 * raw));
+    const double rain = (!prm.rain || raw >= 50.0) ? 0.0 : std::min(0.2, std::max(0.0, 0.4 - 0.008 * raw));
     // 5. wind velocity pressure at the mean roof height
     const double rise_len = half ? L : L / 2;
     const double z = std::max(1.0, std::tan(theta) * rise_len * 0.5 + prm.support_height);
@@ -454,9 +453,8 @@ std::string add_truss_loads(Project& p, const TrussParams& in, double L, double 
     for (std::size_t side = 0; side < 2; ++side) {
         auto& list = sides[side];
         if (list.empty()) continue;
-        std::stable_sort(list.begin(), list.end(), [](const TopChord& x, const TopChord& y) {
-            return x.ridge_gap < y.ridge_gap;
-        });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const TopChord& x, const TopChord& y) { return x.ridge_gap < y.ridge_gap; });
         const double cp = (side == 0 || half) ? cp_ww : cp_lw;
         const double sigma = side == 0 ? -std::sin(theta) : std::sin(theta);
         std::vector<LoadEntry> loads{{sdl_case, LoadDir::Gravity, qd * s},
@@ -474,8 +472,7 @@ std::string add_truss_loads(Project& p, const TrussParams& in, double L, double 
     if (prm.ceiling_q > 0.0)
         for (std::size_t fr : bottom_frames)
             p.cases[sdl_case].frame_loads.push_back(
-                {fr, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, s * prm.ceiling_q,
-                                     s * prm.ceiling_q}});
+                {fr, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, s * prm.ceiling_q, s * prm.ceiling_q}});
     // 10. worker on the ridge: the highest top-chord joint, the last of equal ones
     if (!top_joints.empty()) {
         std::size_t top = top_joints.front();
@@ -501,13 +498,12 @@ std::string add_truss_loads(Project& p, const TrussParams& in, double L, double 
     // 12. summary
     std::string text = "\nKuda-kuda ";
     text += truss_form_name(form);
-    text += " bentang " + fixed(L, 2) + " m, kemiringan " + fixed(raw, 0) + "°, jarak " +
-            fixed(s, 2) + " m, tritisan " + fixed(o, 2) + " m. Beban: penutup+gording " +
-            fixed(qd, 2) + " kN/m² miring, plafon " + fixed(prm.ceiling_q, 2) + " kN/m², Lr " +
-            fixed(lr, 2) + " kN/m² (SNI 1727 §4.8), ";
+    text += " bentang " + fixed(L, 2) + " m, kemiringan " + fixed(raw, 0) + "°, jarak " + fixed(s, 2) +
+            " m, tritisan " + fixed(o, 2) + " m. Beban: penutup+gording " + fixed(qd, 2) + " kN/m² miring, plafon " +
+            fixed(prm.ceiling_q, 2) + " kN/m², Lr " + fixed(lr, 2) + " kN/m² (SNI 1727 §4.8), ";
     if (prm.rain) text += "hujan " + fixed(rain, 2) + " kN/m² (PPIUG 1983), ";
-    text += "angin qh = " + fixed(qz, 3) + " kN/m² (Cp " + fixed(cp_ww, 2) + " / " +
-            fixed(cp_lw, 2) + ", GCpi ±" + fixed(gcpi, 2) + "), pekerja 1,33 kN di bubungan.";
+    text += "angin qh = " + fixed(qz, 3) + " kN/m² (Cp " + fixed(cp_ww, 2) + " / " + fixed(cp_lw, 2) + ", GCpi ±" +
+            fixed(gcpi, 2) + "), pekerja 1,33 kN di bubungan.";
     text += material_note(static_cast<TrussMaterial>(prm.material));
     return text;
 }

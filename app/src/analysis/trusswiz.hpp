@@ -4,8 +4,8 @@
 // worker-load combination. Units: kN, m, kN/m²; section sizes in mm.
 #pragma once
 
-#include "result.hpp"
 #include "project/types.hpp"
+#include "result.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,22 +41,22 @@ const TrussSections& truss_sections(TrussMaterial m);
 
 // The generator's input, built by the caller.
 struct TrussParams {
-    std::string chord;          // section name of the top and bottom chords and the straining beam
-    std::string web;            // section name of the web members
-    std::uint32_t form = 0;     // a TrussForm value; an unknown value builds a king-post truss
-    std::uint32_t material = 0; // a TrussMaterial value; an unknown value means timber
-    double span = 8.0;          // m, between the supports
-    double slope_deg = 30.0;    // degrees
-    double overhang = 0.0;      // m, horizontal eave overhang beyond each support
-    double spacing = 3.0;       // m, distance between trusses (loaded width)
-    std::uint32_t panels = 2;   // panels per half span
+    std::string chord;            // section name of the top and bottom chords and the straining beam
+    std::string web;              // section name of the web members
+    std::uint32_t form = 0;       // a TrussForm value; an unknown value builds a king-post truss
+    std::uint32_t material = 0;   // a TrussMaterial value; an unknown value means timber
+    double span = 8.0;            // m, between the supports
+    double slope_deg = 30.0;      // degrees
+    double overhang = 0.0;        // m, horizontal eave overhang beyond each support
+    double spacing = 3.0;         // m, distance between trusses (loaded width)
+    std::uint32_t panels = 2;     // panels per half span
     double purlin_spacing = 0.0;  // m along the slope; 0 = battens, uniform load on the top chord
-    double cover_q = 0.0;       // kN/m² of roof surface, covering
-    double purlin_q = 0.0;      // kN/m² of roof surface, purlins or battens
-    double ceiling_q = 0.0;     // kN/m², ceiling and hangers
+    double cover_q = 0.0;         // kN/m² of roof surface, covering
+    double purlin_q = 0.0;        // kN/m² of roof surface, purlins or battens
+    double ceiling_q = 0.0;       // kN/m², ceiling and hangers
     double support_height = 0.0;  // m above ground, for wind
-    bool rain = false;          // add the rain case and its loads
-    bool wind = false;          // add the wind case and its loads
+    bool rain = false;            // add the rain case and its loads
+    bool wind = false;            // add the wind case and its loads
 };
 
 // "Kayu: tiang makelar + skor", … : the name shown in the wizard and in the summary.
@@ -76,16 +76,14 @@ std::size_t truss_section(Project& p, std::string_view name, std::size_t materia
 
 // Adds the truss, its supports and loads; the summary text. Every input is clamped to a usable
 // value, so this always succeeds. `dead_case` and `sdl_case` must be valid case indices.
-fea::Result<std::string> generate_roof_truss(Project& p, const TrussParams& params,
-                                             std::size_t dead_case, std::size_t sdl_case);
+fea::Result<std::string> generate_roof_truss(Project& p, const TrussParams& params, std::size_t dead_case,
+                                             std::size_t sdl_case);
 
 // The load step of the generator: roof cases, member and joint loads, the worker combination;
 // the summary text. `span` is the normalised span, `slope_geom_deg` the clamped slope,
 // `top_joints` the top-chord joints without the overhang tips, the frame lists those created.
-std::string add_truss_loads(Project& p, const TrussParams& params, double span,
-                            double slope_geom_deg, std::size_t dead_case, std::size_t sdl_case,
-                            const std::vector<std::size_t>& top_joints,
-                            const std::vector<std::size_t>& top_frames,
-                            const std::vector<std::size_t>& bottom_frames);
+std::string add_truss_loads(Project& p, const TrussParams& params, double span, double slope_geom_deg,
+                            std::size_t dead_case, std::size_t sdl_case, const std::vector<std::size_t>& top_joints,
+                            const std::vector<std::size_t>& top_frames, const std::vector<std::size_t>& bottom_frames);
 
 }  // namespace tavik

@@ -19,13 +19,13 @@ enum class PrimKind : std::uint8_t { Line = 0, Circle = 1, Text = 2, Quad = 3, P
 // One preview primitive; only the fields of its kind are meaningful.
 struct Prim {
     PrimKind kind = PrimKind::Line;
-    std::uint8_t layer = 0;   // index into DrawingSet::layers
-    bool centred = false;     // text: anchored at the middle of the baseline, else its left end
+    std::uint8_t layer = 0;                         // index into DrawingSet::layers
+    bool centred = false;                           // text: anchored at the middle of the baseline, else its left end
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;  // line ends
-    double radius = 0.0, cx = 0.0, cy = 0.0;          // circle
-    double x = 0.0, y = 0.0;  // text anchor on the baseline
-    double height = 0.0;      // text height, model mm
-    double rotation = 0.0;    // text, degrees counter-clockwise
+    double radius = 0.0, cx = 0.0, cy = 0.0;        // circle
+    double x = 0.0, y = 0.0;                        // text anchor on the baseline
+    double height = 0.0;                            // text height, model mm
+    double rotation = 0.0;                          // text, degrees counter-clockwise
     std::string text;
     std::vector<DrawPt> points;  // quadrilateral (four corners) and polygon, filled
 };
@@ -33,11 +33,11 @@ struct Prim {
 // One sheet of the set; a primitive at (X, Y) lies (X − x)/scale paper mm right of and Y/scale
 // above the paper's lower-left corner.
 struct Sheet {
-    std::string title;      // sheet number and title: "S-01 DENAH"
-    double x = 0.0;         // model mm, the sheet's left edge; its lower edge is y = 0
-    double width = 0.0;     // model mm, paper width × scale
-    double height = 0.0;    // model mm, paper height × scale
-    double scale = 1.0;     // model mm per paper mm
+    std::string title;    // sheet number and title: "S-01 DENAH"
+    double x = 0.0;       // model mm, the sheet's left edge; its lower edge is y = 0
+    double width = 0.0;   // model mm, paper width × scale
+    double height = 0.0;  // model mm, paper height × scale
+    double scale = 1.0;   // model mm per paper mm
 };
 
 // How the readers draw one layer.
@@ -53,11 +53,11 @@ struct DetailBox {
 };
 
 struct DrawingSet {
-    std::vector<Prim> prims;                             // in the order made
-    std::vector<Sheet> sheets;                           // S-01 first
-    std::vector<std::string> layers;                     // a primitive's layer indexes it
-    std::vector<std::vector<std::size_t>> sheet_prims;   // per sheet, ascending indices into prims
-    std::vector<DetailBox> details;                    // the detail sheets' details, in drawing order
+    std::vector<Prim> prims;                            // in the order made
+    std::vector<Sheet> sheets;                          // S-01 first
+    std::vector<std::string> layers;                    // a primitive's layer indexes it
+    std::vector<std::vector<std::size_t>> sheet_prims;  // per sheet, ascending indices into prims
+    std::vector<DetailBox> details;                     // the detail sheets' details, in drawing order
 };
 
 }  // namespace tavik

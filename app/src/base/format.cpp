@@ -26,7 +26,8 @@ void append_fixed(std::string& out, double x, int decimals) {
         return;
     }
     const char* from = buf;
-    if (buf[0] == '-' && std::string_view(buf + 1, std::size_t(r.ptr - buf - 1)).find_first_not_of("0.") == std::string_view::npos)
+    if (buf[0] == '-' &&
+        std::string_view(buf + 1, std::size_t(r.ptr - buf - 1)).find_first_not_of("0.") == std::string_view::npos)
         ++from;  // no "-0.00"
     out.append(from, std::size_t(r.ptr - from));
 }
@@ -68,8 +69,7 @@ std::uint8_t force_unit = 0;
 std::uint8_t length_unit = 0;
 
 std::pair<double, std::string> format_quantity(QuantityKind kind) {
-    static constexpr std::array<double, 4> force_factor{1.0, 1000.0, 101.97162129779284,
-                                                        0.10197162129779283};
+    static constexpr std::array<double, 4> force_factor{1.0, 1000.0, 101.97162129779284, 0.10197162129779283};
     static constexpr std::array<const char*, 4> force_label{"kN", "N", "kgf", "tf"};
     static constexpr std::array<double, 3> len_m{1.0, 100.0, 1000.0};
     static constexpr std::array<double, 3> len_m2{1.0, 10000.0, 1000000.0};
@@ -81,17 +81,21 @@ std::pair<double, std::string> format_quantity(QuantityKind kind) {
     const std::string fl = force_label[fu];
     const std::string ll = len_label[lu];
     switch (kind) {
-        case QuantityKind::Force: return {f, fl};
-        case QuantityKind::Moment: return {f * len_m[lu], fl + "\u00b7" + ll};
-        case QuantityKind::LineLoad: return {f / len_m[lu], fl + "/" + ll};
-        case QuantityKind::Pressure: return {f / len_m2[lu], fl + "/" + ll + "\u00b2"};
-        case QuantityKind::Length: return {len_m[lu], ll};
-        case QuantityKind::LengthMm: return {len_mm[lu], ll};
+        case QuantityKind::Force:
+            return {f, fl};
+        case QuantityKind::Moment:
+            return {f * len_m[lu], fl + "\u00b7" + ll};
+        case QuantityKind::LineLoad:
+            return {f / len_m[lu], fl + "/" + ll};
+        case QuantityKind::Pressure:
+            return {f / len_m2[lu], fl + "/" + ll + "\u00b2"};
+        case QuantityKind::Length:
+            return {len_m[lu], ll};
+        case QuantityKind::LengthMm:
+            return {len_mm[lu], ll};
     }
     return {1.0, ""};
 }
-
-
 
 std::string format_number(double x) {
     if (std::isnan(x)) return "NaN";

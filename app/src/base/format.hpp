@@ -15,10 +15,10 @@ namespace tavik {
 
 // ---------------------------------------------------------------- tolerances and angles
 
-inline constexpr double k_joint_tol = 1e-4;   // m, joints coincide; levels and coordinates distinct
+inline constexpr double k_joint_tol = 1e-4;    // m, joints coincide; levels and coordinates distinct
 inline constexpr double k_split_param = 1e-4;  // a point splits a member strictly inside (1e-4, 0.9999)
-inline constexpr double k_grid_tol = 0.001;   // m, grid names match coordinates; on a view plane
-using fea::k_deg;  // degrees to radians
+inline constexpr double k_grid_tol = 0.001;    // m, grid names match coordinates; on a view plane
+using fea::k_deg;                              // degrees to radians
 
 // ---------------------------------------------------------------- number text
 

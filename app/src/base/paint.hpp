@@ -32,7 +32,15 @@ struct Stroke {
 
 // Where a text's point sits on its box: a corner, an edge's middle or the centre.
 enum class Anchor : std::uint8_t {
-    LeftTop, CenterTop, RightTop, LeftCenter, Center, RightCenter, LeftBottom, CenterBottom, RightBottom
+    LeftTop,
+    CenterTop,
+    RightTop,
+    LeftCenter,
+    Center,
+    RightCenter,
+    LeftBottom,
+    CenterBottom,
+    RightBottom
 };
 
 struct Line {

@@ -15,11 +15,11 @@ std::size_t white_space_at(std::string_view s) {
     const unsigned c0 = b(0);
     if (c0 == ' ' || (c0 >= 0x09 && c0 <= 0x0D)) return 1;
     if (c0 == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;  // U+0085, U+00A0
-    if (c0 == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;     // U+1680
+    if (c0 == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;    // U+1680
     if (c0 == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
-        return 3;                                                 // U+2000–200A, U+2028, U+2029, U+202F
-    if (c0 == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;     // U+205F
-    if (c0 == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;     // U+3000
+        return 3;                                              // U+2000–200A, U+2028, U+2029, U+202F
+    if (c0 == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;  // U+205F
+    if (c0 == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;  // U+3000
     return 0;
 }
 
@@ -70,8 +70,10 @@ std::string clean_control_chars(std::string_view text, Breaks breaks) {
         const bool nel = c1 && static_cast<unsigned char>(text[i + 1]) == 0x85;
         const bool is_break = c == '\n' || c == '\r' || c == '\v' || c == '\f' || nel;
         if (is_break || c == '\t') {
-            if (breaks == Breaks::Keep) out.append(text.substr(i, nel ? 2 : 1));
-            else if (!(c == '\n' && i > 0 && text[i - 1] == '\r')) out += ' ';  // CR LF is one break
+            if (breaks == Breaks::Keep)
+                out.append(text.substr(i, nel ? 2 : 1));
+            else if (!(c == '\n' && i > 0 && text[i - 1] == '\r'))
+                out += ' ';  // CR LF is one break
         }
         if (c1) ++i;
     }

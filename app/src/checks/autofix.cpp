@@ -27,7 +27,8 @@ using Lines = std::vector<std::string>;
 bool failing(double r) { return std::isfinite(r) && r > 1.0; }
 
 bool has_line_with(const Lines& lines, std::string_view text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 // Every frame of section `from` moved to `to`; their number.
@@ -67,8 +68,10 @@ std::vector<FailingSection> failing_sections(const Project& p, const DesignResul
         const std::size_t s = p.frames[f].section;
         if (s >= p.sections.size()) continue;
         auto it = std::find_if(out.begin(), out.end(), [&](const FailingSection& e) { return e.section == s; });
-        if (it == out.end()) out.push_back({s, frame_role(p, f), d.ratios[f], f});
-        else if (d.ratios[f] > it->worst) it->worst = d.ratios[f], it->frame = f;
+        if (it == out.end())
+            out.push_back({s, frame_role(p, f), d.ratios[f], f});
+        else if (d.ratios[f] > it->worst)
+            it->worst = d.ratios[f], it->frame = f;
     }
     return out;
 }
@@ -156,8 +159,9 @@ bool fix_walls(Project& p, const DesignResults& d, Lines& lines) {
     for (const CouplingBeamDesign& c : d.coupling_beams)
         if (c.area && c.ratio > 1.0 && !listed(*c.area)) walls.emplace_back(*c.area, c.ratio);
     std::stable_sort(walls.begin(), walls.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    walls.erase(std::unique(walls.begin(), walls.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-                walls.end());
+    walls.erase(
+        std::unique(walls.begin(), walls.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        walls.end());
     bool changed = false;
     for (const auto& [k, ratio] : walls) {
         if (k >= p.areas.size() || p.areas[k].slab >= p.slab_types.size()) continue;
@@ -194,9 +198,12 @@ bool fix_diaphragms(Project& p, const DesignResults& d, Lines& lines) {
     std::vector<std::pair<double, double>> levels;
     for (const DiaphragmStorey& s : d.diaphragm->storeys) {
         if (!(s.ratio > 1.0)) continue;
-        auto it = std::find_if(levels.begin(), levels.end(), [&](const auto& l) { return std::abs(l.first - s.level) <= 1e-4; });
-        if (it == levels.end()) levels.emplace_back(s.level, s.ratio);
-        else it->second = std::max(it->second, s.ratio);
+        auto it = std::find_if(levels.begin(), levels.end(),
+                               [&](const auto& l) { return std::abs(l.first - s.level) <= 1e-4; });
+        if (it == levels.end())
+            levels.emplace_back(s.level, s.ratio);
+        else
+            it->second = std::max(it->second, s.ratio);
     }
     bool changed = false;
     for (const auto& [z, r] : levels) {
@@ -220,12 +227,14 @@ bool fix_diaphragms(Project& p, const DesignResults& d, Lines& lines) {
             largest = std::max(largest, t2);
         }
         if (count > 0) {
-            lines.push_back("Diafragma z = " + fixed(z, 2) + " m (rasio " + fixed(r, 2) + "): " + std::to_string(count) +
-                            " pelat ditebalkan s.d. " + whole_number(largest) + " mm (SNI 1726 §7.10)");
+            lines.push_back("Diafragma z = " + fixed(z, 2) + " m (rasio " + fixed(r, 2) +
+                            "): " + std::to_string(count) + " pelat ditebalkan s.d. " + whole_number(largest) +
+                            " mm (SNI 1726 §7.10)");
             changed = true;
         } else {
-            const std::string line = "Diafragma z = " + fixed(z, 2) +
-                                     " m: pelat sudah 300 mm — tambah tulangan/kolektor atau kurangi bukaan secara manual";
+            const std::string line =
+                "Diafragma z = " + fixed(z, 2) +
+                " m: pelat sudah 300 mm — tambah tulangan/kolektor atau kurangi bukaan secara manual";
             if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
         }
     }
@@ -265,8 +274,10 @@ bool fix_tie_beams(Project& p, Lines& lines) {
         if (!(dmin - 1e-6 > std::min(r->b, r->h))) continue;
         const double req = 50.0 * std::ceil(dmin / 50.0);
         auto it = std::find_if(needs.begin(), needs.end(), [&](const auto& n) { return n.first == fr.section; });
-        if (it == needs.end()) needs.emplace_back(fr.section, req);
-        else it->second = std::max(it->second, req);
+        if (it == needs.end())
+            needs.emplace_back(fr.section, req);
+        else
+            it->second = std::max(it->second, req);
     }
     bool changed = false;
     for (const auto& [s, req] : needs) {
@@ -295,9 +306,11 @@ bool fix_slabs(Project& p, Lines& lines) {
 
 // 6. cold-formed members are the supplier's: reported once
 void note_cold_formed(const DesignResults& d, Lines& lines) {
-    const auto n = std::count_if(d.cold_formed.begin(), d.cold_formed.end(), [](const ColdFormedDesign& c) { return c.ratio > 1.0; });
+    const auto n = std::count_if(d.cold_formed.begin(), d.cold_formed.end(),
+                                 [](const ColdFormedDesign& c) { return c.ratio > 1.0; });
     if (n > 0 && !has_line_with(lines, "baja ringan"))
-        lines.push_back(std::to_string(n) + " batang baja ringan rasio > 1: profil ditentukan pemasok (tidak diubah otomatis)");
+        lines.push_back(std::to_string(n) +
+                        " batang baja ringan rasio > 1: profil ditentukan pemasok (tidak diubah otomatis)");
 }
 
 // 7. seismic steel checks and connections
@@ -341,8 +354,8 @@ bool fix_steel_checks(Project& p, const DesignResults& d, Lines& lines) {
                 columns.emplace_back(*s, "sayap/badan kolom pada sambungan 4E (rasio " +
                                              fixed(std::max(e.ratio_col_flange, e.ratio_col_web), 2) + ")");
         } else if (!has_line_with(lines, "baut/pelat ujung")) {
-            lines.push_back("Sambungan 4E balok " + std::to_string(e.beam + 1) + ": baut/pelat ujung rasio " + fixed(e.ratio, 2) +
-                            " — gunakan baut mutu lebih tinggi atau sambungan lain (manual)");
+            lines.push_back("Sambungan 4E balok " + std::to_string(e.beam + 1) + ": baut/pelat ujung rasio " +
+                            fixed(e.ratio, 2) + " — gunakan baut mutu lebih tinggi atau sambungan lain (manual)");
         }
     }
     // columns to enlarge, each section once
@@ -384,10 +397,11 @@ void add_summary(const FixRuns& run, const DesignResults& d, Lines& lines) {
         return !is_pile_cap(f) && f.note.find(k_overlap_note) != std::string::npos;
     });
     if (overlaps > 0)
-        lines.push_back(std::to_string(overlaps) +
-                        " pondasi telapak saling bertumpuk: isi data N-SPT (Gempa › Data tanah N-SPT) atau Qa tiang "
-                        "(Preferensi › Pondasi) agar Perbaiki Otomatis dapat menggantinya dengan pile cap, atau gunakan "
-                        "pelat rakit.");
+        lines.push_back(
+            std::to_string(overlaps) +
+            " pondasi telapak saling bertumpuk: isi data N-SPT (Gempa › Data tanah N-SPT) atau Qa tiang "
+            "(Preferensi › Pondasi) agar Perbaiki Otomatis dapat menggantinya dengan pile cap, atau gunakan "
+            "pelat rakit.");
     // the elements and the failing checklist rows together: no "all pass" over a failure
     const AnalysisOutput none;
     const AnalysisOutput& o = run.analysis ? *run.analysis : none;
@@ -415,9 +429,11 @@ std::size_t failing_element_count(const DesignResults& d) {
     const ConnectionResults& c = d.connections;
     std::size_t f = std::size_t(std::count_if(d.ratios.begin(), d.ratios.end(), failing));
     f += above(d.walls) + above(d.foundations) + above(d.coupling_beams);
-    f += std::size_t(std::ranges::count_if(d.slabs, [](const SlabDesign& s) { return s.ratio > 1.0 || s.ratio_t > 1.0; }));
+    f += std::size_t(
+        std::ranges::count_if(d.slabs, [](const SlabDesign& s) { return s.ratio > 1.0 || s.ratio_t > 1.0; }));
     // an end the program does not design neither fails nor waits for the fix
-    f += std::size_t(std::ranges::count_if(c.shear_tabs, [](const ShearTabConnection& t) { return t.designed && t.ratio > 1.0; }));
+    f += std::size_t(
+        std::ranges::count_if(c.shear_tabs, [](const ShearTabConnection& t) { return t.designed && t.ratio > 1.0; }));
     f += above(c.end_plates) + above(c.base_plates) + above(c.gussets);
     if (d.diaphragm) f += above(d.diaphragm->storeys);
     f += std::size_t(std::ranges::count_if(c.seismic_checks, [](const SeismicSteelCheck& s) { return !s.ok; }));
@@ -468,7 +484,8 @@ std::vector<std::string> auto_fix_failing(FixRuns& run) {
         run.design.reset();
         run.design_project();
         if (!run.analysis) {
-            lines.push_back("Analisa ulang gagal — periksa model (hasil perbaikan tetap dapat dibatalkan dengan Undo).");
+            lines.push_back(
+                "Analisa ulang gagal — periksa model (hasil perbaikan tetap dapat dibatalkan dengan Undo).");
             return lines;
         }
     }

@@ -13,16 +13,16 @@
 
 #include <cstddef>
 #include <functional>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tavik {
 
 inline constexpr std::size_t k_fix_passes = 4;
-inline constexpr std::size_t k_fix_cycles = 10;     // per pass
-inline constexpr std::size_t k_footing_steps = 3;   // after the passes
+inline constexpr std::size_t k_fix_cycles = 10;    // per pass
+inline constexpr std::size_t k_footing_steps = 3;  // after the passes
 
 // The project and results the fix works on, and the runs it calls.
 struct FixRuns {

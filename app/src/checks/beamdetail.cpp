@@ -153,8 +153,10 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
                     for (std::size_t q = 0; q < n; ++q) {
                         const double x = xof(q);
                         if (x < 0.0 || x > lnm) continue;
-                        if (neg[at(q)] > 1e-6) xinf = std::max(xinf, x);
-                        else if (x > 0.0) break;
+                        if (neg[at(q)] > 1e-6)
+                            xinf = std::max(xinf, x);
+                        else if (x > 0.0)
+                            break;
                     }
                     if (l.n_top_extra > 0) {
                         double cut = std::max(dtop + e, l.ld_top);
@@ -232,7 +234,8 @@ std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, const DesignResu
         const double lx = 1000.0 * s.lx, ly = 1000.0 * s.ly, hook = 24.0 * s.bar_x_d;
         const std::uint32_t bx = clamp_count(std::ceil(ly / s.bar_x_s)) + 1;
         const std::uint32_t by = clamp_count(std::ceil(lx / s.bar_y_s)) + 1;
-        const std::string xs = fixed0(s.bar_x_d) + "-" + fixed0(s.bar_x_s), ys = fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s);
+        const std::string xs = fixed0(s.bar_x_d) + "-" + fixed0(s.bar_x_s),
+                          ys = fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s);
         add_bar_row(rows, prefix, "BX", "bawah arah x Ø" + xs, s.bar_x_d, lx + hook, bx);
         add_bar_row(rows, prefix, "BY", "bawah arah y Ø" + ys, s.bar_y_d, ly + hook, by);
         add_bar_row(rows, prefix, "TX", "atas tumpuan arah x Ø" + xs + ", Ln/4", s.bar_x_d, 0.25 * lx + hook, 2 * bx);
@@ -262,9 +265,9 @@ std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignRe
         const double s = t.s_out > 50.0 ? t.s_out : 50.0;
         const double s_lo = t.s_lo > 0.0 ? std::max(t.s_lo, 50.0) : s;
         const double lo = std::max(t.lo, 0.0);
-        const std::uint32_t ties =
-            lo == 0.0 ? clamp_count(std::ceil(lmax / s)) + 1
-                      : clamp_count(std::ceil(std::max(lmax - 2 * lo, 0.0) / s)) + 2 * clamp_count(std::floor(lo / s_lo)) + 2;
+        const std::uint32_t ties = lo == 0.0 ? clamp_count(std::ceil(lmax / s)) + 1
+                                             : clamp_count(std::ceil(std::max(lmax - 2 * lo, 0.0) / s)) +
+                                                   2 * clamp_count(std::floor(lo / s_lo)) + 2;
         row("S", "sengkang tertutup kait 135°, " + fixed0(s_lo) + " di lo=" + fixed0(lo) + " / " + fixed0(s), t.tie_d,
             2 * (t.b - 2 * c) + 2 * (t.h - 2 * c) + 2 * hook, ties);
         // 5. crossties
@@ -282,8 +285,8 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
     const auto dowel_row = [&](const std::string& mark, const FootingType& t, std::uint32_t sets) {
         const double lap = development_length(t.dowels.db, t.dowels.fc, p.design.fy_main).lap_column;
         append_row(rows, mark,
-                   "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowels.db) + ", kait 90° 12db, sambungan " +
-                       fixed0(lap) + " di atas pedestal",
+                   "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowels.db) +
+                       ", kait 90° 12db, sambungan " + fixed0(lap) + " di atas pedestal",
                    t.dowels.db, dowel_length(t, p.design.fy_main), t.n_dowels, sets);
     };
     // 1. combined footings
@@ -293,11 +296,11 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
         const double along = c.l_mm - 150 + 24 * c.bar_bot_d, across = c.b_mm - 150 + 24 * c.bar_bot_d;
         const auto count = [](double len, double s) { return s > 0.0 ? clamp_count(std::ceil(len / s)) + 1 : 0u; };
         if (along > 0.0)
-            append_row(rows, pg + "1", "bawah memanjang D" + fixed0(c.bar_bot_d) + "-" + fixed0(c.bar_bot_s), c.bar_bot_d,
-                       along, count(c.b_mm - 150, c.bar_bot_s), 1);
+            append_row(rows, pg + "1", "bawah memanjang D" + fixed0(c.bar_bot_d) + "-" + fixed0(c.bar_bot_s),
+                       c.bar_bot_d, along, count(c.b_mm - 150, c.bar_bot_s), 1);
         if (along > 0.0)
-            append_row(rows, pg + "2", "atas memanjang D" + fixed0(c.bar_top_d) + "-" + fixed0(c.bar_top_s), c.bar_top_d,
-                       along, count(c.b_mm - 150, c.bar_top_s), 1);
+            append_row(rows, pg + "2", "atas memanjang D" + fixed0(c.bar_top_d) + "-" + fixed0(c.bar_top_s),
+                       c.bar_top_d, along, count(c.b_mm - 150, c.bar_top_s), 1);
         if (across > 0.0)
             append_row(rows, pg + "3", "bawah melintang D" + fixed0(c.bar_tr_d) + "-" + fixed0(c.bar_tr_s), c.bar_tr_d,
                        across, count(c.l_mm - 150, c.bar_tr_s), 1);
@@ -317,9 +320,10 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
         const auto mat = [&](const char* label, const char* way, const MatBars& m, double span) {
             const double length = span - 150 + 24 * m.d;
             if (length > 0.0)
-                append_row(rows, t.mark + "-" + label,
-                           std::string("bawah arah ") + way + " D" + fixed0(m.d) + "-" + fixed0(m.s) + ", kait 90° ke atas", m.d,
-                           length, m.count, sets);
+                append_row(
+                    rows, t.mark + "-" + label,
+                    std::string("bawah arah ") + way + " D" + fixed0(m.d) + "-" + fixed0(m.s) + ", kait 90° ke atas",
+                    m.d, length, m.count, sets);
         };
         mat("1", "x", t.along_x, t.size_x);
         mat("2", "y", t.along_y, t.size_y);
@@ -346,7 +350,8 @@ std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResu
             l.ln - 2 * l.bottom_extra_stop, l.n_bottom_extra);
         row("5", "bawah tambahan tumpuan, " + fixed0(l.bottom_support_extra_len) + " dari muka", l.bar_d,
             12 * l.bar_d + std::max(l.support_i - c, 0.0) + l.bottom_support_extra_len, 2 * l.n_bottom_support_extra);
-        row("S", "sengkang tertutup kait 135°, " + fixed0(l.stirrup_d) + "-" + fixed0(l.s_support) + " / " + fixed0(l.s_mid),
+        row("S",
+            "sengkang tertutup kait 135°, " + fixed0(l.stirrup_d) + "-" + fixed0(l.s_support) + " / " + fixed0(l.s_mid),
             l.stirrup_d, l.stirrup_len, l.n_stirrups);
     }
     return rows;

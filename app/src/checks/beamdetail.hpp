@@ -24,8 +24,8 @@ struct BeamBarLayout {
     double support_i = 0.0, support_j = 0.0;  // support widths
     double bar_d = 0.0, stirrup_d = 0.0;
     double s_support = 0.0, s_mid = 0.0;
-    double top_extra_len = 0.0;      // from the support face
-    double bottom_extra_stop = 0.0;  // from each support face
+    double top_extra_len = 0.0;             // from the support face
+    double bottom_extra_stop = 0.0;         // from each support face
     double bottom_support_extra_len = 0.0;  // the supports' extra bottom bars, from the face
     double ld_top = 0.0;
     double ldh = 0.0;
@@ -48,9 +48,9 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
 struct BarScheduleRow {
     std::string mark;
     std::string shape;
-    double dia = 0.0;     // mm
-    double length = 0.0;  // mm, cut length of one bar
-    double weight = 0.0;  // kg, every set of the row
+    double dia = 0.0;         // mm
+    double length = 0.0;      // mm, cut length of one bar
+    double weight = 0.0;      // kg, every set of the row
     std::uint32_t count = 0;  // bars in one set
     std::uint32_t sets = 0;
 };

@@ -1,9 +1,9 @@
 #include "checks/compliance.hpp"
-#include "design/tiebeam.hpp"
 #include "design/ductility.hpp"
+#include "design/tiebeam.hpp"
 
-#include "base/format.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "base/format.hpp"
 #include "checks/critical.hpp"
 #include "checks/irregular.hpp"
 #include "project/doc.hpp"
@@ -35,21 +35,26 @@ constexpr Slot hn_max(double m) { return {SlotKind::Limit, m}; }
 
 // SNI 1726:2019 Table 12 height limits of the families the presets name, slots A and B, C, D, E, F.
 constexpr std::array<std::array<Slot, 5>, k_n_height_limit_families> k_family_slots{{
-    {TB, TB, TB, TB, TB},                                     // SRPMK
-    {TB, TB, TI, TI, TI},                                     // SRPMM beton
-    {TB, TI, TI, TI, TI},                                     // SRPMB beton
-    {TB, TB, hn_max(10.0), TI, TI},                           // SRPMM baja
-    {TB, TB, hn_max(48.0), hn_max(48.0), hn_max(30.0)},       // SRBE, SRBKK, dinding geser beton khusus
+    {TB, TB, TB, TB, TB},                                // SRPMK
+    {TB, TB, TI, TI, TI},                                // SRPMM beton
+    {TB, TI, TI, TI, TI},                                // SRPMB beton
+    {TB, TB, hn_max(10.0), TI, TI},                      // SRPMM baja
+    {TB, TB, hn_max(48.0), hn_max(48.0), hn_max(30.0)},  // SRBE, SRBKK, dinding geser beton khusus
 }};
 
 std::size_t slot_of(char sdc) {
     switch (sdc) {
         case 'A':
-        case 'B': return 0;
-        case 'C': return 1;
-        case 'D': return 2;
-        case 'E': return 3;
-        default: return 4;
+        case 'B':
+            return 0;
+        case 'C':
+            return 1;
+        case 'D':
+            return 2;
+        case 'E':
+            return 3;
+        default:
+            return 4;
     }
 }
 
@@ -60,9 +65,12 @@ std::pair<bool, std::string> seismic_system_limit(std::optional<HeightLimitFamil
     const Slot s = k_family_slots[std::size_t(*family)][slot_of(sdc)];
     const std::string letter(1, sdc);
     switch (s.kind) {
-        case SlotKind::NotPermitted: return {false, "tidak diizinkan (TI) untuk KDS " + letter};
-        case SlotKind::Unlimited: return {true, "KDS " + letter + ": tanpa batas tinggi (TB)"};
-        case SlotKind::Limit: return {hn <= s.limit + 1e-6, "KDS " + letter + ": hn ≤ " + fixed(s.limit, 0) + " m"};
+        case SlotKind::NotPermitted:
+            return {false, "tidak diizinkan (TI) untuk KDS " + letter};
+        case SlotKind::Unlimited:
+            return {true, "KDS " + letter + ": tanpa batas tinggi (TB)"};
+        case SlotKind::Limit:
+            return {hn <= s.limit + 1e-6, "KDS " + letter + ": hn ≤ " + fixed(s.limit, 0) + " m"};
     }
     return {true, "periksa Tabel 12 secara manual untuk sistem ini"};
 }
@@ -100,7 +108,8 @@ std::vector<std::pair<CaseKind, double>> case_terms(const Project& p, const PCom
     for (const ComboTermFactor& t : c.terms) {
         const auto* term = std::get_if<combo_term::Case>(&t.term);
         if (!term) continue;
-        const auto found = std::find_if(p.cases.begin(), p.cases.end(), [&](const PCase& k) { return k.name == term->name; });
+        const auto found =
+            std::find_if(p.cases.begin(), p.cases.end(), [&](const PCase& k) { return k.name == term->name; });
         if (found != p.cases.end()) out.push_back({found->kind, t.factor});
     }
     return out;
@@ -121,15 +130,17 @@ void model_rows(const Project& p, const AnalysisOutput& o, std::vector<Complianc
     out.push_back(push_check_item(k_group_model, "—", "Keseimbangan gaya (Σ beban = Σ reaksi)",
                                   "galat maks " + exponent_text(worst, 1), "< 1e-6", all_pass ? V::Pass : V::Fail, ""));
     const DesignPrefs& d = p.design;
-    out.push_back(push_check_item(
-        k_group_model, "SNI 2847 §6.6.3.1.1", "Kekakuan penampang retak pada analisis",
-        "balok " + fixed(d.crack_beam, 2) + "Ig, kolom " + fixed(d.crack_column, 2) + "Ig", "balok 0,35Ig; kolom 0,70Ig",
-        d.crack_beam <= 0.350000001 && d.crack_column <= 0.700000001 ? V::Pass : V::ActionNeeded,
-        "Memakai Ig penuh meremehkan simpangan dan periode."));
+    out.push_back(
+        push_check_item(k_group_model, "SNI 2847 §6.6.3.1.1", "Kekakuan penampang retak pada analisis",
+                        "balok " + fixed(d.crack_beam, 2) + "Ig, kolom " + fixed(d.crack_column, 2) + "Ig",
+                        "balok 0,35Ig; kolom 0,70Ig",
+                        d.crack_beam <= 0.350000001 && d.crack_column <= 0.700000001 ? V::Pass : V::ActionNeeded,
+                        "Memakai Ig penuh meremehkan simpangan dan periode."));
     for (const std::string& w : o.warnings)
         out.push_back(push_check_item(k_group_model, "—", "Peringatan model", w, "—", V::ActionNeeded, ""));
     out.push_back(push_check_item(k_group_model, "—", "Data tanah / daya dukung pondasi",
-                                  "qa umum " + fixed(d.qa_default, 0) + " kPa", "dari penyelidikan tanah", V::ManualCheck,
+                                  "qa umum " + fixed(d.qa_default, 0) + " kPa", "dari penyelidikan tanah",
+                                  V::ManualCheck,
                                   std::abs(d.qa_default - 150.0) < 0.01
                                       ? "Pondasi tanpa data didesain dengan qa asumsi 150 kPa — ganti dengan hasil "
                                         "penyelidikan tanah."
@@ -178,7 +189,8 @@ void combination_rows(const Project& p, const AnalysisOutput& o, std::vector<Com
         const bool quake = rho_e >= w;
         out.push_back(push_check_item(
             k_group_loads, "§26–27 vs SNI 1726", std::string("Geser dasar angin vs gempa arah ") + dir,
-            "W = " + fixed(w, 0) + " kN, ρE = " + fixed(rho_e, 0) + " kN → " + (quake ? "gempa menentukan" : "ANGIN menentukan"),
+            "W = " + fixed(w, 0) + " kN, ρE = " + fixed(rho_e, 0) + " kN → " +
+                (quake ? "gempa menentukan" : "ANGIN menentukan"),
             "keduanya masuk kombinasi", V::Info,
             quake ? "Angin tetap dikombinasikan; desain ditentukan gempa."
                   : "Angin lebih besar dari gempa pada arah ini: periksa simpangan akibat angin (layan)."));
@@ -201,7 +213,8 @@ struct SeismicFlags {
 
 void seismic_row(std::vector<ComplianceItem>& out, std::string_view clause, std::string_view title, std::string value,
                  std::string requirement, V verdict, std::string_view note) {
-    out.push_back(push_check_item(k_group_seismic, clause, title, std::move(value), std::move(requirement), verdict, note));
+    out.push_back(
+        push_check_item(k_group_seismic, clause, title, std::move(value), std::move(requirement), verdict, note));
 }
 
 // Steel and concrete columns counted by their section's material (clamped to the last material).
@@ -332,8 +345,8 @@ SeismicFlags seismic_system_rows(const Project& p, const AnalysisOutput& o, cons
     const auto [steel, concrete] = column_materials(p);
     if ((s.system_traits.concrete && concrete < steel) || (s.system_traits.steel && steel < concrete))
         seismic_row(out, "Tabel 12", "Kesesuaian sistem gempa dengan material rangka",
-                    "sistem \"" + s.system + "\", kolom: " + std::to_string(steel) + " baja, " + std::to_string(concrete) +
-                        " beton",
+                    "sistem \"" + s.system + "\", kolom: " + std::to_string(steel) + " baja, " +
+                        std::to_string(concrete) + " beton",
                     "sistem sesuai material", V::ActionNeeded,
                     "Pilih sistem penahan gempa yang sesuai (dialog Gempa): R, Ω0, Cd, Ct dan x berbeda untuk rangka "
                     "baja dan beton.");
@@ -342,8 +355,7 @@ SeismicFlags seismic_system_rows(const Project& p, const AnalysisOutput& o, cons
     const std::size_t required = required_ductility(c.sdc);
     seismic_row(out, "SNI 2847 §18", "Tingkat daktilitas vs KDS",
                 std::string(k_ductility_names[present]) + " (KDS " + c.sdc + ")",
-                std::string("min. ") + k_ductility_names[required],
-                present < required ? V::Fail : V::Pass,
+                std::string("min. ") + k_ductility_names[required], present < required ? V::Fail : V::Pass,
                 "KDS D–F mensyaratkan rangka momen khusus (SRPMK) bila sistem rangka pemikul momen.");
 
     const double cu = fea::cu_coefficient(c);
@@ -403,7 +415,8 @@ SeismicFlags seismic_system_rows(const Project& p, const AnalysisOutput& o, cons
     }
 
     const double cd = s.input.cd;
-    for (const auto& [letter, name, comp] : {std::tuple{'X', "EX", std::size_t(0)}, std::tuple{'Y', "EY", std::size_t(1)}}) {
+    for (const auto& [letter, name, comp] :
+         {std::tuple{'X', "EX", std::size_t(0)}, std::tuple{'Y', "EY", std::size_t(1)}}) {
         const auto elf = std::find_if(o.elf.begin(), o.elf.end(), [l = letter](const auto& e) { return e.first == l; });
         if (elf == o.elf.end() || !fea::find_result(o.analysis_results, name)) continue;
         const auto& stories = elf->second.stories;
@@ -435,7 +448,9 @@ SeismicFlags seismic_system_rows(const Project& p, const AnalysisOutput& o, cons
         flags.soft_1a |= soft == 1;
         flags.soft_1b |= soft == 2;
         seismic_row(out, "Tabel 14 (1a/1b)", std::string("Ketidakberaturan kekakuan tingkat lunak arah ") + letter,
-                    soft == 2 ? "1b (ekstrem)" : soft == 1 ? "1a" : "tidak ada",
+                    soft == 2   ? "1b (ekstrem)"
+                    : soft == 1 ? "1a"
+                                : "tidak ada",
                     "k ≥ 70% tingkat atas / 80% rata-rata 3 tingkat", soft ? V::ActionNeeded : V::Pass,
                     "Kekakuan diperkirakan dari V/Δ beban statik ekivalen.");
 
@@ -444,19 +459,21 @@ SeismicFlags seismic_system_rows(const Project& p, const AnalysisOutput& o, cons
             const char* suffix = tr.ratio > 1.4 ? " → 1b" : tr.ratio > 1.2 ? " → 1a" : "";
             flags.torsion_1a |= tr.ratio > 1.2;
             flags.torsion_1b |= tr.ratio > 1.4;
-            seismic_row(out, "Tabel 13 (1a/1b), §7.8.4.3", std::string("Ketidakberaturan torsi arah ") + letter,
-                        "Δmaks/Δrata = " + fixed(tr.ratio, 2) + " (z=" + fixed(tr.z, 2) + " m, " + tr.case_ + ")" + suffix,
-                        "≤ 1,2", tr.ratio > 1.2 ? V::ActionNeeded : V::Pass,
-                        "Simpangan tingkat di kedua tepi tegak lurus arah gempa, termasuk torsi tak terduga 5% (Ax = 1); "
-                        "faktor Ax dihitung otomatis (baris §7.8.4.3).");
+            seismic_row(
+                out, "Tabel 13 (1a/1b), §7.8.4.3", std::string("Ketidakberaturan torsi arah ") + letter,
+                "Δmaks/Δrata = " + fixed(tr.ratio, 2) + " (z=" + fixed(tr.z, 2) + " m, " + tr.case_ + ")" + suffix,
+                "≤ 1,2", tr.ratio > 1.2 ? V::ActionNeeded : V::Pass,
+                "Simpangan tingkat di kedua tepi tegak lurus arah gempa, termasuk torsi tak terduga 5% (Ax = 1); "
+                "faktor Ax dihitung otomatis (baris §7.8.4.3).");
         }
         if (letter != 'X') continue;
         flags.mass = mass_irregular(stories);
         seismic_row(out, "Tabel 14 (2)", "Ketidakberaturan berat (massa)", flags.mass ? "ada" : "tidak ada",
                     "massa tingkat ≤ 150% tingkat berdekatan", flags.mass ? V::ActionNeeded : V::Pass, "");
         flags.vertical_geometry = vertical_geometry_irregular(p, levels);
-        seismic_row(out, "Tabel 14 (3)", "Ketidakberaturan geometri vertikal", flags.vertical_geometry ? "ada" : "tidak ada",
-                    "dimensi ≤ 130% tingkat berdekatan", flags.vertical_geometry ? V::ActionNeeded : V::Pass,
+        seismic_row(out, "Tabel 14 (3)", "Ketidakberaturan geometri vertikal",
+                    flags.vertical_geometry ? "ada" : "tidak ada", "dimensi ≤ 130% tingkat berdekatan",
+                    flags.vertical_geometry ? V::ActionNeeded : V::Pass,
                     "Diperkirakan dari bentang joint tiap lantai.");
     }
     return flags;
@@ -478,13 +495,16 @@ bool redundancy_condition_b(const Project& p, const AnalysisOutput& o, std::span
             if (std::abs(a.z - levels[k]) > 1e-6 || std::abs(b.z - levels[k]) > 1e-6) continue;
             frames.push_back(f);
             for (const Vec3* q : {&a, &b})
-                x_lo = std::min(x_lo, q->x), x_hi = std::max(x_hi, q->x), y_lo = std::min(y_lo, q->y), y_hi = std::max(y_hi, q->y);
+                x_lo = std::min(x_lo, q->x), x_hi = std::max(x_hi, q->x), y_lo = std::min(y_lo, q->y),
+                y_hi = std::max(y_hi, q->y);
         }
         if (frames.empty()) continue;
         const auto on_y = [](double v) { return [v](const Vec3& q) { return std::abs(q.y - v) < 0.001; }; };
         const auto on_x = [](double v) { return [v](const Vec3& q) { return std::abs(q.x - v) < 0.001; }; };
-        if (count_matching_joint_pairs(frames, p, on_y(y_lo)) < 2 || count_matching_joint_pairs(frames, p, on_y(y_hi)) < 2 ||
-            count_matching_joint_pairs(frames, p, on_x(x_lo)) < 2 || count_matching_joint_pairs(frames, p, on_x(x_hi)) < 2)
+        if (count_matching_joint_pairs(frames, p, on_y(y_lo)) < 2 ||
+            count_matching_joint_pairs(frames, p, on_y(y_hi)) < 2 ||
+            count_matching_joint_pairs(frames, p, on_x(x_lo)) < 2 ||
+            count_matching_joint_pairs(frames, p, on_x(x_hi)) < 2)
             return false;
     }
     return true;
@@ -518,8 +538,9 @@ void seismic_irregularity_rows(const Project& p, const AnalysisOutput& o, const 
                 "elemen vertikal menerus", offset ? V::ActionNeeded : V::Pass,
                 offset ? "Elemen penopang didesain dengan kombinasi Ω0 (§7.3.3.3)." : "");
     seismic_row(out, "Tabel 13 (5)", "Ketidakberaturan sistem non-paralel",
-                r.nonparallel ? "ada: " + std::to_string(r.nonparallel) + " dinding/garis rangka tidak sejajar sumbu utama"
-                              : "tidak ada",
+                r.nonparallel
+                    ? "ada: " + std::to_string(r.nonparallel) + " dinding/garis rangka tidak sejajar sumbu utama"
+                    : "tidak ada",
                 "elemen penahan sejajar sumbu ortogonal", r.nonparallel ? V::ActionNeeded : V::Pass,
                 r.nonparallel ? "Arah gempa ortogonal 100%–30% wajib dipakai (§7.5.3)." : "");
     seismic_row(out, "Tabel 14 (4)", "Ketidakberaturan diskontinuitas arah bidang",
@@ -532,8 +553,13 @@ void seismic_irregularity_rows(const Project& p, const AnalysisOutput& o, const 
     else
         seismic_row(out, "Tabel 14 (5a/5b)", "Ketidakberaturan tingkat lemah (kuat lateral)",
                     "kuat tingkat / tingkat atas min = " + fixed(r.weak_storey->ratio, 2) +
-                        (w5b ? " → 5b" : w5a ? " → 5a" : ""),
-                    "≥ 0,80 (5a), ≥ 0,65 (5b)", w5b ? V::Fail : w5a ? V::ActionNeeded : V::Pass,
+                        (w5b   ? " → 5b"
+                         : w5a ? " → 5a"
+                               : ""),
+                    "≥ 0,80 (5a), ≥ 0,65 (5b)",
+                    w5b   ? V::Fail
+                    : w5a ? V::ActionNeeded
+                          : V::Pass,
                     "Kuat lateral tingkat diperkirakan dari 2·Mn/h kolom dan kuat geser dinding.");
 
     std::vector<std::string> codes;
@@ -558,8 +584,9 @@ void seismic_irregularity_rows(const Project& p, const AnalysisOutput& o, const 
     if (c.sdc >= 'D' && c.sdc <= 'F') {
         const bool applies = f.torsion_1a || f.torsion_1b || r.reentrant || dn || offset;
         seismic_row(out, "§7.3.3.4", "Kenaikan 25 % gaya kolektor dan sambungan diafragma",
-                    applies ? "berlaku (H1a/H1b/H2/H3/H4/V4)" : "tidak berlaku", "KDS D–F dengan ketidakberaturan tersebut",
-                    V::Info, applies ? "Diterapkan pada pemeriksaan kolektor dan geser diafragma." : "");
+                    applies ? "berlaku (H1a/H1b/H2/H3/H4/V4)" : "tidak berlaku",
+                    "KDS D–F dengan ketidakberaturan tersebut", V::Info,
+                    applies ? "Diterapkan pada pemeriksaan kolektor dan geser diafragma." : "");
         if (!p.seismic.response_spectrum &&
             (f.torsion_1a || f.torsion_1b || f.soft_1a || f.soft_1b || f.mass || f.vertical_geometry))
             seismic_row(out, "Tabel 16", "Prosedur analisis untuk struktur tidak beraturan", "hanya statik ekivalen",
@@ -641,7 +668,8 @@ void seismic_rows(const Project& p, const AnalysisOutput& o, const DesignResults
         k_group_seismic, "Tabel 12", "Sistem penahan gaya seismik",
         s.system + " (R=" + shortest_number(s.input.r) + ", Ω0=" + shortest_number(s.input.omega0) +
             ", Cd=" + shortest_number(s.input.cd) + "), hn = " + fixed(hn, 1) + " m",
-        limit, verdict, verdict == V::Fail ? "Pilih sistem yang diizinkan untuk KDS dan tinggi ini (dialog Gempa)." : ""));
+        limit, verdict,
+        verdict == V::Fail ? "Pilih sistem yang diizinkan untuk KDS dan tinggi ini (dialog Gempa)." : ""));
     const SeismicFlags flags = seismic_system_rows(p, o, c, levels, out);
     seismic_irregularity_rows(p, o, d, c, levels, flags, out);
 }
@@ -663,7 +691,8 @@ const T* selected(const std::vector<T>& list, F ratio) {
 
 void concrete_row(std::vector<ComplianceItem>& out, std::string_view clause, std::string_view title, std::string value,
                   std::string requirement, V verdict, std::string_view note) {
-    out.push_back(push_check_item(k_group_concrete, clause, title, std::move(value), std::move(requirement), verdict, note));
+    out.push_back(
+        push_check_item(k_group_concrete, clause, title, std::move(value), std::move(requirement), verdict, note));
 }
 
 // Tie beams: the dimension, the tie force and the hoops (SNI 2847 §18.13.3).
@@ -688,7 +717,8 @@ void tie_beam_rows(const Project& p, const DesignResults& d, std::vector<Complia
     std::string force_text;
     for (const std::size_t f : ties) {
         const PFrame& fr = p.frames[f];
-        const auto* rect = fr.section < p.sections.size() ? std::get_if<shape::Rect>(&p.sections[fr.section].shape) : nullptr;
+        const auto* rect =
+            fr.section < p.sections.size() ? std::get_if<shape::Rect>(&p.sections[fr.section].shape) : nullptr;
         if (!rect) continue;
         const double b = rect->b, h = rect->h;
         const Vec3 &a = p.joints[fr.i].pos, &e = p.joints[fr.j].pos;
@@ -710,7 +740,8 @@ void tie_beam_rows(const Project& p, const DesignResults& d, std::vector<Complia
             for (const BeamZone& z : bd->zones)
                 as = std::min(as, double(z.n_top + z.n_bot) * std::numbers::pi * bd->bar_d * bd->bar_d / 4.0);
         }
-        const std::size_t m = std::min(p.sections[fr.section].material, p.materials.empty() ? 0 : p.materials.size() - 1);
+        const std::size_t m =
+            std::min(p.sections[fr.section].material, p.materials.empty() ? 0 : p.materials.size() - 1);
         const double fc = p.materials.empty() ? 0.0 : p.materials[m].strength / 1000.0;
         const double fy = p.design.fy_main;
         const double phi_tn = 0.9 * as * fy / 1000.0;
@@ -719,8 +750,8 @@ void tie_beam_rows(const Project& p, const DesignResults& d, std::vector<Complia
         if (rf >= rf_max) {
             rf_max = rf, rf_frame = f;
             const double pu_back = pt / std::max(0.1 * sds, 1e-9);
-            force_text = "Pt = 0,1·" + fixed(sds, 3) + "·" + fixed(pu_back, 0) + " kN = " + fixed(pt, 1) + " kN; φTn = " +
-                         fixed(phi_tn, 0) + " kN, φPn = " + fixed(phi_pn, 0) + " kN";
+            force_text = "Pt = 0,1·" + fixed(sds, 3) + "·" + fixed(pu_back, 0) + " kN = " + fixed(pt, 1) +
+                         " kN; φTn = " + fixed(phi_tn, 0) + " kN, φPn = " + fixed(phi_pn, 0) + " kN";
         }
     }
     const auto verdict = [&](double r) { return below_c ? V::Info : by_ratio(r); };
@@ -731,9 +762,11 @@ void tie_beam_rows(const Project& p, const DesignResults& d, std::vector<Complia
     std::string value = "rasio " + fixed(rf_max, 2) + " (elemen " + element_no(rf_frame) + ")";
     if (!force_text.empty()) value += "; " + force_text;
     concrete_row(out, "§18.13.3", "Sloof: gaya aksial ikat ±0,1·SDS·Pu kolom", std::move(value), "≤ 1,00",
-                 verdict(rf_max), "Tulangan memanjang sloof = jumlah tulangan atas + bawah terkecil di sepanjang bentang.");
-    concrete_row(out, "§18.13.3", "Sloof: sengkang tertutup s ≤ min(b/2, 300 mm)", std::to_string(ties.size()) + " sloof",
-                 "detail gambar", V::ManualCheck, "Periksa pada gambar penulangan sloof.");
+                 verdict(rf_max),
+                 "Tulangan memanjang sloof = jumlah tulangan atas + bawah terkecil di sepanjang bentang.");
+    concrete_row(out, "§18.13.3", "Sloof: sengkang tertutup s ≤ min(b/2, 300 mm)",
+                 std::to_string(ties.size()) + " sloof", "detail gambar", V::ManualCheck,
+                 "Periksa pada gambar penulangan sloof.");
 }
 
 // Punching, raft, cold-formed, timber connections, diaphragm, collectors, deep and coupling
@@ -748,8 +781,9 @@ void special_element_rows(const Project& p, const DesignResults& d, std::vector<
                      "periksa detail bila rasio mendekati 1.");
     if (const auto& r = d.raft)
         concrete_row(out, "SNI 8460, §13.3", "Pelat rakit: tekanan tanah q = ks·penurunan",
-                     "q maks " + fixed(r->pressure, 0) + " kPa (ks " + fixed(r->ks, 0) + " kN/m³), penurunan elastis maks " +
-                         fixed(r->settlement, 1) + " mm, " + std::to_string(r->lift_off) + " titik terangkat",
+                     "q maks " + fixed(r->pressure, 0) + " kPa (ks " + fixed(r->ks, 0) +
+                         " kN/m³), penurunan elastis maks " + fixed(r->settlement, 1) + " mm, " +
+                         std::to_string(r->lift_off) + " titik terangkat",
                      "q ≤ qa = " + fixed(r->qa, 0) + " kPa", by_ratio(r->ratio),
                      "Penurunan dari pegas Winkler adalah penurunan elastis; penurunan konsolidasi diperiksa ahli "
                      "geoteknik.");
@@ -780,28 +814,31 @@ void special_element_rows(const Project& p, const DesignResults& d, std::vector<
             if (m > 0) value += "; " + std::to_string(m) + " belum diperiksa";
             verdict = best->ratio > 1.0 ? V::Fail : m > 0 ? V::ActionNeeded : V::Pass;
         }
-        concrete_row(out, "SNI 7973 Bab 11–12", "Sambungan baut batang kayu", std::move(value), "Z′ ≥ Pu", verdict,
-                     "Baut geser ganda dengan pelat sisi baja; detail lain (paku, pasak, takikan) diperiksa perencana.");
+        concrete_row(
+            out, "SNI 7973 Bab 11–12", "Sambungan baut batang kayu", std::move(value), "Z′ ≥ Pu", verdict,
+            "Baut geser ganda dengan pelat sisi baja; detail lain (paku, pasak, takikan) diperiksa perencana.");
     }
     if (d.diaphragm) {
         if (const DiaphragmStorey* r = selected(d.diaphragm->storeys, [](const auto& x) { return x.ratio; })) {
             const char dir = r->direction == U'Y' ? 'Y' : 'X';
             seismic_row(out, "§7.10.1.1, SNI 2847 §12.5.3", "Gaya diafragma Fpx dan geser bidang pelat",
                         "rasio maks " + fixed(r->ratio, 2) + " (z = " + fixed(r->level, 2) + " m, arah " + dir +
-                            ": Fpx = " + fixed(r->fpx, 0) + " kN, vu = " + fixed(r->vu, 1) + " kN/m, φvn = " +
-                            fixed(r->phi_vn, 1) + " kN/m, lebar bersih " + fixed(r->width, 1) + " m)",
+                            ": Fpx = " + fixed(r->fpx, 0) + " kN, vu = " + fixed(r->vu, 1) +
+                            " kN/m, φvn = " + fixed(r->phi_vn, 1) + " kN/m, lebar bersih " + fixed(r->width, 1) + " m)",
                         "vu ≤ φvn", by_ratio(r->ratio),
-                        r->ratio <= 1.0 ? ""
-                                        : "Pertebal pelat atau tambah tulangan pelat pada lebar bersih tersempit (dekat "
-                                          "bukaan/sudut dalam).");
+                        r->ratio <= 1.0
+                            ? ""
+                            : "Pertebal pelat atau tambah tulangan pelat pada lebar bersih tersempit (dekat "
+                              "bukaan/sudut dalam).");
         }
         const auto& lines = d.diaphragm->collectors;
         // a collector member without a design record rates as not designed (NaN), never as the worst
         const auto rated = [](const CollectorCheck& x) { return std::isnan(x.ratio) ? -k_inf : x.ratio; };
         if (const CollectorCheck* r = selected(lines, rated)) {
-            const std::size_t k = std::size_t(std::count_if(lines.begin(), lines.end(), [](const auto& c) { return !c.member; }));
-            const std::size_t u = std::size_t(
-                std::count_if(lines.begin(), lines.end(), [](const auto& c) { return c.member && std::isnan(c.ratio); }));
+            const std::size_t k =
+                std::size_t(std::count_if(lines.begin(), lines.end(), [](const auto& c) { return !c.member; }));
+            const std::size_t u = std::size_t(std::count_if(
+                lines.begin(), lines.end(), [](const auto& c) { return c.member && std::isnan(c.ratio); }));
             const char dir = r->direction == U'Y' ? 'Y' : 'X';
             std::string worst = "z = " + fixed(r->level, 2) + " m, arah " + dir + ", garis " + fixed(r->line, 2) +
                                 " m: F = " + fixed(r->force, 0) + " kN";
@@ -811,8 +848,10 @@ void special_element_rows(const Project& p, const DesignResults& d, std::vector<
                                 worst + ")";
             if (k > 0) value += "; " + std::to_string(k) + " garis tanpa balok → tulangan kolektor di pelat";
             if (u > 0) value += "; " + std::to_string(u) + " balok kolektor belum didesain";
-            seismic_row(out, "§7.10.2.1", "Elemen kolektor dinding geser", std::move(value),
-                        "gaya kolektor ≤ φTn, φPn", r->ratio > 1.0 ? V::Fail : k > 0 || u > 0 ? V::ManualCheck : V::Pass,
+            seismic_row(out, "§7.10.2.1", "Elemen kolektor dinding geser", std::move(value), "gaya kolektor ≤ φTn, φPn",
+                        r->ratio > 1.0   ? V::Fail
+                        : k > 0 || u > 0 ? V::ManualCheck
+                                         : V::Pass,
                         k > 0 ? "Pasang tulangan kolektor di pelat sesuai tabel laporan (dari ujung dinding sampai "
                                 "tepi lantai)."
                               : "");
@@ -826,7 +865,8 @@ void special_element_rows(const Project& p, const DesignResults& d, std::vector<
                      "Tulangan badan dua arah tiap muka sesuai tabel laporan; verifikasi strut-and-tie (Bab 23) untuk "
                      "geometri kompleks.");
     if (const CouplingBeamDesign* r = selected(d.coupling_beams, [](const auto& x) { return x.ratio; })) {
-        const auto diag = std::count_if(d.coupling_beams.begin(), d.coupling_beams.end(), [](const auto& c) { return c.diagonal; });
+        const auto diag =
+            std::count_if(d.coupling_beams.begin(), d.coupling_beams.end(), [](const auto& c) { return c.diagonal; });
         concrete_row(out, "§18.10.7", "Balok kopel dinding geser",
                      std::to_string(d.coupling_beams.size()) + " balok kopel (" + std::to_string(diag) +
                          " dengan tulangan diagonal), rasio maks " + fixed(r->ratio, 2) + " (" + r->label +
@@ -838,11 +878,12 @@ void special_element_rows(const Project& p, const DesignResults& d, std::vector<
     const bool a490 = p.design.bolt_grade == 1;
     // the ends the program does not design are counted apart: they ask for the designer, never fail
     const auto undesigned = std::size_t(std::ranges::count(c.shear_tabs, false, &ShearTabConnection::designed));
-    const char* bolt_note =
-        a490 ? "Baut A490 ulir dalam bidang geser; pelat BJ 37; las E70." : "Baut A325 ulir dalam bidang geser; pelat BJ 37; las E70.";
+    const char* bolt_note = a490 ? "Baut A490 ulir dalam bidang geser; pelat BJ 37; las E70."
+                                 : "Baut A325 ulir dalam bidang geser; pelat BJ 37; las E70.";
     const std::string undesigned_text =
         std::to_string(undesigned) + " ujung jepit tanpa kolom baja tidak dirancang (sambungan momen khusus)";
-    if (const ShearTabConnection* r = selected(c.shear_tabs, [](const auto& x) { return x.designed ? x.ratio : -k_inf; });
+    if (const ShearTabConnection* r =
+            selected(c.shear_tabs, [](const auto& x) { return x.designed ? x.ratio : -k_inf; });
         r && r->designed)
         concrete_row(out, "SNI 1729 Bab J", "Sambungan geser pelat tunggal balok baja",
                      std::to_string(c.shear_tabs.size() - undesigned) + " ujung, rasio maks " + fixed(r->ratio, 2) +
@@ -850,20 +891,27 @@ void special_element_rows(const Project& p, const DesignResults& d, std::vector<
                          "×M" + fixed(r->bolt_d, 0) + ", pelat " + fixed(r->plate_t, 0) + " mm)" +
                          (undesigned > 0 ? "; " + undesigned_text : std::string()),
                      "geser baut, tumpu, pelat, geser blok, las ≤ 1,00",
-                     by_ratio(r->ratio) == V::Fail ? V::Fail : undesigned > 0 ? V::ManualCheck : V::Pass, bolt_note);
+                     by_ratio(r->ratio) == V::Fail ? V::Fail
+                     : undesigned > 0              ? V::ManualCheck
+                                                   : V::Pass,
+                     bolt_note);
     else if (undesigned > 0)
         concrete_row(out, "SNI 1729 Bab J", "Sambungan geser pelat tunggal balok baja", undesigned_text,
                      "geser baut, tumpu, pelat, geser blok, las ≤ 1,00", V::ManualCheck, bolt_note);
     if (const EndPlateConnection* r = selected(c.end_plates, [](const auto& x) { return x.ratio; })) {
-        const auto np = std::count_if(c.end_plates.begin(), c.end_plates.end(), [](const auto& e) { return !e.prequalified; });
-        const bool capacity = std::any_of(c.end_plates.begin(), c.end_plates.end(), [](const auto& e) { return e.capacity_design; });
+        const auto np =
+            std::count_if(c.end_plates.begin(), c.end_plates.end(), [](const auto& e) { return !e.prequalified; });
+        const bool capacity =
+            std::any_of(c.end_plates.begin(), c.end_plates.end(), [](const auto& e) { return e.capacity_design; });
         std::string value = std::to_string(c.end_plates.size()) + " sambungan, rasio maks " + fixed(r->ratio, 2) +
                             " (balok " + element_no(r->beam) + ": baut M" + fixed(r->bolt_d, 0) + ", tp " +
                             fixed(r->plate_t, 0) + " mm)";
         if (np > 0) value += "; " + std::to_string(np) + " di luar batas prakualifikasi";
         concrete_row(out, "SNI 7972 Bab 6", "Sambungan momen pelat ujung 4E tanpa pengaku", std::move(value),
                      capacity ? "Mf = Mpr + Vu·Sh (desain kapasitas)" : "Mf = Mu ujung balok",
-                     r->ratio > 1.0 ? V::Fail : capacity && np > 0 ? V::ManualCheck : V::Pass,
+                     r->ratio > 1.0       ? V::Fail
+                     : capacity && np > 0 ? V::ManualCheck
+                                          : V::Pass,
                      a490 ? "Baut A490 pratarik; las sayap CJP; pengaku dan pelat pengganda sesuai tabel laporan."
                           : "Baut A325 pratarik; las sayap CJP; pengaku dan pelat pengganda sesuai tabel laporan.");
     }
@@ -874,13 +922,17 @@ void special_element_rows(const Project& p, const DesignResults& d, std::vector<
                      "sambungan, Whitmore, tekuk dan geser blok pelat buhul ≤ 1,00", by_ratio(r->ratio),
                      r->capacity_force ? "SRBKK: gaya desain Ry·Fy·Ag; detail ruang bebas 2tg pada pelat buhul." : "");
     if (const BasePlateDesign* r = selected(c.base_plates, [](const auto& x) { return x.ratio; })) {
-        const auto nc = std::count_if(c.base_plates.begin(), c.base_plates.end(), [](const auto& b) { return b.ratio_breakout > 1.0; });
+        const auto nc = std::count_if(c.base_plates.begin(), c.base_plates.end(),
+                                      [](const auto& b) { return b.ratio_breakout > 1.0; });
         concrete_row(out, "SNI 1729 J8, SNI 2847 Bab 17", "Pelat dasar kolom dan baut angkur",
                      std::to_string(c.base_plates.size()) + " kolom, rasio maks " + fixed(r->ratio, 2) + " (kolom " +
                          element_no(r->column) + ": " + fixed(r->plate_n, 0) + "×" + fixed(r->plate_b, 0) + "×" +
-                         fixed(r->plate_t, 0) + " mm, " + std::to_string(r->anchors) + "×M" + fixed(r->anchor_d, 0) + ")",
+                         fixed(r->plate_t, 0) + " mm, " + std::to_string(r->anchors) + "×M" + fixed(r->anchor_d, 0) +
+                         ")",
                      "tumpu beton, tebal pelat, tarik/geser angkur ≤ 1,00",
-                     r->ratio > 1.0 ? V::Fail : nc > 0 ? V::ManualCheck : V::Pass,
+                     r->ratio > 1.0 ? V::Fail
+                     : nc > 0       ? V::ManualCheck
+                                    : V::Pass,
                      nc == 0 ? "Pedestal dianggap 100 mm lebih lebar dari pelat tiap sisi."
                              : "Kuat jebol beton angkur tidak cukup pada sebagian kolom: sediakan tulangan angkur di "
                                "pedestal (§17.4.2.9).");
@@ -903,14 +955,16 @@ void special_element_rows(const Project& p, const DesignResults& d, std::vector<
                      "Tabel D1.1, E3.4a, F2.5a", worst ? V::Fail : V::Pass,
                      "Ganti profil dengan sayap/badan lebih kompak atau kolom lebih kuat.");
     }
-    out.push_back(push_check_item(k_group_loads, "§4.7", "Reduksi beban hidup",
-                                  p.design.llr ? "diterapkan pada kolom dan pondasi (KLL = 4)" : "tidak diterapkan (konservatif)",
-                                  "L ≥ 0,5Lo (1 lantai) / 0,4Lo (≥ 2 lantai)", V::Info,
-                                  "Tidak berlaku untuk ruang pertemuan, beban hidup > 4,79 kN/m² (kecuali 20% untuk "
-                                  "kolom ≥ 2 lantai), dan atap."));
-    out.push_back(push_check_item(k_group_loads, "Tabel 4.3-1, §4.4", "Beban hidup terpusat minimum (mis. kantor 8,90 kN)",
-                                  "—", "pada luas 762 × 762 mm", V::ManualCheck,
-                                  "Periksa pelat, tangga, dan elemen sekunder terhadap beban terpusat bila menentukan."));
+    out.push_back(
+        push_check_item(k_group_loads, "§4.7", "Reduksi beban hidup",
+                        p.design.llr ? "diterapkan pada kolom dan pondasi (KLL = 4)" : "tidak diterapkan (konservatif)",
+                        "L ≥ 0,5Lo (1 lantai) / 0,4Lo (≥ 2 lantai)", V::Info,
+                        "Tidak berlaku untuk ruang pertemuan, beban hidup > 4,79 kN/m² (kecuali 20% untuk "
+                        "kolom ≥ 2 lantai), dan atap."));
+    out.push_back(
+        push_check_item(k_group_loads, "Tabel 4.3-1, §4.4", "Beban hidup terpusat minimum (mis. kantor 8,90 kN)", "—",
+                        "pada luas 762 × 762 mm", V::ManualCheck,
+                        "Periksa pelat, tangga, dan elemen sekunder terhadap beban terpusat bila menentukan."));
 }
 
 template <class T, class F>
@@ -935,35 +989,38 @@ void member_rows(const Project& p, const AnalysisOutput& o, const DesignResults&
         const std::size_t k = count_over(d.slabs, [](const SlabDesign& s) { return s.ratio_t; });
         concrete_row(out, "§8.3.1.2, §7.3.1.1", "Tebal minimum pelat tanpa perhitungan lendutan",
                      std::to_string(k) + " dari " + std::to_string(d.slabs.size()) + " pelat kurang tebal", "t ≥ t min",
-                     k > 0 ? V::ActionNeeded : V::Pass, "Tebalkan pelat, atau buktikan lendutan dengan perhitungan (§24.2).");
+                     k > 0 ? V::ActionNeeded : V::Pass,
+                     "Tebalkan pelat, atau buktikan lendutan dengan perhitungan (§24.2).");
     }
     if (!d.columns.empty()) {
         const auto k = std::count_if(d.columns.begin(), d.columns.end(),
                                      [](const ColumnDesign& c) { return c.rho > 0.060000001 || c.rho < 0.009999999; });
-        concrete_row(out, "§10.6.1.1, §18.7.4.1", "Rasio tulangan kolom 1% – 6%", std::to_string(k) + " kolom di luar batas",
-                     "1% ≤ ρ ≤ 6%", k > 0 ? V::Fail : V::Pass, "");
+        concrete_row(out, "§10.6.1.1, §18.7.4.1", "Rasio tulangan kolom 1% – 6%",
+                     std::to_string(k) + " kolom di luar batas", "1% ≤ ρ ≤ 6%", k > 0 ? V::Fail : V::Pass, "");
     }
     const DesignPrefs& prefs = p.design;
     if (special_frame(prefs)) {
-        const bool grade_ok = prefs.rebar_main == "BjTS 420B" || (prefs.rebar_main == "Manual" && prefs.fy_main <= 420.000000001);
+        const bool grade_ok =
+            prefs.rebar_main == "BjTS 420B" || (prefs.rebar_main == "Manual" && prefs.fy_main <= 420.000000001);
         concrete_row(out, "§20.2.2.5", "Mutu tulangan lentur SRPMK", prefs.rebar_main,
                      "BjTS 420B atau setara (fu/fy ≥ 1,25)", grade_ok ? V::Pass : V::ActionNeeded,
                      "Tulangan elemen sistem khusus harus memenuhi persyaratan daktilitas ASTM A706 / BjTS 420B.");
         const auto with_ve = std::size_t(std::count_if(d.beams.begin(), d.beams.end(), [](const BeamDesign& b) {
             return std::any_of(b.zones.begin(), b.zones.end(), [](const BeamZone& z) { return z.ve > 0.0; });
         }));
-        concrete_row(out, "§18.6.5", "Geser kapasitas balok SRPMK (Ve dari Mpr)", std::to_string(with_ve) + " balok dihitung",
-                     "semua balok SRPMK", with_ve == d.beams.size() ? V::Pass : V::ActionNeeded,
+        concrete_row(out, "§18.6.5", "Geser kapasitas balok SRPMK (Ve dari Mpr)",
+                     std::to_string(with_ve) + " balok dihitung", "semua balok SRPMK",
+                     with_ve == d.beams.size() ? V::Pass : V::ActionNeeded,
                      "Mpr memakai 1,25fy; Vc = 0 di zona sendi plastis bila Ve gempa ≥ 50%.");
         const auto short_bottom = [](const BeamZone& z) { return double(z.n_bot) < 0.5 * double(z.n_top) - 1e-9; };
         const auto v = std::count_if(d.beams.begin(), d.beams.end(), [&](const BeamDesign& b) {
             return b.zones.size() == 3 && (short_bottom(b.zones[0]) || short_bottom(b.zones[2]));
         });
-        concrete_row(out, "§18.6.3.2", "Momen positif muka kolom ≥ 50% momen negatif", std::to_string(v) + " balok melanggar",
-                     "As bawah ≥ 0,5 As atas", v > 0 ? V::Fail : V::Pass, "");
+        concrete_row(out, "§18.6.3.2", "Momen positif muka kolom ≥ 50% momen negatif",
+                     std::to_string(v) + " balok melanggar", "As bawah ≥ 0,5 As atas", v > 0 ? V::Fail : V::Pass, "");
         if (d.joint_checks.empty()) {
-            concrete_row(out, "§18.7.3.2", "Kolom kuat – balok lemah (ΣMnc ≥ 1,2 ΣMnb)", "tidak ada HBK dengan kolom & balok",
-                         "ΣMnc ≥ 1,2 ΣMnb", V::ManualCheck, "Periksa manual.");
+            concrete_row(out, "§18.7.3.2", "Kolom kuat – balok lemah (ΣMnc ≥ 1,2 ΣMnb)",
+                         "tidak ada HBK dengan kolom & balok", "ΣMnc ≥ 1,2 ΣMnb", V::ManualCheck, "Periksa manual.");
         } else {
             std::size_t f = 0, g = 0;
             double rmin = k_inf, rmax = 0.0;
@@ -974,11 +1031,12 @@ void member_rows(const Project& p, const AnalysisOutput& o, const DesignResults&
                 if (!std::isnan(j.shear_ratio)) rmax = std::max(rmax, j.shear_ratio);
             }
             const std::string n = std::to_string(d.joint_checks.size());
-            concrete_row(out, "§18.7.3.2", "Kolom kuat – balok lemah (ΣMnc ≥ 1,2 ΣMnb)",
-                         std::to_string(f) + " dari " + n + " arah-HBK gagal; rasio min " + fixed(rmin, 2),
-                         "ΣMnc/ΣMnb ≥ 1,2", f > 0 ? V::Fail : V::Pass,
-                         "Mnc pada Pu gempa terkecil, nominal (φ=1); Mnb dari tulangan terpasang. Tidak memasukkan "
-                         "tulangan pelat yang ikut menahan lentur (konservatif untuk Mnb? — periksa bila pelat menyatu).");
+            concrete_row(
+                out, "§18.7.3.2", "Kolom kuat – balok lemah (ΣMnc ≥ 1,2 ΣMnb)",
+                std::to_string(f) + " dari " + n + " arah-HBK gagal; rasio min " + fixed(rmin, 2), "ΣMnc/ΣMnb ≥ 1,2",
+                f > 0 ? V::Fail : V::Pass,
+                "Mnc pada Pu gempa terkecil, nominal (φ=1); Mnb dari tulangan terpasang. Tidak memasukkan "
+                "tulangan pelat yang ikut menahan lentur (konservatif untuk Mnb? — periksa bila pelat menyatu).");
             concrete_row(out, "§18.8.4", "Geser hubungan balok-kolom (Vu ≤ φVn)",
                          std::to_string(g) + " dari " + n + " arah-HBK gagal; rasio maks " + fixed(rmax, 2),
                          "Vu ≤ φ·(1,7/1,2/1,0)λ√fc' Aj", g > 0 ? V::Fail : V::Pass,
@@ -989,7 +1047,9 @@ void member_rows(const Project& p, const AnalysisOutput& o, const DesignResults&
             if (c.ve > 0.0) ++a, b += c.ratio > 1.0;
         concrete_row(out, "§18.7.6", "Geser kapasitas kolom SRPMK (Ve dari Mpr)",
                      std::to_string(a) + " kolom dihitung, " + std::to_string(b) + " tidak memenuhi", "φVn ≥ Ve",
-                     a == d.columns.size() && b == 0 ? V::Pass : a == 0 ? V::ManualCheck : V::Fail,
+                     a == d.columns.size() && b == 0 ? V::Pass
+                     : a == 0                        ? V::ManualCheck
+                                                     : V::Fail,
                      "Ve = (Mpr atas + Mpr bawah)/lu, dibatasi ΣMpr balok.");
         const auto k = std::count_if(d.columns.begin(), d.columns.end(),
                                      [](const ColumnDesign& c) { return c.ash_req > c.ash_prov + 1e-6; });
@@ -999,12 +1059,14 @@ void member_rows(const Project& p, const AnalysisOutput& o, const DesignResults&
     if (!d.walls.empty()) {
         const std::size_t f = count_over(d.walls, ratio);
         concrete_row(out, "§11.5.4, §18.10.4", "Kuat geser & aksial–lentur dinding geser",
-                     std::to_string(f) + " dari " + std::to_string(d.walls.size()) + " dinding rasio > 1,0", "rasio ≤ 1,0",
-                     f > 0 ? V::Fail : V::Pass, "");
-        const auto nb = std::count_if(d.walls.begin(), d.walls.end(), [](const WallDesign& w) { return w.boundary_required; });
+                     std::to_string(f) + " dari " + std::to_string(d.walls.size()) + " dinding rasio > 1,0",
+                     "rasio ≤ 1,0", f > 0 ? V::Fail : V::Pass, "");
+        const auto nb =
+            std::count_if(d.walls.begin(), d.walls.end(), [](const WallDesign& w) { return w.boundary_required; });
         const auto nt = std::count_if(d.walls.begin(), d.walls.end(),
                                       [](const WallDesign& w) { return w.boundary && !w.boundary->thickness_ok; });
-        const bool evaluated = std::any_of(d.walls.begin(), d.walls.end(), [](const WallDesign& w) { return w.boundary.has_value(); });
+        const bool evaluated =
+            std::any_of(d.walls.begin(), d.walls.end(), [](const WallDesign& w) { return w.boundary.has_value(); });
         if (evaluated)
             concrete_row(out, "§18.10.6", "Elemen batas khusus dinding",
                          std::to_string(nb) + " dinding perlu elemen batas (didetail otomatis), " + std::to_string(nt) +
@@ -1012,9 +1074,10 @@ void member_rows(const Project& p, const AnalysisOutput& o, const DesignResults&
                          "metode perpindahan/tegangan; t ≥ hu/16; Ash ≥ 0,09·s·bc·fc'/fyt", nt > 0 ? V::Fail : V::Pass,
                          nt > 0 ? "Tebalkan dinding pada daerah elemen batas." : "");
         else
-            concrete_row(out, "§18.10.6.3", "Elemen batas khusus dinding", std::to_string(nb) + " dinding perlu elemen batas",
-                         "σ ≤ 0,2fc' atau elemen batas didetail", nb == 0 ? V::Pass : V::ManualCheck,
-                         "Bila diperlukan, detail elemen batas (panjang, tulangan pengekang) wajib dirancang perencana.");
+            concrete_row(
+                out, "§18.10.6.3", "Elemen batas khusus dinding", std::to_string(nb) + " dinding perlu elemen batas",
+                "σ ≤ 0,2fc' atau elemen batas didetail", nb == 0 ? V::Pass : V::ManualCheck,
+                "Bila diperlukan, detail elemen batas (panjang, tulangan pengekang) wajib dirancang perencana.");
     }
     if (!d.developments.empty())
         concrete_row(out, "§25.4, §25.5, §18.8.5", "Panjang penyaluran, kait, sambungan lewatan",
@@ -1058,7 +1121,12 @@ paint::Rgba verdict_color(ComplianceVerdict v) { return verdict_row(v).color; }
 ComplianceItem push_check_item(std::string_view group, std::string_view clause, std::string_view title,
                                std::string value, std::string requirement, ComplianceVerdict verdict,
                                std::string_view note) {
-    return {std::string(clause), std::string(title), std::move(value), std::move(requirement), std::string(note), group,
+    return {std::string(clause),
+            std::string(title),
+            std::move(value),
+            std::move(requirement),
+            std::string(note),
+            group,
             verdict};
 }
 
@@ -1102,9 +1170,9 @@ std::string compliance_summary(std::span<const ComplianceItem> items, bool engli
 }
 
 std::vector<ComplianceItem> seismic_notice_rows(std::span<const ComplianceItem> items) {
-    static constexpr std::array<std::string_view, 11> k_clauses = {
-        "Tabel 12", "§7.9.1.1", "§7.8.2", "§7.9.1.4", "Tabel 13", "Tabel 14", "§7.8.6", "§7.8.7", "SNI 2847 §18", "§7.5",
-        "§7.3.4"};
+    static constexpr std::array<std::string_view, 11> k_clauses = {"Tabel 12",     "§7.9.1.1", "§7.8.2", "§7.9.1.4",
+                                                                   "Tabel 13",     "Tabel 14", "§7.8.6", "§7.8.7",
+                                                                   "SNI 2847 §18", "§7.5",     "§7.3.4"};
     std::vector<ComplianceItem> out;
     for (const ComplianceItem& i : items) {
         if (i.group != k_group_seismic) continue;
@@ -1124,9 +1192,12 @@ GlobalFailures failing_global_checks(std::span<const ComplianceItem> items) {
         if (i.verdict != ComplianceVerdict::Fail) continue;
         ++out.rows;
         if (i.group != k_group_seismic) continue;
-        if (starts(i, "§7.8.6")) ++out.drift;
-        else if (starts(i, "§7.8.7")) ++out.stability;
-        else if (starts(i, "Tabel 13") || starts(i, "Tabel 14") || starts(i, "§7.3.3")) ++out.irregularity;
+        if (starts(i, "§7.8.6"))
+            ++out.drift;
+        else if (starts(i, "§7.8.7"))
+            ++out.stability;
+        else if (starts(i, "Tabel 13") || starts(i, "Tabel 14") || starts(i, "§7.3.3"))
+            ++out.irregularity;
     }
     return out;
 }

@@ -22,7 +22,14 @@ namespace tavik {
 
 // ---------------------------------------------------------------- rows and verdicts
 
-enum class ComplianceVerdict : std::uint8_t { Pass = 0, Fail = 1, ActionNeeded = 2, ManualCheck = 3, Info = 4, NotApplicable = 5 };
+enum class ComplianceVerdict : std::uint8_t {
+    Pass = 0,
+    Fail = 1,
+    ActionNeeded = 2,
+    ManualCheck = 3,
+    Info = 4,
+    NotApplicable = 5
+};
 
 inline constexpr std::string_view k_group_model = "Model & umum";
 inline constexpr std::string_view k_group_loads = "SNI 1727:2020 — Beban & kombinasi";
@@ -35,7 +42,7 @@ struct ComplianceItem {
     std::string value;
     std::string requirement;  // "—" when none
     std::string note;
-    std::string_view group;   // one of the four group texts
+    std::string_view group;  // one of the four group texts
     ComplianceVerdict verdict = ComplianceVerdict::Info;
 };
 

@@ -139,8 +139,8 @@ std::optional<std::size_t> girder_at(const Project& p, std::span<const std::size
 }
 
 void design_beam_end(const Project& p, std::span<const std::vector<std::size_t>> at, std::size_t beam,
-                     const ConnSteelProps& props, char end, std::span<const DesignSet> sets,
-                     const BoltStrength& bolts, bool seismic, ConnectionResults& out) {
+                     const ConnSteelProps& props, char end, std::span<const DesignSet> sets, const BoltStrength& bolts,
+                     bool seismic, ConnectionResults& out) {
     const PFrame& fr = p.frames[beam];
     const std::size_t joint = end == 'i' ? fr.i : fr.j;
     BeamEnd e;
@@ -166,7 +166,7 @@ void design_beam_end(const Project& p, std::span<const std::vector<std::size_t>>
             design_end_plate(props, frame_length(p, beam), *column_props, *column, e, seismic, bolts));
         return;
     }
-    std::string support = column ? "sayap kolom " + frame_section_name(p, *column)
+    std::string support = column   ? "sayap kolom " + frame_section_name(p, *column)
                           : girder ? "badan balok induk " + frame_section_name(p, *girder)
                                    : std::string("kolom beton (pelat tanam)");
     out.shear_tabs.push_back(design_shear_tab(props, e, std::move(support), bolts));
@@ -178,7 +178,8 @@ ConnectionResults design_steel_connections(const Project& p, std::span<const Des
     return design_steel_connections(p, sets, frames_ending_at(p));
 }
 
-ConnectionResults design_steel_connections(const Project& p, std::span<const DesignSet> sets, std::span<const std::vector<std::size_t>> at) {
+ConnectionResults design_steel_connections(const Project& p, std::span<const DesignSet> sets,
+                                           std::span<const std::vector<std::size_t>> at) {
     ConnectionResults out;
     // 1. nothing to design from
     if (sets.empty()) return out;
@@ -213,9 +214,9 @@ ConnectionResults design_steel_connections(const Project& p, std::span<const Des
 // the support on both sides. Plate BJ 37 (Fy 240, Fu 370 MPa), E70 welds, threads in the shear plane.
 namespace {
 
-constexpr double k_fy_plate = 240.0, k_fu_plate = 370.0;  // MPa, BJ 37
-constexpr double k_tab_bolts[] = {16, 20, 22, 24};             // mm
-constexpr double k_tab_plates[] = {6, 8, 10, 12, 14, 16};      // mm
+constexpr double k_fy_plate = 240.0, k_fu_plate = 370.0;   // MPa, BJ 37
+constexpr double k_tab_bolts[] = {16, 20, 22, 24};         // mm
+constexpr double k_tab_plates[] = {6, 8, 10, 12, 14, 16};  // mm
 constexpr const char* k_tab_capacity_note =
     "Kapasitas pelat geser tunggal tidak cukup: gunakan sambungan siku ganda/pelat ujung atau balok lebih tinggi.";
 constexpr const char* k_tab_invalid_note =
@@ -322,7 +323,6 @@ ShearTabConnection design_shear_tab(const ConnSteelProps& beam, const BeamEnd& e
     return r;
 }
 
-
 // ================================================================ four-bolt extended end plates
 // Four-bolt unstiffened extended end plate (4E) of a steel I-beam to a steel column, SNI 7972
 // ch. 6: bolts and plate from the yield lines, plate shear, bolt shear and bearing, column flange
@@ -345,14 +345,13 @@ double pick_bolt(double d) {
 // Limits of SNI 7972 Table 6.1: the test bounds and the printed bounds.
 struct Limit {
     const char* name;
-    double low, high;              // mm, outside is a violation
+    double low, high;  // mm, outside is a violation
     const char* low_text;
     const char* high_text;
 };
 constexpr Limit k_limits[] = {
-    {"tp", 12.5, 1e300, "13", "57"},        {"bp", 177.5, 273.5, "178", "273"},
-    {"g", 101.5, 152.5, "102", "152"},       {"pf", 37.5, 114.5, "38", "114"},
-    {"d balok", 348.5, 1397.5, "349", "1397"}, {"tbf", 9.0, 19.5, "9.5", "19"},
+    {"tp", 12.5, 1e300, "13", "57"},     {"bp", 177.5, 273.5, "178", "273"},        {"g", 101.5, 152.5, "102", "152"},
+    {"pf", 37.5, 114.5, "38", "114"},    {"d balok", 348.5, 1397.5, "349", "1397"}, {"tbf", 9.0, 19.5, "9.5", "19"},
     {"bbf", 151.5, 235.5, "152", "235"},
 };
 
@@ -479,7 +478,8 @@ EndPlateConnection design_end_plate(const ConnSteelProps& beam, double beam_leng
         r.ratio_col_web = 0.0;
         notes.push_back("Pelat pengaku kolom (pelat kontinuitas) tebal ≥ " + fixed(std::ceil(tbf), 0) +
                         " mm pada level sayap balok");
-        if (r.ratio_col_flange > 1.0) notes.push_back("sayap kolom tetap kurang tebal dengan pengaku — perbesar profil kolom");
+        if (r.ratio_col_flange > 1.0)
+            notes.push_back("sayap kolom tetap kurang tebal dengan pengaku — perbesar profil kolom");
     }
     // 11. panel zone with seismic detailing, I-section columns
     if (seismic && column.kind == ConnShape::ISection) {
@@ -521,7 +521,6 @@ EndPlateConnection design_end_plate(const ConnSteelProps& beam, double beam_leng
     return r;
 }
 
-
 // ================================================================ column base plates
 // Column base plate on a concrete pedestal 100 mm wider than the plate each side: plate size from
 // bearing (SNI 1729 J8), thickness by the cantilever method for small and large eccentricity about
@@ -530,10 +529,11 @@ EndPlateConnection design_end_plate(const ConnSteelProps& beam, double beam_leng
 namespace {
 
 constexpr double k_base_fy = 240.0;  // MPa, plate
-constexpr double k_root = 2.11;  // √(4/0.9)
+constexpr double k_root = 2.11;      // √(4/0.9)
 constexpr std::size_t k_sizes = 30;
 constexpr double k_base_plates[] = {12, 16, 19, 20, 22, 25, 28, 32, 36, 40, 45, 50};
-constexpr const char* k_size_note = "Pelat dasar tidak dapat dirancang dalam batas ukuran — periksa gaya kolom/pedestal";
+constexpr const char* k_size_note =
+    "Pelat dasar tidak dapat dirancang dalam batas ukuran — periksa gaya kolom/pedestal";
 constexpr const char* k_base_invalid_note =
     "Dimensi profil kolom tidak valid (tinggi/lebar/tebal harus > 0) — pelat dasar tidak dirancang";
 
@@ -550,13 +550,13 @@ constexpr Anchor k_anchors[] = {
 
 // One axis of one record: the plate across the axis is `len` long and `wid` wide.
 struct AxisInput {
-    double len, wid;      // mm
-    double cant;          // m or my: the cantilever beyond the section face
-    double ell;           // ℓ = max(cantilever, n, λn')
-    double n;             // the flange-width cantilever n
-    double f_anchor;      // anchor distance from the plate centre
-    double q_line;        // N/mm, largest bearing force per unit length
-    double lever;         // mm, lever arm of the anchor tension
+    double len, wid;  // mm
+    double cant;      // m or my: the cantilever beyond the section face
+    double ell;       // ℓ = max(cantilever, n, λn')
+    double n;         // the flange-width cantilever n
+    double f_anchor;  // anchor distance from the plate centre
+    double q_line;    // N/mm, largest bearing force per unit length
+    double lever;     // mm, lever arm of the anchor tension
 };
 struct AxisResult {
     double tp = 0.0;  // mm
@@ -629,10 +629,10 @@ BasePlateDesign size_base_plate(const BaseColumn& c, double fc, std::span<const 
         const double m = (pn - 0.95 * d) / 2.0, n = (pb - 0.8 * bf) / 2.0, lam = std::sqrt(d * bf) / 4.0;
         const double my = (pb - 0.95 * bf) / 2.0;
         const double fn = pn / 2.0 - 50.0, fb = pb / 2.0 - 50.0;
-        const AxisInput major{pn, pb, m, std::max({m, n, lam}), n, fn, fp_max * pb,
-                              std::max(fn - d / 2.0 + tc / 2.0, 10.0)};
-        const AxisInput minor{pb, pn, my, std::max({my, n, lam}), n, fb, fp_max * pn,
-                              std::max(fb - bf / 2.0 + tc / 2.0, 10.0)};
+        const AxisInput major{pn, pb, m,           std::max({m, n, lam}),
+                              n,  fn, fp_max * pb, std::max(fn - d / 2.0 + tc / 2.0, 10.0)};
+        const AxisInput minor{pb, pn, my,          std::max({my, n, lam}),
+                              n,  fb, fp_max * pn, std::max(fb - bf / 2.0 + tc / 2.0, 10.0)};
         // 3.–5. every record about both axes
         double tp_req = 0.0, t_max = 0.0, q_max = 0.0, margin = std::numeric_limits<double>::infinity();
         bool unsolvable = false;
@@ -698,8 +698,9 @@ BasePlateDesign size_base_plate(const BaseColumn& c, double fc, std::span<const 
         // 11. notes
         std::vector<std::string> notes;
         if (va > 0.0)
-            notes.emplace_back("geser dasar dipikul baut angkur (gesekan 0,55·Pu tidak cukup) — pertimbangkan pasak "
-                               "geser (shear key)");
+            notes.emplace_back(
+                "geser dasar dipikul baut angkur (gesekan 0,55·Pu tidak cukup) — pertimbangkan pasak "
+                "geser (shear key)");
         if (r.ratio_breakout > 1.0)
             notes.push_back("kuat jebol beton rasio " + fixed(r.ratio_breakout, 2) +
                             " > 1: sediakan tulangan angkur pada pedestal (SNI 2847 §17.4.2.9) atau perdalam angkur");
@@ -743,11 +744,16 @@ std::optional<BasePlateDesign> design_base_plate(const Project& p, std::size_t c
     if (!on_support(p.joints[joint])) return std::nullopt;
     const Shape& s = p.sections[fr.section].shape;
     BaseColumn c;
-    if (const auto* i = std::get_if<shape::IShape>(&s)) c = {i->h, i->bf, i->tf};
-    else if (const auto* x = std::get_if<shape::Pipe>(&s)) c = {x->d, x->d, x->t};
-    else if (const auto* x = std::get_if<shape::Box>(&s)) c = {x->h, x->b, x->t};
-    else if (const auto* x = std::get_if<shape::Channel>(&s)) c = {x->h, x->b, x->tf};
-    else return std::nullopt;
+    if (const auto* i = std::get_if<shape::IShape>(&s))
+        c = {i->h, i->bf, i->tf};
+    else if (const auto* x = std::get_if<shape::Pipe>(&s))
+        c = {x->d, x->d, x->t};
+    else if (const auto* x = std::get_if<shape::Box>(&s))
+        c = {x->h, x->b, x->t};
+    else if (const auto* x = std::get_if<shape::Channel>(&s))
+        c = {x->h, x->b, x->tf};
+    else
+        return std::nullopt;
     double fc = 20.0;
     for (const Material& m : p.materials)
         if (m.kind == MaterialKind::Concrete) fc = std::max(fc, m.strength / 1000.0);
@@ -768,7 +774,6 @@ std::optional<BasePlateDesign> design_base_plate(const Project& p, std::size_t c
     return r;
 }
 
-
 // ================================================================ brace gussets
 // Brace-to-gusset connection (SNI 1729 J2, J3, J4): pipe and box braces slotted over the gusset
 // with four fillet welds, every other shape bolted in single shear; the gusset on its Whitmore
@@ -783,7 +788,8 @@ constexpr const char* k_analysis_note = "gaya desain = gaya batang analisa";
 constexpr const char* k_gusset_capacity_note =
     "gaya desain = Ry·Fy·Ag (SRBKK, SNI 7860 F2.6c); sediakan ruang bebas 2tg pada pelat buhul agar bresing dapat "
     "menekuk (F2.6c)";
-constexpr const char* k_gusset_invalid_note = "dimensi profil bresing tidak valid (tebal harus > 0) — sambungan tidak dirancang";
+constexpr const char* k_gusset_invalid_note =
+    "dimensi profil bresing tidak valid (tebal harus > 0) — sambungan tidak dirancang";
 
 struct GussetTrial {
     double tg = 0, w = 0, lw = 0, db = 0, lc = 0, whitmore = 0;
@@ -801,7 +807,8 @@ void gusset_strengths(GussetTrial& c, double added, bool bolted) {
     double fcr = k_gusset_fy;
     if (lambda > 25.0) {
         const double fe = std::numbers::pi * std::numbers::pi * k_gusset_e / (lambda * lambda);
-        fcr = lambda <= 4.71 * std::sqrt(k_gusset_e / k_gusset_fy) ? std::pow(0.658, k_gusset_fy / fe) * k_gusset_fy : 0.877 * fe;
+        fcr = lambda <= 4.71 * std::sqrt(k_gusset_e / k_gusset_fy) ? std::pow(0.658, k_gusset_fy / fe) * k_gusset_fy
+                                                                   : 0.877 * fe;
     }
     c.buckling = 0.9 * fcr * c.whitmore * tg;
     const double agv = 2.0 * (c.lc + 40.0) * tg;
@@ -899,8 +906,8 @@ std::optional<GussetConnection> design_gusset(const Project& p, std::span<const 
             const double t = std::min(member_t, tg);
             bool fits = false;
             for (double db : k_gusset_bolts) {
-                const double rn = std::min(0.75 * bolts.fnv * std::numbers::pi * db * db / 4.0,
-                                           0.75 * 2.4 * db * t * fu_bearing);
+                const double rn =
+                    std::min(0.75 * bolts.fnv * std::numbers::pi * db * db / 4.0, 0.75 * 2.4 * db * t * fu_bearing);
                 const double n = std::ceil(pu * 1000.0 / rn);  // bounded below before it becomes a count
                 if (!(n <= 10.0)) continue;
                 c.db = db;
@@ -937,7 +944,6 @@ std::optional<GussetConnection> design_gusset(const Project& p, std::span<const 
     r.ratio = c.ratio;
     return r;
 }
-
 
 // ================================================================ seismic steel provisions (SNI 7860)
 // SNI 7860:2020 rows of the steel seismic force-resisting system: width-to-thickness limits of

@@ -39,9 +39,9 @@ enum class ConnShape : std::uint8_t { ISection, Box };
 // The connection view of a steel member's section; box: tw = both walls, tf = one wall.
 struct ConnSteelProps {
     double h = 0.0, b = 0.0, tw = 0.0, tf = 0.0;  // mm
-    double zx = 0.0;    // mm³, plastic modulus about the major axis
-    double area = 0.0;  // mm²
-    double fy = 0.0, fu = 0.0;  // MPa
+    double zx = 0.0;                              // mm³, plastic modulus about the major axis
+    double area = 0.0;                            // mm²
+    double fy = 0.0, fu = 0.0;                    // MPa
     ConnShape kind = ConnShape::ISection;
 };
 
@@ -102,8 +102,7 @@ struct BaseColumn {
 // Plate, thickness and anchors of one base (SNI 1729 J8, J3.7; SNI 2847 ch. 17); fc' in MPa.
 BasePlateDesign size_base_plate(const BaseColumn& c, double fc, std::span<const BaseForce> records);
 // The base plate of a steel column standing on a support; none for any other frame.
-std::optional<BasePlateDesign> design_base_plate(const Project& p, std::size_t column,
-                                                 std::span<const DesignSet> sets);
+std::optional<BasePlateDesign> design_base_plate(const Project& p, std::size_t column, std::span<const DesignSet> sets);
 
 // The gusset of a steel brace meeting a column or a beam; none for any other frame, and none for
 // a bolted brace that would need more than ten 24 mm bolts. `at` is `frames_ending_at`.
@@ -121,6 +120,7 @@ std::vector<SeismicSteelCheck> check_seismic_steel(const Project& p, std::span<c
 // Beam ends, column bases, seismic rows, then braces; five empty lists without result sets.
 ConnectionResults design_steel_connections(const Project& p, std::span<const DesignSet> sets);
 // The same with the frames at each joint (frames_ending_at) given.
-ConnectionResults design_steel_connections(const Project& p, std::span<const DesignSet> sets, std::span<const std::vector<std::size_t>> at);
+ConnectionResults design_steel_connections(const Project& p, std::span<const DesignSet> sets,
+                                           std::span<const std::vector<std::size_t>> at);
 
 }  // namespace tavik

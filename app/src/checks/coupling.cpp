@@ -51,9 +51,9 @@ void diagonal_design(const CouplingInput& in, bool mandatory, CouplingBeamDesign
     const double vn = std::min(2 * n * bar_area(bar) * in.fy * std::sin(alpha) / 1000, r.vn_max);
     r.phi_vn = 0.85 * vn;
     r.ratio = std::max(in.vu / std::max(r.phi_vn, 1e-9), in.vu / (0.85 * r.vn_max));
-    r.detail = "dua kelompok diagonal " + std::to_string(n) + "D" + fixed(bar, 0) + " tiap arah, α = " +
-               fixed(r.alpha, 1) + "°, sengkang penuh penampang D" + fixed(r.tie_bar, 0) + "-" + fixed(r.spacing, 0) +
-               " (§18.10.7.4)";
+    r.detail = "dua kelompok diagonal " + std::to_string(n) + "D" + fixed(bar, 0) +
+               " tiap arah, α = " + fixed(r.alpha, 1) + "°, sengkang penuh penampang D" + fixed(r.tie_bar, 0) + "-" +
+               fixed(r.spacing, 0) + " (§18.10.7.4)";
     if (mandatory) r.detail += "; diagonal wajib (ln/h < 2, Vu > 0,33√fc'·Acw)";
 }
 
@@ -61,7 +61,8 @@ void diagonal_design(const CouplingInput& in, bool mandatory, CouplingBeamDesign
 void conventional_design(const CouplingInput& in, double ratio_lh, CouplingBeamDesign& r) {
     const double sq = std::sqrt(in.fc);
     const double d = in.h - 60;
-    r.as_required = std::max(in.mu * 1e6 / (0.9 * in.fy * 0.9 * d), std::max(0.25 * sq / in.fy, 1.4 / in.fy) * in.bw * d);
+    r.as_required =
+        std::max(in.mu * 1e6 / (0.9 * in.fy * 0.9 * d), std::max(0.25 * sq / in.fy, 1.4 / in.fy) * in.bw * d);
     const double vs = std::max(in.vu * 1000 / 0.75, 1.0);
     const double s_max = std::min(d / 4, 150.0);
     double bar = 10;
@@ -126,7 +127,8 @@ std::vector<CouplingBeamDesign> check_coupling_beams(const Project& p, const Ana
         if (as.area >= p.areas.size()) continue;
         const PArea& a = p.areas[as.area];
         if (a.kind != AreaKind::Wall || a.openings.empty() || a.joints.size() != 4) continue;
-        if (std::any_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) { return j >= p.joints.size(); })) continue;
+        if (std::any_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) { return j >= p.joints.size(); }))
+            continue;
         const SlabType* st = slab_type_of(p, a);
         if (!st) continue;
         const double bw = st->thickness_mm;
@@ -147,7 +149,10 @@ std::vector<CouplingBeamDesign> check_coupling_beams(const Project& p, const Ana
                 double umin = 1e300, umax = -1e300, vmin = 1e300, vmax = -1e300, vsum = 0;
                 bool ok = true;
                 for (std::size_t n : shells[s].joints) {
-                    if (n >= nodes.size()) { ok = false; break; }
+                    if (n >= nodes.size()) {
+                        ok = false;
+                        break;
+                    }
                     const Vec3 r = nodes[n].pos - p0;
                     const double pu = dot(r, u), pv = dot(r, v);
                     umin = std::min(umin, pu), umax = std::max(umax, pu);
@@ -196,7 +201,8 @@ std::vector<CouplingBeamDesign> check_coupling_beams(const Project& p, const Ana
         if (fr.i >= p.joints.size() || fr.j >= p.joints.size() || fr.section >= p.sections.size()) continue;
         const FrameSection& sec = p.sections[fr.section];
         const auto* rect = std::get_if<shape::Rect>(&sec.shape);
-        if (!rect || sec.material >= p.materials.size() || p.materials[sec.material].kind != MaterialKind::Concrete) continue;
+        if (!rect || sec.material >= p.materials.size() || p.materials[sec.material].kind != MaterialKind::Concrete)
+            continue;
         if (frame_role(p, f) != Role::Beam || is_vertical(p, f).first) continue;
         const Vec3 d = p.joints[fr.j].pos - p.joints[fr.i].pos;
         const Vec3 uh = unit(d, 1e-9);

@@ -37,8 +37,8 @@ constexpr ActionRule k_rules[] = {
     {v, [](double a, double h) { return std::abs(a) > std::abs(h); }},
 };
 constexpr bool (*k_keep[])(double) = {
-    [](double a) { return a > k_significant; },  [](double a) { return a < -k_significant; },
-    [](double a) { return a < -k_significant; }, [](double a) { return a > k_significant; },
+    [](double a) { return a > k_significant; },           [](double a) { return a < -k_significant; },
+    [](double a) { return a < -k_significant; },          [](double a) { return a > k_significant; },
     [](double a) { return std::abs(a) > k_significant; },
 };
 

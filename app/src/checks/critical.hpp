@@ -4,9 +4,9 @@
 // member from its M3 diagram relative to its chord. Reads the analysed model only. kN, m.
 #pragma once
 
+#include "analysis.hpp"
 #include "model.hpp"
 #include "results.hpp"
-#include "analysis.hpp"
 #include "solver.hpp"
 
 #include <array>
@@ -30,7 +30,7 @@ struct CriticalItem {
     std::optional<std::size_t> joint;  // analysis joint, kind JointUz
     std::string note;                  // SpanDeflection: "L/412"
     double x = 0.0;                    // m from end i; 0 for JointUz
-    double value = 0.0;  // kN, kN·m (signed); SpanDeflection −δ in mm; JointUz UZ in mm
+    double value = 0.0;                // kN, kN·m (signed); SpanDeflection −δ in mm; JointUz UZ in mm
     CriticalKind kind = CriticalKind::MomentPos;
 };
 

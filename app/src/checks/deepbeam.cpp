@@ -60,7 +60,8 @@ std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const Be
 }
 
 std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const BeamDesign> beams,
-                                            std::span<const DesignSet> sets, std::span<const std::vector<std::size_t>> at) {
+                                            std::span<const DesignSet> sets,
+                                            std::span<const std::vector<std::size_t>> at) {
     const auto offsets = unbraced_lengths(p);
     std::vector<bool> vertical(p.frames.size(), false);
     for (std::size_t f = 0; f < p.frames.size(); ++f)
@@ -69,7 +70,8 @@ std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const Be
     // joints by x, so that each beam looks only at the joints inside its bounding box
     std::vector<std::size_t> by_x(p.joints.size());
     for (std::size_t j = 0; j < by_x.size(); ++j) by_x[j] = j;
-    std::sort(by_x.begin(), by_x.end(), [&](std::size_t a, std::size_t b) { return p.joints[a].pos.x < p.joints[b].pos.x; });
+    std::sort(by_x.begin(), by_x.end(),
+              [&](std::size_t a, std::size_t b) { return p.joints[a].pos.x < p.joints[b].pos.x; });
     std::vector<DeepBeamCheck> out;
     for (const BeamDesign& bd : beams) {
         const std::size_t f = bd.frame;
@@ -118,8 +120,8 @@ std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const Be
         // 5.–8. the shear limit φ·0.83·√fc'·b·d (§9.9.2.1), φ = 0.75
         const std::size_t sec = fr.section < p.sections.size() ? fr.section : 0;
         const std::size_t mat = sec < p.sections.size() ? p.sections[sec].material : p.materials.size();
-        const double k = mat < p.materials.size() ? 0.6225 * std::sqrt(std::max(p.materials[mat].strength / 1000, 17.0))
-                                                  : 3.1125;
+        const double k =
+            mat < p.materials.size() ? 0.6225 * std::sqrt(std::max(p.materials[mat].strength / 1000, 17.0)) : 3.1125;
         const double dd = 0.9 * h;
         for (const DesignSet& set : sets)
             for (const SetHalf& table : {set.max(), set.min()}) {
@@ -143,7 +145,8 @@ std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const Be
                       : 132.73 * 1000 / rec.web_spacing >= need ? 13.0
                                                                 : 16.0;
         // 13.
-        rec.ratio = std::max(rec.vu / std::max(rec.phi_vn_max, 1e-9), rec.as_required / std::max(rec.as_provided, 1e-9));
+        rec.ratio =
+            std::max(rec.vu / std::max(rec.phi_vn_max, 1e-9), rec.as_required / std::max(rec.as_provided, 1e-9));
         out.push_back(std::move(rec));
     }
     return out;

@@ -22,6 +22,7 @@ std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const Be
                                             std::span<const DesignSet> sets);
 // The same with the frames at each joint (frames_ending_at) given.
 std::vector<DeepBeamCheck> check_deep_beams(const Project& p, std::span<const BeamDesign> beams,
-                                            std::span<const DesignSet> sets, std::span<const std::vector<std::size_t>> at);
+                                            std::span<const DesignSet> sets,
+                                            std::span<const std::vector<std::size_t>> at);
 
 }  // namespace tavik

@@ -45,7 +45,6 @@ void special_check_notes(DesignResults& d) {
                               " — pertebal dinding atau perbesar tinggi balok kopel (SNI 2847 §18.10.7).");
 }
 
-
 // Ω0 pass (SNI 1726 §7.3.3.3): the supports of discontinuous columns and walls.
 void overstrength_pass(const Project& p, const AnalysisOutput& o, DesignResults& d) {
     const std::vector<bool> flags = discontinuity_supports(p);
@@ -114,7 +113,8 @@ void connection_notes(DesignResults& d) {
                               ": rasio " + fixed(r.ratio, 2) + " — perbesar baut/pelat atau profil kolom.");
     for (const BasePlateDesign& r : d.connections.base_plates)
         if (r.ratio > 1.0)
-            d.notes.push_back("Pelat dasar kolom " + one_based(r.column) + ": rasio " + fixed(r.ratio, 2) + ". " + r.note);
+            d.notes.push_back("Pelat dasar kolom " + one_based(r.column) + ": rasio " + fixed(r.ratio, 2) + ". " +
+                              r.note);
 }
 
 DesignResults run_design(const Project& p, const AnalysisOutput& o) {
@@ -122,8 +122,10 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     const std::vector<const fea::ResultSet*> plain = design_combo_results(p.combos, o);
     ReducedSets reduced;
     if (stop_requested()) return {};  // the caller drops a stopped run
-    if (p.design.llr) reduced = reduce_live_load(p, o, plain);
-    else reduced.sets = plain_design_sets(plain);
+    if (p.design.llr)
+        reduced = reduce_live_load(p, o, plain);
+    else
+        reduced.sets = plain_design_sets(plain);
     const std::vector<DesignSet>& sets = reduced.sets;
     // 2. member design
     ProgressSpan step(0.0, 0.7, job_text("elemen", "members"));
@@ -165,9 +167,10 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     // 11. punching notes
     for (const PunchingCheck& r : d.punching)
         if (r.ratio > 1.0)
-            d.notes.push_back("Geser pons pelat di joint " + one_based(r.joint) + " (" + r.location + "): rasio " +
-                              fixed(r.ratio, 2) +
-                              " > 1 (SNI 2847 §22.6) — pertebal pelat, beri drop panel/kepala kolom, atau perbesar kolom.");
+            d.notes.push_back(
+                "Geser pons pelat di joint " + one_based(r.joint) + " (" + r.location + "): rasio " +
+                fixed(r.ratio, 2) +
+                " > 1 (SNI 2847 §22.6) — pertebal pelat, beri drop panel/kepala kolom, atau perbesar kolom.");
     d.notes.insert(d.notes.end(), check_notes.begin(), check_notes.end());
     // 12. the Ω0 pass
     overstrength_pass(p, o, d);

@@ -30,8 +30,8 @@ Factors factors_of(const Project& p, const AnalysisOutput& o, const Irregularity
     Factors f;
     const bool c_up = sdc >= 'C' && sdc <= 'F', d_up = sdc >= 'D' && sdc <= 'F';
     if (c_up) f.collector = p.seismic.input.omega0;
-    const bool irregular = torsion || rep.reentrant || rep.diaphragm_note || rep.discontinuous_columns > 0 ||
-                           rep.discontinuous_walls > 0;
+    const bool irregular =
+        torsion || rep.reentrant || rep.diaphragm_note || rep.discontinuous_columns > 0 || rep.discontinuous_walls > 0;
     if (d_up && irregular) f.shear = 1.25;
     f.text = "faktor kolektor " + fixed(f.collector, 2) + " (" + (c_up ? "Ω0, KDS C–F §7.10.2.1" : "—") +
              "); faktor geser diafragma " + fixed(f.shear, 2);
@@ -45,8 +45,7 @@ std::optional<double> effective_width(const FloorRaster& r, bool along_x) {
     std::vector<double> c(strips, 0.0);
     double total = 0.0;
     for (std::size_t i = 0; i < strips; ++i) {
-        for (std::size_t k = 0; k < cells; ++k)
-            c[i] += r.cells[along_x ? k * r.nx + i : i * r.nx + k] ? 1.0 : 0.0;
+        for (std::size_t k = 0; k < cells; ++k) c[i] += r.cells[along_x ? k * r.nx + i : i * r.nx + k] ? 1.0 : 0.0;
         total += c[i];
     }
     double before = 0.0, g_max = 0.0;
@@ -147,8 +146,8 @@ std::optional<std::array<double, 2>> member_strengths(const Project& p, const De
     return std::nullopt;
 }
 
-void add_collectors(const Project& p, const DesignResults& d, const FloorRaster& r, double z, double fpx,
-                    double factor, char32_t dir, std::vector<CollectorCheck>& out) {
+void add_collectors(const Project& p, const DesignResults& d, const FloorRaster& r, double z, double fpx, double factor,
+                    char32_t dir, std::vector<CollectorCheck>& out) {
     const bool along_x = dir == U'X';
     const std::vector<WallSegment> segs = wall_segments(p, z, along_x);
     double total = 0.0;

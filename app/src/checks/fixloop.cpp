@@ -2,8 +2,8 @@
 
 #include "base/format.hpp"
 #include "design/footing.hpp"
-#include "detailing/footing_detail.hpp"
 #include "design/shelldesign.hpp"
+#include "detailing/footing_detail.hpp"
 
 #include <algorithm>
 #include <array>
@@ -55,8 +55,8 @@ bool slab_name_taken(const Project& p, const std::string& name) {
 // A name no other type bears: digits and brackets stripped from the end, then " (n)".
 std::string unique_slab_name(const Project& p, std::string name) {
     for (int n = 2; slab_name_taken(p, name); ++n) {
-        while (!name.empty() && (std::isdigit(static_cast<unsigned char>(name.back())) || name.back() == '(' ||
-                                 name.back() == ')'))
+        while (!name.empty() &&
+               (std::isdigit(static_cast<unsigned char>(name.back())) || name.back() == '(' || name.back() == ')'))
             name.pop_back();
         while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
         name += " (" + std::to_string(n) + ")";
@@ -184,7 +184,8 @@ std::optional<Foundation> fix_footing(const Project& p, const DesignResults* d, 
     return std::nullopt;
 }
 
-std::optional<double> fix_combined_footing_depth(const Project& p, const DesignResults& d, const CombinedFootingDesign& c) {
+std::optional<double> fix_combined_footing_depth(const Project& p, const DesignResults& d,
+                                                 const CombinedFootingDesign& c) {
     if (!(with_dowel_check(p, d, c).ratio_dowel > 1.0)) return std::nullopt;
     CombinedFootingDesign deeper = c;
     for (std::size_t k = 1; k <= k_footing_designs; ++k) {
@@ -239,8 +240,8 @@ void apply_slab_type(Project& p, std::size_t area, const SlabType& type, bool al
     // 2. an equal type shared
     for (std::size_t k = 0; k < p.slab_types.size(); ++k) {
         const SlabType& t = p.slab_types[k];
-        if (t.material == type.material && t.kind == type.kind && near(t.thickness_mm, type.thickness_mm, k_length_tol) &&
-            t.check_mode == type.check_mode &&
+        if (t.material == type.material && t.kind == type.kind &&
+            near(t.thickness_mm, type.thickness_mm, k_length_tol) && t.check_mode == type.check_mode &&
             (!type.check_mode ||
              (near(t.rebar_d, type.rebar_d, k_length_tol) && near(t.rebar_s, type.rebar_s, k_length_tol)))) {
             a.slab = k;
@@ -412,8 +413,8 @@ Foundation footing_candidate(const Foundation& f, double b, double h, double qa,
 }
 
 bool footing_differs(const Foundation& f, const Foundation& c) {
-    return c.qa != f.qa || c.h_mm != f.h_mm || c.rebar_d != f.rebar_d || c.rebar_s != f.rebar_s ||
-           c.b_mm != f.b_mm || c.b_mm != f.l_mm;
+    return c.qa != f.qa || c.h_mm != f.h_mm || c.rebar_d != f.rebar_d || c.rebar_s != f.rebar_s || c.b_mm != f.b_mm ||
+           c.b_mm != f.l_mm;
 }
 
 ScopeChoice scope_choice(Lang lang, std::size_t count, const std::string& label) {

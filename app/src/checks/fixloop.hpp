@@ -17,20 +17,20 @@
 
 namespace tavik {
 
-inline constexpr double k_slab_step = 10.0;          // mm
-inline constexpr double k_slab_limit = 400.0;        // mm, tested after each step
+inline constexpr double k_slab_step = 10.0;    // mm
+inline constexpr double k_slab_limit = 400.0;  // mm, tested after each step
 inline constexpr std::size_t k_slab_designs = 40;
-inline constexpr double k_spacing_step = 25.0;       // mm, while the spacing is above 100 mm
-inline constexpr double k_spacing_floor = 100.0;     // mm
-inline constexpr double k_spacing_new_bar = 200.0;   // mm
-inline constexpr double k_footing_width_step = 100.0;  // mm, B and L together
-inline constexpr double k_footing_depth_step = 50.0;   // mm
+inline constexpr double k_spacing_step = 25.0;           // mm, while the spacing is above 100 mm
+inline constexpr double k_spacing_floor = 100.0;         // mm
+inline constexpr double k_spacing_new_bar = 200.0;       // mm
+inline constexpr double k_footing_width_step = 100.0;    // mm, B and L together
+inline constexpr double k_footing_depth_step = 50.0;     // mm
 inline constexpr double k_footing_width_limit = 8000.0;  // mm
 inline constexpr double k_footing_depth_limit = 2000.0;  // mm
 inline constexpr std::size_t k_footing_designs = 200;
-inline constexpr double k_pile_d_step = 100.0;       // mm
-inline constexpr double k_pile_d_limit = 1200.0;     // mm, no larger pile from here
-inline constexpr double k_length_tol = 0.5;          // mm, lengths and bars of shared records
+inline constexpr double k_pile_d_step = 100.0;    // mm
+inline constexpr double k_pile_d_limit = 1200.0;  // mm, no larger pile from here
+inline constexpr double k_length_tol = 0.5;       // mm, lengths and bars of shared records
 inline constexpr double k_qa_tol = 0.01;
 // The note of a footing that overlaps more than one other.
 inline constexpr const char* k_overlap_note = "pondasi bertumpuk dengan lebih dari satu";
@@ -41,7 +41,8 @@ std::optional<double> next_bar(double d);
 // A slab design of the area with a type in place of its own; the loops call it once per step.
 using SlabDesigner = std::function<std::optional<SlabDesign>(const Project&, std::size_t area, const SlabType&)>;
 // A footing design of the joint with footing data in place of its own.
-using FootingDesigner = std::function<std::optional<FoundationDesign>(const Project&, std::size_t joint, const Foundation&)>;
+using FootingDesigner =
+    std::function<std::optional<FoundationDesign>(const Project&, std::size_t joint, const Foundation&)>;
 // `design_slabs` with the project's fy.
 SlabDesigner slab_designer();
 // `design_foundations` over the design combinations of `o` (read in place: it must outlive the designer).
@@ -67,7 +68,8 @@ std::optional<Foundation> fix_footing(const Project& p, const DesignResults* d, 
 
 // The depth (mm) on the depth steps from its own at which the combined footing's column dowels
 // fit, with the column types of `d`; none when they fit already or no depth within the limit does.
-std::optional<double> fix_combined_footing_depth(const Project& p, const DesignResults& d, const CombinedFootingDesign& c);
+std::optional<double> fix_combined_footing_depth(const Project& p, const DesignResults& d,
+                                                 const CombinedFootingDesign& c);
 
 // Stores footing data for one joint: over its own record when `in_place`, else in an equal
 // spread footing that it then shares, else in a new record "F 1.5×1.5×0.40".

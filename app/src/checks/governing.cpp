@@ -9,8 +9,7 @@ namespace tavik {
 GoverningCheck wall_governing_check(const WallDesign& w) {
     std::vector<GoverningCheck> checks = {
         {"Geser", "Vu = " + fixed(w.vu, 1) + " kN, φVn = " + fixed(w.phi_vn, 1) + " kN", w.ratio_shear},
-        {"Aksial–lentur", "Pu = " + fixed(w.pu, 1) + " kN, Mu = " + fixed(w.mu, 1) + " kNm",
-         w.ratio_pm},
+        {"Aksial–lentur", "Pu = " + fixed(w.pu, 1) + " kN, Mu = " + fixed(w.mu, 1) + " kNm", w.ratio_pm},
     };
     if (w.boundary && w.boundary->required && !w.boundary->thickness_ok && w.tw > 0.0)
         checks.push_back({"Tebal elemen batas",

@@ -5,9 +5,9 @@
 #include "project/doc.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <array>
 #include <string_view>
 
 namespace tavik {
@@ -58,8 +58,10 @@ std::optional<ReentrantCorner> reentrant_of(const FloorRaster& r, double z) {
             for (std::size_t s = 0; s < depth.size(); ++s) {
                 run = depth[s] >= d && depth[s] < along ? run + 1 : 0;
                 if (run >= run_min) {
-                    if (strips_are_columns) offer(double(run) / double(nx), double(d) / double(ny));
-                    else offer(double(d) / double(nx), double(run) / double(ny));
+                    if (strips_are_columns)
+                        offer(double(run) / double(nx), double(d) / double(ny));
+                    else
+                        offer(double(d) / double(nx), double(run) / double(ny));
                 }
             }
             if (d < 4) break;
@@ -113,8 +115,10 @@ double opening_ratio(const FloorRaster& r) {
     }
     std::size_t filled = 0, holes = 0;
     for (std::size_t c = 0; c < r.cells.size(); ++c) {
-        if (r.cells[c]) ++filled;
-        else if (!reached[c]) ++holes;
+        if (r.cells[c])
+            ++filled;
+        else if (!reached[c])
+            ++holes;
     }
     return double(holes) / double(std::max<std::size_t>(filled + holes, 1));
 }
@@ -151,7 +155,8 @@ bool skewed(double dx, double dy) {
     return a > 5.0 && a < 85.0;
 }
 
-std::size_t nonparallel_count(const Project& p, const std::vector<bool>& vertical, std::span<const std::vector<std::size_t>> at) {
+std::size_t nonparallel_count(const Project& p, const std::vector<bool>& vertical,
+                              std::span<const std::vector<std::size_t>> at) {
     std::size_t n = 0;
     for (const PArea& a : p.areas) {
         if (a.kind != AreaKind::Wall || a.joints.size() < 2 || !joint_ok(p, a.joints[0]) || !joint_ok(p, a.joints[1]))
@@ -322,7 +327,8 @@ std::vector<bool> joint_supported_below(const Project& p) {
     return held;
 }
 
-IrregularityReport check_irregularities(const Project& p, const DesignResults* design, std::span<const FloorPlan> plans) {
+IrregularityReport check_irregularities(const Project& p, const DesignResults* design,
+                                        std::span<const FloorPlan> plans) {
     return check_irregularities(p, design, plans, frames_ending_at(p));
 }
 
@@ -342,7 +348,8 @@ IrregularityReport check_irregularities(const Project& p, const DesignResults* d
         const FloorRaster* r = plan_at(p, plans, levels[k], spare);
         if (!r) continue;
         const double z = levels[k];
-        if (auto c = reentrant_of(*r, z); c && (!out.reentrant || c->fx * c->fy > out.reentrant->fx * out.reentrant->fy))
+        if (auto c = reentrant_of(*r, z);
+            c && (!out.reentrant || c->fx * c->fy > out.reentrant->fx * out.reentrant->fy))
             out.reentrant = c;
         const double open = opening_ratio(*r);
         if (open > 0.5 && !out.diaphragm_note)
@@ -392,7 +399,6 @@ constexpr std::array<DriftSet, 4> k_drift_sets{{{"EX", 0}, {"EY", 1}, {"RSX", 0}
 // Δa/hsx by risk category I … IV, SNI 1726 Tabel 20 (all other structures).
 constexpr std::array<double, 4> k_allowable_ratio{0.020, 0.020, 0.015, 0.010};
 
-
 }  // namespace
 
 std::vector<double> storey_levels(const Project& p) {
@@ -407,7 +413,8 @@ std::vector<double> storey_levels(const Project& p) {
         z.push_back(std::max(p.joints[fr.i].pos.z, p.joints[fr.j].pos.z));
     }
     for (const PArea& a : p.areas) {
-        if (a.joints.empty() || !std::all_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) { return joint_ok(p, j); }))
+        if (a.joints.empty() ||
+            !std::all_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) { return joint_ok(p, j); }))
             continue;
         double lo = p.joints[a.joints.front()].pos.z, hi = lo;
         for (std::size_t j : a.joints) {

@@ -21,9 +21,9 @@ inline constexpr std::size_t k_raster_cells = 80;  // cells along each plan axis
 
 // The plan of one level's slabs.
 struct FloorRaster {
-    std::vector<std::uint8_t> cells;   // row k (along Y) × nx + column l (along X); 1 = slab
-    std::array<double, 2> origin{};    // m, smallest x and y of the slab corners
-    std::array<double, 2> cell_size{}; // m, box extents in X and Y over nx and ny
+    std::vector<std::uint8_t> cells;    // row k (along Y) × nx + column l (along X); 1 = slab
+    std::array<double, 2> origin{};     // m, smallest x and y of the slab corners
+    std::array<double, 2> cell_size{};  // m, box extents in X and Y over nx and ny
     std::size_t nx = k_raster_cells;
     std::size_t ny = k_raster_cells;
     double slab_area = 0.0;    // m², plan areas summed (overlaps twice)

@@ -12,8 +12,8 @@ namespace tavik {
 
 namespace {
 
-constexpr double k_heavy_live = 4.79;  // kN/m², SNI 1727 §4.7.3 (100 psf)
-constexpr double k_min_kll_at = 37.16; // m², §4.7.2 (400 ft²)
+constexpr double k_heavy_live = 4.79;   // kN/m², SNI 1727 §4.7.3 (100 psf)
+constexpr double k_min_kll_at = 37.16;  // m², §4.7.2 (400 ft²)
 
 bool held(const PJoint& j) {
     return std::any_of(j.restraint.begin(), j.restraint.end(), [](bool r) { return r; }) ||
@@ -123,7 +123,8 @@ ReducedSets reduce_live_load(const Project& p, const AnalysisOutput& o, std::spa
         const auto bracket = set->name.find(" [");
         const std::string base = set->name.substr(0, bracket);
         const std::string suffix = bracket == std::string::npos ? std::string() : set->name.substr(bracket);
-        const auto combo = std::find_if(p.combos.begin(), p.combos.end(), [&](const PCombo& c) { return c.name == base; });
+        const auto combo =
+            std::find_if(p.combos.begin(), p.combos.end(), [&](const PCombo& c) { return c.name == base; });
         if (combo == p.combos.end()) continue;
         std::vector<ComboTermFactor> terms;
         expand_combo_terms(p, *combo, 1.0, 0, terms);

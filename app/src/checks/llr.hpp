@@ -26,9 +26,9 @@ struct LiveReduction {
 LiveReduction live_reduction_factors(const Project& p);
 
 struct ReducedSets {
-    std::vector<DesignSet> sets;         // one per input set, in its order; patched when reduced
-    std::unique_ptr<PatchSlots> slots;   // the reduced columns and joints; stays put when moved
-    std::vector<SetPatch> patches;       // one per reduced set; never grown after filling
+    std::vector<DesignSet> sets;        // one per input set, in its order; patched when reduced
+    std::unique_ptr<PatchSlots> slots;  // the reduced columns and joints; stays put when moved
+    std::vector<SetPatch> patches;      // one per reduced set; never grown after filling
 };
 
 ReducedSets reduce_live_load(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets);

@@ -21,9 +21,12 @@ namespace tavik {
 
 const char* severity_word(IssueSeverity s) {
     switch (s) {
-        case IssueSeverity::Error: return "KESALAHAN";
-        case IssueSeverity::Warning: return "PERINGATAN";
-        case IssueSeverity::Info: return "INFO";
+        case IssueSeverity::Error:
+            return "KESALAHAN";
+        case IssueSeverity::Warning:
+            return "PERINGATAN";
+        case IssueSeverity::Info:
+            return "INFO";
     }
     return "INFO";
 }
@@ -201,17 +204,20 @@ void check_references(const Project& p, std::vector<ModelIssue>& out) {
     for (std::size_t s = 0; s < p.sections.size(); ++s)
         if (!used[s] && p.sections[s].material >= p.materials.size())
             out.push_back(issue("Penampang \"" + p.sections[s].name + "\" memakai material nomor " +
-                                    one_based(p.sections[s].material) + " yang tidak ada.", Error));
+                                    one_based(p.sections[s].material) + " yang tidak ada.",
+                                Error));
     for (const SlabType& t : p.slab_types)
         if (t.material >= p.materials.size())
-            out.push_back(issue("Tipe pelat \"" + t.name + "\" memakai material nomor " + one_based(t.material) +
-                                    " yang tidak ada.", Error));
+            out.push_back(issue(
+                "Tipe pelat \"" + t.name + "\" memakai material nomor " + one_based(t.material) + " yang tidak ada.",
+                Error));
     const std::size_t nj = p.joints.size();
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& f = p.frames[k];
         if (f.i < nj && f.j < nj) continue;
-        ModelIssue i = issue("Batang " + one_based(k) + " memakai titik nomor " + one_based(f.i >= nj ? f.i : f.j) +
-                                 " yang tidak ada.", Error);
+        ModelIssue i = issue(
+            "Batang " + one_based(k) + " memakai titik nomor " + one_based(f.i >= nj ? f.i : f.j) + " yang tidak ada.",
+            Error);
         i.frames = {k};
         out.push_back(std::move(i));
     }
@@ -219,13 +225,14 @@ void check_references(const Project& p, std::vector<ModelIssue>& out) {
         const PArea& a = p.areas[k];
         const auto bad = std::find_if(a.joints.begin(), a.joints.end(), [&](std::size_t j) { return j >= nj; });
         if (bad != a.joints.end()) {
-            ModelIssue i = issue("Area " + one_based(k) + " memakai titik nomor " + one_based(*bad) + " yang tidak ada.", Error);
+            ModelIssue i =
+                issue("Area " + one_based(k) + " memakai titik nomor " + one_based(*bad) + " yang tidak ada.", Error);
             i.areas = {k};
             out.push_back(std::move(i));
         }
         if (!p.slab_types.empty() && a.slab >= p.slab_types.size()) {
-            ModelIssue i = issue("Area " + one_based(k) + " memakai tipe pelat nomor " + one_based(a.slab) + " yang tidak ada.",
-                                 Error);
+            ModelIssue i = issue(
+                "Area " + one_based(k) + " memakai tipe pelat nomor " + one_based(a.slab) + " yang tidak ada.", Error);
             i.areas = {k};
             out.push_back(std::move(i));
         }
@@ -253,8 +260,8 @@ void check_unconnected(const Facts& f, std::vector<ModelIssue>& out) {
     for (std::size_t k = 0; k < f.connected.size(); ++k)
         if (!f.connected[k]) free.push_back(k);
     if (free.empty()) return;
-    ModelIssue i = issue(std::to_string(free.size()) + " joint tidak terhubung ke elemen.", Info,
-                         QuickFix::RemoveFreeJoints);
+    ModelIssue i =
+        issue(std::to_string(free.size()) + " joint tidak terhubung ke elemen.", Info, QuickFix::RemoveFreeJoints);
     i.joints = std::move(free);
     out.push_back(std::move(i));
 }
@@ -266,20 +273,21 @@ std::vector<double> section_areas(const Project& p) {
     return a;
 }
 
-void check_frames(const Project& p, const Facts& f, const std::vector<double>& areas,
-                  std::vector<ModelIssue>& out) {
+void check_frames(const Project& p, const Facts& f, const std::vector<double>& areas, std::vector<ModelIssue>& out) {
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& fr = p.frames[k];
         if (f.frame_ok[k]) {
             const double len = joint_distance(p.joints[fr.i].pos, p.joints[fr.j].pos);
             if (len < 1e-6) {
-                ModelIssue i = issue("Elemen " + one_based(k) + " panjangnya nol (joint " + one_based(fr.i) + " = joint " +
-                                         one_based(fr.j) + ").", Error, QuickFix::MergeJoints);
+                ModelIssue i = issue("Elemen " + one_based(k) + " panjangnya nol (joint " + one_based(fr.i) +
+                                         " = joint " + one_based(fr.j) + ").",
+                                     Error, QuickFix::MergeJoints);
                 i.frames = {k};
                 out.push_back(std::move(i));
             } else if (len < 0.05) {
                 ModelIssue i = issue("Elemen " + one_based(k) + " sangat pendek (" + fixed(len, 3) +
-                                         " m): berisiko kekakuan tidak seimbang.", Warning);
+                                         " m): berisiko kekakuan tidak seimbang.",
+                                     Warning);
                 i.frames = {k};
                 out.push_back(std::move(i));
             }
@@ -336,14 +344,16 @@ void check_unsupported_parts(const Project& p, const Facts& f, std::vector<Model
     for (std::size_t k = 0; k < nj; ++k) {
         if (!f.connected[k]) continue;
         std::uint8_t& s = state[find_root(parent, k)];
-        if (f.supported[k]) s = 2;
-        else if (s == 0) s = 1;
+        if (f.supported[k])
+            s = 2;
+        else if (s == 0)
+            s = 1;
     }
     const std::size_t n = std::size_t(std::count(state.begin(), state.end(), std::uint8_t(1)));
     if (n == 0) return;
-    ModelIssue i = issue(std::to_string(n) +
-                             " bagian struktur tidak terhubung ke tumpuan (terpisah dari model utama) → mekanisme.",
-                         Error);
+    ModelIssue i = issue(
+        std::to_string(n) + " bagian struktur tidak terhubung ke tumpuan (terpisah dari model utama) → mekanisme.",
+        Error);
     std::vector<bool> loose(nj, false);
     for (std::size_t k = 0; k < nj; ++k)
         if (f.connected[k] && state[find_root(parent, k)] == 1) {
@@ -357,8 +367,7 @@ void check_unsupported_parts(const Project& p, const Facts& f, std::vector<Model
 
 void check_loads(const Project& p, std::vector<ModelIssue>& out) {
     for (const PCase& c : p.cases)
-        if (c.self_weight != 0.0 || !c.joint_loads.empty() || !c.frame_loads.empty() || !c.area_loads.empty())
-            return;
+        if (c.self_weight != 0.0 || !c.joint_loads.empty() || !c.frame_loads.empty() || !c.area_loads.empty()) return;
     if (p.seismic.enabled || p.wind.enabled) return;
     out.push_back(issue("Tidak ada beban yang didefinisikan.", Warning));
 }
@@ -392,8 +401,9 @@ void check_axial_contrast(const Project& p, const std::vector<double>& areas, st
     }
     // the largest EA of all is a positive one whenever one is positive
     if (any_positive && hi / lo > 100000.0)
-        out.push_back(issue("Kontras kekakuan aksial antar-elemen sangat besar (" + ratio_text(hi / lo) +
-                                "): kondisi numerik buruk.", Warning));
+        out.push_back(issue(
+            "Kontras kekakuan aksial antar-elemen sangat besar (" + ratio_text(hi / lo) + "): kondisi numerik buruk.",
+            Warning));
 }
 
 // The stiffness terms a member puts on the diagonal (kN/m, kN·m/rad): the smallest of them beside
@@ -433,19 +443,20 @@ void check_numeric_span(const Project& p, const Facts& f, std::vector<ModelIssue
     for (const Terms& t : terms) {
         if (!(t.small < k_numeric_span * largest) || n++ >= 5) continue;
         const PFrame& fr = p.frames[t.frame];
-        ModelIssue i = issue("Elemen " + one_based(t.frame) + " (panjang " + format_number(t.length) +
-                                 " m): kekakuannya hanya " + exponent_text(t.small / largest, 1) +
-                                 " kali kekakuan terbesar model, di bawah ketelitian bilangan (1e-12): matriks kekakuan "
-                                 "singular secara numerik. Periksa koordinat joint " + one_based(fr.i) + " dan " +
-                                 one_based(fr.j) + ".",
-                             Error);
+        ModelIssue i =
+            issue("Elemen " + one_based(t.frame) + " (panjang " + format_number(t.length) + " m): kekakuannya hanya " +
+                      exponent_text(t.small / largest, 1) +
+                      " kali kekakuan terbesar model, di bawah ketelitian bilangan (1e-12): matriks kekakuan "
+                      "singular secara numerik. Periksa koordinat joint " +
+                      one_based(fr.i) + " dan " + one_based(fr.j) + ".",
+                  Error);
         i.frames = {t.frame};
         i.joints = {fr.i, fr.j};
         out.push_back(std::move(i));
     }
     if (n > 5)
-        out.push_back(issue("… dan " + std::to_string(n - 5) + " elemen lain dengan kekakuan di bawah ketelitian bilangan.",
-                            Error));
+        out.push_back(issue(
+            "… dan " + std::to_string(n - 5) + " elemen lain dengan kekakuan di bawah ketelitian bilangan.", Error));
 }
 
 void check_diaphragms(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
@@ -453,9 +464,8 @@ void check_diaphragms(const Project& p, const Facts& f, std::vector<ModelIssue>&
         const PArea& a = p.areas[k];
         if (!a.diaphragm || !f.area_ok[k] || a.joints.empty()) continue;
         const double z0 = p.joints[a.joints.front()].pos.z;
-        const bool level = std::none_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) {
-            return std::fabs(p.joints[j].pos.z - z0) > 0.001;
-        });
+        const bool level = std::none_of(a.joints.begin(), a.joints.end(),
+                                        [&](std::size_t j) { return std::fabs(p.joints[j].pos.z - z0) > 0.001; });
         if (level) continue;
         ModelIssue i = issue("Area A" + one_based(k) + " bertanda diafragma tetapi tidak horizontal/sebidang.", Error);
         i.areas = {k};
@@ -504,11 +514,13 @@ void check_foundations(const Project& p, std::vector<ModelIssue>& out) {
         i.message = n + " tumpuan memakai pondasi tiang bawaan (D " + fixed(d.pile_d, 0) + " mm, L " +
                     fixed(d.pile_len, 1) + " m).";
     } else if (d.found_kind == 1) {
-        i.message = n + " tumpuan memakai pondasi tiang bawaan tanpa daya dukung: isi Qa per tiang dari "
-                        "penyelidikan tanah atau data N-SPT (Definisi › Pondasi).";
+        i.message = n +
+                    " tumpuan memakai pondasi tiang bawaan tanpa daya dukung: isi Qa per tiang dari "
+                    "penyelidikan tanah atau data N-SPT (Definisi › Pondasi).";
     } else if (std::fabs(d.qa_default - 150.0) <= 0.01) {
-        i.message = n + " tumpuan belum diberi data pondasi: pondasi didesain dengan daya dukung asumsi qa = "
-                        "150 kPa. Isi qa dari penyelidikan tanah (data pondasi atau qa umum di Definisi › Pondasi).";
+        i.message = n +
+                    " tumpuan belum diberi data pondasi: pondasi didesain dengan daya dukung asumsi qa = "
+                    "150 kPa. Isi qa dari penyelidikan tanah (data pondasi atau qa umum di Definisi › Pondasi).";
     } else {
         i.severity = Info;
         i.message = n + " tumpuan memakai qa umum proyek = " + fixed(d.qa_default, 0) + " kPa.";
@@ -524,7 +536,8 @@ void check_seismic_system(const Project& p, const Facts& f, std::vector<ModelIss
     const auto [allowed, text] = seismic_system_limit(p.seismic.system_traits.family, sdc, hn);
     if (!allowed)
         out.push_back(issue("Sistem \"" + system + "\" " + text + " (SNI 1726 Tabel 12, hn = " + fixed(hn, 1) +
-                                " m). Pilih sistem lain di dialog Gempa.", Error, QuickFix::SeismicDialog));
+                                " m). Pilih sistem lain di dialog Gempa.",
+                            Error, QuickFix::SeismicDialog));
     const std::uint8_t required = required_ductility(sdc);
     const std::uint8_t used = ductility_level(p.design);
     if (used < required && p.seismic.system_traits.concrete)
@@ -535,8 +548,8 @@ void check_seismic_system(const Project& p, const Facts& f, std::vector<ModelIss
 
 void check_multi_storey(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
     if (f.levels.size() > 2 && !p.seismic.enabled)
-        out.push_back(issue("Gedung bertingkat tetapi beban gempa (SNI 1726) belum dibuat.", Warning,
-                            QuickFix::SeismicDialog));
+        out.push_back(
+            issue("Gedung bertingkat tetapi beban gempa (SNI 1726) belum dibuat.", Warning, QuickFix::SeismicDialog));
 }
 
 void check_combinations(const Project& p, std::vector<ModelIssue>& out) {
@@ -550,8 +563,10 @@ void check_combinations(const Project& p, std::vector<ModelIssue>& out) {
                                      [](const PCombo& c) { return c.purpose == ComboPurpose::Service; });
     const bool footings = std::any_of(p.joints.begin(), p.joints.end(), vertically_restrained);
     if (!service && footings)
-        out.push_back(issue("Belum ada kombinasi layan (ASD): tekanan tanah pondasi dihitung dari jumlah D + L saja, "
-                            "tanpa angin dan gempa. Buat ulang kombinasi SNI.", Warning, QuickFix::Combinations));
+        out.push_back(
+            issue("Belum ada kombinasi layan (ASD): tekanan tanah pondasi dihitung dari jumlah D + L saja, "
+                  "tanpa angin dan gempa. Buat ulang kombinasi SNI.",
+                  Warning, QuickFix::Combinations));
 }
 
 void check_free_columns(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
@@ -591,25 +606,25 @@ std::vector<ModelIssue> check_model(const Project& p) {
     check_plausibility(p, out);
     const Facts f = gather_facts(p);
     const std::vector<double> areas = section_areas(p);
-    check_coincident(p, out);                 // 1
-    check_unconnected(f, out);                // 2
-    check_frames(p, f, areas, out);           // 3
-    if (!any_supported(f))                    // 4, else 5
-        out.push_back(issue("Tidak ada tumpuan: struktur bebas bergerak (mekanisme). Beri tumpuan pada joint dasar.",
-                            Error));
+    check_coincident(p, out);        // 1
+    check_unconnected(f, out);       // 2
+    check_frames(p, f, areas, out);  // 3
+    if (!any_supported(f))           // 4, else 5
+        out.push_back(
+            issue("Tidak ada tumpuan: struktur bebas bergerak (mekanisme). Beri tumpuan pada joint dasar.", Error));
     else
         check_unsupported_parts(p, f, out);
-    check_loads(p, out);                      // 6
-    check_axial_contrast(p, areas, out);      // 7
+    check_loads(p, out);                  // 6
+    check_axial_contrast(p, areas, out);  // 7
     check_numeric_span(p, f, out);
-    check_diaphragms(p, f, out);              // 8
-    check_concrete_strength(p, out);          // 9
-    check_live_load(p, out);                  // 10
-    check_foundations(p, out);                // 11
-    check_seismic_system(p, f, out);          // 12
-    check_multi_storey(p, f, out);            // 13
-    check_combinations(p, out);               // 14
-    check_free_columns(p, f, out);            // 15
+    check_diaphragms(p, f, out);      // 8
+    check_concrete_strength(p, out);  // 9
+    check_live_load(p, out);          // 10
+    check_foundations(p, out);        // 11
+    check_seismic_system(p, f, out);  // 12
+    check_multi_storey(p, f, out);    // 13
+    check_combinations(p, out);       // 14
+    check_free_columns(p, f, out);    // 15
     return out;
 }
 

@@ -19,8 +19,13 @@ namespace tavik {
 enum class IssueSeverity : std::uint8_t { Error = 0, Warning = 1, Info = 2 };
 
 enum class QuickFix : std::uint8_t {
-    None = 0, MergeJoints = 1, RemoveFreeJoints = 2, LiveLoadByOccupancy = 3,
-    FoundationData = 4, SeismicDialog = 5, Combinations = 6
+    None = 0,
+    MergeJoints = 1,
+    RemoveFreeJoints = 2,
+    LiveLoadByOccupancy = 3,
+    FoundationData = 4,
+    SeismicDialog = 5,
+    Combinations = 6
 };
 
 struct ModelIssue {
@@ -49,7 +54,7 @@ double joint_distance(const Vec3& a, const Vec3& b);
 
 struct CoincidentPairs {
     std::vector<std::pair<std::size_t, std::size_t>> first;  // (a, b), a < b, by a then b
-    std::size_t count = 0;                                    // all pairs
+    std::size_t count = 0;                                   // all pairs
 };
 
 // Every pair of joints closer than k_coincident_tol, through the joint index: the first

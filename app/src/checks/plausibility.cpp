@@ -75,15 +75,15 @@ constexpr PlausibleRange k_ranges[] = {
      "the site class reads the top 30 m; a layer needs a thickness"},
     {Quantity::BlowCount, "N-SPT", "", 0.0, false, 300.0,
      "blow counts are not negative and a test stops at refusal long before 300"},
-    {Quantity::LiveMassShare, "porsi beban hidup", "", 0.0, false, 1.0,
-     "a share of the live load: none to all of it"},
+    {Quantity::LiveMassShare, "porsi beban hidup", "", 0.0, false, 1.0, "a share of the live load: none to all of it"},
     {Quantity::WindSpeed, "kecepatan angin", "m/s", 0.0, true, 100.0,
      "the basic wind speeds of the maps lie below 80 m/s; a negative speed gives the loads of the positive one"},
     {Quantity::WindKd, "Kd", "", 0.0, true, 1.0, "directionality factors lie between 0.85 and 1.0"},
     {Quantity::WindKzt, "Kzt", "", 1.0, false, 5.0, "(1 + K1 K2 K3)² is 1 on flat ground and below 5 on any hill"},
     {Quantity::WindKe, "Ke", "", 0.5, false, 1.0, "1 at sea level, 0.55 at 5000 m"},
     {Quantity::GustFactor, "G", "", 0.5, false, 2.0, "0.85 for rigid structures, a little above 1 for flexible ones"},
-    {Quantity::ForceCoefficient, "Cf", "", 0.0, true, 4.0, "force coefficients of open frames and lattices lie below 4"},
+    {Quantity::ForceCoefficient, "Cf", "", 0.0, true, 4.0,
+     "force coefficients of open frames and lattices lie below 4"},
     {Quantity::MassFactor, "faktor sumber massa", "", 0.0, false, 10.0,
      "a negative factor takes mass away; 0 to a few times the case"},
     {Quantity::ModeCount, "jumlah ragam", "", 0.0, false, 1000.0,
@@ -92,8 +92,7 @@ constexpr PlausibleRange k_ranges[] = {
      "a cracked member keeps part of its gross stiffness, never more than all of it"},
     {Quantity::RebarStrength, "fy tulangan", "MPa", 200.0, false, 700.0,
      "reinforcing bars are made from 240 to 550 MPa and the design equations stop at 550 to 690"},
-    {Quantity::BarDiameter, "diameter tulangan", "mm", 4.0, false, 60.0,
-     "bars are made from 6 to 57 mm"},
+    {Quantity::BarDiameter, "diameter tulangan", "mm", 4.0, false, 60.0, "bars are made from 6 to 57 mm"},
 };
 static_assert(std::size(k_ranges) == k_n_quantities);
 constexpr bool in_quantity_order() {
@@ -121,7 +120,8 @@ public:
 
     // `object` names what holds the value ("Joint 3"), `field` the value within it ("x"); the
     // lists of `where` say which objects the finding selects. True when the value is plausible.
-    bool value(Quantity q, double v, const std::string& object, const std::string& field, const ModelIssue& where = {}) {
+    bool value(Quantity q, double v, const std::string& object, const std::string& field,
+               const ModelIssue& where = {}) {
         if (plausible(q, v)) return true;
         const PlausibleRange& r = plausible_range(q);
         if (seen_[std::size_t(q)]++ >= k_shown) return false;
@@ -214,10 +214,11 @@ void check_frames(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
                                    selecting_frame(k)));
         if (!zone_i || !zone_j) continue;
         if (fr.rigid_i < 0.0 || fr.rigid_j < 0.0) {
-            out.push_back(error_at(object + ": zona kaku " + (fr.rigid_i < 0.0 ? "i = " + number_text(fr.rigid_i)
-                                                                              : "j = " + number_text(fr.rigid_j)) +
-                                       " m negatif; zona kaku diukur dari ujung ke dalam elemen.",
-                                   selecting_frame(k)));
+            out.push_back(
+                error_at(object + ": zona kaku " +
+                             (fr.rigid_i < 0.0 ? "i = " + number_text(fr.rigid_i) : "j = " + number_text(fr.rigid_j)) +
+                             " m negatif; zona kaku diukur dari ujung ke dalam elemen.",
+                         selecting_frame(k)));
             continue;
         }
         const std::optional<double> len = frame_length(p, fr);
@@ -234,16 +235,20 @@ std::vector<std::pair<const char*, double>> shape_dimensions(const Shape& s) {
     return std::visit(
         [](const auto& v) -> std::vector<std::pair<const char*, double>> {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, shape::Rect>) return {{"b", v.b}, {"h", v.h}};
-            else if constexpr (std::is_same_v<T, shape::Circle>) return {{"d", v.d}};
+            if constexpr (std::is_same_v<T, shape::Rect>)
+                return {{"b", v.b}, {"h", v.h}};
+            else if constexpr (std::is_same_v<T, shape::Circle>)
+                return {{"d", v.d}};
             else if constexpr (std::is_same_v<T, shape::IShape>)
                 return {{"h", v.h}, {"bf", v.bf}, {"tw", v.tw}, {"tf", v.tf}};
-            else if constexpr (std::is_same_v<T, shape::Pipe>) return {{"d", v.d}, {"t", v.t}};
+            else if constexpr (std::is_same_v<T, shape::Pipe>)
+                return {{"d", v.d}, {"t", v.t}};
             else if constexpr (std::is_same_v<T, shape::Box> || std::is_same_v<T, shape::Angle>)
                 return {{"h", v.h}, {"b", v.b}, {"t", v.t}};
             else if constexpr (std::is_same_v<T, shape::Channel> || std::is_same_v<T, shape::Tee>)
                 return {{"h", v.h}, {"b", v.b}, {"tw", v.tw}, {"tf", v.tf}};
-            else return {};
+            else
+                return {};
         },
         s);
 }
@@ -259,11 +264,14 @@ std::optional<std::string> shape_conflict(const Shape& s) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, shape::IShape> || std::is_same_v<T, shape::Channel>) {
                 const double b = [&] {
-                    if constexpr (std::is_same_v<T, shape::IShape>) return v.bf;
-                    else return v.b;
+                    if constexpr (std::is_same_v<T, shape::IShape>)
+                        return v.bf;
+                    else
+                        return v.b;
                 }();
                 const char* b_name = std::is_same_v<T, shape::IShape> ? "bf" : "b";
-                if (2.0 * v.tf >= v.h) return both("2·tf", 2.0 * v.tf, "tidak kurang dari", "h", v.h) + ": badan tidak bertinggi";
+                if (2.0 * v.tf >= v.h)
+                    return both("2·tf", 2.0 * v.tf, "tidak kurang dari", "h", v.h) + ": badan tidak bertinggi";
                 if (v.tw > b) return both("tw", v.tw, "lebih dari", b_name, b) + ": badan lebih lebar dari sayap";
             } else if constexpr (std::is_same_v<T, shape::Tee>) {
                 if (v.tf >= v.h) return both("tf", v.tf, "tidak kurang dari", "h", v.h) + ": badan tidak bertinggi";
@@ -271,8 +279,10 @@ std::optional<std::string> shape_conflict(const Shape& s) {
             } else if constexpr (std::is_same_v<T, shape::Pipe>) {
                 if (2.0 * v.t > v.d) return both("2·t", 2.0 * v.t, "lebih dari", "d", v.d) + ": dinding melewati pusat";
             } else if constexpr (std::is_same_v<T, shape::Box>) {
-                if (2.0 * v.t >= v.b) return both("2·t", 2.0 * v.t, "tidak kurang dari", "b", v.b) + ": tidak ada rongga";
-                if (2.0 * v.t >= v.h) return both("2·t", 2.0 * v.t, "tidak kurang dari", "h", v.h) + ": tidak ada rongga";
+                if (2.0 * v.t >= v.b)
+                    return both("2·t", 2.0 * v.t, "tidak kurang dari", "b", v.b) + ": tidak ada rongga";
+                if (2.0 * v.t >= v.h)
+                    return both("2·t", 2.0 * v.t, "tidak kurang dari", "h", v.h) + ": tidak ada rongga";
             } else if constexpr (std::is_same_v<T, shape::Angle>) {
                 if (v.t >= v.h) return both("t", v.t, "tidak kurang dari", "h", v.h) + ": kaki tanpa panjang";
                 if (v.t >= v.b) return both("t", v.t, "tidak kurang dari", "b", v.b) + ": kaki tanpa panjang";
@@ -320,10 +330,13 @@ void check_slab_types(const Project& p, Findings& f) {
 
 const char* strength_symbol(MaterialKind k) {
     switch (k) {
-        case MaterialKind::Concrete: return "fc'";
-        case MaterialKind::Steel: return "fy";
+        case MaterialKind::Concrete:
+            return "fc'";
+        case MaterialKind::Steel:
+            return "fy";
         case MaterialKind::Timber:
-        case MaterialKind::Other: return "f";
+        case MaterialKind::Other:
+            return "f";
     }
     return "f";
 }
@@ -368,9 +381,11 @@ void check_cases(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
             for (int k = 0; k < 6; ++k)
                 f.value(k < 3 ? Quantity::JointForce : Quantity::JointMoment, l.values[std::size_t(k)],
                         head + ", beban joint " + one_based(l.joint), k_loads[k], selecting_joint(l.joint));
-        for (const FrameLoadEntry& e : c.frame_loads) check_frame_load(e, head + ", beban elemen " + one_based(e.frame), f);
+        for (const FrameLoadEntry& e : c.frame_loads)
+            check_frame_load(e, head + ", beban elemen " + one_based(e.frame), f);
         for (const AreaLoad& l : c.area_loads)
-            f.value(Quantity::AreaLoad, l.value, head + ", beban area " + one_based(l.area), "", selecting_area(l.area));
+            f.value(Quantity::AreaLoad, l.value, head + ", beban area " + one_based(l.area), "",
+                    selecting_area(l.area));
     }
 }
 
@@ -485,7 +500,8 @@ bool plausible(Quantity q, double v) {
 
 std::optional<std::string> field_refusal(Quantity q, double v, Lang lang) {
     if (plausible(q, v)) return std::nullopt;
-    if (std::isnan(v)) return std::string(in_lang(lang, "Bukan angka; nilai lama dipakai", "Not a number; the old value stays"));
+    if (std::isnan(v))
+        return std::string(in_lang(lang, "Bukan angka; nilai lama dipakai", "Not a number; the old value stays"));
     return std::string(in_lang(lang, "Di luar rentang wajar ", "Outside the plausible range ")) +
            range_text(plausible_range(q)) + in_lang(lang, "; nilai lama dipakai", "; the old value stays");
 }

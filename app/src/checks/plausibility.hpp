@@ -4,8 +4,8 @@
 // The model check runs it; the analysis never sees such a project. Texts are Indonesian.
 #pragma once
 
-#include "checks/modelcheck.hpp"
 #include "base/text.hpp"
+#include "checks/modelcheck.hpp"
 #include "project/types.hpp"
 
 #include <cstddef>
@@ -64,8 +64,8 @@ inline constexpr std::size_t k_n_quantities = 42;
 
 struct PlausibleRange {
     Quantity quantity;
-    const char* name;    // Indonesian, as the finding names it
-    const char* unit;    // as printed after the value; "" for a pure number
+    const char* name;  // Indonesian, as the finding names it
+    const char* unit;  // as printed after the value; "" for a pure number
     double lo;
     bool lo_open;        // lo itself is outside
     double hi;           // inclusive

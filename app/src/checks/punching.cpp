@@ -30,7 +30,8 @@ std::vector<PunchingCheck> check_punching(const Project& p, std::span<const Desi
 }
 
 std::vector<PunchingCheck> check_punching(const Project& p, std::span<const DesignSet> sets,
-                                          std::vector<std::string>& notes, std::span<const std::vector<std::size_t>> at) {
+                                          std::vector<std::string>& notes,
+                                          std::span<const std::vector<std::size_t>> at) {
     std::vector<std::vector<std::size_t>> slabs_at(p.joints.size());
     const auto frames_at = at;
     for (std::size_t a = 0; a < p.areas.size(); ++a)
@@ -85,7 +86,9 @@ std::vector<PunchingCheck> check_punching(const Project& p, std::span<const Desi
         const double c1 = std::max(sp.depth, 0.05) * 1000.0, c2 = std::max(sp.width, 0.05) * 1000.0;
         // 9. location by the number of panels; b0 of §22.6.4
         const std::size_t ns = slabs.size();
-        const Location loc = ns == 1 ? Location{"sudut", 20.0} : ns <= 3 ? Location{"tepi", 30.0} : Location{"dalam", 40.0};
+        const Location loc = ns == 1   ? Location{"sudut", 20.0}
+                             : ns <= 3 ? Location{"tepi", 30.0}
+                                       : Location{"dalam", 40.0};
         const double b0 = ns == 1   ? (c1 + d / 2) + (c2 + d / 2)
                           : ns <= 3 ? (c1 + d) + 2 * (c2 + d / 2)
                                     : 2 * (c1 + d) + 2 * (c2 + d);

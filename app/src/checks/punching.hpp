@@ -18,6 +18,7 @@ std::vector<PunchingCheck> check_punching(const Project& p, std::span<const Desi
                                           std::vector<std::string>& notes);
 // The same with the frames at each joint (frames_ending_at) given.
 std::vector<PunchingCheck> check_punching(const Project& p, std::span<const DesignSet> sets,
-                                          std::vector<std::string>& notes, std::span<const std::vector<std::size_t>> at);
+                                          std::vector<std::string>& notes,
+                                          std::span<const std::vector<std::size_t>> at);
 
 }  // namespace tavik

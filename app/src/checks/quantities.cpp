@@ -36,8 +36,9 @@ const shape::Rect* rect_of(const Project& p, std::size_t section) {
 }  // namespace
 
 Quantities compute_quantities(const Project& p, const DesignResults& design, const AnalysisOutput* analysis) {
-    const std::vector<BarScheduleRow> beams = beam_bar_schedule(p, design, analysis), columns = column_bar_schedule(p, design),
-                                      slabs = slab_bar_schedule(p, design), footings = footing_bar_schedule(p, design);
+    const std::vector<BarScheduleRow> beams = beam_bar_schedule(p, design, analysis),
+                                      columns = column_bar_schedule(p, design), slabs = slab_bar_schedule(p, design),
+                                      footings = footing_bar_schedule(p, design);
     const std::array<std::span<const BarScheduleRow>, 4> schedules{beams, columns, slabs, footings};
     return compute_quantities(p, design, schedules);
 }
@@ -125,7 +126,9 @@ Quantities compute_quantities(const Project& p, const DesignResults& design,
         slab.add(st->thickness_mm * area / 1000.0, area);
     }
 
-    const auto add_footing = [&](double b, double l, double h) { footing.add(b * l * h / 1e9, 2.0 * (b + l) * h / 1e6); };
+    const auto add_footing = [&](double b, double l, double h) {
+        footing.add(b * l * h / 1e9, 2.0 * (b + l) * h / 1e6);
+    };
     // footings under a combined footing are poured as the combined one
     const FootingDetailing typed = detail_footings(p, design);
     for (std::size_t k = 0; k < design.foundations.size(); ++k)

@@ -10,7 +10,8 @@ std::optional<RaftCheck> check_raft(const Project& p, const AnalysisOutput& o) {
     double ks = 0.0;
     if (!p.slab_types.empty())
         for (const PArea& a : p.areas)
-            if (a.shell || a.kind == AreaKind::Wall) ks = std::max(ks, p.slab_types[std::min(a.slab, p.slab_types.size() - 1)].ks);
+            if (a.shell || a.kind == AreaKind::Wall)
+                ks = std::max(ks, p.slab_types[std::min(a.slab, p.slab_types.size() - 1)].ks);
     if (!(ks > 0.0)) return std::nullopt;
     // 2. the joints on vertical springs
     std::vector<std::size_t> springs;

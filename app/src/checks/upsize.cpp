@@ -49,15 +49,24 @@ std::vector<double> dims(const Shape& s) {
     return std::visit(
         [](const auto& v) -> std::vector<double> {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, shape::Rect>) return {v.b, v.h};
-            else if constexpr (std::is_same_v<T, shape::Circle>) return {v.d};
-            else if constexpr (std::is_same_v<T, shape::IShape>) return {v.h, v.bf, v.tw, v.tf};
-            else if constexpr (std::is_same_v<T, shape::Pipe>) return {v.d, v.t};
-            else if constexpr (std::is_same_v<T, shape::Box>) return {v.h, v.b, v.t};
-            else if constexpr (std::is_same_v<T, shape::Channel>) return {v.h, v.b, v.tw, v.tf};
-            else if constexpr (std::is_same_v<T, shape::Angle>) return {v.h, v.b, v.t};
-            else if constexpr (std::is_same_v<T, shape::Tee>) return {v.h, v.b, v.tw, v.tf};
-            else return {v.a_cm2, v.i33_cm4, v.i22_cm4, v.j_cm4, v.h, v.b};
+            if constexpr (std::is_same_v<T, shape::Rect>)
+                return {v.b, v.h};
+            else if constexpr (std::is_same_v<T, shape::Circle>)
+                return {v.d};
+            else if constexpr (std::is_same_v<T, shape::IShape>)
+                return {v.h, v.bf, v.tw, v.tf};
+            else if constexpr (std::is_same_v<T, shape::Pipe>)
+                return {v.d, v.t};
+            else if constexpr (std::is_same_v<T, shape::Box>)
+                return {v.h, v.b, v.t};
+            else if constexpr (std::is_same_v<T, shape::Channel>)
+                return {v.h, v.b, v.tw, v.tf};
+            else if constexpr (std::is_same_v<T, shape::Angle>)
+                return {v.h, v.b, v.t};
+            else if constexpr (std::is_same_v<T, shape::Tee>)
+                return {v.h, v.b, v.tw, v.tf};
+            else
+                return {v.a_cm2, v.i33_cm4, v.i22_cm4, v.j_cm4, v.h, v.b};
         },
         s);
 }
@@ -69,10 +78,22 @@ double shape_area(const Shape& s) { return shape_props(s).a; }
 struct TimberSize {
     double b, h;  // mm
 };
-constexpr std::array<TimberSize, 16> k_timber_ladder{{{50, 70},   {50, 100},  {60, 100},  {60, 120},
-                                                      {60, 150},  {80, 120},  {80, 150},  {80, 180},
-                                                      {100, 150}, {100, 200}, {120, 200}, {120, 250},
-                                                      {150, 250}, {150, 300}, {200, 300}, {200, 350}}};
+constexpr std::array<TimberSize, 16> k_timber_ladder{{{50, 70},
+                                                      {50, 100},
+                                                      {60, 100},
+                                                      {60, 120},
+                                                      {60, 150},
+                                                      {80, 120},
+                                                      {80, 150},
+                                                      {80, 180},
+                                                      {100, 150},
+                                                      {100, 200},
+                                                      {120, 200},
+                                                      {120, 250},
+                                                      {150, 250},
+                                                      {150, 300},
+                                                      {200, 300},
+                                                      {200, 350}}};
 
 std::optional<SectionProposal> upsize_concrete(const FrameSection& s, std::string_view prefix, Role role) {
     if (const auto* r = std::get_if<shape::Rect>(&s.shape)) {
@@ -145,10 +166,14 @@ std::optional<SectionProposal> upsize_section(const Project& p, std::size_t sect
     const std::string_view word = first_word(s.name);
     const std::string_view prefix = all_letters(word) ? word : std::string_view();
     switch (m.kind) {
-        case MaterialKind::Concrete: return upsize_concrete(s, prefix, role);
-        case MaterialKind::Steel: return is_cold_formed(m.name) ? std::nullopt : upsize_steel(s);
-        case MaterialKind::Timber: return upsize_timber(s);
-        default: return std::nullopt;
+        case MaterialKind::Concrete:
+            return upsize_concrete(s, prefix, role);
+        case MaterialKind::Steel:
+            return is_cold_formed(m.name) ? std::nullopt : upsize_steel(s);
+        case MaterialKind::Timber:
+            return upsize_timber(s);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -160,7 +185,8 @@ ShapeTest compact_within(double limit, bool flange) {
             return i->tw > 0.0 && (i->h - 2.0 * i->tf) / i->tw <= lim;
         }
         if (const auto* pi = std::get_if<shape::Pipe>(&s)) return pi->t > 0.0 && pi->d / pi->t <= lim;
-        if (const auto* b = std::get_if<shape::Box>(&s)) return b->t > 0.0 && (std::max(b->h, b->b) - 3.0 * b->t) / b->t <= lim;
+        if (const auto* b = std::get_if<shape::Box>(&s))
+            return b->t > 0.0 && (std::max(b->h, b->b) - 3.0 * b->t) / b->t <= lim;
         return false;
     };
 }
@@ -194,8 +220,10 @@ std::size_t find_matching_section(Project& p, std::size_t base, const std::strin
     FrameSection n = b;
     n.shape = shape;
     n.name = name;
-    const bool taken = std::any_of(p.sections.begin(), p.sections.end(), [&](const FrameSection& s) { return s.name == name; });
-    if (taken) n.name = name + " (" + (b.material < p.materials.size() ? p.materials[b.material].name : std::string()) + ")";
+    const bool taken =
+        std::any_of(p.sections.begin(), p.sections.end(), [&](const FrameSection& s) { return s.name == name; });
+    if (taken)
+        n.name = name + " (" + (b.material < p.materials.size() ? p.materials[b.material].name : std::string()) + ")";
     p.sections.push_back(std::move(n));
     return p.sections.size() - 1;
 }

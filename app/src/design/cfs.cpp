@@ -155,7 +155,8 @@ double cfs_effective_modulus(double h, double b, double lip, double t, double f)
 double cfs_distortional_stress(double h, double b, double lip, double t, bool flexure) {
     const double bw = h, bf = b, dd = lip, t3 = t * t * t, pi2 = k_pi * k_pi, pi4 = pi2 * pi2;
     // 1. flange and lip as one element
-    const double ixf = t * (t * t * bf * dd + 4 * bf * dd * dd * dd + t * t * bf * bf + std::pow(dd, 4)) / (12 * (bf + dd));
+    const double ixf =
+        t * (t * t * bf * dd + 4 * bf * dd * dd * dd + t * t * bf * bf + std::pow(dd, 4)) / (12 * (bf + dd));
     const double iyf = t * (std::pow(bf, 4) + 4 * dd * bf * bf * bf) / (12 * (bf + dd));
     const double ixyf = t * bf * bf * dd * dd / (4 * (bf + dd));
     const double hx = -(bf * bf + 2 * dd * bf) / (2 * (bf + dd));
@@ -181,10 +182,9 @@ double cfs_distortional_stress(double h, double b, double lip, double t, bool fl
     }
     // 4.–5.
     const double ratio = ixyf / iyf;
-    const double dn =
-        std::max((ixf + (yo * yo + hx * hx + d * d * ratio * ratio - 2 * yo * d * ratio) * t * (bf + dd) + iyf) * q +
-                     alpha,
-                 1e-12);
+    const double dn = std::max(
+        (ixf + (yo * yo + hx * hx + d * d * ratio * ratio - 2 * yo * d * ratio) * t * (bf + dd) + iyf) * q + alpha,
+        1e-12);
     return std::max((q * k_g * t3 * (bf + dd) / 3 + k1 * q * q * k_e + kphi) / dn, 1.0);
 }
 
@@ -194,8 +194,10 @@ std::pair<double, const char*> cfs_buckling_modes(double h, double b, double lip
     // 1.–2. lateral-torsional (§3.3.3.2)
     const double mo = std::sqrt(e.sey * e.st) * s.a * e.r0, my = fy * s.zf;
     double mc = mo;
-    if (mo >= 2.78 * my) mc = my;
-    else if (mo > 0.56 * my) mc = 10.0 / 9.0 * my * (1.0 - 10.0 * my / (36.0 * mo));
+    if (mo >= 2.78 * my)
+        mc = my;
+    else if (mo > 0.56 * my)
+        mc = 10.0 / 9.0 * my * (1.0 - 10.0 * my / (36.0 * mo));
     // 3. section and member capacity
     const double ms = fy * cfs_effective_modulus(h, b, lip, t, fy);
     const double fc = mc / s.zf;
@@ -216,7 +218,8 @@ std::pair<double, std::string> cfs_lip_from_name(std::string_view name, double h
     if (n.size() >= 4 && std::abs(n[0] - h) < 0.6 && std::abs(n[1] - b) < 0.6 && n[2] > 0.0 && n[2] < b)
         return {n[2], "bibir (lip) " + fixed(n[2], 1) + " mm dari nama penampang"};
     const double lip = std::round(std::max(0.22 * b, 7.0) * 2.0) / 2.0;
-    return {lip, "bibir (lip) dianggap " + fixed(lip, 1) + " mm (tulis nama penampang h×b×lip×t untuk nilai sebenarnya)"};
+    return {lip,
+            "bibir (lip) dianggap " + fixed(lip, 1) + " mm (tulis nama penampang h×b×lip×t untuk nilai sebenarnya)"};
 }
 
 CfsCapacity cfs_capacity(double h, double b, double lip, double t, double fy, double fu, double length) {
@@ -246,9 +249,12 @@ CfsCapacity cfs_capacity(double h, double b, double lip, double t, double fy, do
     // 7. web shear (§3.3.4), kv = 5.34
     const double lim = std::sqrt(k_e * 5.34 / fy), wt = w / t;
     double vv = 0.0;
-    if (wt <= lim) vv = 0.64 * fy * w * t;
-    else if (wt <= 1.415 * lim) vv = 0.64 * t * t * std::sqrt(5.34 * fy * k_e);
-    else vv = 0.905 * k_e * 5.34 * t * t * t / w;
+    if (wt <= lim)
+        vv = 0.64 * fy * w * t;
+    else if (wt <= 1.415 * lim)
+        vv = 0.64 * t * t * std::sqrt(5.34 * fy * k_e);
+    else
+        vv = 0.905 * k_e * 5.34 * t * t * t / w;
     c.phi_vv = 0.9 * vv;
     // 8. Euler load about the major axis
     c.pe = k_pi2e * s.ix / (length * length);

@@ -1,6 +1,6 @@
 #include "design/circcol.hpp"
-#include "design/footing.hpp"
 #include "design/ductility.hpp"
+#include "design/footing.hpp"
 #include "design/rcbeam.hpp"
 
 #include "base/format.hpp"
@@ -38,8 +38,8 @@ struct Trial {
     double ratio = 0.0;
     std::optional<std::size_t> governing;  // index into the demands
     double delta = 0.0;
-    bool unstable = false;                 // some demand at or beyond the buckling limit
-    double pu_unstable = 0.0;              // kN, the largest such Pu
+    bool unstable = false;     // some demand at or beyond the buckling limit
+    double pu_unstable = 0.0;  // kN, the largest such Pu
 };
 
 // The non-sway magnifier with Cm = 1 (§6.6.4.5); infinite at or beyond 0.75·Pc.
@@ -134,8 +134,8 @@ StrengthCurve circular_strength_curve(double d, double rs, std::size_t n, double
     return c;
 }
 
-std::pair<double, double> circular_column_strength(double pu, double d, double rs, std::size_t n, double db,
-                                                   double fc, double fy) {
+std::pair<double, double> circular_column_strength(double pu, double d, double rs, std::size_t n, double db, double fc,
+                                                   double fy) {
     const StrengthCurve c = circular_strength_curve(d, rs, n, db, fc, fy);
     return {curve_moment_at(c, pu), c.p_max};
 }
@@ -144,7 +144,7 @@ std::pair<double, double> circular_spiral(double d, double cover, double ds, dou
                                           bool special) {
     const double asp = k_pi * ds * ds / 4.0, ag = k_pi * d * d / 4.0;
     const double dc = d - 2.0 * cover, ach = k_pi * dc * dc / 4.0;
-    double rho_req = 0.45 * (ag / ach - 1.0) * fc / fyt;  // §25.7.3.3
+    double rho_req = 0.45 * (ag / ach - 1.0) * fc / fyt;        // §25.7.3.3
     if (special) rho_req = std::max(rho_req, 0.12 * fc / fyt);  // §18.7.5.4
     double s = std::min(4.0 * asp / (dc * rho_req), 75.0);
     if (special) s = std::min(s, 6.0 * db);
@@ -203,8 +203,10 @@ void design_circular_column(const DesignPass& dp, std::size_t frame, DesignResul
             const double bound = kept ? kept->ratio : std::numeric_limits<double>::infinity();
             Trial t = check_arrangement(demands, dd, rs, n, db, fc, fy, pc75, slender, bound, hint);
             hint = t.governing;
-            if (demands.empty() || t.ratio <= 1.0) chosen = t;
-            else if (!kept || t.ratio < kept->ratio) kept = t;
+            if (demands.empty() || t.ratio <= 1.0)
+                chosen = t;
+            else if (!kept || t.ratio < kept->ratio)
+                kept = t;
         }
         if (chosen) break;
     }
@@ -239,8 +241,8 @@ void design_circular_column(const DesignPass& dp, std::size_t frame, DesignResul
         notes.push_back("kolom langsing (kl/r = " + fixed(klr, 0) + "): momen diperbesar δ = " +
                         (std::isfinite(r.delta) ? fixed(r.delta, 2) : std::string("∞")) + " (§6.6.4, Cm = 1)");
     if (t.unstable)
-        notes.push_back("kolom tidak stabil: Pu = " + fixed(t.pu_unstable, 1) + " kN mendekati atau melampaui 0,75·Pc = " +
-                        fixed(pc75, 1) + " kN (§6.6.4.5)");
+        notes.push_back("kolom tidak stabil: Pu = " + fixed(t.pu_unstable, 1) +
+                        " kN mendekati atau melampaui 0,75·Pc = " + fixed(pc75, 1) + " kN (§6.6.4.5)");
     if (r.ratio > 1.0) notes.push_back("perbesar diameter kolom atau mutu beton");
     for (std::size_t k = 0; k < notes.size(); ++k) r.note += (k ? "; " : "") + notes[k];
     // 9.

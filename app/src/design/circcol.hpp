@@ -19,8 +19,8 @@ namespace tavik {
 StrengthCurve circular_strength_curve(double d, double rs, std::size_t n, double db, double fc, double fy);
 
 // (φMn at pu kN·m, φPn,max kN).
-std::pair<double, double> circular_column_strength(double pu, double d, double rs, std::size_t n, double db,
-                                                   double fc, double fy);
+std::pair<double, double> circular_column_strength(double pu, double d, double rs, std::size_t n, double db, double fc,
+                                                   double fy);
 
 // (spiral pitch s mm, provided ρs) of a column of diameter D with cover, spiral ds and bar db.
 std::pair<double, double> circular_spiral(double d, double cover, double ds, double db, double fc, double fyt,

@@ -42,7 +42,8 @@ double column_plan(const Project& p, std::span<const std::size_t> at_joint) {
 double given_depth(const Project& p, std::size_t joint_a, std::size_t joint_b) {
     double h = 0.0;
     for (const std::size_t j : {joint_a, joint_b}) {
-        if (j >= p.joints.size() || !p.joints[j].foundation || *p.joints[j].foundation >= p.foundations.size()) continue;
+        if (j >= p.joints.size() || !p.joints[j].foundation || *p.joints[j].foundation >= p.foundations.size())
+            continue;
         const Foundation& f = p.foundations[*p.joints[j].foundation];
         if (!f.pile && std::isfinite(f.h_mm)) h = std::max(h, f.h_mm);
     }

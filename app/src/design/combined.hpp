@@ -15,7 +15,8 @@ namespace tavik {
 
 // Reads `d.foundations`, writes `d.combined_footings` and rewrites the notes and ratios of the
 // footings it merges or flags. `at_joint` is the frames at each joint (the design pass's).
-void combine_overlapping_footings(const Project& p, DesignResults& d, std::span<const std::vector<std::size_t>> at_joint);
+void combine_overlapping_footings(const Project& p, DesignResults& d,
+                                  std::span<const std::vector<std::size_t>> at_joint);
 void combine_overlapping_footings(const Project& p, DesignResults& d);
 
 }  // namespace tavik

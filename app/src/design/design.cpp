@@ -85,7 +85,8 @@ std::uint32_t count_floor(double x) {
 std::string plain(double x) { return shortest_decimal(x); }
 
 std::string bad_input_note(const char* what, double value) {
-    return std::string("Data tidak valid: ") + what + " = " + plain(value) + " (harus > 0); elemen belum dapat didesain";
+    return std::string("Data tidak valid: ") + what + " = " + plain(value) +
+           " (harus > 0); elemen belum dapat didesain";
 }
 
 // ---------------------------------------------------------------- records
@@ -150,8 +151,10 @@ void design_frame(const DesignPass& dp, std::size_t f, DesignResults& d) {
     if (std::holds_alternative<shape::Rect>(sec.shape)) {
         const double fc = mat.strength / 1000.0;
         if (!(fc > 0.0)) return;
-        if (role == Role::Beam) design_rc_beam(dp, f, fc, d);
-        else if (role == Role::Column) design_rc_column(dp, f, fc, d);
+        if (role == Role::Beam)
+            design_rc_beam(dp, f, fc, d);
+        else if (role == Role::Column)
+            design_rc_column(dp, f, fc, d);
         return;
     }
     // Circular columns of concrete have their own step; of kind Other they stay undesigned.
@@ -262,9 +265,8 @@ std::vector<SectionForceEnvelope> section_force_envelope(const Project& p, const
         for (const fea::ResultSet* set : sets)
             for (const fea::Results* table : fea::bound_tables(*set))
                 for (const fea::Six& st : stations_of(*table, f)) {
-                    const double v[7] = {std::max(-st[0], 0.0), std::max(st[0], 0.0), std::abs(st[1]),
-                                         std::abs(st[2]),       std::abs(st[3]),      std::abs(st[4]),
-                                         std::abs(st[5])};
+                    const double v[7] = {std::max(-st[0], 0.0), std::max(st[0], 0.0), std::abs(st[1]), std::abs(st[2]),
+                                         std::abs(st[3]),       std::abs(st[4]),      std::abs(st[5])};
                     for (int k = 0; k < 7; ++k)
                         if (v[k] > maxima[k]->value) *maxima[k] = {v[k], f, set->name};
                 }

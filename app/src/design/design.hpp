@@ -9,8 +9,8 @@
 
 #include "analysis/analysis_output.hpp"
 #include "base/paint.hpp"
-#include "design/design_set.hpp"
 #include "design/design_results.hpp"
+#include "design/design_set.hpp"
 #include "design/sketch.hpp"
 #include "project/types.hpp"
 
@@ -53,8 +53,8 @@ struct ForceMax {
 };
 
 struct SectionForceEnvelope {
-    ForceMax compression;  // max(−P, 0)
-    ForceMax tension;      // max(P, 0)
+    ForceMax compression;                                // max(−P, 0)
+    ForceMax tension;                                    // max(P, 0)
     ForceMax shear2, shear3, torsion, moment2, moment3;  // magnitudes
     std::size_t section = 0;
     std::size_t count = 0;  // frames with this section
@@ -71,7 +71,7 @@ struct RebarGradeRow {
     double fu;  // MPa
 };
 inline constexpr RebarGradeRow k_rebar_grades[] = {
-    {"BjTP 280", 280, 350}, {"BjTS 280", 280, 350}, {"BjTS 420A", 420, 525},
+    {"BjTP 280", 280, 350},  {"BjTS 280", 280, 350}, {"BjTS 420A", 420, 525},
     {"BjTS 420B", 420, 525}, {"BjTS 520", 520, 650},
 };
 

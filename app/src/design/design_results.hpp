@@ -36,20 +36,20 @@ struct CheckLine {
 // ---------------------------------------------------------------- RC beams and columns
 
 struct BeamZone {
-    std::string name;                  // "Tumpuan I", "Lapangan", "Tumpuan J"
-    double mu_neg = 0.0;               // kN·m, Mu−
-    double mu_pos = 0.0;               // kN·m, Mu+
-    double as_top = 0.0;               // mm², required (design) or provided (check)
-    double as_bot = 0.0;               // mm²
-    double vu = 0.0;                   // kN, largest |V2|
-    double s = 0.0;                    // mm, stirrup spacing; 0 = no stirrups
+    std::string name;     // "Tumpuan I", "Lapangan", "Tumpuan J"
+    double mu_neg = 0.0;  // kN·m, Mu−
+    double mu_pos = 0.0;  // kN·m, Mu+
+    double as_top = 0.0;  // mm², required (design) or provided (check)
+    double as_bot = 0.0;  // mm²
+    double vu = 0.0;      // kN, largest |V2|
+    double s = 0.0;       // mm, stirrup spacing; 0 = no stirrups
     double ratio = 0.0;
-    double ve = 0.0;                   // kN, capacity shear (special frames, supports)
-    double tu = 0.0;                   // kN·m, largest |T|
-    double phi_tth = 0.0;              // kN·m, threshold torsion φTth
-    double at_s = 0.0;                 // mm²/mm, torsion stirrup per leg per spacing
-    double al = 0.0;                   // mm², longitudinal torsion steel
-    double torsion_stress_ratio = 0.0; // combined shear and torsion stress over its limit
+    double ve = 0.0;                    // kN, capacity shear (special frames, supports)
+    double tu = 0.0;                    // kN·m, largest |T|
+    double phi_tth = 0.0;               // kN·m, threshold torsion φTth
+    double at_s = 0.0;                  // mm²/mm, torsion stirrup per leg per spacing
+    double al = 0.0;                    // mm², longitudinal torsion steel
+    double torsion_stress_ratio = 0.0;  // combined shear and torsion stress over its limit
     std::uint32_t n_top = 0;
     std::uint32_t n_bot = 0;
 };
@@ -74,23 +74,23 @@ struct ColumnDesign {
     std::vector<double> crossties_v;  // mm, along b, legs across h
     std::size_t frame = 0;
     std::size_t section = 0;
-    double b = 0.0;        // mm, width
-    double h = 0.0;        // mm, depth
-    double bar_d = 0.0;    // mm
-    double rho = 0.0;      // n·Ab / (b·h)
-    double pu = 0.0;       // kN, compression positive, governing demand
-    double mu3 = 0.0;      // kN·m, magnified, resisted with depth h
-    double mu2 = 0.0;      // kN·m, magnified, resisted with depth b
-    double vu = 0.0;       // kN, largest end shear
-    double tie_s = 0.0;    // mm
-    double tie_d = 0.0;    // mm
+    double b = 0.0;      // mm, width
+    double h = 0.0;      // mm, depth
+    double bar_d = 0.0;  // mm
+    double rho = 0.0;    // n·Ab / (b·h)
+    double pu = 0.0;     // kN, compression positive, governing demand
+    double mu3 = 0.0;    // kN·m, magnified, resisted with depth h
+    double mu2 = 0.0;    // kN·m, magnified, resisted with depth b
+    double vu = 0.0;     // kN, largest end shear
+    double tie_s = 0.0;  // mm
+    double tie_d = 0.0;  // mm
     double ratio = 0.0;
-    double ve = 0.0;       // kN, special frames
-    double lo = 0.0;       // mm, confinement length
-    double so = 0.0;       // mm, tie spacing within lo
-    double ash_req = 0.0;  // mm²
-    double ash_prov = 0.0; // mm²
-    double klr = 0.0;      // larger k·lu/r
+    double ve = 0.0;        // kN, special frames
+    double lo = 0.0;        // mm, confinement length
+    double so = 0.0;        // mm, tie spacing within lo
+    double ash_req = 0.0;   // mm²
+    double ash_prov = 0.0;  // mm²
+    double klr = 0.0;       // larger k·lu/r
     double delta3 = 1.0;
     double delta2 = 1.0;
     std::uint32_t n_bars = 0;
@@ -172,8 +172,8 @@ struct TimberConnectionDesign {
     double bolt_d = 0.0;  // mm
     std::size_t rows = 0;
     std::size_t per_row = 0;
-    double plate_t = 0.0;      // mm
-    double z_bolt = 0.0;       // kN
+    double plate_t = 0.0;  // mm
+    double z_bolt = 0.0;   // kN
     double cg = 0.0;
     double phi_z_group = 0.0;  // kN
     double phi_t_net = 0.0;    // kN
@@ -187,13 +187,13 @@ struct CircularColumnDesign {
     double d = 0.0;      // mm
     double bar_d = 0.0;  // mm
     double rho = 0.0;
-    double pu = 0.0;     // kN
-    double mu = 0.0;     // kN·m, magnified
+    double pu = 0.0;  // kN
+    double mu = 0.0;  // kN·m, magnified
     double delta = 0.0;
-    double vu = 0.0;       // kN
-    double phi_vn = 0.0;   // kN
-    double spiral_d = 0.0; // mm
-    double spiral_s = 0.0; // mm
+    double vu = 0.0;        // kN
+    double phi_vn = 0.0;    // kN
+    double spiral_d = 0.0;  // mm
+    double spiral_s = 0.0;  // mm
     double rho_s = 0.0;
     double ratio = 0.0;
     std::size_t n_bars = 0;
@@ -202,13 +202,13 @@ struct CircularColumnDesign {
 struct SlabDesign {
     std::string note;
     std::size_t area = 0;
-    double lx = 0.0, ly = 0.0;           // m
-    double h_mm = 0.0;                   // mm
-    double qu = 0.0;                     // kPa
-    std::array<double, 2> mx{};          // kN·m/m
-    std::array<double, 2> my{};          // kN·m/m
-    double bar_x_d = 0.0, bar_x_s = 0.0; // mm
-    double bar_y_d = 0.0, bar_y_s = 0.0; // mm
+    double lx = 0.0, ly = 0.0;            // m
+    double h_mm = 0.0;                    // mm
+    double qu = 0.0;                      // kPa
+    std::array<double, 2> mx{};           // kN·m/m
+    std::array<double, 2> my{};           // kN·m/m
+    double bar_x_d = 0.0, bar_x_s = 0.0;  // mm
+    double bar_y_d = 0.0, bar_y_s = 0.0;  // mm
     double ratio_t = 0.0;
     double ratio = 0.0;
 };
@@ -243,11 +243,11 @@ struct FoundationDesign {
     std::optional<PileCapDesign> pile_cap;
     std::size_t joint = 0;
     double b_mm = 0.0, l_mm = 0.0, h_mm = 0.0;  // mm
-    double ps = 0.0;  // kN, service
-    double pu = 0.0;  // kN, factored
-    double q = 0.0;   // kPa (pile cap: kN per pile)
-    double qa = 0.0;  // kPa (pile cap: kN per pile)
-    double bar_d = 0.0, bar_s = 0.0;  // mm
+    double ps = 0.0;                            // kN, service
+    double pu = 0.0;                            // kN, factored
+    double q = 0.0;                             // kPa (pile cap: kN per pile)
+    double qa = 0.0;                            // kPa (pile cap: kN per pile)
+    double bar_d = 0.0, bar_s = 0.0;            // mm
     double ratio = 0.0;
     double ratio_soil = 0.0, ratio_shear = 0.0, ratio_flexure = 0.0;
     double ratio_dowel = 0.0;  // ldh of the column dowels over the depth above the bottom mat
@@ -261,12 +261,12 @@ struct CombinedFootingDesign {
     std::size_t joint_a = 0, joint_b = 0;
     double cx = 0.0, cy = 0.0;  // m
     double ux = 0.0, uy = 0.0;
-    double b_mm = 0.0, l_mm = 0.0, h_mm = 0.0;  // mm
-    double ps = 0.0, pu = 0.0;                  // kN
-    double q = 0.0, qa = 0.0;                   // kPa
+    double b_mm = 0.0, l_mm = 0.0, h_mm = 0.0;                                  // mm
+    double ps = 0.0, pu = 0.0;                                                  // kN
+    double q = 0.0, qa = 0.0;                                                   // kPa
     double bar_bot_d = 0.0, bar_bot_s = 0.0, bar_top_d = 0.0, bar_top_s = 0.0;  // mm
     double bar_tr_d = 0.0, bar_tr_s = 0.0;                                      // mm
-    double m_neg = 0.0, m_pos = 0.0;  // kN·m
+    double m_neg = 0.0, m_pos = 0.0;                                            // kN·m
     double ratio = 0.0;
     double ratio_dowel = 0.0;  // ldh of the column dowels over the depth above the bottom mats, the larger column's
 };
@@ -276,13 +276,13 @@ struct BoundaryElement {
     std::string method;  // "tegangan" or "perpindahan"
     double c = 0.0;      // mm
     double du_hw = 0.0;
-    double c_limit = 0.0;   // mm
-    double hw_total = 0.0;  // mm
-    double length = 0.0;    // mm
-    double height = 0.0;    // mm
-    double t_min = 0.0;     // mm
-    double hoop_d = 0.0, hoop_s = 0.0;      // mm
-    double ash_req = 0.0, ash_prov = 0.0;   // mm²
+    double c_limit = 0.0;                  // mm
+    double hw_total = 0.0;                 // mm
+    double length = 0.0;                   // mm
+    double height = 0.0;                   // mm
+    double t_min = 0.0;                    // mm
+    double hoop_d = 0.0, hoop_s = 0.0;     // mm
+    double ash_req = 0.0, ash_prov = 0.0;  // mm²
     std::uint32_t legs_along = 0, legs_across = 0;
     bool required = false;
     bool thickness_ok = true;
@@ -292,12 +292,12 @@ struct WallDesign {
     std::string notes;
     std::optional<BoundaryElement> boundary;
     std::size_t area = 0;
-    double lw = 0.0, hw = 0.0, tw = 0.0;  // mm
-    double fc = 0.0;                      // MPa
-    double pu = 0.0;                      // kN
-    double mu = 0.0;                      // kN·m
-    double vu = 0.0;                      // kN
-    double phi_vn = 0.0;                  // kN
+    double lw = 0.0, hw = 0.0, tw = 0.0;                              // mm
+    double fc = 0.0;                                                  // MPa
+    double pu = 0.0;                                                  // kN
+    double mu = 0.0;                                                  // kN·m
+    double vu = 0.0;                                                  // kN
+    double phi_vn = 0.0;                                              // kN
     double d_vert = 0.0, s_vert = 0.0, d_horiz = 0.0, s_horiz = 0.0;  // mm
     double rho_l = 0.0, rho_t = 0.0;
     double ratio_shear = 0.0, ratio_pm = 0.0, ratio = 0.0;
@@ -313,8 +313,8 @@ struct JointCheck {
     double sum_mnc = 0.0;  // kN·m
     double sum_mnb = 0.0;  // kN·m
     double scwb_ratio = 0.0;
-    double vj = 0.0;       // kN
-    double phi_vn = 0.0;   // kN
+    double vj = 0.0;      // kN
+    double phi_vn = 0.0;  // kN
     double shear_ratio = 0.0;
     char beam_dir = 'X';
 };
@@ -333,12 +333,12 @@ struct PunchingCheck {
     std::string combination;
     std::string location;  // "sudut", "tepi", "dalam"
     std::size_t joint = 0;
-    double d = 0.0;   // mm
-    double b0 = 0.0;  // mm
+    double d = 0.0;                  // mm
+    double b0 = 0.0;                 // mm
     double vu_force = 0.0;           // kN
     double unbalanced_moment = 0.0;  // kN·m
-    double vu = 0.0;      // MPa
-    double phi_vc = 0.0;  // MPa
+    double vu = 0.0;                 // MPa
+    double phi_vc = 0.0;             // MPa
     double ratio = 0.0;
 };
 
@@ -431,41 +431,41 @@ struct CouplingBeamDesign {
     std::optional<std::size_t> frame;  // frame beams
     std::string label;
     std::string detail;
-    double ln = 0.0, h = 0.0, bw = 0.0;  // mm
-    double fc = 0.0;                     // MPa
-    double vu = 0.0;                     // kN
-    double mu = 0.0;                     // kN·m
-    double alpha = 0.0;                  // degrees
-    double avd_required = 0.0;           // mm²
-    double diagonal_bar = 0.0;           // mm
-    double as_required = 0.0;            // mm²
-    double tie_bar = 0.0, spacing = 0.0; // mm
-    double phi_vn = 0.0, vn_max = 0.0;   // kN
+    double ln = 0.0, h = 0.0, bw = 0.0;   // mm
+    double fc = 0.0;                      // MPa
+    double vu = 0.0;                      // kN
+    double mu = 0.0;                      // kN·m
+    double alpha = 0.0;                   // degrees
+    double avd_required = 0.0;            // mm²
+    double diagonal_bar = 0.0;            // mm
+    double as_required = 0.0;             // mm²
+    double tie_bar = 0.0, spacing = 0.0;  // mm
+    double phi_vn = 0.0, vn_max = 0.0;    // kN
     double ratio = 0.0;
-    std::uint32_t diagonal_count = 0;    // bars per diagonal group
-    bool diagonal = false;               // diagonal design used
+    std::uint32_t diagonal_count = 0;  // bars per diagonal group
+    bool diagonal = false;             // diagonal design used
 };
 
 struct DeepBeamCheck {
     std::string note;
     std::size_t frame = 0;
-    double ln = 0.0, h = 0.0, b = 0.0;  // mm
-    double vu = 0.0;                    // kN
-    double phi_vn_max = 0.0;            // kN
-    double mu = 0.0;                    // kN·m
-    double lever_arm = 0.0;             // mm
+    double ln = 0.0, h = 0.0, b = 0.0;            // mm
+    double vu = 0.0;                              // kN
+    double phi_vn_max = 0.0;                      // kN
+    double mu = 0.0;                              // kN·m
+    double lever_arm = 0.0;                       // mm
     double as_required = 0.0, as_provided = 0.0;  // mm²
     double web_bar = 0.0, web_spacing = 0.0;      // mm
     double ratio = 0.0;
 };
 
 struct DiaphragmStorey {
-    double level = 0.0;  // m
-    double wpx = 0.0;    // kN
-    double fpx = 0.0;    // kN
-    double width = 0.0;  // m
-    double vu = 0.0;     // kN/m
-    double phi_vn = 0.0; // kN/m
+    double level = 0.0;   // m
+    double wpx = 0.0;     // kN
+    double fpx = 0.0;     // kN
+    double width = 0.0;   // m
+    double vu = 0.0;      // kN/m
+    double phi_vn = 0.0;  // kN/m
     double ratio = 0.0;
     char32_t direction = U'X';
 };
@@ -510,9 +510,9 @@ struct WeakStorey {
 };
 
 struct IrregularityReport {
-    std::optional<ReentrantCorner> reentrant;  // the worst over all levels
+    std::optional<ReentrantCorner> reentrant;     // the worst over all levels
     std::optional<DiaphragmNote> diaphragm_note;  // the first from the lowest level up
-    std::optional<WeakStorey> weak_storey;     // none without design results
+    std::optional<WeakStorey> weak_storey;        // none without design results
     std::size_t discontinuous_columns = 0;
     std::size_t discontinuous_walls = 0;
     std::size_t nonparallel = 0;
@@ -555,8 +555,8 @@ struct DesignResults {
     std::vector<WallDesign> walls;
     std::vector<CombinedFootingDesign> combined_footings;
     // taken once per design run, read by the result windows
-    IrregularityReport irregularities;  // with the weak storey of these results
-    std::vector<DriftRow> drift;        // storey drift table of the analysis designed for
+    IrregularityReport irregularities;           // with the weak storey of these results
+    std::vector<DriftRow> drift;                 // storey drift table of the analysis designed for
     std::shared_ptr<const Detailing> detailing;  // the bars of every concrete type; none before the run
 };
 

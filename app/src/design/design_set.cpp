@@ -25,7 +25,8 @@ std::span<const fea::Six> stations_of(const SetHalf& h, std::size_t frame) {
         const std::int32_t s = h.slots->frame[frame];
         const auto& first = h.patch->first[h.k];
         if (s >= 0 && std::size_t(s) + 1 < first.size())
-            return std::span(h.patch->stations[h.k]).subspan(first[std::size_t(s)], first[std::size_t(s) + 1] - first[std::size_t(s)]);
+            return std::span(h.patch->stations[h.k])
+                .subspan(first[std::size_t(s)], first[std::size_t(s) + 1] - first[std::size_t(s)]);
     }
     if (frame >= h.table->member_forces.size()) return {};
     return h.table->member_forces[frame];

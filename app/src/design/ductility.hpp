@@ -22,8 +22,6 @@ inline bool special_frame(const DesignPrefs& prefs) { return ductility_level(pre
 // The short name of a level: "SRPMB", "SRPMM", "SRPMK".
 inline constexpr std::array<const char*, 3> k_ductility_names{"SRPMB", "SRPMM", "SRPMK"};
 // SNI 2847 §18.2: the least level a seismic design category asks for (C: SRPMM, D and above: SRPMK).
-constexpr std::uint8_t required_ductility(char sdc) {
-    return sdc >= 'D' ? k_srpmk : sdc == 'C' ? k_srpmm : k_srpmb;
-}
+constexpr std::uint8_t required_ductility(char sdc) { return sdc >= 'D' ? k_srpmk : sdc == 'C' ? k_srpmm : k_srpmb; }
 
 }  // namespace tavik

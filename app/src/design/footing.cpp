@@ -180,15 +180,18 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
         b = std::max(std::ceil(10.0 * std::sqrt(1.1 * l.ps / qa)) / 10.0, 0.8);
         while (!(b >= 6.0) && pressure(b, h) > qa) b = std::round(10.0 * (b + 0.1)) / 10.0;
     };
-    if (automatic) size_plan();
-    else b = std::max(f->b_mm / 1000.0, 0.8);
+    if (automatic)
+        size_plan();
+    else
+        b = std::max(f->b_mm / 1000.0, 0.8);
 
     // 9. shear, thickening an automatic footing; d to the footing's own bars
     double area = b * b, qu = l.pu / area, lc = (b - c) / 2.0;
     double d = 0.0, shear = 0.0;
     const auto shear_ratio = [&](double hh) {
         d = hh - depth_off;
-        const double one_way = qu * b * std::max(0.0, lc - d / 1000.0) / (0.1275 * std::sqrt(fc) * (1000.0 * b) * d / 1000.0);
+        const double one_way =
+            qu * b * std::max(0.0, lc - d / 1000.0) / (0.1275 * std::sqrt(fc) * (1000.0 * b) * d / 1000.0);
         const double crit = c + d / 1000.0;
         const double punching =
             (area - crit * crit) * qu / (0.2475 * std::sqrt(fc) * 4.0 * (1000.0 * crit) * d / 1000.0);
@@ -234,8 +237,10 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
     const double as_prov = k_pi * bar_d * bar_d / 4.0 * bw / s;
     const double mn = phi_mn(as_prov, bw, d, fc, fy);
     double flexure = mn > 0.0 ? mu / mn : k_unbounded;
-    if (as_prov > 0.0) flexure = std::max(flexure, as_sh / as_prov);
-    else flexure = k_unbounded;
+    if (as_prov > 0.0)
+        flexure = std::max(flexure, as_sh / as_prov);
+    else
+        flexure = k_unbounded;
 
     // 12. soil pressure, with the base moments of the service combinations
     const double w = weight(b, h);
@@ -378,7 +383,8 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
     if (requested > 0) {
         n = requested;
         if (n == 7 || n > 9) {
-            notes.push_back("jumlah tiang " + std::to_string(requested) + " tidak memiliki tata letak — dipakai 9 tiang");
+            notes.push_back("jumlah tiang " + std::to_string(requested) +
+                            " tidak memiliki tata letak — dipakai 9 tiang");
             n = 9;
         }
     } else {
@@ -453,8 +459,8 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
                 if (x > c / 2.0) mx += (x - c / 2.0) * pi[k] / 1000.0;
                 if (y > c / 2.0) my += (y - c / 2.0) * pi[k] / 1000.0;
             }
-            cap.ratio_one_way = std::max(vx / (0.1275 * root * cap.b_mm * d / 1000.0),
-                                         vy / (0.1275 * root * cap.l_mm * d / 1000.0));
+            cap.ratio_one_way =
+                std::max(vx / (0.1275 * root * cap.b_mm * d / 1000.0), vy / (0.1275 * root * cap.l_mm * d / 1000.0));
             // bars along X resist the moment about the Y-line (width across them: the Y extent)
             const auto bars = [&](double m, double width, double& spacing) {
                 const std::optional<double> as = beam_steel_area(m, width, d, fc, fy);
@@ -522,7 +528,8 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
 
     // 12. notes
     if (cap.ratio_pile > 1.0) notes.push_back("gaya tiang melebihi daya dukung — tambah tiang / perbesar tiang");
-    if (cap.ratio_pile_section > 1.0) notes.push_back("kapasitas aksial–lentur tiang kurang — perbesar diameter / mutu");
+    if (cap.ratio_pile_section > 1.0)
+        notes.push_back("kapasitas aksial–lentur tiang kurang — perbesar diameter / mutu");
     if (cap.settlement_mm > 25.0) notes.push_back("perkiraan penurunan > 25 mm — konsultasikan dengan ahli geoteknik");
     if (cap.p_min < 0.0)
         notes.push_back("ada tiang tarik — sambungan tulangan tiang ke pile cap direncanakan untuk gaya tarik");
@@ -549,7 +556,8 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
 
 std::optional<FoundationDesign> design_joint(const Project& p, std::span<const fea::ResultSet> all_sets,
                                              std::span<const DesignSet> design_sets, std::size_t joint,
-                                             const Foundation* override_footing, std::span<const std::size_t> at_joint) {
+                                             const Foundation* override_footing,
+                                             std::span<const std::size_t> at_joint) {
     if (joint >= p.joints.size()) return std::nullopt;
     const PJoint& j = p.joints[joint];
     // 3. no vertical restraint, no footing
@@ -665,21 +673,28 @@ std::vector<std::pair<double, double>> pile_layout(std::uint32_t n, double s) {
     const double r3 = std::sqrt(3.0), a = s / std::sqrt(2.0);
     switch (n) {
         case 0:
-        case 1: return {{0, 0}};
-        case 2: return {{-s / 2, 0}, {s / 2, 0}};
-        case 3: return {{0, s / r3}, {-s / 2, -s / (2 * r3)}, {s / 2, -s / (2 * r3)}};
-        case 4: return {{-s / 2, -s / 2}, {s / 2, -s / 2}, {s / 2, s / 2}, {-s / 2, s / 2}};
-        case 5: return {{-a, -a}, {a, -a}, {a, a}, {-a, a}, {0, 0}};
-        case 6: return {{-s, -s / 2}, {-s, s / 2}, {0, -s / 2}, {0, s / 2}, {s, -s / 2}, {s, s / 2}};
-        case 8: return {{-s, -s}, {-s, s}, {0, -s}, {0, s}, {s, -s}, {s, s}, {-s, 0}, {s, 0}};
-        default: return {{-s, -s}, {-s, 0}, {-s, s}, {0, -s}, {0, 0}, {0, s}, {s, -s}, {s, 0}, {s, s}};
+        case 1:
+            return {{0, 0}};
+        case 2:
+            return {{-s / 2, 0}, {s / 2, 0}};
+        case 3:
+            return {{0, s / r3}, {-s / 2, -s / (2 * r3)}, {s / 2, -s / (2 * r3)}};
+        case 4:
+            return {{-s / 2, -s / 2}, {s / 2, -s / 2}, {s / 2, s / 2}, {-s / 2, s / 2}};
+        case 5:
+            return {{-a, -a}, {a, -a}, {a, a}, {-a, a}, {0, 0}};
+        case 6:
+            return {{-s, -s / 2}, {-s, s / 2}, {0, -s / 2}, {0, s / 2}, {s, -s / 2}, {s, s / 2}};
+        case 8:
+            return {{-s, -s}, {-s, s}, {0, -s}, {0, s}, {s, -s}, {s, s}, {-s, 0}, {s, 0}};
+        default:
+            return {{-s, -s}, {-s, 0}, {-s, s}, {0, -s}, {0, 0}, {0, s}, {s, -s}, {s, 0}, {s, s}};
     }
 }
 
 std::pair<double, double> pile_load_extremes(std::span<const std::pair<double, double>> positions, double p, double mx,
                                              double my) {
-    if (positions.empty())
-        return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    if (positions.empty()) return {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     double sx2 = 0.0, sy2 = 0.0;
     for (const auto& [x, y] : positions) {
         sx2 += x * x / 1e6;
@@ -730,13 +745,20 @@ std::vector<std::pair<double, double>> sketch_pile_positions(std::uint32_t n, do
     const double a = std::max(std::min(1.5 * d, b / 2 - d / 2), d / 2);
     const double hx = std::max(b / 2 - a, 0.0), hy = std::max(l / 2 - a, 0.0);
     switch (n) {
-        case 0: return {};
-        case 1: return {{0, 0}};
-        case 2: return {{-hx, 0}, {hx, 0}};
-        case 3: return {{-hx, -hy}, {hx, -hy}, {0, hy}};
-        case 4: return {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
-        case 5: return {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}, {0, 0}};
-        default: break;
+        case 0:
+            return {};
+        case 1:
+            return {{0, 0}};
+        case 2:
+            return {{-hx, 0}, {hx, 0}};
+        case 3:
+            return {{-hx, -hy}, {hx, -hy}, {0, hy}};
+        case 4:
+            return {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+        case 5:
+            return {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}, {0, 0}};
+        default:
+            break;
     }
     const std::uint32_t cols = std::uint32_t(std::ceil(std::sqrt(double(n))));
     const std::uint32_t gaps = std::max<std::uint32_t>((n + cols - 1) / cols - 1, 1);
@@ -755,7 +777,8 @@ void footing_design_text(paint::Painter& p, Box r, const FoundationDesign& f, do
     paint::rect(p, {r.x0, r.y0}, {r.x1, r.y1}, 6.0f, pal.background, std::nullopt);
     const std::string kind = f.pile ? "Pile cap " + std::to_string(f.n_piles) + " tiang" : "Telapak";
     paint::text(p, {(r.x0 + r.x1) / 2, r.y0 + 8}, paint::Anchor::CenterTop,
-                label + " — " + kind + " " + fixed0(f.b_mm) + "×" + fixed0(f.l_mm) + "×" + fixed0(f.h_mm), 13.0f, pal.outline);
+                label + " — " + kind + " " + fixed0(f.b_mm) + "×" + fixed0(f.l_mm) + "×" + fixed0(f.h_mm), 13.0f,
+                pal.outline);
 
     // 3. plan
     const double bx0 = r.x0 + 40, bx1 = r.x1 - 30, by0 = r.y0 + 34, by1 = r.y0 + 0.46 * (r.y1 - r.y0);
@@ -767,9 +790,7 @@ void footing_design_text(paint::Painter& p, Box r, const FoundationDesign& f, do
     paint::rect(p, {px0, py0}, {px1, py1}, 0.0f, pal.concrete, paint::Stroke{1.6f, pal.outline});
     const float e = float(std::max(75.0 * scale, 4.0));
     const double s = f.bar_s > 50.0 ? f.bar_s : 50.0;
-    const auto count = [&](double len) {
-        return std::clamp(int(std::floor((len - 150.0) / s)), 2, 14);
-    };
+    const auto count = [&](double len) { return std::clamp(int(std::floor((len - 150.0) / s)), 2, 14); };
     const int nb = count(f.b_mm), nl = count(f.l_mm);
     for (int k = 0; k <= nb; ++k) {
         const float x = px0 + e + (px1 - px0 - 2 * e) * float(k) / float(nb);
@@ -817,17 +838,18 @@ void footing_design_text(paint::Painter& p, Box r, const FoundationDesign& f, do
                 paint::Stroke{std::max(rad, 1.4f), pal.crosstie});
     const float dx0 = float(sx0 + 75 * scale2), dx1 = float(sx1 - 75 * scale2);
     for (int k = 0; k <= nb; ++k)
-        paint::circle(p, {dx0 + (dx1 - dx0) * float(k) / float(nb), yb}, rad, pal.bar, paint::Stroke{0.6f, pal.outline});
+        paint::circle(p, {dx0 + (dx1 - dx0) * float(k) / float(nb), yb}, rad, pal.bar,
+                      paint::Stroke{0.6f, pal.outline});
     paint_dim_v(p, stub_b, bottom, sx0 - 10, fixed0(f.h_mm), pal.dimension);
 
     // 5. result lines
     const float lx = r.x0 + 10, ly = r.y1 - 60;
     paint::text(p, {lx, ly}, paint::Anchor::LeftTop,
-                "Tulangan bawah dua arah D" + fixed0(f.bar_d) + "-" + fixed0(f.bar_s) + " · selimut 75 mm", 11.5f, pal.outline);
-    const std::string loads = f.pile ? "Ps " + fixed(f.ps, 1) + " kN · gaya per tiang " + fixed(f.q, 1) + " kN · Qa " +
-                                           fixed0(f.qa) + " kN"
-                                     : "Ps " + fixed(f.ps, 1) + " kN · q " + fixed(f.q, 1) + " kPa · qa " + fixed0(f.qa) +
-                                           " kPa";
+                "Tulangan bawah dua arah D" + fixed0(f.bar_d) + "-" + fixed0(f.bar_s) + " · selimut 75 mm", 11.5f,
+                pal.outline);
+    const std::string loads =
+        f.pile ? "Ps " + fixed(f.ps, 1) + " kN · gaya per tiang " + fixed(f.q, 1) + " kN · Qa " + fixed0(f.qa) + " kN"
+               : "Ps " + fixed(f.ps, 1) + " kN · q " + fixed(f.q, 1) + " kPa · qa " + fixed0(f.qa) + " kPa";
     paint::text(p, {lx, ly + 17}, paint::Anchor::LeftTop, loads, 11.5f, pal.outline);
     paint::text(p, {lx, ly + 34}, paint::Anchor::LeftTop,
                 "Rasio " + fixed(f.ratio, 3) + (f.ratio > 1.0 ? " — TIDAK memenuhi" : " — memenuhi"), 11.5f,

@@ -6,8 +6,8 @@
 
 #include "analysis/analysis_output.hpp"
 #include "base/paint.hpp"
-#include "design/design_set.hpp"
 #include "design/design_results.hpp"
+#include "design/design_set.hpp"
 #include "design/sketch.hpp"
 #include "project/types.hpp"
 
@@ -48,12 +48,12 @@ std::string foundation_concrete_note(const Project& p, double fc);
 // ---------------------------------------------------------------- piles and footings
 
 struct PileSpec {
-    double d = 0.0;       // mm, pile diameter
-    double len = 0.0;     // m, pile length
-    double qa_user = 0.0; // kN per pile; 0 = from the soil layers
-    double fc = 0.0;      // MPa, carried for the caller
-    double fy = 0.0;      // MPa, carried for the caller
-    bool bored = false;   // bored pile, else driven
+    double d = 0.0;        // mm, pile diameter
+    double len = 0.0;      // m, pile length
+    double qa_user = 0.0;  // kN per pile; 0 = from the soil layers
+    double fc = 0.0;       // MPa, carried for the caller
+    double fy = 0.0;       // MPa, carried for the caller
+    bool bored = false;    // bored pile, else driven
 };
 
 struct PileCapacity {

@@ -18,9 +18,9 @@ namespace tavik {
 struct DesignPass {
     const Project& p;
     const AnalysisOutput& o;
-    std::vector<DesignSet> sets;                      // views only, nothing copied
-    std::vector<Role> roles;                          // frame_role per frame
-    std::vector<std::vector<std::size_t>> at_joint;   // frames with an end at each joint
+    std::vector<DesignSet> sets;                     // views only, nothing copied
+    std::vector<Role> roles;                         // frame_role per frame
+    std::vector<std::vector<std::size_t>> at_joint;  // frames with an end at each joint
 };
 
 DesignPass make_design_pass(const Project& p, const AnalysisOutput& o, std::span<const DesignSet> sets);

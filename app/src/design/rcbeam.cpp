@@ -168,10 +168,11 @@ void zone_lines(BeamDesign& bd, const BeamData& m, const BeamZone& z) {
     const std::uint32_t n = top ? z.n_top : z.n_bot;
     const double rn = mu * 1e6 / (0.9 * m.b * m.d * m.d);
     add_line(bd, "d", "h − selimut − ds − db/2",
-             plain(m.h) + " − " + plain(m.c) + " − " + plain(m.ds) + " − " + fixed(m.db / 2.0, 1), fixed(m.d, 1) + " mm");
+             plain(m.h) + " − " + plain(m.c) + " − " + plain(m.ds) + " − " + fixed(m.db / 2.0, 1),
+             fixed(m.d, 1) + " mm");
     add_line(bd, top ? "Mu⁻" : "Mu⁺", "envelope kombinasi", z.name, fixed(mu, 2) + " kNm");
-    add_line(bd, "Rn", "Mu/(φ b d²)  [§22.2]",
-             fixed(mu, 1) + "e6/(0.9·" + plain(m.b) + "·" + fixed(m.d, 1) + "²)", fixed(rn, 3) + " MPa");
+    add_line(bd, "Rn", "Mu/(φ b d²)  [§22.2]", fixed(mu, 1) + "e6/(0.9·" + plain(m.b) + "·" + fixed(m.d, 1) + "²)",
+             fixed(rn, 3) + " MPa");
     add_line(bd, "As perlu", "ρ b d, ρ = 0.85fc'/fy (1−√(1−2Rn/0.85fc'))",
              "fc'=" + fixed(m.fc, 1) + ", fy=" + plain(m.fy), fixed(as, 1) + " mm²");
     add_line(bd, "Tulangan", "n = As/Ab", fixed(as, 1) + "/" + fixed(m.ab, 1), std::to_string(n) + "D" + plain(m.db));
@@ -241,21 +242,25 @@ void design_zone(const BeamData& m, const Rebar& rb, std::size_t zi, BeamZone& z
         z.torsion_stress_ratio = std::sqrt(tstress * tstress + vstress * vstress) / (0.75 * limit);
         at_s = z.tu * 1e6 / (1.275 * aoh * m.fyt);
         z.at_s = at_s;
-        z.al = std::max(at_s * ph * m.fyt / m.fy,
-                        std::max(0.42 * sq * acp / m.fy - std::max(at_s, 0.175 * m.b / m.fyt) * ph * m.fyt / m.fy, 0.0));
+        z.al =
+            std::max(at_s * ph * m.fyt / m.fy,
+                     std::max(0.42 * sq * acp / m.fy - std::max(at_s, 0.175 * m.b / m.fyt) * ph * m.fyt / m.fy, 0.0));
         s_max = std::min({s_max, ph / 8.0, 300.0});
     }
 
     // 6. stirrups and the zone ratio
     double required = vs_req * 1000.0 / (m.fyt * m.d) + 2.0 * at_s;
     // the minimum web steel wherever Vu > 0.5·φVc, and with torsion (SNI 2847 §9.6.3.1, §9.6.4.2)
-    if (torsion || z.vu > 0.5 * 0.75 * vc) required = std::max({required, 0.062 * sq * m.b / m.fyt, 0.35 * m.b / m.fyt});
+    if (torsion || z.vu > 0.5 * 0.75 * vc)
+        required = std::max({required, 0.062 * sq * m.b / m.fyt, 0.35 * m.b / m.fyt});
     z.s = m.check ? rb.s_stirrup : round_spacing(std::min(required > 0.0 ? m.av / required : s_max, s_max));
     double vs = 0.0;
     if (m.b >= 3.0 * m.h && vs_req <= 0.0 && !torsion) {
         // one-way slab band: Vu ≤ φVc needs no stirrups (SNI 2847 §9.6.3.1)
-        if (m.check) vs = std::min(vs_max, m.d * m.av * m.fyt / z.s / 1000.0);
-        else z.s = 0.0;
+        if (m.check)
+            vs = std::min(vs_max, m.d * m.av * m.fyt / z.s / 1000.0);
+        else
+            z.s = 0.0;
     } else {
         vs = std::min(m.d * m.av * m.fyt / z.s / 1000.0, vs_max);
     }
@@ -317,8 +322,9 @@ void special_frame(const DesignPass& dp, std::size_t f, const BeamData& m, const
     const double s_max = std::min({m.d / 4.0, 6.0 * m.db, 150.0});
     // g. hoops of both supports
     for (const std::size_t z : {std::size_t(0), std::size_t(2)}) {
-        const double s = m.check ? rb.s_stirrup
-                                 : round_spacing(vs > 0.0 ? std::min(s_max, m.d * m.av * m.fyt / (vs * 1000.0)) : s_max);
+        const double s = m.check
+                             ? rb.s_stirrup
+                             : round_spacing(vs > 0.0 ? std::min(s_max, m.d * m.av * m.fyt / (vs * 1000.0)) : s_max);
         zs[z].s = s;
         zs[z].ve = ve;
         zs[z].ratio = std::max(zs[z].ratio, ve / (0.75 * (vc + std::min(m.d * m.av * m.fyt / s / 1000.0, vs_max))));
@@ -333,8 +339,9 @@ void special_frame(const DesignPass& dp, std::size_t f, const BeamData& m, const
 // The first input that is not positive, as (name, value).
 std::optional<std::pair<const char*, double>> bad_beam_input(const BeamData& m, const Rebar& rb, double len) {
     const std::pair<const char*, double> checks[] = {
-        {"b", m.b}, {"h", m.h}, {"fy", m.fy}, {"fyt", m.fyt}, {"Ø sengkang", m.ds},
-        {"s sengkang", m.check ? rb.s_stirrup : 1.0}, {"L", len}};
+        {"b", m.b},     {"h", m.h},           {"fy", m.fy},
+        {"fyt", m.fyt}, {"Ø sengkang", m.ds}, {"s sengkang", m.check ? rb.s_stirrup : 1.0},
+        {"L", len}};
     for (const auto& c : checks)
         if (!(c.second > 0.0) || !std::isfinite(c.second)) return c;
     return std::nullopt;
@@ -410,8 +417,10 @@ void design_rc_beam(const DesignPass& dp, std::size_t f, double fc, DesignResult
         // 2. main bar
         m.db = m.check ? rb.d_main : (prefs.auto_dia ? auto_bar(dp, f, m, zd) : prefs.d_beam);
         m.d = m.h - m.c - m.ds - m.db / 2.0;
-        if (!(m.db > 0.0) || !std::isfinite(m.db)) bad = std::pair<const char*, double>{"Ø tulangan", m.db};
-        else if (!(m.d > 0.0)) bad = std::pair<const char*, double>{"d", m.d};
+        if (!(m.db > 0.0) || !std::isfinite(m.db))
+            bad = std::pair<const char*, double>{"Ø tulangan", m.db};
+        else if (!(m.d > 0.0))
+            bad = std::pair<const char*, double>{"d", m.d};
     }
     bd.bar_d = m.db;
     if (bad) {

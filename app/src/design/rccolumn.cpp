@@ -1,6 +1,6 @@
 #include "design/rccolumn.hpp"
-#include "project/doc.hpp"
 #include "design/ductility.hpp"
+#include "project/doc.hpp"
 
 #include "base/format.hpp"
 #include "design/rcbeam.hpp"
@@ -16,7 +16,7 @@ namespace tavik {
 
 namespace {
 
-constexpr double k_es = 200000.0;  // MPa
+constexpr double k_es = 200000.0;                                // MPa
 constexpr double k_bar_candidates[] = {16, 19, 22, 25, 29, 32};  // mm
 constexpr double k_rho_max = 0.060000001;  // SNI 2847 §10.6.1.1 (6 % here), with a rounding margin
 
@@ -78,7 +78,7 @@ Magnifier axis_magnifier(const DesignPass& dp, std::size_t f, std::size_t moment
             const bool first_larger = std::abs(m1) >= std::abs(m2);
             const double ml = first_larger ? m1 : m2, ms = first_larger ? m2 : m1;
             if (!(std::abs(ml) >= 1e-9)) continue;
-            const double r12 = -ms / ml;  // negative in single curvature
+            const double r12 = -ms / ml;                                // negative in single curvature
             if (lu / r <= std::min(34.0 + 12.0 * r12, 40.0)) continue;  // §6.2.5.1
             const double pu = -(st.front()[0] + st.back()[0]) / 2.0;
             if (!(pu > 0.0)) continue;
@@ -390,9 +390,15 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
     // inputs that would make counts or strengths meaningless
     const double bar = check ? rb.d_main : (prefs.auto_dia ? k_bar_candidates[0] : prefs.d_column);
     const double edge = m.cover + m.tie + bar / 2.0;
-    const std::pair<const char*, double> inputs[] = {
-        {"b", m.b}, {"h", m.h}, {"fy", m.fy}, {"fyt", fyt}, {"Ec", ec}, {"Ø sengkang", m.tie}, {"Ø tulangan", bar},
-        {"s sengkang", check ? rb.s_stirrup : 1.0}, {"b/2 − (selimut + Øs + db/2)", std::min(m.b, m.h) / 2.0 - edge}};
+    const std::pair<const char*, double> inputs[] = {{"b", m.b},
+                                                     {"h", m.h},
+                                                     {"fy", m.fy},
+                                                     {"fyt", fyt},
+                                                     {"Ec", ec},
+                                                     {"Ø sengkang", m.tie},
+                                                     {"Ø tulangan", bar},
+                                                     {"s sengkang", check ? rb.s_stirrup : 1.0},
+                                                     {"b/2 − (selimut + Øs + db/2)", std::min(m.b, m.h) / 2.0 - edge}};
     for (const auto& [what, value] : inputs)
         if (!(value > 0.0) || !std::isfinite(value)) {
             c.note = bad_input_note(what, value);
@@ -425,7 +431,8 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
     // 9. bars
     Arrangement arr;
     if (check) {
-        arr = {rb.col_bars, rb.d_main, column_pmm_check(m.b, m.h, m.cover, m.tie, dm.points, m.fc, m.fy, rb.col_bars, rb.d_main)};
+        arr = {rb.col_bars, rb.d_main,
+               column_pmm_check(m.b, m.h, m.cover, m.tie, dm.points, m.fc, m.fy, rb.col_bars, rb.d_main)};
     } else if (prefs.auto_dia) {
         arr = choose_bars(m, dm.points, k_bar_candidates);
     } else {
@@ -440,8 +447,10 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
         c.tie_s = rb.s_stirrup;
     } else {
         double s0 = std::min({16.0 * arr.db, 48.0 * m.tie, small});  // §25.7.2.1
-        if (ductility_level(prefs) == k_srpmm) s0 = std::min({s0, 8.0 * arr.db, small / 2.0, 200.0});       // §18.4.3.3
-        else if (special_frame(prefs)) s0 = std::min({s0, small / 4.0, 6.0 * arr.db, 150.0});  // §18.7.5.3
+        if (ductility_level(prefs) == k_srpmm)
+            s0 = std::min({s0, 8.0 * arr.db, small / 2.0, 200.0});  // §18.4.3.3
+        else if (special_frame(prefs))
+            s0 = std::min({s0, small / 4.0, 6.0 * arr.db, 150.0});  // §18.7.5.3
         c.tie_s = std::max(25.0 * std::floor(s0 / 25.0), 75.0);
     }
     const double dd = m.h - (m.cover + m.tie + arr.db / 2.0);
@@ -459,11 +468,14 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
     const bool beyond = mag3.beyond_buckling || mag2.beyond_buckling;
     if (beyond) c.ratio = std::max(c.ratio, k_ratio_no_size);
     c.rho = arr.n * ab / ag;
-    if (c.rho > k_rho_max) c.note = "ρ > 6% — perbesar penampang";
-    else if (c.ratio > 1.0) c.note = "Tidak memenuhi";
+    if (c.rho > k_rho_max)
+        c.note = "ρ > 6% — perbesar penampang";
+    else if (c.ratio > 1.0)
+        c.note = "Tidak memenuhi";
     if (c.delta3 > 1.0 || c.delta2 > 1.0) {
         if (!c.note.empty()) c.note += "; ";
-        c.note += "kelangsingan kLu/r = " + fixed(c.klr, 0) + ": δns = " + fixed(c.delta3, 2) + " / " + fixed(c.delta2, 2);
+        c.note +=
+            "kelangsingan kLu/r = " + fixed(c.klr, 0) + ": δns = " + fixed(c.delta3, 2) + " / " + fixed(c.delta2, 2);
     }
     if (beyond) {
         if (!c.note.empty()) c.note += "; ";
@@ -485,7 +497,8 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
              fixed(pm, 3));
     add_line(c, "ρ", "Ast/Ag (1%–6%)", std::to_string(arr.n) + "·" + fixed(ab, 0) + "/" + fixed(ag, 0),
              fixed(100.0 * c.rho, 2) + " %");
-    add_line(c, "Sengkang", "s ≤ min(b/4, 6db, 150) (SRPMK)", "Vu=" + fixed(dm.vu, 1) + " kN, φVc=" + fixed(0.75 * vc, 1) + " kN",
+    add_line(c, "Sengkang", "s ≤ min(b/4, 6db, 150) (SRPMK)",
+             "Vu=" + fixed(dm.vu, 1) + " kN, φVc=" + fixed(0.75 * vc, 1) + " kN",
              "Ø" + fixed(m.tie, 0) + "-" + fixed(c.tie_s, 0));
     d.ratios[f] = c.ratio;
     d.columns.push_back(std::move(c));
@@ -501,13 +514,14 @@ void column_lines_follow_record(const Project& p, ColumnDesign& c) {
                           .first;
     const std::string bars = std::to_string(c.n_bars) + "D" + fixed(c.bar_d, 0);
     const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
-    std::string ties = "Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.tie_s, 0) + ", " + legs(c.legs_u) + " × " +
-                       legs(c.legs_v) + " kaki";
+    std::string ties =
+        "Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.tie_s, 0) + ", " + legs(c.legs_u) + " × " + legs(c.legs_v) + " kaki";
     if (c.lo > 0.0) ties += " (lo: Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.so, 0) + ")";
     for (CheckLine& l : c.lines) {
         if (l.quantity == "φPn,maks")
             l = {l.quantity, l.formula, "Ag=" + fixed(ag, 0) + ", Ast=" + fixed(c.n_bars * ab, 0) + " (" + bars + ")",
-                 fixed(0.52 * (0.85 * fc * (ag - c.n_bars * ab) + c.n_bars * p.design.fy_main * ab) / 1000.0, 1) + " kN"};
+                 fixed(0.52 * (0.85 * fc * (ag - c.n_bars * ab) + c.n_bars * p.design.fy_main * ab) / 1000.0, 1) +
+                     " kN"};
         else if (l.quantity == "Rasio PMM")
             l = {l.quantity, l.formula, bars + ", Pu=" + fixed(c.pu, 1) + " kN", fixed(pm, 3)};
         else if (l.quantity == "ρ")
@@ -519,10 +533,14 @@ void column_lines_follow_record(const Project& p, ColumnDesign& c) {
     // the check that gives the member its ratio
     std::string check = "PMM";
     if (!(pm >= c.ratio - 5e-4)) {
-        if (c.note.find("Ash kurang") != std::string::npos) check = "Pengekangan Ash";
-        else if (c.note.find("Ve melebihi") != std::string::npos) check = "Geser Ve";
-        else if (c.note.find("kolom melampaui beban tekuknya") != std::string::npos) check = "Kelangsingan";
-        else check = "Geser";
+        if (c.note.find("Ash kurang") != std::string::npos)
+            check = "Pengekangan Ash";
+        else if (c.note.find("Ve melebihi") != std::string::npos)
+            check = "Geser Ve";
+        else if (c.note.find("kolom melampaui beban tekuknya") != std::string::npos)
+            check = "Kelangsingan";
+        else
+            check = "Geser";
     }
     std::erase_if(c.lines, [](const CheckLine& l) { return l.quantity == "Rasio"; });
     c.lines.push_back({"Rasio", "terbesar dari semua pemeriksaan", check + ", " + bars,
@@ -585,7 +603,8 @@ void layout_column_ties(ColumnDesign& c, double e, bool special, std::uint32_t m
         std::sort(list.begin(), list.end());
         std::vector<double> out = supported_bar_positions(list, c.bar_d, special);
         for (std::size_t k = 1; k + 1 < list.size() && out.size() + 2 < min_legs; ++k) {
-            const bool present = std::any_of(out.begin(), out.end(), [&](double x) { return std::abs(x - list[k]) < 1e-6; });
+            const bool present =
+                std::any_of(out.begin(), out.end(), [&](double x) { return std::abs(x - list[k]) < 1e-6; });
             if (!present) out.push_back(list[k]);
         }
         std::sort(out.begin(), out.end());
@@ -623,7 +642,8 @@ SectionSketch column_design_text(const ColumnDesign& c, double cover, const std:
         s.lines.push_back("Daerah lo = " + fixed(c.lo, 0) + " mm: Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.so, 0) +
                           "; Ash perlu/ada " + fixed(c.ash_req, 0) + "/" + fixed(c.ash_prov, 0) + " mm²");
     if (c.klr > 0.0)
-        s.lines.push_back("k·lu/r = " + fixed(c.klr, 1) + " · δns = " + fixed(c.delta3, 2) + " / " + fixed(c.delta2, 2));
+        s.lines.push_back("k·lu/r = " + fixed(c.klr, 1) + " · δns = " + fixed(c.delta3, 2) + " / " +
+                          fixed(c.delta2, 2));
     s.lines.push_back("Rasio " + fixed(c.ratio, 3) + " " + (c.ratio <= 1.0 ? "— memenuhi" : "— TIDAK memenuhi"));
     return s;
 }

@@ -1,6 +1,6 @@
 #include "design/shelldesign.hpp"
-#include "design/footing.hpp"
 #include "design/ductility.hpp"
+#include "design/footing.hpp"
 
 #include "base/format.hpp"
 #include "base/job_context.hpp"
@@ -105,7 +105,8 @@ double pm_ratio(const WallWork& w, std::span<const double> positions, double ab)
     double worst = 0.0;
     for (const auto& [pu, mu] : w.pairs) {
         double ratio = 0.0;
-        if (pu > curve.p_max) ratio = pu / std::max(curve.p_max, 1e-9);
+        if (pu > curve.p_max)
+            ratio = pu / std::max(curve.p_max, 1e-9);
         else {
             const double phi_mn = curve_moment_at(curve, pu);
             ratio = phi_mn <= 1e-9 ? (mu > 1e-6 ? k_ratio_no_size : 0.0) : mu / phi_mn;
@@ -115,8 +116,7 @@ double pm_ratio(const WallWork& w, std::span<const double> positions, double ab)
     return worst;
 }
 
-WallWork design_pier(const Project& p, const AnalysisOutput& o, const WallPier& pier,
-                     std::span<const DesignSet> sets) {
+WallWork design_pier(const Project& p, const AnalysisOutput& o, const WallPier& pier, std::span<const DesignSet> sets) {
     WallWork w;
     WallDesign& r = w.rec;
     w.outline = pier.outline;
@@ -258,7 +258,8 @@ void boundary_element(const Project& p, const AnalysisOutput& o, const BoundaryI
                 for (const fea::Results* t : fea::bound_tables(*s))
                     for (const std::size_t j : joints)
                         if (j < t->displacements.size())
-                            delta = std::max(delta, std::abs(t->displacements[j][0] * ex + t->displacements[j][1] * ey));
+                            delta =
+                                std::max(delta, std::abs(t->displacements[j][0] * ex + t->displacements[j][1] * ey));
         be.du_hw = std::max(delta * in.cd / in.ie * 1000.0 / std::max(be.hw_total, 1.0), 0.005);
         be.c_limit = r.lw / (900.0 * be.du_hw);
         const WallWork* critical = stack.front();
@@ -266,14 +267,14 @@ void boundary_element(const Project& p, const AnalysisOutput& o, const BoundaryI
             if (outline_zmin(x->outline) < outline_zmin(critical->outline)) critical = x;
         const WallDesign& cr = critical->rec;
         be.height = std::max(r.lw, cr.vu > 1e-6 ? cr.mu * 1000.0 / (4.0 * cr.vu) : 0.0);
-        if (critical != &w)
-            be.c = wall_neutral_axis(pair_pmax(*critical), cr.lw, cr.tw, pos, ab, cr.fc, w.fy);
+        if (critical != &w) be.c = wall_neutral_axis(pair_pmax(*critical), cr.lw, cr.tw, pos, ab, cr.fc, w.fy);
         required = be.c >= be.c_limit && be.height - 1e-6 > (zown - zbot) * 1000.0;
     }
     be.required = required;
     if (required) {
         // 6. length, hoops and thickness (§18.10.6.4)
-        be.length = std::min(std::max(std::ceil(std::max(be.c - 0.1 * r.lw, be.c / 2.0) / 50.0) * 50.0, 300.0), r.lw / 2.0);
+        be.length =
+            std::min(std::max(std::ceil(std::max(be.c - 0.1 * r.lw, be.c / 2.0) / 50.0) * 50.0, 300.0), r.lw / 2.0);
         be.hoop_s = std::max(std::floor(std::min({r.tw / 3.0, 6.0 * r.d_vert, 150.0}) / 25.0) * 25.0, 50.0);
         const double bc1 = be.length - in.cover, bc2 = r.tw - 2.0 * in.cover + 10.0;
         const double ash1 = 0.09 * be.hoop_s * bc1 * r.fc / in.fyt, ash2 = 0.09 * be.hoop_s * bc2 * r.fc / in.fyt;
@@ -311,7 +312,8 @@ void boundary_element(const Project& p, const AnalysisOutput& o, const BoundaryI
     }
     // 8. notes and ratio
     if (required) {
-        if (r.notes.find("elemen batas") == std::string::npos) add_note(r.notes, "elemen batas khusus didetail (§18.10.6)");
+        if (r.notes.find("elemen batas") == std::string::npos)
+            add_note(r.notes, "elemen batas khusus didetail (§18.10.6)");
         if (!be.thickness_ok) r.ratio = std::max(r.ratio, be.t_min / r.tw);
     } else {
         for (std::size_t at; (at = r.notes.find(k_stress_note)) != std::string::npos;)
@@ -389,7 +391,7 @@ std::pair<double, double> wall_bars(double rho, double tw, std::uint32_t curtain
     for (const double d : {10.0, 13.0, 16.0, 19.0}) {
         const double s = curtains * bar_area(d) / (rho * tw);
         if (s >= 100.0) {
-            const double limited = std::min({s, 3.0 * tw, 450.0});  // §11.7.2.1, §11.7.3.1
+            const double limited = std::min({s, 3.0 * tw, 450.0});                           // §11.7.2.1, §11.7.3.1
             return {d, std::clamp(25.0 * std::floor(limited / 25.0 + 1e-9), 100.0, 450.0)};  // exact multiples stay
         }
     }
@@ -402,7 +404,8 @@ std::vector<double> wall_bar_positions(double lw, double sv, std::uint32_t curta
     std::vector<double> out;
     out.reserve(std::size_t(m + 1) * curtains);
     for (std::uint32_t i = 0; i <= m; ++i)
-        for (std::uint32_t c = 0; c < curtains; ++c) out.push_back(-lw / 2.0 + 50.0 + i * (lw - 100.0) / std::max(m, 1u));
+        for (std::uint32_t c = 0; c < curtains; ++c)
+            out.push_back(-lw / 2.0 + 50.0 + i * (lw - 100.0) / std::max(m, 1u));
     return out;
 }
 
@@ -424,8 +427,10 @@ double wall_neutral_axis(double pu, double lw, double tw, std::span<const double
     double lo = 1.0, hi = 3.0 * lw;
     for (int k = 0; k < 80; ++k) {
         const double mid = (lo + hi) / 2.0;
-        if (pu > axial(mid)) lo = mid;
-        else hi = mid;
+        if (pu > axial(mid))
+            lo = mid;
+        else
+            hi = mid;
     }
     return (lo + hi) / 2.0;
 }
@@ -452,8 +457,7 @@ std::vector<WallDesign> design_shear_walls(const Project& p, const AnalysisOutpu
     if (p.slab_types.empty() || p.materials.empty()) return {};
     // 1.–9. every pier of every meshed wall
     for (const AreaShells& as : o.area_shells)
-        for (const WallPier& pier : wall_piers(p, o, as.area, as.shells))
-            work.push_back(design_pier(p, o, pier, sets));
+        for (const WallPier& pier : wall_piers(p, o, as.area, as.shells)) work.push_back(design_pier(p, o, pier, sets));
     // 10. boundary elements of special walls, after every record exists
     if (special_frame(p.design)) {
         BoundaryInputs in;
@@ -555,7 +559,7 @@ std::optional<std::size_t> edge_frame(const Project& p, std::size_t a, std::size
 
 // Step 6: one direction on a 1000 mm strip for Mu (kN·m/m).
 struct StripResult {
-    double s = 0.0;      // mm
+    double s = 0.0;  // mm
     double ratio = 0.0;
     bool too_thin = false;
 };
@@ -571,9 +575,11 @@ StripResult coefficient_strip(double mu, double d, double h, double fc, double f
         const double as_min = mu > 1e-6 ? std::max(0.25 * std::sqrt(fc) / fy, 1.4 / fy) * 1000.0 * d : 0.0;
         as = std::max(rho * 1000.0 * d, as_min);
     }
-    if (given_s > 0.0) out.s = given_s;
+    if (given_s > 0.0)
+        out.s = given_s;
     else if (std::isfinite(as))
-        out.s = 25.0 * std::floor(std::min(bar_area(bar) * 1000.0 / std::max(as, 1.8 * h), std::min(2.0 * h, 450.0)) / 25.0);
+        out.s = 25.0 *
+                std::floor(std::min(bar_area(bar) * 1000.0 / std::max(as, 1.8 * h), std::min(2.0 * h, 450.0)) / 25.0);
     out.s = std::max(out.s, 50.0);
     const double prov = bar_area(bar) * 1000.0 / out.s;
     const double phi_mn = 0.9 * fy * prov * (d - 0.5 * fy * prov / (0.85 * fc * 1000.0)) / 1e6;
@@ -657,7 +663,12 @@ std::optional<SlabDesign> design_slabs(const Project& p, std::size_t area, doubl
     const bool check = st->check_mode;
     const double bar = check && st->rebar_d > 0.0 ? st->rebar_d : p.design.d_slab;
     if (!(fy > 0.0) || !(bar > 0.0) || !(sp.lx > 0.0)) {
-        s.note = bad_input_note(!(fy > 0.0) ? "fy" : !(bar > 0.0) ? "Ø tulangan" : "bentang lx", !(fy > 0.0) ? fy : !(bar > 0.0) ? bar : sp.lx);
+        s.note = bad_input_note(!(fy > 0.0)    ? "fy"
+                                : !(bar > 0.0) ? "Ø tulangan"
+                                               : "bentang lx",
+                                !(fy > 0.0)    ? fy
+                                : !(bar > 0.0) ? bar
+                                               : sp.lx);
         s.ratio = k_ratio_no_size;
         return s;
     }
@@ -684,13 +695,15 @@ std::optional<SlabDesign> design_slabs(const Project& p, std::size_t area, doubl
     const auto [h_min, afm] = minimum_thickness(p, a, sp, h, fy, two_way, at_joint);
     s.ratio_t = h_min / h;
     if (s.ratio_t > 1.0 && s.note.empty())
-        s.note = "t < t min " + fixed(h_min, 0) + " mm (§8.3.1.2, αfm=" + fixed(afm, 1) + ") — tebalkan atau hitung lendutan";
+        s.note = "t < t min " + fixed(h_min, 0) + " mm (§8.3.1.2, αfm=" + fixed(afm, 1) +
+                 ") — tebalkan atau hitung lendutan";
     // 8. governing ratio
     s.ratio = std::max(flexure, s.ratio_t);
     // 9. panels that are not quadrilaterals
     if (!sp.rectangular && !a.shell)
-        add_note(s.note, "panel non-persegi: dihitung sebagai persegi " + fixed(sp.lx, 2) + " × " + fixed(sp.ly, 2) +
-                             " m (lebar terkecil × panjang terbesar, konservatif); elemen shell memberi momen lebih tepat");
+        add_note(s.note,
+                 "panel non-persegi: dihitung sebagai persegi " + fixed(sp.lx, 2) + " × " + fixed(sp.ly, 2) +
+                     " m (lebar terkecil × panjang terbesar, konservatif); elemen shell memberi momen lebih tepat");
     return s;
 }
 
@@ -827,7 +840,8 @@ std::vector<SlabDesign> design_slab_areas(const Project& p, const AnalysisOutput
 
 // ---------------------------------------------------------------- sketch
 
-void slab_design_text(paint::Painter& p, Box r, const SlabDesign& s, double cover, const std::string& label, bool dark) {
+void slab_design_text(paint::Painter& p, Box r, const SlabDesign& s, double cover, const std::string& label,
+                      bool dark) {
     const SketchPalette c = sketch_palette(dark);
     const float hgt = r.y1 - r.y0;
     // 1.–2. background and title
@@ -872,7 +886,8 @@ void slab_design_text(paint::Painter& p, Box r, const SlabDesign& s, double cove
             paint::circle(p, {x, ry0 + float(depth * k)}, dot_r, c.bar, paint::Stroke{0.6f, c.outline});
     }
     const float off = std::max(dot_r + float(0.5 * s.bar_y_d * k), 3.0f);
-    const float top = ry0 + float((cover + s.bar_x_d / 2.0) * k), bottom = ry0 + float((s.h_mm - cover - s.bar_x_d / 2.0) * k);
+    const float top = ry0 + float((cover + s.bar_x_d / 2.0) * k),
+                bottom = ry0 + float((s.h_mm - cover - s.bar_x_d / 2.0) * k);
     const paint::Stroke ybar{std::max(float(s.bar_y_d * k), 1.5f), c.crosstie};
     paint::line(p, {rx0 + 4, top + off}, {rx1 - 4, top + off}, ybar);
     paint::line(p, {rx0 + 4, bottom - off}, {rx1 - 4, bottom - off}, ybar);
@@ -880,8 +895,10 @@ void slab_design_text(paint::Painter& p, Box r, const SlabDesign& s, double cove
     paint::text(p, {(rx0 + rx1) / 2, ry0 - 4}, paint::Anchor::CenterBottom, "A – A (lajur 1 m)", 11.0f, c.dimension);
     // 6. result lines
     const std::string lines[] = {
-        "Mx+ " + fixed(s.mx[0], 2) + " / Mx− " + fixed(s.mx[1], 2) + " kNm/m → Ø" + fixed(s.bar_x_d, 0) + "-" + fixed(s.bar_x_s, 0),
-        "My+ " + fixed(s.my[0], 2) + " / My− " + fixed(s.my[1], 2) + " kNm/m → Ø" + fixed(s.bar_y_d, 0) + "-" + fixed(s.bar_y_s, 0),
+        "Mx+ " + fixed(s.mx[0], 2) + " / Mx− " + fixed(s.mx[1], 2) + " kNm/m → Ø" + fixed(s.bar_x_d, 0) + "-" +
+            fixed(s.bar_x_s, 0),
+        "My+ " + fixed(s.my[0], 2) + " / My− " + fixed(s.my[1], 2) + " kNm/m → Ø" + fixed(s.bar_y_d, 0) + "-" +
+            fixed(s.bar_y_s, 0),
         "Selimut " + fixed(cover, 0) + " mm · rasio lendutan " + fixed(s.ratio_t, 2),
         "Rasio " + fixed(s.ratio, 3) + " " + (s.ratio <= 1.0 ? "— memenuhi" : "— TIDAK memenuhi"),
     };

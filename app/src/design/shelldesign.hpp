@@ -12,12 +12,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 #include "design/sketch.hpp"
-#include <optional>
 
 namespace tavik {
 

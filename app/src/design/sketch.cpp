@@ -61,8 +61,10 @@ void paint_leader(paint::Painter& p, paint::Pt from, paint::Pt tip, paint::Rgba 
         uy /= len;
     }
     const float nx = -uy, ny = ux;
-    paint::polygon(p, {tip, {tip.x - 8 * ux + 4 * nx, tip.y - 8 * uy + 4 * ny}, {tip.x - 8 * ux - 4 * nx, tip.y - 8 * uy - 4 * ny}},
-                   color, std::nullopt);
+    paint::polygon(
+        p,
+        {tip, {tip.x - 8 * ux + 4 * nx, tip.y - 8 * uy + 4 * ny}, {tip.x - 8 * ux - 4 * nx, tip.y - 8 * uy - 4 * ny}},
+        color, std::nullopt);
     paint::text(p, {tip.x + 9 * ux, tip.y + 9 * uy}, paint::Anchor::Center, std::string(1, label), 12.0f, color);
 }
 
@@ -76,7 +78,8 @@ std::vector<std::array<double, 3>> bar_layer_positions(std::uint32_t n, double w
     for (std::uint32_t layer = 0; left > 0; ++layer) {
         const std::uint32_t j = std::min(per_layer, left);
         const double y = y0 + layer * s * (25.0 + d);
-        if (j == 1) out.push_back({0.0, y, d});
+        if (j == 1)
+            out.push_back({0.0, y, d});
         else
             for (std::uint32_t i = 0; i < j; ++i) out.push_back({i * a / (j - 1) - a / 2.0, y, d});
         left -= j;
@@ -170,10 +173,21 @@ ShapeParts shape_parts(const Shape& shape) {
                 if (v.d - 2 * v.t > 0) s.hole_circle = v.d - 2 * v.t;
             } else if constexpr (std::is_same_v<T, shape::IShape>) {
                 const double h = v.h, bf = v.bf, tw = v.tw, tf = v.tf;
-                s.rects = {{-bf / 2, -h / 2, bf / 2, -h / 2 + tf}, {-bf / 2, h / 2 - tf, bf / 2, h / 2}, {-tw / 2, -h / 2, tw / 2, h / 2}};
-                s.outlines = {{{-bf / 2, -h / 2}, {bf / 2, -h / 2}, {bf / 2, -h / 2 + tf}, {tw / 2, -h / 2 + tf},
-                               {tw / 2, h / 2 - tf}, {bf / 2, h / 2 - tf}, {bf / 2, h / 2}, {-bf / 2, h / 2},
-                               {-bf / 2, h / 2 - tf}, {-tw / 2, h / 2 - tf}, {-tw / 2, -h / 2 + tf}, {-bf / 2, -h / 2 + tf}}};
+                s.rects = {{-bf / 2, -h / 2, bf / 2, -h / 2 + tf},
+                           {-bf / 2, h / 2 - tf, bf / 2, h / 2},
+                           {-tw / 2, -h / 2, tw / 2, h / 2}};
+                s.outlines = {{{-bf / 2, -h / 2},
+                               {bf / 2, -h / 2},
+                               {bf / 2, -h / 2 + tf},
+                               {tw / 2, -h / 2 + tf},
+                               {tw / 2, h / 2 - tf},
+                               {bf / 2, h / 2 - tf},
+                               {bf / 2, h / 2},
+                               {-bf / 2, h / 2},
+                               {-bf / 2, h / 2 - tf},
+                               {-tw / 2, h / 2 - tf},
+                               {-tw / 2, -h / 2 + tf},
+                               {-bf / 2, -h / 2 + tf}}};
                 s.width = bf;
                 s.height = h;
             } else if constexpr (std::is_same_v<T, shape::Box>) {
@@ -187,8 +201,14 @@ ShapeParts shape_parts(const Shape& shape) {
             } else if constexpr (std::is_same_v<T, shape::Channel>) {
                 const double h = v.h, b = v.b, tw = v.tw, tf = v.tf;
                 s.rects = {{0, -h / 2, b, -h / 2 + tf}, {0, h / 2 - tf, b, h / 2}, {0, -h / 2, tw, h / 2}};
-                s.outlines = {{{0, -h / 2}, {b, -h / 2}, {b, -h / 2 + tf}, {tw, -h / 2 + tf}, {tw, h / 2 - tf},
-                               {b, h / 2 - tf}, {b, h / 2}, {0, h / 2}}};
+                s.outlines = {{{0, -h / 2},
+                               {b, -h / 2},
+                               {b, -h / 2 + tf},
+                               {tw, -h / 2 + tf},
+                               {tw, h / 2 - tf},
+                               {b, h / 2 - tf},
+                               {b, h / 2},
+                               {0, h / 2}}};
                 s.width = b;
                 s.height = h;
             } else if constexpr (std::is_same_v<T, shape::Angle>) {
@@ -199,8 +219,14 @@ ShapeParts shape_parts(const Shape& shape) {
             } else if constexpr (std::is_same_v<T, shape::Tee>) {
                 const double h = v.h, b = v.b, tw = v.tw, tf = v.tf;
                 s.rects = {{-b / 2, h - tf, b / 2, h}, {-tw / 2, 0, tw / 2, h}};
-                s.outlines = {{{-b / 2, h}, {b / 2, h}, {b / 2, h - tf}, {tw / 2, h - tf}, {tw / 2, 0}, {-tw / 2, 0},
-                               {-tw / 2, h - tf}, {-b / 2, h - tf}}};
+                s.outlines = {{{-b / 2, h},
+                               {b / 2, h},
+                               {b / 2, h - tf},
+                               {tw / 2, h - tf},
+                               {tw / 2, 0},
+                               {-tw / 2, 0},
+                               {-tw / 2, h - tf},
+                               {-b / 2, h - tf}}};
                 s.width = b;
                 s.height = h;
             }
@@ -223,7 +249,8 @@ std::pair<double, double> sampled_centroid(const ShapeParts& s) {
     for (int i = 0; i < 200; ++i)
         for (int j = 0; j < 200; ++j) {
             const double x = box.x0 + (i + 0.5) * dx, y = box.y0 + (j + 0.5) * dy;
-            if (std::none_of(s.rects.begin(), s.rects.end(), [&](const MmRect& r) { return inside(r, x, y); })) continue;
+            if (std::none_of(s.rects.begin(), s.rects.end(), [&](const MmRect& r) { return inside(r, x, y); }))
+                continue;
             if (std::any_of(s.holes.begin(), s.holes.end(), [&](const MmRect& r) { return inside(r, x, y); })) continue;
             sx += x;
             sy += y;
@@ -232,7 +259,7 @@ std::pair<double, double> sampled_centroid(const ShapeParts& s) {
     return n ? std::pair{sx / n, sy / n} : std::pair{0.0, 0.0};
 }
 
-constexpr const char* k_shape_names[] = {"Rectangle", "Circle", "WF / I", "Pipe", "Box/Hollow",
+constexpr const char* k_shape_names[] = {"Rectangle", "Circle", "WF / I", "Pipe",   "Box/Hollow",
                                          "Channel",   "Angle",  "Tee",    "General"};
 static_assert(std::size(k_shape_names) == std::variant_size_v<Shape>);
 
@@ -270,14 +297,14 @@ void paint_section_shape(paint::Painter& p, Box r, const Shape& shape, bool conc
             paint::circle(p, at(0, 0), float(s.hole_circle / 2 * sc), pal.background, paint::Stroke{1.8f, pal.outline});
     } else {
         for (const MmRect& q : s.rects) paint::rect(p, at(q.x0, q.y1), at(q.x1, q.y0), 0.0f, fill, std::nullopt);
-        for (const MmRect& q : s.holes) paint::rect(p, at(q.x0, q.y1), at(q.x1, q.y0), 0.0f, pal.background, std::nullopt);
+        for (const MmRect& q : s.holes)
+            paint::rect(p, at(q.x0, q.y1), at(q.x1, q.y0), 0.0f, pal.background, std::nullopt);
         for (const Outline& o : s.outlines) {
             std::vector<Pt> pts;
             for (const auto& [x, y] : o) pts.push_back(at(x, y));
             paint::polygon(p, std::move(pts), std::nullopt, paint::Stroke{1.8f, pal.outline});
         }
-        if (s.general)
-            paint::text(p, pt(cx, cy), paint::Anchor::Center, "General (A, I input)", 12.0f, pal.outline);
+        if (s.general) paint::text(p, pt(cx, cy), paint::Anchor::Center, "General (A, I input)", 12.0f, pal.outline);
         centroid = sampled_centroid(s);  // 5.
     }
     // 6. local axes from the centroid

@@ -21,10 +21,10 @@ struct SectionSketch {
     std::vector<double> crossties_v;          // mm, abscissae of vertical legs
     std::string title;
     std::vector<std::string> lines;  // legend under the sketch
-    double b = 0.0;       // mm (circular: the diameter)
-    double h = 0.0;       // mm (circular: the diameter)
-    double cover = 0.0;   // mm, clear cover to the stirrup
-    double tie_d = 0.0;   // mm
+    double b = 0.0;                  // mm (circular: the diameter)
+    double h = 0.0;                  // mm (circular: the diameter)
+    double cover = 0.0;              // mm, clear cover to the stirrup
+    double tie_d = 0.0;              // mm
     bool circular = false;
 };
 

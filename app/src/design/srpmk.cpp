@@ -59,7 +59,8 @@ Contexts build_contexts(const Project& p, const DesignResults& d) {
         x.column = k;
         x.fc = p.materials[m].strength / 1000.0;
         x.ab = bar_area(c.bar_d);
-        for (const auto& [u, v] : rect_bar_positions(c.b, c.h, p.design.cover_column + c.tie_d + c.bar_d / 2.0, c.n_bars)) {
+        for (const auto& [u, v] :
+             rect_bar_positions(c.b, c.h, p.design.cover_column + c.tie_d + c.bar_d / 2.0, c.n_bars)) {
             x.us.push_back(u);
             x.vs.push_back(v);
         }
@@ -86,7 +87,8 @@ std::vector<JointMembers> joint_members(const DesignPass& dp) {
         if (fr.truss || fr.section >= p.sections.size() || fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
         const Role role = p.sections[fr.section].role;
         const auto [vertical, slope] = is_vertical(p, f);
-        if (vertical && (role == Role::Column || role == Role::Auto)) kind[f] = 1;
+        if (vertical && (role == Role::Column || role == Role::Auto))
+            kind[f] = 1;
         else if (!vertical && slope < 0.2 && (role == Role::Beam || role == Role::Auto)) {
             const Vec3 d = p.joints[fr.j].pos - p.joints[fr.i].pos;
             kind[f] = std::abs(d.x) > std::abs(d.y) ? 2 : 3;
@@ -94,9 +96,12 @@ std::vector<JointMembers> joint_members(const DesignPass& dp) {
     }
     for (std::size_t j = 0; j < dp.at_joint.size(); ++j)
         for (const std::size_t f : dp.at_joint[j]) {
-            if (kind[f] == 1) out[j].columns.push_back(f);
-            else if (kind[f] == 2) out[j].beams_x.push_back(f);
-            else if (kind[f] == 3) out[j].beams_y.push_back(f);
+            if (kind[f] == 1)
+                out[j].columns.push_back(f);
+            else if (kind[f] == 2)
+                out[j].beams_x.push_back(f);
+            else if (kind[f] == 3)
+                out[j].beams_y.push_back(f);
         }
     return out;
 }
@@ -227,11 +232,13 @@ bool strengthen_columns(const Project& p, const std::vector<JointCheck>& records
         if (!(r.scwb_ratio < 1.2)) continue;
         for (std::size_t k = 0; k < d.columns.size(); ++k) {
             ColumnDesign& c = d.columns[k];
-            if (done[k] || c.frame >= p.frames.size() || !ends_at(p.frames[c.frame], r.joint) || c.n_bars == 0) continue;
+            if (done[k] || c.frame >= p.frames.size() || !ends_at(p.frames[c.frame], r.joint) || c.n_bars == 0)
+                continue;
             const std::uint32_t n = c.n_bars + 4;
             const double rho = n * bar_area(c.bar_d) / (c.b * c.h);
             const double clear =
-                (std::min(c.b, c.h) - 2.0 * (c.bar_d / 2.0 + c.tie_d + p.design.cover_column)) / double(n / 4) - c.bar_d;
+                (std::min(c.b, c.h) - 2.0 * (c.bar_d / 2.0 + c.tie_d + p.design.cover_column)) / double(n / 4) -
+                c.bar_d;
             if (!(rho <= 0.04) || !(clear >= std::max(1.5 * c.bar_d, 40.0))) continue;  // §18.7.4.1, §25.2.3
             c.n_bars = n;
             c.rho = rho;
@@ -258,7 +265,8 @@ double column_mpr(const Project& p, const ColumnDesign& c, const ColumnContext& 
 
 }  // namespace
 
-std::pair<double, double> beam_zone_mpr(const Project& p, const BeamDesign& beam, std::size_t zone, bool top, double f) {
+std::pair<double, double> beam_zone_mpr(const Project& p, const BeamDesign& beam, std::size_t zone, bool top,
+                                        double f) {
     if (zone >= beam.zones.size() || !(beam.b > 0.0)) return {0.0, 0.0};
     const double fc = material_fc(p, beam.section);
     if (!(fc > 0.0)) return {0.0, 0.0};
@@ -313,7 +321,8 @@ void check_srpmk(const DesignPass& dp, std::span<const fea::ResultSet> all, Desi
     for (const ColumnDesign& c : d.columns)
         if (c.section < p.sections.size() && !column_seen[c.section]) {
             column_seen[c.section] = true;
-            d.developments.push_back(bar_development(false, c.section, c.bar_d, material_fc(p, c.section), fy, special));
+            d.developments.push_back(
+                bar_development(false, c.section, c.bar_d, material_fc(p, c.section), fy, special));
         }
     if (!special || d.columns.empty() || p.combos.empty()) return;
     // 3. seismic sets
@@ -356,7 +365,8 @@ void check_srpmk(const DesignPass& dp, std::span<const fea::ResultSet> all, Desi
         double hb = 0.0;
         for (const std::size_t f : dp.at_joint[top]) {
             if (dp.roles[f] != Role::Beam) continue;
-            if (const auto* r = std::get_if<shape::Rect>(&p.sections[p.frames[f].section].shape)) hb = std::max(hb, r->h / 1000.0);
+            if (const auto* r = std::get_if<shape::Rect>(&p.sections[p.frames[f].section].shape))
+                hb = std::max(hb, r->h / 1000.0);
         }
         const double lu = std::max(len - hb, len / 2.0);
         // 9.2–9.4 probable moments at both ends (§18.7.6.1)
@@ -368,7 +378,8 @@ void check_srpmk(const DesignPass& dp, std::span<const fea::ResultSet> all, Desi
                 if (dp.roles[f] != Role::Beam || beam_of_frame[f] == k_none) continue;
                 const BeamDesign& b = d.beams[beam_of_frame[f]];
                 const std::size_t z = zone_at(p.frames[f], joint);
-                sum += std::max(beam_zone_mpr(p, b, z, true, 1.25 * fy).first, beam_zone_mpr(p, b, z, false, 1.25 * fy).first);
+                sum += std::max(beam_zone_mpr(p, b, z, true, 1.25 * fy).first,
+                                beam_zone_mpr(p, b, z, false, 1.25 * fy).first);
                 any = true;
             }
             return any ? std::min(mpr_col, sum / 2.0) : mpr_col;
@@ -423,11 +434,13 @@ void check_srpmk(const DesignPass& dp, std::span<const fea::ResultSet> all, Desi
         c.ratio = std::max(c.ratio, shear);
         // 12. lines, notes, ratio
         c.lines.push_back({"Ve kolom", "(Mpr,atas+Mpr,bawah)/lu ≤ dari ΣMpr balok  [§18.7.6.1]",
-                           "Mpr,kolom=" + fixed(mpr_col, 1) + " kNm, lu=" + fixed(lu, 2) + " m", fixed(c.ve, 1) + " kN"});
-        c.lines.push_back({"Pengekangan", "Ash ≥ maks[0,3 s bc fc'/fyt (Ag/Ach−1); 0,09 s bc fc'/fyt]  [§18.7.5.4]",
-                           "s=" + fixed(s, 0) + ", bc=" + fixed(bc, 0) + ", Ag/Ach=" + fixed(ach > 0.0 ? ag / ach : 0.0, 2),
-                           "Ash perlu " + fixed(req, 0) + " mm², ada " + fixed(prov, 0) + " mm² (" + std::to_string(legs) +
-                               " kaki)"});
+                           "Mpr,kolom=" + fixed(mpr_col, 1) + " kNm, lu=" + fixed(lu, 2) + " m",
+                           fixed(c.ve, 1) + " kN"});
+        c.lines.push_back(
+            {"Pengekangan", "Ash ≥ maks[0,3 s bc fc'/fyt (Ag/Ach−1); 0,09 s bc fc'/fyt]  [§18.7.5.4]",
+             "s=" + fixed(s, 0) + ", bc=" + fixed(bc, 0) + ", Ag/Ach=" + fixed(ach > 0.0 ? ag / ach : 0.0, 2),
+             "Ash perlu " + fixed(req, 0) + " mm², ada " + fixed(prov, 0) + " mm² (" + std::to_string(legs) +
+                 " kaki)"});
         c.lines.push_back({"Panjang lo", "maks(h, lu/6, 450)  [§18.7.5.1]", "", fixed(c.lo, 0) + " mm"});
         if (req > prov + 1e-6) {
             append_note(c.note, " Ash kurang (perbesar sengkang/kaki)");

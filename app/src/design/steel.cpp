@@ -12,18 +12,18 @@ namespace tavik {
 
 namespace {
 
-constexpr double k_e = 200000.0;                  // MPa
-constexpr double k_pi2e = 1973920.8802178716;     // π²E, MPa
-constexpr double k_floor = 1e-9;                  // divisors
+constexpr double k_e = 200000.0;               // MPa
+constexpr double k_pi2e = 1973920.8802178716;  // π²E, MPa
+constexpr double k_floor = 1e-9;               // divisors
 
 enum class SteelKind { IShape, Channel, Box, Pipe, Plain };
 
 struct ShapeData {
     SteelKind kind = SteelKind::Plain;
-    double zx = 0.0, zy = 0.0;  // mm³
-    double lw = 0.0, lf = 0.0;  // web and flange slenderness; Pipe: D/t in lw
-    double aw = 0.0;            // mm², shear area
-    double ho = 0.0, rts = 0.0; // mm, flanged open shapes
+    double zx = 0.0, zy = 0.0;   // mm³
+    double lw = 0.0, lf = 0.0;   // web and flange slenderness; Pipe: D/t in lw
+    double aw = 0.0;             // mm², shear area
+    double ho = 0.0, rts = 0.0;  // mm, flanged open shapes
 };
 
 // Step 2: plastic moduli, slenderness and shear area by shape.
@@ -90,8 +90,10 @@ double shear_strength(const ShapeData& d, double fy) {
         if (d.lw > limit) cv = std::min(limit / d.lw, 1.0);
     } else if (d.kind == SteelKind::Box) {
         const double root = std::sqrt(5.0 * k_e / fy);
-        if (d.lw > 1.37 * root) cv = 1.51 * 5.0 * k_e / (d.lw * d.lw * fy);
-        else if (d.lw > 1.10 * root) cv = 1.10 * root / d.lw;
+        if (d.lw > 1.37 * root)
+            cv = 1.51 * 5.0 * k_e / (d.lw * d.lw * fy);
+        else if (d.lw > 1.10 * root)
+            cv = 1.10 * root / d.lw;
     }
     return c * fy * d.aw * cv / 1000.0;
 }
@@ -173,8 +175,10 @@ SteelCapacity steel_capacity(const Shape& shape, const SectionProps& props, doub
     const double mpy = std::min(d.zy * fy, 1.6 * fy * c.s22);
     double mny = mpy;
     if (open_flanged(d.kind) && mpy > 0.0) {
-        if (d.lf > root) mny = 0.69 * k_e / (d.lf * d.lf) * c.s22;
-        else mny = local_factor(d.lf, 0.38 * root, root, mpy, 0.7 * fy * c.s22) * mpy;
+        if (d.lf > root)
+            mny = 0.69 * k_e / (d.lf * d.lf) * c.s22;
+        else
+            mny = local_factor(d.lf, 0.38 * root, root, mpy, 0.7 * fy * c.s22) * mpy;
         mny = std::min(mny, mpy);
     }
     c.phi_mn_y = 0.9 * mny / 1e6;

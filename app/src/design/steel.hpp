@@ -16,25 +16,25 @@ namespace tavik {
 
 // What a member resists, independent of the forces (φ factors included).
 struct SteelCapacity {
-    double a = 0.0;          // mm²
-    double s33 = 0.0;        // mm³
-    double s22 = 0.0;        // mm³
-    double fy = 0.0;         // MPa
-    double kl = 0.0;         // mm
-    double lb = 0.0;         // mm, unbraced length of the compression flange
-    double kl_r = 0.0;       // governing KL/r
-    double fcr = 0.0;        // MPa, flexural buckling stress (E3)
-    double q = 1.0;          // slender-element reduction
-    double phi_pn_c = 0.0;   // kN
-    double phi_pn_t = 0.0;   // kN
-    double phi_mn_y = 0.0;   // kN·m
-    double phi_vn = 0.0;     // kN
-    double pe = 0.0;         // kN, Euler load about the major axis
-    double pe_y = 0.0;       // kN, Euler load about the minor axis
+    double a = 0.0;         // mm²
+    double s33 = 0.0;       // mm³
+    double s22 = 0.0;       // mm³
+    double fy = 0.0;        // MPa
+    double kl = 0.0;        // mm
+    double lb = 0.0;        // mm, unbraced length of the compression flange
+    double kl_r = 0.0;      // governing KL/r
+    double fcr = 0.0;       // MPa, flexural buckling stress (E3)
+    double q = 1.0;         // slender-element reduction
+    double phi_pn_c = 0.0;  // kN
+    double phi_pn_t = 0.0;  // kN
+    double phi_mn_y = 0.0;  // kN·m
+    double phi_vn = 0.0;    // kN
+    double pe = 0.0;        // kN, Euler load about the major axis
+    double pe_y = 0.0;      // kN, Euler load about the minor axis
     // major-axis flexure pieces (N·mm); Mn = min(min(Cb·Mltb, Mp), Mlocal) where LTB applies
     double mp = 0.0;
     double mn_local = 0.0;
-    bool ltb = false;        // Lb > Lp of a doubly or singly flanged open section
+    bool ltb = false;                                         // Lb > Lp of a doubly or singly flanged open section
     double lp = 0.0, lr = 0.0, rts = 0.0, ho = 0.0, j = 0.0;  // mm, mm⁴
     bool slender = false;
 };

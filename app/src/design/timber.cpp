@@ -54,8 +54,8 @@ constexpr double k_fes = 555.0;    // MPa, dowel bearing of the steel plate
 constexpr double k_fyb = 310.0;    // MPa, bolt bending yield
 constexpr double k_es = 200000.0;  // MPa
 constexpr double k_bolt_kf_phi = 3.32 * 0.65;
-constexpr double k_plate_yield = 216.0;     // MPa, 0.9 × 240
-constexpr double k_plate_rupture = 277.5;   // MPa, 0.75 × 370
+constexpr double k_plate_yield = 216.0;                // MPa, 0.9 × 240
+constexpr double k_plate_rupture = 277.5;              // MPa, 0.75 × 370
 constexpr double k_bolt_sizes[] = {12.0, 16.0, 20.0};  // mm
 constexpr double k_plate_sizes[] = {6.0, 8.0, 10.0};   // mm
 
@@ -91,8 +91,8 @@ std::string connection_text(double d) {
            " mm, jarak tepi " + fixed(1.5 * d, 0) + " mm";
 }
 
-void design_timber_connection(const DesignPass& dp, std::size_t frame, const TimberRef& ref, double e_mpa,
-                              double d, double b, DesignResults& out) {
+void design_timber_connection(const DesignPass& dp, std::size_t frame, const TimberRef& ref, double e_mpa, double d,
+                              double b, DesignResults& out) {
     TimberConnectionDesign r;
     r.frame = frame;
     const EndForce ef = end_force(dp, frame);
@@ -163,7 +163,8 @@ double timber_time_effect_factor(const Project& p, std::string_view set_name) {
         expand_combo_terms(p, *combo, 1.0, 0, terms);
         for (const ComboTermFactor& t : terms) {
             if (t.factor == 0.0) continue;
-            if (std::holds_alternative<combo_term::Spectral>(t.term)) kinds.push_back(CaseKind::Quake);
+            if (std::holds_alternative<combo_term::Spectral>(t.term))
+                kinds.push_back(CaseKind::Quake);
             else {
                 // the first case of that name gives the kind
                 for (const PCase& c : p.cases)
@@ -209,7 +210,8 @@ BoltYield timber_bolt_yield(double d, double lm, double ts, double g) {
     // SNI 7973 Table 12.3.1A, double shear, Rd = 4 (Im, Is) and 3.2 (IIIs, IV)
     const double im = d * lm * fem / 4.0;
     const double is = 2.0 * d * ts * k_fes / 4.0;
-    const double k3 = -1.0 + std::sqrt(2.0 * (1.0 + re) / re + 2.0 * k_fyb * (2.0 + re) * d * d / (3.0 * fem * ts * ts));
+    const double k3 =
+        -1.0 + std::sqrt(2.0 * (1.0 + re) / re + 2.0 * k_fyb * (2.0 + re) * d * d / (3.0 * fem * ts * ts));
     const double iiis = 2.0 * k3 * d * ts * fem / ((2.0 + re) * 3.2);
     const double iv = (2.0 * d * d / 3.2) * std::sqrt(2.0 * fem * k_fyb / (3.0 * (1.0 + re)));
     BoltYield y{im, "Im"};
@@ -276,8 +278,10 @@ void design_timber_member(const DesignPass& dp, std::size_t frame, DesignResults
                     const double r1 = fb1 / adj.fb + ft / adj.ft + fb2 / adj.fb;
                     // with CL: lateral stability of the compression edge (§3.9.1, Fb**)
                     const double r2 = std::max(fb1 + fb2 - ft, 0.0) / adj.fb_major;
-                    if (r1 >= r2) ratio = r1, label = "tarik + lentur §3.9.1";
-                    else ratio = r2, label = "lentur − tarik §3.9.1";
+                    if (r1 >= r2)
+                        ratio = r1, label = "tarik + lentur §3.9.1";
+                    else
+                        ratio = r2, label = "lentur − tarik §3.9.1";
                 } else {
                     const double fc = -pn / area;
                     const double rb = fb1 / adj.fb;

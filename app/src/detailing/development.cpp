@@ -67,7 +67,8 @@ std::vector<double> bar_sizes_used(const DesignResults& d) {
     add_sizes(out, d.combined_footings, &CombinedFootingDesign::bar_bot_d, &CombinedFootingDesign::bar_top_d,
               &CombinedFootingDesign::bar_tr_d);
     std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end(), [](double a, double b) { return std::abs(a - b) < 0.05; }), out.end());
+    out.erase(std::unique(out.begin(), out.end(), [](double a, double b) { return std::abs(a - b) < 0.05; }),
+              out.end());
     return out;
 }
 

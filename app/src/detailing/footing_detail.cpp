@@ -44,8 +44,8 @@ DowelCheck dowel_check(double db, double fc, double fy, double available) {
 }
 
 std::string dowel_note(const DowelCheck& c) {
-    return "stek kolom D" + fixed(c.db, 0) + ": ldh " + fixed(c.ldh, 0) + " mm > " + fixed(std::max(c.available, 0.0), 0) +
-           " mm tersedia — pertebal pondasi";
+    return "stek kolom D" + fixed(c.db, 0) + ": ldh " + fixed(c.ldh, 0) + " mm > " +
+           fixed(std::max(c.available, 0.0), 0) + " mm tersedia — pertebal pondasi";
 }
 
 MatBars mat(double d, double s, double across) {
@@ -89,7 +89,8 @@ FootingType type_of_record(const FoundationDesign& f, double dowel_d, std::uint3
     t.n_piles = f.n_piles;
     t.along_x = mat(f.bar_d, f.bar_s, t.size_y);
     t.along_y = mat(f.bar_d, f.bar_s, t.size_x);
-    if (f.pile) t.not_drawn = "ukuran, jarak tulangan atau jumlah tiang";
+    if (f.pile)
+        t.not_drawn = "ukuran, jarak tulangan atau jumlah tiang";
     else if (!positive(t.size_x) || !positive(t.size_y) || !positive(t.h) || t.along_x.count == 0 ||
              t.along_y.count == 0)
         t.not_drawn = "ukuran atau jarak tulangan";
@@ -121,7 +122,8 @@ std::uint32_t dowel_count_at(const Project& p, const DesignResults& d, std::size
     const std::optional<std::size_t> col = column_at(p, joint);
     if (!col) return k_least;
     for (const ColumnType& t : d.types.columns)
-        if (std::find(t.members.begin(), t.members.end(), *col) != t.members.end() && t.bar_count > 0) return t.bar_count;
+        if (std::find(t.members.begin(), t.members.end(), *col) != t.members.end() && t.bar_count > 0)
+            return t.bar_count;
     for (const ColumnDesign& c : d.columns)
         if (c.frame == *col && c.n_bars > 0) return c.n_bars;
     return k_least;
@@ -135,9 +137,8 @@ double dowel_length(const FootingType& t, double fy) {
 
 DowelCheck check_dowels(const Project& p, const DesignResults& d, const FoundationDesign& f) {
     // the hook rests on the bottom mat: two layers above the cover (a pile cap's mat above the pile heads)
-    const double available = f.pile_cap
-                                 ? f.pile_cap->h_mm - k_cap_mat_rise - f.pile_cap->bar_x_d - f.pile_cap->bar_y_d
-                                 : f.h_mm - k_footing_cover - 2.0 * f.bar_d;
+    const double available = f.pile_cap ? f.pile_cap->h_mm - k_cap_mat_rise - f.pile_cap->bar_x_d - f.pile_cap->bar_y_d
+                                        : f.h_mm - k_footing_cover - 2.0 * f.bar_d;
     return dowel_check(dowel_bar_at(p, d, f.joint), footing_concrete(p, frames_at(p, f.joint)), p.design.fy_main,
                        available);
 }
@@ -164,7 +165,8 @@ const CombinedFootingDesign* combined_footing_at(const DesignResults& d, std::si
 DowelCheck check_dowels(const Project& p, const DesignResults& d, const CombinedFootingDesign& c, std::size_t joint) {
     // the combined footing's concrete is the weaker of its columns'; its bottom mat the bars
     // along it and across it
-    const double fc = std::min(footing_concrete(p, frames_at(p, c.joint_a)), footing_concrete(p, frames_at(p, c.joint_b)));
+    const double fc =
+        std::min(footing_concrete(p, frames_at(p, c.joint_a)), footing_concrete(p, frames_at(p, c.joint_b)));
     return dowel_check(dowel_bar_at(p, d, joint), fc, p.design.fy_main,
                        c.h_mm - k_footing_cover - c.bar_bot_d - c.bar_tr_d);
 }
@@ -209,7 +211,8 @@ FootingDetailing detail_footings(const Project& p, const DesignResults& d) {
         }
         out.dowels[k] = check_dowels(p, d, f);
         FootingType t = type_of_record(f, out.dowels[k].db, dowel_count_at(p, d, f.joint));
-        auto it = std::find_if(out.types.begin(), out.types.end(), [&](const FootingType& u) { return same_type(u, t); });
+        auto it =
+            std::find_if(out.types.begin(), out.types.end(), [&](const FootingType& u) { return same_type(u, t); });
         if (it == out.types.end()) {
             if (t.not_drawn.empty()) t.mark = (t.pile_cap ? "PC" : "P") + std::to_string(++marked);
             t.first = k;

@@ -41,14 +41,14 @@ struct DowelCheck {
 };
 
 struct FootingType {
-    std::string mark;        // "P1" spread footing, "PC3" pile cap: one number sequence for both; empty when not drawn
-    std::string not_drawn;   // why the type cannot be detailed; empty when it can
+    std::string mark;       // "P1" spread footing, "PC3" pile cap: one number sequence for both; empty when not drawn
+    std::string not_drawn;  // why the type cannot be detailed; empty when it can
     bool pile_cap = false;
     double size_x = 0.0, size_y = 0.0, h = 0.0;  // mm, plan along x and y, depth
     MatBars along_x, along_y;                    // bottom bars lying along x and along y
     std::uint32_t n_piles = 0;
-    double dowel_d = 0.0;         // mm
-    std::uint32_t n_dowels = 0;   // bars of the column standing on the footing
+    double dowel_d = 0.0;              // mm
+    std::uint32_t n_dowels = 0;        // bars of the column standing on the footing
     std::size_t first = 0;             // index of its first footing in the design's foundations
     std::vector<std::size_t> members;  // indices into the design's foundations, ascending
     DowelCheck dowels;                 // the member with the largest dowel ratio

@@ -17,10 +17,10 @@ namespace tavik {
 
 namespace {
 
-constexpr double k_span_tol = 50.0;     // mm, members within this of a type's span share its bars
-constexpr double k_layer_gap = 25.0;    // mm, clear between layers, SNI 2847 §25.2.2
+constexpr double k_span_tol = 50.0;        // mm, members within this of a type's span share its bars
+constexpr double k_layer_gap = 25.0;       // mm, clear between layers, SNI 2847 §25.2.2
 constexpr std::uint32_t k_max_layers = 2;  // the layers the beam design's effective depth allows
-constexpr double k_hx_limit = 350.0;    // mm, special frames, §18.7.5.2(e)
+constexpr double k_hx_limit = 350.0;       // mm, special frames, §18.7.5.2(e)
 constexpr const char* k_no_fit = "tulangan tidak muat";
 constexpr double k_flexure_tol = 0.02;  // the check's rectangular block against the design's own
 
@@ -48,9 +48,12 @@ std::vector<std::vector<Work>> split_by(const std::vector<Work>& work, bool grou
     if (group) return {work};
     std::vector<std::vector<Work>> parts;
     for (const Work& w : work) {
-        auto it = std::find_if(parts.begin(), parts.end(), [&](const std::vector<Work>& part) { return same(part.front(), w); });
-        if (it == parts.end()) parts.push_back({w});
-        else it->push_back(w);
+        auto it = std::find_if(parts.begin(), parts.end(),
+                               [&](const std::vector<Work>& part) { return same(part.front(), w); });
+        if (it == parts.end())
+            parts.push_back({w});
+        else
+            it->push_back(w);
     }
     return parts;
 }
@@ -368,7 +371,8 @@ ColumnTypeBars column_type_bars(const Project& p, const std::vector<const Column
     }
     if (!(t.tie_d > 0.0)) t.tie_d = 10.0;
     t.n_bars = 4;
-    for (const ColumnDesign* c : members) t.n_bars = std::max(t.n_bars, bars_for(c->n_bars * bar_area(c->bar_d), t.bar_d));
+    for (const ColumnDesign* c : members)
+        t.n_bars = std::max(t.n_bars, bars_for(c->n_bars * bar_area(c->bar_d), t.bar_d));
     t.n_bars += t.n_bars % 2;
     t.s_out = std::max(t.s_out, t.s_lo);
     // 2. hoops and crossties as drawn: a member designed with the type's bars and enough legs
@@ -378,8 +382,8 @@ ColumnTypeBars column_type_bars(const Project& p, const std::vector<const Column
     const ColumnDesign* same = nullptr;
     for (const ColumnDesign* c : members) min_legs = std::max(min_legs, c->legs >= 3 ? c->legs : 2u);
     for (const ColumnDesign* c : members)
-        if (!same && c->n_bars == t.n_bars && std::abs(c->bar_d - t.bar_d) < 0.1 && std::abs(c->tie_d - t.tie_d) < 0.1 &&
-            std::max(c->legs_u, c->legs_v) >= min_legs)
+        if (!same && c->n_bars == t.n_bars && std::abs(c->bar_d - t.bar_d) < 0.1 &&
+            std::abs(c->tie_d - t.tie_d) < 0.1 && std::max(c->legs_u, c->legs_v) >= min_legs)
             same = c;
     const auto lay_out = [&](std::uint32_t legs, bool from_record) {
         for (int pass = 0; pass < 8; ++pass) {
@@ -404,7 +408,8 @@ ColumnTypeBars column_type_bars(const Project& p, const std::vector<const Column
     t.clear_min = std::max(40.0, 1.5 * t.bar_d);
     // 3. where the design confined the members, Ash with the legs drawn (§18.7.5.4): more legs,
     // then closer ties down to 75 mm, then a larger hoop, until it holds
-    const bool confined = std::any_of(members.begin(), members.end(), [](const ColumnDesign* c) { return c->ash_req > 0.0; });
+    const bool confined =
+        std::any_of(members.begin(), members.end(), [](const ColumnDesign* c) { return c->ash_req > 0.0; });
     if (special && confined && t.s_lo > 0.0) {
         const double fc = fc_of(p, t.section), fyt = std::max(dp.fy_stirrup, 240.0), cv = dp.cover_column;
         const double ag = t.b * t.h, ach = (t.b - 2 * cv) * (t.h - 2 * cv);
@@ -433,8 +438,9 @@ ColumnTypeBars column_type_bars(const Project& p, const std::vector<const Column
     }
     t.as_prov = t.n_bars * bar_area(t.bar_d);
     if (std::min(t.clear_b, t.clear_h) < t.clear_min - 1e-6)
-        t.failure = std::string(k_no_fit) + ": " + std::to_string(t.n_bars) + "D" + fixed(t.bar_d, 0) + " jarak bersih " +
-                    fixed(std::min(t.clear_b, t.clear_h), 0) + " < " + fixed(t.clear_min, 0) + " mm (SNI 2847 §25.2.3)";
+        t.failure = std::string(k_no_fit) + ": " + std::to_string(t.n_bars) + "D" + fixed(t.bar_d, 0) +
+                    " jarak bersih " + fixed(std::min(t.clear_b, t.clear_h), 0) + " < " + fixed(t.clear_min, 0) +
+                    " mm (SNI 2847 §25.2.3)";
     else if (special && t.hx > k_hx_limit + 1e-6)
         t.failure = "hx " + fixed(t.hx, 0) + " > 350 mm (SNI 2847 §18.7.5.2)";
     // 4. members whose own bars differ: checked with the type's
@@ -530,7 +536,8 @@ std::vector<SlabBars> detail_slabs(const DesignResults& d) {
                    std::abs(t.bar_y_s - s.bar_y_s) < 0.5;
         });
         if (it == out.end()) {
-            out.push_back({"S" + std::to_string(out.size() + 1), {}, s.h_mm, s.bar_x_d, s.bar_x_s, s.bar_y_d, s.bar_y_s});
+            out.push_back(
+                {"S" + std::to_string(out.size() + 1), {}, s.h_mm, s.bar_x_d, s.bar_x_s, s.bar_y_d, s.bar_y_s});
             it = out.end() - 1;
         }
         it->areas.push_back(s.area);
@@ -547,8 +554,8 @@ std::vector<WallBars> detail_walls(const DesignResults& d) {
                    std::abs(t.s_horiz - w.s_horiz) < 0.5 && t.curtains == w.curtains;
         });
         if (it == out.end()) {
-            out.push_back({"W" + std::to_string(out.size() + 1), {}, w.tw, w.d_vert, w.s_vert, w.d_horiz, w.s_horiz,
-                           w.curtains});
+            out.push_back(
+                {"W" + std::to_string(out.size() + 1), {}, w.tw, w.d_vert, w.s_vert, w.d_horiz, w.s_horiz, w.curtains});
             it = out.end() - 1;
         }
         if (std::find(it->areas.begin(), it->areas.end(), w.area) == it->areas.end()) it->areas.push_back(w.area);
@@ -685,8 +692,8 @@ void apply_detailing(const Project& p, DesignResults& d) {
             }
         }
         if (!t.failure.empty())
-            d.notes.push_back("Balok tipe " + t.mark + " (" + std::to_string(t.members.size()) + " elemen): " + t.failure +
-                              " — perbesar lebar balok atau pakai diameter lebih besar.");
+            d.notes.push_back("Balok tipe " + t.mark + " (" + std::to_string(t.members.size()) +
+                              " elemen): " + t.failure + " — perbesar lebar balok atau pakai diameter lebih besar.");
     }
     for (const ColumnTypeBars& t : det->columns) {
         if (t.failure.empty()) continue;

@@ -51,12 +51,12 @@ struct BeamTypeBars {
     double bar_d = 0.0;         // mm, every main bar
     double stirrup_d = 0.0;     // mm
     std::uint32_t stirrup_legs = 2;
-    std::array<BeamZoneBars, 3> zones;   // support I, midspan, support J
-    std::uint32_t n_top_cont = 0;        // top bars through the span
-    std::uint32_t n_bottom_cont = 0;     // bottom bars through the span
+    std::array<BeamZoneBars, 3> zones;      // support I, midspan, support J
+    std::uint32_t n_top_cont = 0;           // top bars through the span
+    std::uint32_t n_bottom_cont = 0;        // bottom bars through the span
     double ld = 0.0, ldh = 0.0, lap = 0.0;  // mm, of bar_d at the type's fc′
-    double ratio = 0.0;            // largest design ratio of the members
-    std::vector<double> flexure;   // per member, largest Mu/φMn of its zones with the type's bars
+    double ratio = 0.0;                     // largest design ratio of the members
+    std::vector<double> flexure;            // per member, largest Mu/φMn of its zones with the type's bars
 };
 
 struct ColumnTypeBars {
@@ -69,8 +69,8 @@ struct ColumnTypeBars {
     double length = 0.0;      // mm, longest member
     double bar_d = 0.0;       // mm
     std::uint32_t n_bars = 0;
-    std::uint32_t n_face_b = 0;  // bars along a face of width b, corners included
-    std::uint32_t n_face_h = 0;  // bars along a face of depth h, corners included
+    std::uint32_t n_face_b = 0;           // bars along a face of width b, corners included
+    std::uint32_t n_face_h = 0;           // bars along a face of depth h, corners included
     double clear_b = 0.0, clear_h = 0.0;  // mm, clear spacing along each face
     double clear_min = 0.0;               // mm, §25.2.3
     double tie_d = 0.0;                   // mm
@@ -88,16 +88,16 @@ struct ColumnTypeBars {
 };
 
 struct SlabBars {
-    std::string mark;                // "S1"
-    std::vector<std::size_t> areas;  // project areas
-    double h = 0.0;                  // mm
+    std::string mark;                                                   // "S1"
+    std::vector<std::size_t> areas;                                     // project areas
+    double h = 0.0;                                                     // mm
     double bar_x_d = 0.0, bar_x_s = 0.0, bar_y_d = 0.0, bar_y_s = 0.0;  // mm
 };
 
 struct WallBars {
-    std::string mark;                // "W1"
-    std::vector<std::size_t> areas;  // project areas
-    double tw = 0.0;                 // mm
+    std::string mark;                                                 // "W1"
+    std::vector<std::size_t> areas;                                   // project areas
+    double tw = 0.0;                                                  // mm
     double d_vert = 0.0, s_vert = 0.0, d_horiz = 0.0, s_horiz = 0.0;  // mm
     std::uint32_t curtains = 1;
 };

@@ -1,7 +1,7 @@
 #include "document/pdf_fonts.hpp"
 
-#include "platform/platform.hpp"
 #include "document/font_face.hpp"
+#include "platform/platform.hpp"
 
 #include <array>
 #include <cstdlib>

@@ -5,9 +5,9 @@
 // Shared by the report PDF and the working-drawing PDF.
 #pragma once
 
-#include "result.hpp"
 #include "document/pdf_fonts.hpp"
 #include "document/svg_raster.hpp"
+#include "result.hpp"
 
 #include <array>
 #include <cstdint>

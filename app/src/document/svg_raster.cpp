@@ -1,7 +1,7 @@
 #include "document/svg_raster.hpp"
 
-#include "platform/platform.hpp"
 #include "document/builtin_fonts.hpp"
+#include "platform/platform.hpp"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

@@ -30,8 +30,9 @@ std::string one_line(std::string s) {
 }  // namespace
 
 std::array<std::string, 7> bar_schedule_cells(const BarScheduleRow& r) {
-    return {one_line(r.mark),           first_chars(one_line(r.shape), 52), fixed(r.dia, 0),
-            fixed(r.length, 0),         std::to_string(r.count),            std::to_string(r.sets),
+    return {one_line(r.mark),        first_chars(one_line(r.shape), 52),
+            fixed(r.dia, 0),         fixed(r.length, 0),
+            std::to_string(r.count), std::to_string(r.sets),
             fixed(r.weight, 1)};
 }
 

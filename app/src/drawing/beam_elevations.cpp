@@ -37,9 +37,12 @@ struct PaperRule {
 };
 PaperRule paper_rule() {
     switch (current_paper()) {
-        case Paper::A3: return {269, 143, 369};  // A3
-        case Paper::A2: return {443, 266, 543};  // A2
-        default: return {690, 440, 790};
+        case Paper::A3:
+            return {269, 143, 369};  // A3
+        case Paper::A2:
+            return {443, 266, 543};  // A2
+        default:
+            return {690, 440, 790};
     }
 }
 
@@ -78,16 +81,19 @@ std::vector<BeamLine> beam_lines(const Project& p, const DesignResults& d, const
                     if (level[k] != L) continue;
                     const Vec3 &a = p.joints[p.frames[k].i].pos, &b = p.joints[p.frames[k].j].pos;
                     const double ca = along_x ? a.y : a.x, cb = along_x ? b.y : b.x;
-                    if (std::abs(ca - lines[g]) <= k_grid_tol && std::abs(cb - lines[g]) <= k_grid_tol) bl.frames.push_back(k);
+                    if (std::abs(ca - lines[g]) <= k_grid_tol && std::abs(cb - lines[g]) <= k_grid_tol)
+                        bl.frames.push_back(k);
                 }
                 if (bl.frames.empty()) continue;
                 const auto start = [&](std::size_t k) {
                     const Vec3 &a = p.joints[p.frames[k].i].pos, &b = p.joints[p.frames[k].j].pos;
                     return along_x ? std::min(a.x, b.x) : std::min(a.y, b.y);
                 };
-                std::stable_sort(bl.frames.begin(), bl.frames.end(), [&](std::size_t u, std::size_t v) { return start(u) < start(v); });
+                std::stable_sort(bl.frames.begin(), bl.frames.end(),
+                                 [&](std::size_t u, std::size_t v) { return start(u) < start(v); });
                 bl.along_x = along_x, bl.grid = g, bl.coord = lines[g], bl.level = L, bl.elevation = levels[L];
-                bl.title = word + " AS " + (along_x ? labels_y[g] : labels_x[g]) + "  (EL. " + fixed(levels[L], 2) + ")";
+                bl.title =
+                    word + " AS " + (along_x ? labels_y[g] : labels_x[g]) + "  (EL. " + fixed(levels[L], 2) + ")";
                 out.push_back(std::move(bl));
             }
         }
@@ -141,13 +147,16 @@ void draw_beam_elevations(DrawingBuild& b) {
     const double pitch = d->beams.empty() ? 50 * s + 1200 : 50 * s + d_max + 900;
     const std::size_t rows = std::size_t(std::max(1.0, std::floor(rule.h_u * s / pitch)));
 
-    const auto along = [&](const BeamLine& bl, std::size_t joint) { return 1000 * (bl.along_x ? p.joints[joint].pos.x : p.joints[joint].pos.y); };
+    const auto along = [&](const BeamLine& bl, std::size_t joint) {
+        return 1000 * (bl.along_x ? p.joints[joint].pos.x : p.joints[joint].pos.y);
+    };
     std::vector<std::pair<double, double>> extent(lines.size());
     double l_max = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         double lo = std::numeric_limits<double>::max(), hi = -lo;
         for (std::size_t k : lines[i].frames)
-            for (std::size_t j : {p.frames[k].i, p.frames[k].j}) lo = std::min(lo, along(lines[i], j)), hi = std::max(hi, along(lines[i], j));
+            for (std::size_t j : {p.frames[k].i, p.frames[k].j})
+                lo = std::min(lo, along(lines[i], j)), hi = std::max(hi, along(lines[i], j));
         extent[i] = {lo, hi};
         l_max = std::max(l_max, hi - lo);
     }
@@ -160,14 +169,16 @@ void draw_beam_elevations(DrawingBuild& b) {
     for (std::size_t sh = 0; sh < sheets; ++sh) {
         report_count({}, sh, sheets);
         if (stop_requested()) return;  // the set is dropped
-        const std::string title = sheets == 1 ? "BALOK MEMANJANG PER AS" : "BALOK MEMANJANG PER AS (" + std::to_string(sh + 1) + ")";
+        const std::string title =
+            sheets == 1 ? "BALOK MEMANJANG PER AS" : "BALOK MEMANJANG PER AS (" + std::to_string(sh + 1) + ")";
         const double x0 = draw_title_block(doc, title, s).first;
         const double w = (paper.width - 40) * s / double(cols);
         for (std::size_t i = 0; i < per_sheet && sh * per_sheet + i < lines.size(); ++i) {
             const std::size_t li = sh * per_sheet + i;
             const BeamLine& bl = lines[li];
             const double y_r = paper.height * s - 33 * s - double(i / cols) * pitch;
-            const double shift = x0 + 25 * s + (double(i % cols) + 0.5) * w - (extent[li].first + extent[li].second) / 2;
+            const double shift =
+                x0 + 25 * s + (double(i % cols) + 0.5) * w - (extent[li].first + extent[li].second) / 2;
             const auto sx = [&](std::size_t joint) { return along(bl, joint) + shift; };
             const auto half = [&](std::size_t joint) { return (bl.along_x ? col_x[joint] : col_y[joint]) / 2; };
             put_text(doc, "S-TITLE", bl.title, extent[li].first + shift, y_r + 15 * s, 3.5 * s, TextAlign::Left);
@@ -183,14 +194,15 @@ void draw_beam_elevations(DrawingBuild& b) {
                 if (n + 1 == bl.frames.size()) supports.push_back(je);
                 const double cs = sx(js), ce = sx(je), hs = half(js), he = half(je);
                 const double a = cs + hs, bb = ce - he;
-                const SectionProps sp = f.section < p.sections.size() ? section_props(p.sections[f.section]) : SectionProps{};
+                const SectionProps sp =
+                    f.section < p.sections.size() ? section_props(p.sections[f.section]) : SectionProps{};
                 const double bw = mm_of(sp.width), h = mm_of(sp.depth);
                 d3 = std::max(d3, h);
                 add_entity(doc, "R-CONC", ent::Line{a, y_r, bb, y_r});
                 add_entity(doc, "R-CONC", ent::Line{a, y_r - h, bb, y_r - h});
                 const std::string label = member_type_label(d, p, k);
-                put_text(doc, "S-LABEL", label + "  " + fixed(bw, 0) + "x" + fixed(h, 0), (a + bb) / 2, y_r + 2 * s, 2.5 * s,
-                         TextAlign::Center);
+                put_text(doc, "S-LABEL", label + "  " + fixed(bw, 0) + "x" + fixed(h, 0), (a + bb) / 2, y_r + 2 * s,
+                         2.5 * s, TextAlign::Center);
                 const auto lay = std::find_if(b.beam_layouts.begin(), b.beam_layouts.end(),
                                               [&](const BeamBarLayout& L) { return L.name == label; });
                 if (lay == b.beam_layouts.end()) continue;
@@ -208,13 +220,16 @@ void draw_beam_elevations(DrawingBuild& b) {
                 if (last) top.push_back({xe, yt - leg});
                 add_entity(doc, "R-BAR", ent::LwPolyline{std::move(top), 0.0, false});
                 if (L.n_top_extra != 0) {
-                    add_entity(doc, "R-BAR", ent::Line{cs - hs + (first ? c : 0.0), yt - g, a + L.top_extra_len, yt - g});
-                    add_entity(doc, "R-BAR", ent::Line{bb - L.top_extra_len, yt - g, ce + he - (last ? c : 0.0), yt - g});
+                    add_entity(doc, "R-BAR",
+                               ent::Line{cs - hs + (first ? c : 0.0), yt - g, a + L.top_extra_len, yt - g});
+                    add_entity(doc, "R-BAR",
+                               ent::Line{bb - L.top_extra_len, yt - g, ce + he - (last ? c : 0.0), yt - g});
                     add_dimension(doc, a, y_r, a + L.top_extra_len, y_r, a, y_r + 9 * s, 0, s, 1, "");
                 }
                 add_entity(doc, "R-BAR", ent::Line{a - 0.7 * hs, yb, bb + 0.7 * he, yb});
                 if (L.n_bottom_extra != 0 && bb - a > 2 * L.bottom_extra_stop)
-                    add_entity(doc, "R-BAR", ent::Line{a + L.bottom_extra_stop, yb + g, bb - L.bottom_extra_stop, yb + g});
+                    add_entity(doc, "R-BAR",
+                               ent::Line{a + L.bottom_extra_stop, yb + g, bb - L.bottom_extra_stop, yb + g});
                 if (L.n_bottom_support_extra != 0) {
                     const double reach_b = std::min(L.bottom_support_extra_len, (bb - a) / 2);
                     add_entity(doc, "R-BAR", ent::Line{a - 0.7 * hs, yb + g, a + reach_b, yb + g});
@@ -233,8 +248,8 @@ void draw_beam_elevations(DrawingBuild& b) {
                     top_text += " / " + std::to_string(L.n_bottom + L.n_bottom_support_extra) + "D" + fixed(L.bar_d, 0);
                 put_text(doc, "R-TEXT", top_text, a + reach, y1, 2.5 * s, TextAlign::Center);
                 put_text(doc, "R-TEXT", top_text, bb - reach, y1, 2.5 * s, TextAlign::Center);
-                put_text(doc, "R-TEXT", std::to_string(L.n_bottom + L.n_bottom_extra) + "D" + fixed(L.bar_d, 0), (a + bb) / 2, y1,
-                         2.5 * s, TextAlign::Center);
+                put_text(doc, "R-TEXT", std::to_string(L.n_bottom + L.n_bottom_extra) + "D" + fixed(L.bar_d, 0),
+                         (a + bb) / 2, y1, 2.5 * s, TextAlign::Center);
                 const std::string ds = "%%c" + fixed(L.stirrup_d, 0) + "-";
                 put_text(doc, "R-TEXT", ds + fixed(L.s_support, 0), a + D / 2, y2, 2.5 * s, TextAlign::Center);
                 put_text(doc, "R-TEXT", ds + fixed(L.s_mid, 0), (a + bb) / 2, y2, 2.5 * s, TextAlign::Center);
@@ -248,8 +263,12 @@ void draw_beam_elevations(DrawingBuild& b) {
                 if (has_col[j]) {
                     const double hw = half(j);
                     add_entity(doc, "S-COLUMN",
-                               ent::LwPolyline{{{x - hw, y_r - d3 - 450}, {x + hw, y_r - d3 - 450}, {x + hw, y_r + 450}, {x - hw, y_r + 450}},
-                                               0.0, true});
+                               ent::LwPolyline{{{x - hw, y_r - d3 - 450},
+                                                {x + hw, y_r - d3 - 450},
+                                                {x + hw, y_r + 450},
+                                                {x - hw, y_r + 450}},
+                                               0.0,
+                                               true});
                 }
                 const std::vector<double>& crossing = bl.along_x ? grid.x : grid.y;
                 if (const auto gi = grid_index(crossing, bl.along_x ? p.joints[j].pos.x : p.joints[j].pos.y)) {
@@ -263,10 +282,11 @@ void draw_beam_elevations(DrawingBuild& b) {
                 add_dimension(doc, centres[k - 1], yd, centres[k], yd, centres[k - 1], yd, 0, s, 1, "");
             }
         }
-        put_text(doc, "S-TEXT",
-                 "Tulangan atas menerus berkait di kolom ujung; tulangan tambahan tumpuan dipotong sesuai ukuran dari muka "
-                 "kolom; sengkang rapat di daerah tumpuan. Potongan melintang: lihat TABEL PENULANGAN BALOK.",
-                 x0 + 25 * s, 79 * s, 2.5 * s, TextAlign::Left);
+        put_text(
+            doc, "S-TEXT",
+            "Tulangan atas menerus berkait di kolom ujung; tulangan tambahan tumpuan dipotong sesuai ukuran dari muka "
+            "kolom; sengkang rapat di daerah tumpuan. Potongan melintang: lihat TABEL PENULANGAN BALOK.",
+            x0 + 25 * s, 79 * s, 2.5 * s, TextAlign::Left);
     }
 }
 

@@ -13,8 +13,8 @@
 namespace tavik {
 
 struct BeamLine {
-    std::string title;  // "BALOK LANTAI 2 AS B  (EL. 4.00)"
-    bool along_x = true;  // on a Y grid line
+    std::string title;     // "BALOK LANTAI 2 AS B  (EL. 4.00)"
+    bool along_x = true;   // on a Y grid line
     std::size_t grid = 0;  // index of that grid line
     double coord = 0.0;    // m, the grid line's coordinate
     std::size_t level = 0;

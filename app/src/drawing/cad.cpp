@@ -67,13 +67,15 @@ void add_dimension(CadDoc& doc, double x1, double y1, double x2, double y2, doub
     block.anonymous = true;
     auto& out = block.entities;
     out.reserve(6);
-    out.push_back(by_block(ent::Line{d1[0] - 1.5 * a * ux, d1[1] - 1.5 * a * uy, d2[0] + 1.5 * a * ux, d2[1] + 1.5 * a * uy}));
+    out.push_back(
+        by_block(ent::Line{d1[0] - 1.5 * a * ux, d1[1] - 1.5 * a * uy, d2[0] + 1.5 * a * ux, d2[1] + 1.5 * a * uy}));
     const double vx = 0.6 * a * (ux - uy), vy = 0.6 * a * (uy + ux);
     const auto side = [&](DrawPt p, DrawPt d) {
         const double ex = d[0] - p[0], ey = d[1] - p[1], len = std::hypot(ex, ey);
         if (len > a) {
             const double e1x = ex / len, e1y = ey / len;
-            out.push_back(by_block(ent::Line{p[0] + a * e1x, p[1] + a * e1y, d[0] + 1.5 * a * e1x, d[1] + 1.5 * a * e1y}));
+            out.push_back(
+                by_block(ent::Line{p[0] + a * e1x, p[1] + a * e1y, d[0] + 1.5 * a * e1x, d[1] + 1.5 * a * e1y}));
         }
         out.push_back(by_block(ent::Line{d[0] - vx, d[1] - vy, d[0] + vx, d[1] + vy}));
     };

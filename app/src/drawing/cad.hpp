@@ -82,9 +82,9 @@ struct AttDef {
     TextAlign align = TextAlign::Left;
 };
 struct Dimension {
-    std::string block;  // its anonymous block
-    std::string style;  // a DimStyle's name
-    std::string text;   // empty: the measured value
+    std::string block;                              // its anonymous block
+    std::string style;                              // a DimStyle's name
+    std::string text;                               // empty: the measured value
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;  // definition points
     double line_x = 0.0, line_y = 0.0;              // on the dimension line
     double text_x = 0.0, text_y = 0.0;              // text middle point

@@ -25,7 +25,8 @@ ent::LwPolyline box(double x0, double y0, double x1, double y1) {
 }
 
 const ColumnDesign* column_design_of(const DesignResults& d, std::size_t frame) {
-    const auto it = std::find_if(d.columns.begin(), d.columns.end(), [&](const ColumnDesign& c) { return c.frame == frame; });
+    const auto it =
+        std::find_if(d.columns.begin(), d.columns.end(), [&](const ColumnDesign& c) { return c.frame == frame; });
     return it == d.columns.end() ? nullptr : &*it;
 }
 
@@ -34,7 +35,8 @@ void column_card(CadDoc& doc, const Project& p, const std::vector<double>& level
     const double c = p.design.cover_column, b = cd.b, h = cd.h;
     const double ah = b / 2 - c - cd.tie_d / 2, bh = h / 2 - c - cd.tie_d / 2, e = c + cd.tie_d + cd.bar_d / 2;
     const double y_top = y + h / 2, y_bot = y - h / 2;
-    put_text(doc, "R-TEXT", "(" + std::to_string(t.members.size()) + " buah, " + column_storey_range(p, levels, t) + ")", x,
+    put_text(doc, "R-TEXT",
+             "(" + std::to_string(t.members.size()) + " buah, " + column_storey_range(p, levels, t) + ")", x,
              y_top + 120, 35, TextAlign::Center);
     add_entity(doc, "R-CONC", box(x - b / 2, y_bot, x + b / 2, y_top));
     add_entity(doc, "R-STIRRUP", box(x - ah, y - bh, x + ah, y + bh));
@@ -48,18 +50,20 @@ void column_card(CadDoc& doc, const Project& p, const std::vector<double>& level
     add_dimension(doc, x + b / 2, y_bot, x + b / 2, y_top, x + b / 2 + 70, y, 90, s, 1, "");
     put_text(doc, "R-TEXT", "KOLOM " + t.name, x, y_top + 200, 50, TextAlign::Center);
     // the type summary of the design run is the record's: its count, size and spacings
-    put_text(doc, "R-TEXT", fixed0(b) + "x" + fixed0(h) + "  " + std::to_string(t.bar_count) + "D" + fixed0(t.bar_dia), x,
-             y_bot - 120, 35, TextAlign::Center);
+    put_text(doc, "R-TEXT", fixed0(b) + "x" + fixed0(h) + "  " + std::to_string(t.bar_count) + "D" + fixed0(t.bar_dia),
+             x, y_bot - 120, 35, TextAlign::Center);
     const auto legs = [](std::uint32_t n) { return std::to_string(n < 3 ? 2u : n); };
     const std::string kaki = "  (" + legs(cd.legs_u) + " x " + legs(cd.legs_v) + " kaki)";
     const double so = t.spacing_in_lo > 0 ? t.spacing_in_lo : t.spacing_outside_lo;
     const std::string tie = "%%c" + fixed0(t.tie_dia) + "-";
     if (t.lo > 0) {
         put_text(doc, "R-TEXT", "Sengkang di lo: " + tie + fixed0(so) + kaki, x, y_bot - 210, 35, TextAlign::Center);
-        put_text(doc, "R-TEXT", "Sengkang luar lo: " + tie + fixed0(t.spacing_outside_lo) + "   lo = " + fixed0(t.lo) + " mm", x,
+        put_text(doc, "R-TEXT",
+                 "Sengkang luar lo: " + tie + fixed0(t.spacing_outside_lo) + "   lo = " + fixed0(t.lo) + " mm", x,
                  y_bot - 300, 35, TextAlign::Center);
     } else {
-        put_text(doc, "R-TEXT", "Sengkang " + tie + fixed0(t.spacing_outside_lo) + kaki, x, y_bot - 210, 35, TextAlign::Center);
+        put_text(doc, "R-TEXT", "Sengkang " + tie + fixed0(t.spacing_outside_lo) + kaki, x, y_bot - 210, 35,
+                 TextAlign::Center);
     }
 }
 
@@ -80,13 +84,14 @@ double root_fc_of(const Project& p, std::size_t section) {
     return std::sqrt(std::max(p.materials[p.sections[section].material].strength / 1000.0, 10.0));
 }
 
-void joint_plan(CadDoc& doc, const Project& p, const DesignResults& d, const ColumnDesign& cd, std::size_t top_joint, DrawPt C,
-                double so, double s) {
+void joint_plan(CadDoc& doc, const Project& p, const DesignResults& d, const ColumnDesign& cd, std::size_t top_joint,
+                DrawPt C, double so, double s) {
     const double b = cd.b, h = cd.h, cc = p.design.cover_column, cb2 = 2 * (p.design.cover_beam + 10);
     const Vec3& T = p.joints[top_joint].pos;
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& f = p.frames[k];
-        if ((f.i != top_joint && f.j != top_joint) || f.i >= p.joints.size() || f.j >= p.joints.size() || is_vertical(p, k).first)
+        if ((f.i != top_joint && f.j != top_joint) || f.i >= p.joints.size() || f.j >= p.joints.size() ||
+            is_vertical(p, k).first)
             continue;
         const auto bd = std::find_if(d.beams.begin(), d.beams.end(), [&](const BeamDesign& r) { return r.frame == k; });
         if (bd == d.beams.end() || bd->zones.empty()) continue;
@@ -95,28 +100,32 @@ void joint_plan(CadDoc& doc, const Project& p, const DesignResults& d, const Col
         const DrawPt u{dx / len, dy / len}, n{-u[1], u[0]};
         const double w = 2.5 * bd->b / 2, face = 2.5 * (std::abs(u[1]) < std::abs(u[0]) ? b : h) / 2;
         for (double side : {-1.0, 1.0})
-            add_entity(doc, "R-CONC", ent::Line{C[0] + face * u[0] + side * w * n[0], C[1] + face * u[1] + side * w * n[1],
-                                                C[0] + 2200 * u[0] + side * w * n[0], C[1] + 2200 * u[1] + side * w * n[1]});
+            add_entity(doc, "R-CONC",
+                       ent::Line{C[0] + face * u[0] + side * w * n[0], C[1] + face * u[1] + side * w * n[1],
+                                 C[0] + 2200 * u[0] + side * w * n[0], C[1] + 2200 * u[1] + side * w * n[1]});
         const std::uint32_t nt = std::min(bd->zones[0].n_top, k_drawn_bar_limit);
         const double g = 2.5 * std::max(bd->b - cb2 - bd->bar_d, 0.0);
         for (std::uint32_t i = 0; i < nt; ++i) {
             const double off = nt == 1 ? 0.0 : g * (double(i) / double(nt - 1) - 0.5);
             const DrawPt from{C[0] - 0.5 * 2.5 * b * u[0] + off * n[0], C[1] - 0.5 * 2.5 * h * u[1] + off * n[1]};
-            add_entity(doc, "R-BAR", ent::Line{from[0], from[1], C[0] + 2100 * u[0] + off * n[0], C[1] + 2100 * u[1] + off * n[1]});
+            add_entity(doc, "R-BAR",
+                       ent::Line{from[0], from[1], C[0] + 2100 * u[0] + off * n[0], C[1] + 2100 * u[1] + off * n[1]});
         }
     }
     add_entity(doc, "R-CONC", box(C[0] - 1.25 * b, C[1] - 1.25 * h, C[0] + 1.25 * b, C[1] + 1.25 * h));
-    add_entity(doc, "R-STIRRUP", box(C[0] - 1.25 * b + 2.5 * cc, C[1] - 1.25 * h + 2.5 * cc, C[0] + 1.25 * b - 2.5 * cc,
-                                     C[1] + 1.25 * h - 2.5 * cc));
+    add_entity(doc, "R-STIRRUP",
+               box(C[0] - 1.25 * b + 2.5 * cc, C[1] - 1.25 * h + 2.5 * cc, C[0] + 1.25 * b - 2.5 * cc,
+                   C[1] + 1.25 * h - 2.5 * cc));
     const double e = cd.tie_d + cc + cd.bar_d / 2, r = 2.5 * cd.bar_d / 2;
     for (const auto& [uu, vv] : rect_bar_positions(b, h, e, std::min(cd.n_bars, k_drawn_bar_limit))) {
         std::vector<DrawPt> gon;
         const double x = C[0] + 2.5 * vv, y = C[1] + 2.5 * uu;
-        for (int k = 0; k < 12; ++k) gon.push_back({x + r * std::cos(k * 30.0 * k_deg), y + r * std::sin(k * 30.0 * k_deg)});
+        for (int k = 0; k < 12; ++k)
+            gon.push_back({x + r * std::cos(k * 30.0 * k_deg), y + r * std::sin(k * 30.0 * k_deg)});
         add_solid_fill(doc, "R-BAR", std::move(gon));
     }
-    add_dimension(doc, C[0] - 1.25 * b, C[1] - 1.25 * h, C[0] + 1.25 * b, C[1] - 1.25 * h, C[0], C[1] - 1.25 * h - 300, 0, 25,
-                  0.4, "");
+    add_dimension(doc, C[0] - 1.25 * b, C[1] - 1.25 * h, C[0] + 1.25 * b, C[1] - 1.25 * h, C[0], C[1] - 1.25 * h - 300,
+                  0, 25, 0.4, "");
     put_text(doc, "R-TEXT", "DENAH HBK (1:" + fixed0(s / 2.5) + ")", C[0], C[1] + 2450, 90, TextAlign::Center);
     put_text(doc, "R-TEXT",
              "sengkang kolom %%c" + fixed0(cd.tie_d) + "-" + fixed0(so) +
@@ -153,7 +162,8 @@ void draw_column_table(DrawingBuild& b) {
     int k = 1;
     double s = 10, xl = 0, xr = 0, yt = 0, yb = 0, x = 0, y = 0;
     const auto start = [&] {
-        const std::string title = k == 1 ? "TABEL PENULANGAN KOLOM" : "TABEL PENULANGAN KOLOM (" + std::to_string(k) + ")";
+        const std::string title =
+            k == 1 ? "TABEL PENULANGAN KOLOM" : "TABEL PENULANGAN KOLOM (" + std::to_string(k) + ")";
         const auto [x0, sc] = draw_title_block(doc, title, paper_scale(10));
         s = sc, xl = x0 + 25 * s, xr = x0 + (paper.width - 15) * s, yt = (paper.height - 15) * s, yb = 75 * s;
         x = xl + 800, y = yt - 1100;
@@ -173,7 +183,8 @@ void draw_column_table(DrawingBuild& b) {
         x += std::max(cd->b, 1400.0) + 900;
     }
     put_text(doc, "S-TEXT",
-             "Sengkang tertutup dengan kait 135 derajat (6db >= 75 mm); sengkang ikat menahan tulangan sesuai SNI 2847 25.7.2.3 / "
+             "Sengkang tertutup dengan kait 135 derajat (6db >= 75 mm); sengkang ikat menahan tulangan sesuai SNI 2847 "
+             "25.7.2.3 / "
              "18.7.5.2.",
              xl, yt, 40, TextAlign::Left);
 }
@@ -196,14 +207,17 @@ void draw_column_joint_sheet(DrawingBuild& b) {
         xL = X0 + 25 * s, xR = X0 + (paper.width - 15) * s, y_sheet = (paper.height - 15) * s;
         x = xL + 2500;
         put_text(doc, "S-TEXT",
-                 "HUBUNGAN BALOK-KOLOM (HBK): sengkang kolom diteruskan di dalam HBK dengan spasi seperti di lo (SNI 2847 18.8.3.1).",
+                 "HUBUNGAN BALOK-KOLOM (HBK): sengkang kolom diteruskan di dalam HBK dengan spasi seperti di lo (SNI "
+                 "2847 18.8.3.1).",
                  xL, y_sheet, 70, TextAlign::Left);
         put_text(doc, "S-TEXT",
-                 "Tulangan balok menerus melewati HBK; tulangan yang berhenti di kolom tepi diangkur dengan kait 90 derajat, ldh "
+                 "Tulangan balok menerus melewati HBK; tulangan yang berhenti di kolom tepi diangkur dengan kait 90 "
+                 "derajat, ldh "
                  "menurut CATATAN UMUM, ujung kait ke arah dalam inti.",
                  xL, y_sheet - 180, 70, TextAlign::Left);
         put_text(doc, "S-TEXT",
-                 "Dimensi kolom pada arah tulangan balok >= 20 db balok terbesar (SNI 2847 18.8.2.3). Kuat geser HBK diperiksa di "
+                 "Dimensi kolom pada arah tulangan balok >= 20 db balok terbesar (SNI 2847 18.8.2.3). Kuat geser HBK "
+                 "diperiksa di "
                  "laporan perhitungan.",
                  xL, y_sheet - 360, 70, TextAlign::Left);
     };
@@ -246,7 +260,8 @@ void draw_column_joint_sheet(DrawingBuild& b) {
         // is drawn as 50 and the count is bounded by the storey height
         const double so_drawn = std::max(so, 50.0), s_drawn = std::max(st, 50.0);
         const double height = y_top - 25 - y0;
-        const std::int64_t cap = std::isfinite(height) && height > 0 ? std::min<std::int64_t>(std::int64_t(height / 50) + 2, 100000) : 0;
+        const std::int64_t cap =
+            std::isfinite(height) && height > 0 ? std::min<std::int64_t>(std::int64_t(height / 50) + 2, 100000) : 0;
         double y = y0 + 50;
         for (std::int64_t n = 0; n < cap && y < y_top - 25; ++n) {
             add_entity(doc, "R-STIRRUP", ent::Line{x - bw / 2 + cc, y, x + bw / 2 - cc, y});
@@ -255,18 +270,22 @@ void draw_column_joint_sheet(DrawingBuild& b) {
         }
         add_dimension(doc, x - bw / 2, y0, x - bw / 2, y_s, x - bw / 2 - 500, y0, 90, 25, 1, "hn = " + fixed0(hn));
         if (lo > 0) {
-            add_dimension(doc, x + bw / 2, y0, x + bw / 2, y0 + lo, x + bw / 2 + 450, y0, 90, 25, 1, "lo " + fixed0(lo));
-            add_dimension(doc, x + bw / 2, y_s - lo, x + bw / 2, y_s, x + bw / 2 + 450, y0, 90, 25, 1, "lo " + fixed0(lo));
+            add_dimension(doc, x + bw / 2, y0, x + bw / 2, y0 + lo, x + bw / 2 + 450, y0, 90, 25, 1,
+                          "lo " + fixed0(lo));
+            add_dimension(doc, x + bw / 2, y_s - lo, x + bw / 2, y_s, x + bw / 2 + 450, y0, 90, 25, 1,
+                          "lo " + fixed0(lo));
         }
-        add_dimension(doc, x + bw / 2, y_l, x + bw / 2, y_l + lap, x + bw / 2 + 800, y0, 90, 25, 1, "lewatan " + fixed0(lap));
-        put_text(doc, "R-TEXT", "KOLOM " + t.name + "  " + fixed0(bw) + "x" + fixed0(hc), x, y_top + 700, 90, TextAlign::Center);
+        add_dimension(doc, x + bw / 2, y_l, x + bw / 2, y_l + lap, x + bw / 2 + 800, y0, 90, 25, 1,
+                      "lewatan " + fixed0(lap));
+        put_text(doc, "R-TEXT", "KOLOM " + t.name + "  " + fixed0(bw) + "x" + fixed0(hc), x, y_top + 700, 90,
+                 TextAlign::Center);
         const std::string tie = "%%c" + fixed0(t.tie_dia) + "-";
         put_text(doc, "R-TEXT",
-                 std::to_string(t.bar_count) + "D" + fixed0(t.bar_dia) + "; sengkang " + tie + fixed0(so) + " di lo dan HBK, " + tie +
-                     fixed0(st) + " di luar lo",
+                 std::to_string(t.bar_count) + "D" + fixed0(t.bar_dia) + "; sengkang " + tie + fixed0(so) +
+                     " di lo dan HBK, " + tie + fixed0(st) + " di luar lo",
                  x, y0 - 600, 60, TextAlign::Center);
-        put_text(doc, "R-TEXT", "sambungan lewatan hanya di setengah tinggi tengah (SNI 2847 18.7.4.3)", x, y0 - 760, 60,
-                 TextAlign::Center);
+        put_text(doc, "R-TEXT", "sambungan lewatan hanya di setengah tinggi tengah (SNI 2847 18.7.4.3)", x, y0 - 760,
+                 60, TextAlign::Center);
         close_detail(doc, column);
         x += bw + 3800;
         if (t.name == d.types.columns.front().name && x + 6000 < xR) {

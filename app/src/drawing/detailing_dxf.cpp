@@ -30,8 +30,9 @@ void beam_zone(std::string& out, const BeamDesign& r, std::size_t k, const BeamT
                 const std::uint32_t n = std::min(face->layers[l].n, k_drawn_bar_limit);
                 const double yb = y + sign * (h / 2 - a - double(l) * (db + 25.0));
                 for (std::uint32_t i = 0; i < n; ++i)
-                    dxf_r12_circle(out, "R-BAR", n == 1 ? x - b / 2 + a : x - b / 2 + a + double(i) * (b - 2 * a) / double(n - 1),
-                                   yb, db / 2);
+                    dxf_r12_circle(out, "R-BAR",
+                                   n == 1 ? x - b / 2 + a : x - b / 2 + a + double(i) * (b - 2 * a) / double(n - 1), yb,
+                                   db / 2);
             }
     } else {
         for (const auto& [count, yb] : {std::pair{z.n_top, y + h / 2 - a}, std::pair{z.n_bot, y - h / 2 + a}}) {
@@ -48,7 +49,8 @@ void beam_zone(std::string& out, const BeamDesign& r, std::size_t k, const BeamT
                      fixed0(ds) + "-" + fixed0(tz ? tz->stirrup_s : z.s));
 }
 
-void column_section(std::string& out, const ColumnDesign& r, const ColumnTypeBars* t, double cover, double x, double y) {
+void column_section(std::string& out, const ColumnDesign& r, const ColumnTypeBars* t, double cover, double x,
+                    double y) {
     ColumnDesign c = r;
     if (t) {
         c.n_bars = t->n_bars;
@@ -64,13 +66,14 @@ void column_section(std::string& out, const ColumnDesign& r, const ColumnTypeBar
     dxf_r12_rect(out, "R-CONC", x, y, b, h);
     dxf_r12_rect(out, "R-STIRRUP", x, y, b - 2 * cover, h - 2 * cover);
     const double e = cover + c.tie_d + c.bar_d / 2;
-    for (const auto& [u, v] : rect_bar_positions(b, h, e, std::min(c.n_bars, k_drawn_bar_limit))) dxf_r12_circle(out, "R-BAR", x + v, y + u, c.bar_d / 2);
+    for (const auto& [u, v] : rect_bar_positions(b, h, e, std::min(c.n_bars, k_drawn_bar_limit)))
+        dxf_r12_circle(out, "R-BAR", x + v, y + u, c.bar_d / 2);
     for (double q : c.crossties_u) dxf_r12_line(out, "R-STIRRUP", x - (b / 2 - e), y + q, x + (b / 2 - e), y + q);
     for (double q : c.crossties_v) dxf_r12_line(out, "R-STIRRUP", x + q, y - (h / 2 - e), x + q, y + (h / 2 - e));
     const std::string name = t ? member_name(t->mark, c.frame) : "C" + std::to_string(c.frame + 1);
     dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 120, 60,
-                 name + " " + fixed0(b) + "x" + fixed0(h) + " " + std::to_string(c.n_bars) + "D" + fixed0(c.bar_d) + " %%c" +
-                     fixed0(c.tie_d) + "-" + fixed0(c.tie_s) + " (" + std::to_string(c.legs_v) + "x" +
+                 name + " " + fixed0(b) + "x" + fixed0(h) + " " + std::to_string(c.n_bars) + "D" + fixed0(c.bar_d) +
+                     " %%c" + fixed0(c.tie_d) + "-" + fixed0(c.tie_s) + " (" + std::to_string(c.legs_v) + "x" +
                      std::to_string(c.legs_u) + " kaki)");
 }
 

@@ -33,7 +33,8 @@ void filled_outline(CadDoc& doc, std::vector<DrawPt> corners) {
 }  // namespace
 
 void draw_column_plan(CadDoc& doc, double x, double y, double a, double b) {
-    filled_outline(doc, {{x - a / 2, y - b / 2}, {x + a / 2, y - b / 2}, {x + a / 2, y + b / 2}, {x - a / 2, y + b / 2}});
+    filled_outline(doc,
+                   {{x - a / 2, y - b / 2}, {x + a / 2, y - b / 2}, {x + a / 2, y + b / 2}, {x - a / 2, y + b / 2}});
 }
 
 void draw_wall_strip(CadDoc& doc, const PlanPlacement& pl, DrawPt a, DrawPt u, double t, double t0, double t1) {
@@ -50,7 +51,8 @@ std::string member_type_label(const DesignResults* design, const Project& p, std
         if (design->detailing) return member_mark(*design->detailing, frame);
         if (auto name = design_type_name(design->types, frame)) return *name;
     }
-    if (frame < p.frames.size() && p.frames[frame].section < p.sections.size()) return p.sections[p.frames[frame].section].name;
+    if (frame < p.frames.size() && p.frames[frame].section < p.sections.size())
+        return p.sections[p.frames[frame].section].name;
     return "";
 }
 
@@ -81,15 +83,17 @@ Extent draw_frame_elevation(CadDoc& doc, const Project& p, double ox, double oz,
             add_entity(doc, "S-BEAM", ent::Line{K[0], K[1], P[0], P[1]});
         } else {
             for (double side : {-0.5, 0.5})
-                add_entity(doc, "R-CONC", ent::Line{K[0] + side * w * n[0], K[1] + side * w * n[1], P[0] + side * w * n[0],
-                                                    P[1] + side * w * n[1]});
+                add_entity(doc, "R-CONC",
+                           ent::Line{K[0] + side * w * n[0], K[1] + side * w * n[1], P[0] + side * w * n[0],
+                                     P[1] + side * w * n[1]});
         }
         if (labels) {
             double angle = std::atan2(dz, dx) / k_deg;
             if (std::abs(angle) > 90.0) angle += 180.0;
             const double off = u + w / 2;
-            add_entity(doc, "S-LABEL", ent::Text{one_based(k), (K[0] + P[0]) / 2 + off * n[0], (K[1] + P[1]) / 2 + off * n[1],
-                                                 0.8 * u, angle, TextAlign::Center});
+            add_entity(doc, "S-LABEL",
+                       ent::Text{one_based(k), (K[0] + P[0]) / 2 + off * n[0], (K[1] + P[1]) / 2 + off * n[1], 0.8 * u,
+                                 angle, TextAlign::Center});
         }
         widen(e, K[0], K[1]);
         widen(e, P[0], P[1]);

@@ -3,8 +3,8 @@
 #include "base/job_context.hpp"
 
 #include "base/text.hpp"
-#include "drawing/sheet_frame.hpp"
 #include "document/pdf_surface.hpp"
+#include "drawing/sheet_frame.hpp"
 
 #include <array>
 #include <cmath>
@@ -62,7 +62,8 @@ fea::Result<std::string> write_drawing_pdf(const DrawingSet& set, const PdfFonts
                 if (++drawn % 256 == 0 && stop_requested()) return fea::fail(std::string(fea::stopped_text));
                 if (i >= set.prims.size()) continue;
                 const Prim& pr = set.prims[i];
-                const std::string_view layer = pr.layer < set.layers.size() ? std::string_view(set.layers[pr.layer]) : "";
+                const std::string_view layer =
+                    pr.layer < set.layers.size() ? std::string_view(set.layers[pr.layer]) : "";
                 const LayerPen pen = layer_pen(layer);
                 const double w = pdf_stroke_width(pen);
                 const Rgb c = colour_of(pen);
@@ -84,7 +85,8 @@ fea::Result<std::string> write_drawing_pdf(const DrawingSet& set, const PdfFonts
                         auto [x, y] = map(pr.x, pr.y);
                         if (pr.centred) {
                             const double half = text_width(fonts, pr.text, size) / 2.0, down = 0.35 * size;
-                            const double r = pr.rotation * std::numbers::pi / 180.0, ux = std::cos(r), uy = -std::sin(r);
+                            const double r = pr.rotation * std::numbers::pi / 180.0, ux = std::cos(r),
+                                         uy = -std::sin(r);
                             // along the baseline back by half the width, across it down by 0.35 size
                             x += -half * ux - down * uy;
                             y += -half * uy + down * ux;

@@ -48,7 +48,8 @@ bool above_base(const DrawingBuild& b) { return b.levels.size() > 1; }
 bool slab_designs(const DrawingBuild& b) { return b.design && !b.design->slabs.empty(); }
 bool beam_types(const DrawingBuild& b) { return b.design && !b.design->types.beams.empty(); }
 bool bar_rows(const DrawingBuild& b) {
-    return b.design && (!b.beam_rows.empty() || !b.column_rows.empty() || !b.slab_rows.empty() || !b.footing_rows.empty());
+    return b.design &&
+           (!b.beam_rows.empty() || !b.column_rows.empty() || !b.slab_rows.empty() || !b.footing_rows.empty());
 }
 bool with_design(const DrawingBuild& b) { return b.design != nullptr; }
 bool column_types(const DrawingBuild& b) { return b.design && !b.design->types.columns.empty(); }
@@ -70,25 +71,25 @@ bool stairs(const DrawingBuild& b) { return has_stair_members(b.project); }
 
 // Steps 3 to 21; their sheet writers come with later sheets of the set.
 const std::array<Step, 19> k_steps{{
-    {has_levels, draw_foundation_plan},  // 3 foundation plan
-    {above_base, draw_level_plans},      // 4 level plans
-    {always, draw_portal_elevations},    // 5 portal elevations
-    {always, draw_beam_elevations},       // 6 beam elevations
-    {slab_designs, draw_slab_plans},        // 7 slab plans
-    {slab_designs, draw_slab_table_sheet},  // 8 slab table
-    {beam_types, draw_beam_table},      // 9 beam table
-    {beam_types, draw_beam_details},      // 10 beam details
-    {bar_rows, draw_bar_schedule},            // 11 bar schedule
-    {with_design, draw_material_quantities},  // 12 material quantities (the writer tests its take-off)
-    {column_types, draw_column_table},        // 13 column table
-    {column_types, draw_column_joint_sheet},  // 14 column and joint detail
-    {footings, draw_footing_sheet},        // 15 spread footings
-    {pile_caps, draw_pile_cap_sheet},      // 16 pile caps
-    {connections, draw_steel_connection_sheet},  // 17 steel connections
-    {coupling_beams, draw_coupling_beam_sheet},  // 18 coupling beams
+    {has_levels, draw_foundation_plan},                // 3 foundation plan
+    {above_base, draw_level_plans},                    // 4 level plans
+    {always, draw_portal_elevations},                  // 5 portal elevations
+    {always, draw_beam_elevations},                    // 6 beam elevations
+    {slab_designs, draw_slab_plans},                   // 7 slab plans
+    {slab_designs, draw_slab_table_sheet},             // 8 slab table
+    {beam_types, draw_beam_table},                     // 9 beam table
+    {beam_types, draw_beam_details},                   // 10 beam details
+    {bar_rows, draw_bar_schedule},                     // 11 bar schedule
+    {with_design, draw_material_quantities},           // 12 material quantities (the writer tests its take-off)
+    {column_types, draw_column_table},                 // 13 column table
+    {column_types, draw_column_joint_sheet},           // 14 column and joint detail
+    {footings, draw_footing_sheet},                    // 15 spread footings
+    {pile_caps, draw_pile_cap_sheet},                  // 16 pile caps
+    {connections, draw_steel_connection_sheet},        // 17 steel connections
+    {coupling_beams, draw_coupling_beam_sheet},        // 18 coupling beams
     {boundary_elements, draw_boundary_element_sheet},  // 19 boundary elements
-    {stairs, draw_stair_sheet},            // 20 stair
-    {always, draw_roof_plan},  // 21 roof plan (drawn for an enabled roof only)
+    {stairs, draw_stair_sheet},                        // 20 stair
+    {always, draw_roof_plan},                          // 21 roof plan (drawn for an enabled roof only)
 }};
 
 void shared_values(DrawingBuild& b) {
@@ -101,8 +102,10 @@ void shared_values(DrawingBuild& b) {
         b.plan_min_x = b.plan_max_x = 1000.0 * p.joints[0].pos.x;
         b.plan_min_y = b.plan_max_y = 1000.0 * p.joints[0].pos.y;
         for (const PJoint& j : p.joints) {
-            b.plan_min_x = std::min(b.plan_min_x, 1000.0 * j.pos.x), b.plan_max_x = std::max(b.plan_max_x, 1000.0 * j.pos.x);
-            b.plan_min_y = std::min(b.plan_min_y, 1000.0 * j.pos.y), b.plan_max_y = std::max(b.plan_max_y, 1000.0 * j.pos.y);
+            b.plan_min_x = std::min(b.plan_min_x, 1000.0 * j.pos.x),
+            b.plan_max_x = std::max(b.plan_max_x, 1000.0 * j.pos.x);
+            b.plan_min_y = std::min(b.plan_min_y, 1000.0 * j.pos.y),
+            b.plan_max_y = std::max(b.plan_max_y, 1000.0 * j.pos.y);
         }
     }
     b.plan_scale = choose_drawing_scale(b.plan_max_x - b.plan_min_x + 8000.0, b.plan_max_y - b.plan_min_y + 8000.0);
@@ -146,7 +149,8 @@ void define_symbol_blocks(CadDoc& doc) {
 bool is_plane_truss(const Project& p) {
     return !p.frames.empty() && p.areas.empty() &&
            std::all_of(p.joints.begin(), p.joints.end(), [](const PJoint& j) { return std::abs(j.pos.y) < 1e-6; }) &&
-           std::any_of(p.frames.begin(), p.frames.end(), [](const PFrame& f) { return f.truss; }) && !p.roof.has_value();
+           std::any_of(p.frames.begin(), p.frames.end(), [](const PFrame& f) { return f.truss; }) &&
+           !p.roof.has_value();
 }
 
 bool has_stair_members(const Project& p) {
@@ -180,7 +184,7 @@ DrawingSetResult build_drawing_set(const DrawingInput& in, DrawingOutput output)
         for (const Step& s : k_steps) {
             const double k = double(&s - k_steps.data()), n = double(k_steps.size());
             const ProgressSpan step(k / n, (k + 1.0) / n);  // a writer of many sheets counts them
-            if (stop_requested()) return {};  // the caller drops a stopped set
+            if (stop_requested()) return {};                // the caller drops a stopped set
             if (s.write && s.drawn(b)) s.write(b);
         }
     }

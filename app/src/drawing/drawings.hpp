@@ -18,14 +18,15 @@ namespace tavik {
 // A slab type of the detailing record as the slab sheets draw it.
 struct SlabPanelType {
     double dia_x = 0.0, spacing_x = 0.0, thickness = 0.0, dia_y = 0.0, spacing_y = 0.0;  // mm
-    std::string mark;                                                                   // "S1"
-    std::vector<std::size_t> areas;                                                     // project areas
+    std::string mark;                                                                    // "S1"
+    std::vector<std::size_t> areas;                                                      // project areas
 };
 
 // What one build shares between its sheets; the document is filled by them.
 struct DrawingBuild {
-    explicit DrawingBuild(const DrawingInput& in)
-        : project(in.project), analysis(in.analysis), design(in.design) { doc.project = &project; }
+    explicit DrawingBuild(const DrawingInput& in) : project(in.project), analysis(in.analysis), design(in.design) {
+        doc.project = &project;
+    }
     CadDoc doc;
     const Project& project;
     const AnalysisOutput* analysis = nullptr;

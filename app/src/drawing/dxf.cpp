@@ -18,18 +18,18 @@ namespace {
 struct LayerRow {
     const char* name;
     const char* linetype;
-    int colour;       // ACI
-    int lineweight;   // 1/100 mm, −3 default
+    int colour;      // ACI
+    int lineweight;  // 1/100 mm, −3 default
 };
 constexpr std::array<LayerRow, 23> k_layers{{
-    {"0", "Continuous", 7, -3},           {"Defpoints", "Continuous", 7, -3},  {"S-VIEWPORT", "Continuous", 8, 9},
-    {"S-FRAME", "Continuous", 7, 50},     {"S-TITLE", "Continuous", 7, 25},    {"S-GRID", "CENTER", 8, 18},
-    {"S-BUBBLE", "Continuous", 2, 25},    {"S-DIM", "Continuous", 3, 18},      {"S-BEAM", "Continuous", 5, 35},
-    {"S-BEAM-HIDDEN", "HIDDEN", 5, 25},   {"S-COLUMN", "Continuous", 1, 50},   {"S-COLUMN-HATCH", "Continuous", 8, 9},
-    {"S-SLAB", "Continuous", 9, 18},      {"S-WALL", "Continuous", 4, 35},     {"S-FOUND", "Continuous", 30, 35},
-    {"S-TEXT", "Continuous", 7, 18},      {"S-LABEL", "Continuous", 4, 25},    {"S-LEVEL", "Continuous", 3, 18},
-    {"R-CONC", "Continuous", 7, 35},      {"R-BAR", "Continuous", 1, 50},      {"R-STIRRUP", "Continuous", 3, 35},
-    {"R-TEXT", "Continuous", 2, 18},      {"S-STAIR", "Continuous", 6, 35},
+    {"0", "Continuous", 7, -3},         {"Defpoints", "Continuous", 7, -3}, {"S-VIEWPORT", "Continuous", 8, 9},
+    {"S-FRAME", "Continuous", 7, 50},   {"S-TITLE", "Continuous", 7, 25},   {"S-GRID", "CENTER", 8, 18},
+    {"S-BUBBLE", "Continuous", 2, 25},  {"S-DIM", "Continuous", 3, 18},     {"S-BEAM", "Continuous", 5, 35},
+    {"S-BEAM-HIDDEN", "HIDDEN", 5, 25}, {"S-COLUMN", "Continuous", 1, 50},  {"S-COLUMN-HATCH", "Continuous", 8, 9},
+    {"S-SLAB", "Continuous", 9, 18},    {"S-WALL", "Continuous", 4, 35},    {"S-FOUND", "Continuous", 30, 35},
+    {"S-TEXT", "Continuous", 7, 18},    {"S-LABEL", "Continuous", 4, 25},   {"S-LEVEL", "Continuous", 3, 18},
+    {"R-CONC", "Continuous", 7, 35},    {"R-BAR", "Continuous", 1, 50},     {"R-STIRRUP", "Continuous", 3, 35},
+    {"R-TEXT", "Continuous", 2, 18},    {"S-STAIR", "Continuous", 6, 35},
 }};
 
 struct LinetypeRow {
@@ -52,8 +52,8 @@ constexpr std::uint32_t k_block_record_table = 0x1, k_layer_table = 0x2, k_style
                         k_view_table = 0x6, k_ucs_table = 0x7, k_vport_table = 0x8, k_appid_table = 0x9,
                         k_dimstyle_table = 0xA, k_root_dict = 0xC, k_group_dict = 0xD, k_plotstyle_dict = 0xE,
                         k_plotstyle_normal = 0xF, k_mline_dict = 0x17, k_mline_standard = 0x18,
-                        k_plotsettings_dict = 0x19, k_layout_dict = 0x1A, k_vport_active = 0x101,
-                        k_first_ltype = 0x102, k_last_fixed = 0x107;
+                        k_plotsettings_dict = 0x19, k_layout_dict = 0x1A, k_vport_active = 0x101, k_first_ltype = 0x102,
+                        k_last_fixed = 0x107;
 
 // The counted handles, issued before any section is written.
 struct Handles {
@@ -123,8 +123,16 @@ void write_dimstyle(DxfWriter& w, std::uint32_t handle, std::string_view name, d
     dxf_real(w, 40, scale);
     groups(w, {{41, "1.5"}, {42, "1.0"}, {43, "7.0"}, {44, "1.5"}, {140, "2.5"}, {141, "0.0"}, {142, "1.2"}});
     dxf_real(w, 144, factor);
-    groups(w, {{147, "0.8"}, {73, "0"}, {74, "0"}, {77, "1"}, {78, "8"}, {172, "1"}, {271, "0"}, {277, "2"},
-               {278, "44"}, {289, "3"}});
+    groups(w, {{147, "0.8"},
+               {73, "0"},
+               {74, "0"},
+               {77, "1"},
+               {78, "8"},
+               {172, "1"},
+               {271, "0"},
+               {277, "2"},
+               {278, "44"},
+               {289, "3"}});
     dxf_handle(w, 340, text_style);
 }
 
@@ -133,11 +141,11 @@ void write_tables(DxfWriter& w, const CadDoc& doc, const Handles& h, std::size_t
     // VPORT
     dxf_table_head(w, "VPORT", k_vport_table, 1);
     record_head(w, "VPORT", k_vport_active, k_vport_table, "AcDbViewportTableRecord");
-    groups(w, {{2, "*Active"}, {70, "0"},   {10, "0.0"}, {20, "0.0"}, {11, "1.0"},      {21, "1.0"}, {12, "0.0"},
-               {22, "0.0"},   {13, "0.0"}, {23, "0.0"}, {14, "10.0"}, {24, "10.0"},     {15, "10.0"}, {25, "10.0"},
-               {16, "0.0"},   {26, "0.0"}, {36, "1.0"}, {17, "0.0"},  {27, "0.0"},      {37, "0.0"}, {40, "100000.0"},
-               {41, "1.4"},   {42, "50.0"}, {43, "0.0"}, {44, "0.0"}, {50, "0.0"},      {51, "0.0"}, {71, "0"},
-               {72, "1000"},  {73, "1"},   {74, "3"},   {75, "0"},    {76, "0"},        {77, "0"},   {78, "0"}});
+    groups(w, {{2, "*Active"}, {70, "0"},    {10, "0.0"}, {20, "0.0"},  {11, "1.0"},  {21, "1.0"},  {12, "0.0"},
+               {22, "0.0"},    {13, "0.0"},  {23, "0.0"}, {14, "10.0"}, {24, "10.0"}, {15, "10.0"}, {25, "10.0"},
+               {16, "0.0"},    {26, "0.0"},  {36, "1.0"}, {17, "0.0"},  {27, "0.0"},  {37, "0.0"},  {40, "100000.0"},
+               {41, "1.4"},    {42, "50.0"}, {43, "0.0"}, {44, "0.0"},  {50, "0.0"},  {51, "0.0"},  {71, "0"},
+               {72, "1000"},   {73, "1"},    {74, "3"},   {75, "0"},    {76, "0"},    {77, "0"},    {78, "0"}});
     dxf_group(w, 0, "ENDTAB");
     // LTYPE
     dxf_table_head(w, "LTYPE", k_ltype_table, k_linetypes.size());
@@ -239,13 +247,15 @@ void write_blocks(DxfWriter& w, const CadDoc& doc, const Handles& h, std::size_t
     dxf_write_block_end(w, h.model_record, false);
     for (std::size_t k = 0; k < n_paper; ++k) {
         dxf_write_block_begin(w, h.paper_records[k], paper_space_name(k), 0, true);
-        if (k >= 1 && k < doc.layouts.size()) viewports[k] = write_layout_entities(w, doc.layouts[k], h.paper_records[k]);
+        if (k >= 1 && k < doc.layouts.size())
+            viewports[k] = write_layout_entities(w, doc.layouts[k], h.paper_records[k]);
         dxf_write_block_end(w, h.paper_records[k], true);
     }
     for (std::size_t k = 0; k < doc.blocks.size(); ++k) {
         const BlockDef& b = doc.blocks[k];
-        const bool attdef = std::any_of(b.entities.begin(), b.entities.end(),
-                                        [](const CadEntity& e) { return std::holds_alternative<ent::AttDef>(e.entity); });
+        const bool attdef = std::any_of(b.entities.begin(), b.entities.end(), [](const CadEntity& e) {
+            return std::holds_alternative<ent::AttDef>(e.entity);
+        });
         dxf_write_block_begin(w, h.block_records[k], b.name, b.anonymous ? 1 : attdef ? 2 : 0, false);
         for (const CadEntity& e : b.entities) dxf_write_entity(w, e, h.block_records[k], false);
         dxf_write_block_end(w, h.block_records[k], false);
@@ -282,8 +292,20 @@ void write_objects(DxfWriter& w, const CadDoc& doc, const Handles& h, std::size_
     dxf_group(w, 0, "MLINESTYLE");
     dxf_handle(w, 5, k_mline_standard);
     dxf_handle(w, 330, k_mline_dict);
-    groups(w, {{100, "AcDbMlineStyle"}, {2, "Standard"}, {70, "0"}, {3, ""}, {62, "256"}, {51, "90.0"}, {52, "90.0"},
-               {71, "2"}, {49, "0.5"}, {62, "256"}, {6, "BYLAYER"}, {49, "-0.5"}, {62, "256"}, {6, "BYLAYER"}});
+    groups(w, {{100, "AcDbMlineStyle"},
+               {2, "Standard"},
+               {70, "0"},
+               {3, ""},
+               {62, "256"},
+               {51, "90.0"},
+               {52, "90.0"},
+               {71, "2"},
+               {49, "0.5"},
+               {62, "256"},
+               {6, "BYLAYER"},
+               {49, "-0.5"},
+               {62, "256"},
+               {6, "BYLAYER"}});
     dxf_write_layout(w, h.model_layout, "Model", 0, 841.0, 594.0, h.model_record, 0, true);
     for (std::size_t k = 0; k < n_paper; ++k) {
         const bool none = doc.layouts.empty();
@@ -303,9 +325,15 @@ std::array<double, 4> extents(const CadDoc& doc) {
     };
     for (const Prim& p : doc.prims) {
         switch (p.kind) {
-            case PrimKind::Line: take(p.x1, p.y1), take(p.x2, p.y2); break;
-            case PrimKind::Circle: take(p.cx, p.cy); break;
-            case PrimKind::Text: take(p.x, p.y); break;
+            case PrimKind::Line:
+                take(p.x1, p.y1), take(p.x2, p.y2);
+                break;
+            case PrimKind::Circle:
+                take(p.cx, p.cy);
+                break;
+            case PrimKind::Text:
+                take(p.x, p.y);
+                break;
             case PrimKind::Quad:
             case PrimKind::Polygon:
                 for (const DrawPt& q : p.points) take(q[0], q[1]);
@@ -404,18 +432,30 @@ void dxf_write_layout(DxfWriter& w, std::uint32_t handle, std::string_view name,
     dxf_handle(w, 5, handle);
     dxf_handle(w, 330, k_layout_dict);
     groups(w, {{100, "AcDbPlotSettings"}, {1, ""}, {2, "DWG To PDF.pc3"}});
-    dxf_group(w, 4, std::fabs(pw - 841.0) < 1.0   ? "ISO_full_bleed_A1_(841.00_x_594.00_MM)"
-                    : std::fabs(pw - 420.0) < 1.0 ? "ISO_full_bleed_A3_(420.00_x_297.00_MM)"
-                    : std::fabs(pw - 594.0) < 1.0 ? "ISO_full_bleed_A2_(594.00_x_420.00_MM)"
-                                                  : "");
+    dxf_group(w, 4,
+              std::fabs(pw - 841.0) < 1.0   ? "ISO_full_bleed_A1_(841.00_x_594.00_MM)"
+              : std::fabs(pw - 420.0) < 1.0 ? "ISO_full_bleed_A3_(420.00_x_297.00_MM)"
+              : std::fabs(pw - 594.0) < 1.0 ? "ISO_full_bleed_A2_(594.00_x_420.00_MM)"
+                                            : "");
     groups(w, {{6, ""}, {40, "0.0"}, {41, "0.0"}, {42, "0.0"}, {43, "0.0"}});
     dxf_real(w, 44, pw);
     dxf_real(w, 45, ph);
-    groups(w, {{46, "0.0"}, {47, "0.0"}, {48, "0.0"}, {49, "0.0"}, {140, "0.0"}, {141, "0.0"}, {142, "1.0"},
-               {143, "1.0"}});
+    groups(
+        w,
+        {{46, "0.0"}, {47, "0.0"}, {48, "0.0"}, {49, "0.0"}, {140, "0.0"}, {141, "0.0"}, {142, "1.0"}, {143, "1.0"}});
     dxf_group(w, 70, model ? "1024" : "688");
-    groups(w, {{72, "1"}, {73, "0"}, {74, "5"}, {7, ""}, {75, "16"}, {76, "0"}, {77, "2"}, {78, "300"}, {147, "1.0"},
-               {148, "0.0"}, {149, "0.0"}, {100, "AcDbLayout"}});
+    groups(w, {{72, "1"},
+               {73, "0"},
+               {74, "5"},
+               {7, ""},
+               {75, "16"},
+               {76, "0"},
+               {77, "2"},
+               {78, "300"},
+               {147, "1.0"},
+               {148, "0.0"},
+               {149, "0.0"},
+               {100, "AcDbLayout"}});
     dxf_group(w, 1, name);
     dxf_group(w, 70, "1");
     dxf_int(w, 71, tab_order);
@@ -425,8 +465,18 @@ void dxf_write_layout(DxfWriter& w, std::uint32_t handle, std::string_view name,
     groups(w, {{12, "0.0"}, {22, "0.0"}, {32, "0.0"}, {14, "0.0"}, {24, "0.0"}, {34, "0.0"}});
     dxf_real(w, 15, pw);
     dxf_real(w, 25, ph);
-    groups(w, {{35, "0.0"}, {146, "0.0"}, {13, "0.0"}, {23, "0.0"}, {33, "0.0"}, {16, "1.0"}, {26, "0.0"}, {36, "0.0"},
-               {17, "0.0"}, {27, "1.0"}, {37, "0.0"}, {76, "1"}});
+    groups(w, {{35, "0.0"},
+               {146, "0.0"},
+               {13, "0.0"},
+               {23, "0.0"},
+               {33, "0.0"},
+               {16, "1.0"},
+               {26, "0.0"},
+               {36, "0.0"},
+               {17, "0.0"},
+               {27, "1.0"},
+               {37, "0.0"},
+               {76, "1"}});
     dxf_handle(w, 330, block_record);
     if (viewport != 0) dxf_handle(w, 331, viewport);
 }

@@ -62,8 +62,9 @@ void dxf_group(DxfWriter& w, int code, std::string_view value) {
             } else if (cp < 0x80) {
                 out += char(cp);
             } else if (cp <= 0xFFFF) {
-                const char esc[] = {'\\', 'U', '+', k_hex[(cp >> 12) & 15], k_hex[(cp >> 8) & 15], k_hex[(cp >> 4) & 15],
-                                    k_hex[cp & 15]};
+                const char esc[] = {
+                    '\\',          'U', '+', k_hex[(cp >> 12) & 15], k_hex[(cp >> 8) & 15], k_hex[(cp >> 4) & 15],
+                    k_hex[cp & 15]};
                 out.append(esc, sizeof esc);
             } else {
                 out += '?';
@@ -106,16 +107,22 @@ void append_escaped(std::string& out, std::string_view raw) {
     const std::string text = clean_control_chars(raw, Breaks::Keep);
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') out += ' ';
+        if (c == '\n')
+            out += ' ';
         else if (c == '\r') {
-        } else if (c < 0x80) out += char(c);
+        } else if (c < 0x80)
+            out += char(c);
         else {
             const std::size_t from = i;
             const char32_t cp = next_code_point(text, i);
-            if (cp == 0x00B0) out += "%%d";
-            else if (cp == 0x00B1) out += "%%p";
-            else if (cp == 0x2300 || cp == 0x00D8) out += "%%c";
-            else out.append(text.substr(from, i - from));
+            if (cp == 0x00B0)
+                out += "%%d";
+            else if (cp == 0x00B1)
+                out += "%%p";
+            else if (cp == 0x2300 || cp == 0x00D8)
+                out += "%%c";
+            else
+                out.append(text.substr(from, i - from));
             continue;
         }
         ++i;
@@ -391,17 +398,18 @@ struct EntityWriter {
         dxf_real(w, 12, v.view_cx);
         dxf_real(w, 22, v.view_cy);
         static constexpr std::pair<int, const char*> fixed_groups[] = {
-            {13, "0.0"}, {23, "0.0"}, {14, "10.0"}, {24, "10.0"}, {15, "10.0"}, {25, "10.0"}, {16, "0.0"},
-            {26, "0.0"}, {36, "1.0"}, {17, "0.0"}, {27, "0.0"}, {37, "0.0"}, {42, "50.0"}, {43, "0.0"}, {44, "0.0"}};
+            {13, "0.0"}, {23, "0.0"}, {14, "10.0"}, {24, "10.0"}, {15, "10.0"}, {25, "10.0"}, {16, "0.0"}, {26, "0.0"},
+            {36, "1.0"}, {17, "0.0"}, {27, "0.0"},  {37, "0.0"},  {42, "50.0"}, {43, "0.0"},  {44, "0.0"}};
         for (const auto& [code, value] : fixed_groups) dxf_group(w, code, value);
         dxf_real(w, 45, v.view_height);
         dxf_group(w, 50, "0.0");
         dxf_group(w, 51, "0.0");
         dxf_group(w, 72, "100");
         dxf_group(w, 90, v.id == 1 ? "557088" : "16384");
-        static constexpr std::pair<int, const char*> tail[] = {
-            {1, ""},      {281, "0"},   {71, "0"},    {74, "0"},    {110, "0.0"}, {120, "0.0"}, {130, "0.0"},
-            {111, "1.0"}, {121, "0.0"}, {131, "0.0"}, {112, "0.0"}, {122, "1.0"}, {132, "0.0"}, {79, "0"}, {146, "0.0"}};
+        static constexpr std::pair<int, const char*> tail[] = {{1, ""},      {281, "0"},   {71, "0"},    {74, "0"},
+                                                               {110, "0.0"}, {120, "0.0"}, {130, "0.0"}, {111, "1.0"},
+                                                               {121, "0.0"}, {131, "0.0"}, {112, "0.0"}, {122, "1.0"},
+                                                               {132, "0.0"}, {79, "0"},    {146, "0.0"}};
         for (const auto& [code, value] : tail) dxf_group(w, code, value);
         return h;
     }

@@ -111,7 +111,8 @@ void dxf_r12_rect(std::string& out, std::string_view layer, double x, double y, 
     dxf_r12_line(out, layer, x0, y1, x0, y0);
 }
 
-void dxf_r12_left_text(std::string& out, std::string_view layer, double x, double y, double height, std::string_view text) {
+void dxf_r12_left_text(std::string& out, std::string_view layer, double x, double y, double height,
+                       std::string_view text) {
     entity(out, "TEXT", layer);
     number(out, "10", x, 2);
     number(out, "20", y, 2);

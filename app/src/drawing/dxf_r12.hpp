@@ -25,7 +25,8 @@ void dxf_r12_rect(std::string& out, std::string_view layer, double x, double y, 
 void dxf_r12_text(std::string& out, std::string_view layer, double x, double y, double height, std::string_view text);
 // One text whose insertion point (x, y) is its left end on the base line; control characters
 // become blanks.
-void dxf_r12_left_text(std::string& out, std::string_view layer, double x, double y, double height, std::string_view text);
+void dxf_r12_left_text(std::string& out, std::string_view layer, double x, double y, double height,
+                       std::string_view text);
 // Closes the ENTITIES section and the file.
 void dxf_r12_end(std::string& out);
 

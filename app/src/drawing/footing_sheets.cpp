@@ -19,8 +19,8 @@ namespace tavik {
 namespace {
 
 constexpr double k_pedestal_rise = 1000.0 * k_soil_cover;  // mm, the footing's pedestal above its top face
-constexpr double k_cap_rise = 800.0;       // mm, a pile cap's
-constexpr double k_row_gap = 400.0;        // mm, between one row's lowest text and the next row's highest
+constexpr double k_cap_rise = 800.0;                       // mm, a pile cap's
+constexpr double k_row_gap = 400.0;  // mm, between one row's lowest text and the next row's highest
 
 void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y, double h, TextAlign align) {
     std::replace(t.begin(), t.end(), '\n', ' ');
@@ -37,7 +37,8 @@ void open_line(CadDoc& doc, std::string_view layer, std::vector<DrawPt> pts) {
 
 // The footing or cap outline in section, open at the pedestal top (`rise` above the top face).
 void section_outline(CadDoc& doc, double x, double B, double cw, double yb, double yt, double rise) {
-    open_line(doc, "R-CONC", {{x - B / 2, yb}, {x + B / 2, yb}, {x + B / 2, yt}, {x + cw / 2, yt}, {x + cw / 2, yt + rise}});
+    open_line(doc, "R-CONC",
+              {{x - B / 2, yb}, {x + B / 2, yb}, {x + B / 2, yt}, {x + cw / 2, yt}, {x + cw / 2, yt + rise}});
     open_line(doc, "R-CONC", {{x - cw / 2, yt + rise}, {x - cw / 2, yt}, {x - B / 2, yt}, {x - B / 2, yb}});
 }
 
@@ -127,7 +128,8 @@ void draw_footing(DrawingBuild& b, const FootingType& t, double x, double yc) {
     // plan
     plan_outline(doc, x, yc, B, L);
     const auto xi = [&](std::size_t i) { return x - B / 2 + 75 + (B - 150) * double(i) / double(n); };
-    for (std::size_t i = 0; i <= n; ++i) add_entity(doc, "R-BAR", ent::Line{xi(i), yc - L / 2 + 75, xi(i), yc + L / 2 - 75});
+    for (std::size_t i = 0; i <= n; ++i)
+        add_entity(doc, "R-BAR", ent::Line{xi(i), yc - L / 2 + 75, xi(i), yc + L / 2 - 75});
     for (std::size_t j = 0; j <= m; ++j) {
         const double yj = yc - L / 2 + 75 + (L - 150) * double(j) / double(m);
         add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, yj, x + B / 2 - 75, yj});
@@ -152,11 +154,14 @@ void draw_footing(DrawingBuild& b, const FootingType& t, double x, double yc) {
     open_line(doc, "R-BAR", {{xb, yt + k_pedestal_rise}, {xb, yh}, {xb + 12 * db, yh}});
     add_dimension(doc, x - B / 2, yb, x + B / 2, yb, x, yb - 350, 0, 25, 1.0, "");
     add_dimension(doc, x + B / 2, yb, x + B / 2, yt, x + B / 2 + 300, ym, 90, 25, 1.0, "");
-    text(doc, "R-TEXT", t.mark + ": " + fixed0(B) + "x" + fixed0(L) + "x" + fixed0(h) + "  D" + fixed0(bar) + "-" + fixed0(sp) + " dua arah (bawah)",
+    text(doc, "R-TEXT",
+         t.mark + ": " + fixed0(B) + "x" + fixed0(L) + "x" + fixed0(h) + "  D" + fixed0(bar) + "-" + fixed0(sp) +
+             " dua arah (bawah)",
          x, yb - 750, 70, TextAlign::Center);
     text(doc, "R-TEXT",
-         "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(db) + " dengan kait 90 (12db), ldh >= " + fixed0(t.dowels.ldh) + " mm; selimut 75 mm", x, yb - 900,
-         55, TextAlign::Center);
+         "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(db) +
+             " dengan kait 90 (12db), ldh >= " + fixed0(t.dowels.ldh) + " mm; selimut 75 mm",
+         x, yb - 900, 55, TextAlign::Center);
 }
 
 void draw_cap(DrawingBuild& b, const FootingType& t, double x, double yc) {
@@ -207,15 +212,16 @@ void draw_cap(DrawingBuild& b, const FootingType& t, double x, double yc) {
     add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, ybar, x + B / 2 - 75, ybar});
     add_dimension(doc, x + B / 2, yb, x + B / 2, yt, x + B / 2 + 300, ym, 90, 25, 1.0, "");
     text(doc, "R-TEXT",
-         t.mark + ": " + fixed0(B) + "x" + fixed0(L) + "x" + fixed0(h) + "; bawah D" + fixed0(t.along_x.d) + "-" + fixed0(t.along_x.s) +
-             " (arah X) / D" + fixed0(t.along_y.d) + "-" + fixed0(t.along_y.s) + " (arah Y)",
+         t.mark + ": " + fixed0(B) + "x" + fixed0(L) + "x" + fixed0(h) + "; bawah D" + fixed0(t.along_x.d) + "-" +
+             fixed0(t.along_x.s) + " (arah X) / D" + fixed0(t.along_y.d) + "-" + fixed0(t.along_y.s) + " (arah Y)",
          x, yb - 1800, 70, TextAlign::Center);
     text(doc, "R-TEXT",
-         "tiang D" + fixed0(D) + " L = " + fixed(p.design.pile_len, 1) + " m masuk pile cap 100 mm; Qa = " + fixed0(c.qa) + " kN/tiang",
+         "tiang D" + fixed0(D) + " L = " + fixed(p.design.pile_len, 1) +
+             " m masuk pile cap 100 mm; Qa = " + fixed0(c.qa) + " kN/tiang",
          x, yb - 1950, 55, TextAlign::Center);
     text(doc, "R-TEXT",
-         "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowel_d) + " dengan kait 90 (12db), ldh >= " +
-             fixed0(t.dowels.ldh) + " mm",
+         "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowel_d) +
+             " dengan kait 90 (12db), ldh >= " + fixed0(t.dowels.ldh) + " mm",
          x, yb - 2100, 55, TextAlign::Center);
 }
 
@@ -261,7 +267,8 @@ std::pair<double, double> draw_kind(DrawingBuild& b, const KindSheet& k) {
         close_detail(doc, one);
     }
     const double xn = first.first + xl;
-    joints_note(doc, "Tidak digambar (" + std::string(k.missing) + " belum ada)", missing, xn, 75 * s + (k.caps ? 220 : 100));
+    joints_note(doc, "Tidak digambar (" + std::string(k.missing) + " belum ada)", missing, xn,
+                75 * s + (k.caps ? 220 : 100));
     joints_note(doc, "Tidak digambar (lebih lebar dari lembar)", too_wide, xn, 75 * s + (k.caps ? 340 : 220));
     return first;
 }
@@ -282,17 +289,18 @@ std::pair<double, double> pedestal_size(const Project& p, std::size_t joint) {
 }
 
 void draw_footing_sheet(DrawingBuild& b) {
-    draw_kind(b, {"DETAIL PONDASI TELAPAK", false, 1800, 2600, 740, 2455, 2500, "ukuran atau jarak tulangan", draw_footing});
+    draw_kind(
+        b, {"DETAIL PONDASI TELAPAK", false, 1800, 2600, 740, 2455, 2500, "ukuran atau jarak tulangan", draw_footing});
 }
 
 void draw_pile_cap_sheet(DrawingBuild& b) {
-    const auto [x0, s] = draw_kind(
-        b, {"DETAIL PILE CAP DAN TIANG", true, 2000, 2800, 790, 3755, 2800, "ukuran, jarak tulangan atau jumlah tiang", draw_cap});
-    text(
-        b.doc, "S-TEXT",
-        "Jarak tiang 3D, jarak tepi >= D. Tulangan tiang dan sambungan ke pile cap sesuai SNI 2847 Pasal 13 dan 18.13 (KDS D-F). "
-        "Daya dukung tiang: lihat laporan perhitungan.",
-        x0 + 25 * s, 75 * s + 100, 63, TextAlign::Left);
+    const auto [x0, s] = draw_kind(b, {"DETAIL PILE CAP DAN TIANG", true, 2000, 2800, 790, 3755, 2800,
+                                       "ukuran, jarak tulangan atau jumlah tiang", draw_cap});
+    text(b.doc, "S-TEXT",
+         "Jarak tiang 3D, jarak tepi >= D. Tulangan tiang dan sambungan ke pile cap sesuai SNI 2847 Pasal 13 dan 18.13 "
+         "(KDS D-F). "
+         "Daya dukung tiang: lihat laporan perhitungan.",
+         x0 + 25 * s, 75 * s + 100, 63, TextAlign::Left);
 }
 
 }  // namespace tavik

@@ -31,10 +31,11 @@ void body(std::vector<std::string>& list, std::string_view text) { list.push_bac
 
 std::vector<std::string> list_a(const Project& p) {
     std::vector<std::string> a{"1. PERATURAN"};
-    for (const char* code : {"SNI 2847:2019 Persyaratan beton struktural untuk bangunan gedung",
-                             "SNI 1726:2019 Tata cara perencanaan ketahanan gempa", "SNI 1727:2020 Beban desain minimum",
-                             "SNI 1729:2020 Spesifikasi bangunan gedung baja struktural",
-                             "SNI 2052:2017 Baja tulangan beton", "SNI 8460:2017 Persyaratan perancangan geoteknik"})
+    for (const char* code :
+         {"SNI 2847:2019 Persyaratan beton struktural untuk bangunan gedung",
+          "SNI 1726:2019 Tata cara perencanaan ketahanan gempa", "SNI 1727:2020 Beban desain minimum",
+          "SNI 1729:2020 Spesifikasi bangunan gedung baja struktural", "SNI 2052:2017 Baja tulangan beton",
+          "SNI 8460:2017 Persyaratan perancangan geoteknik"})
         body(a, code);
     a.emplace_back();
     a.emplace_back("2. MATERIAL");
@@ -83,8 +84,8 @@ std::vector<std::string> list_b(const Project& p, const DesignResults* d) {
         // R, Ω0 and Cd of the system's row; a label of no row keeps the entered values
         const SeismicSystemRow* row = seismic_system_row(s.system_kind);
         const double r = row ? row->r : in.r, omega0 = row ? row->omega0 : in.omega0, cd = row ? row->cd : in.cd;
-        body(b, "Sistem: " + s.system + " (R = " + shortest(r) + ", Omega0 = " + shortest(omega0) + ", Cd = " +
-                    shortest(cd) + ")");
+        body(b, "Sistem: " + s.system + " (R = " + shortest(r) + ", Omega0 = " + shortest(omega0) +
+                    ", Cd = " + shortest(cd) + ")");
         body(b, "rho = " + fixed(in.rho, 1) + "; analisis " +
                     (s.response_spectrum ? "respons spektrum (diskalakan ke 100% V statik)" : "statik ekivalen"));
     } else {
@@ -120,19 +121,20 @@ std::vector<std::string> list_b(const Project& p, const DesignResults* d) {
 
 std::vector<std::string> list_c() {
     std::vector<std::string> c{"8. DETAIL TULANGAN"};
-    for (const char* t : {"Kait standar 90 derajat: perpanjangan 12db; kait 180: 4db >= 65 mm",
-                          "Sengkang dan sengkang ikat: kait gempa 135 derajat, 6db >= 75 mm",
-                          "Sambungan lewatan balok tidak di HBK dan tidak dalam 2h dari muka kolom",
-                          "Sambungan lewatan kolom di setengah tinggi tengah kolom",
-                          "Spasi bersih tulangan >= max(25 mm, db, 4/3 agregat)", "Sengkang pertama 50 mm dari muka tumpuan"})
+    for (const char* t :
+         {"Kait standar 90 derajat: perpanjangan 12db; kait 180: 4db >= 65 mm",
+          "Sengkang dan sengkang ikat: kait gempa 135 derajat, 6db >= 75 mm",
+          "Sambungan lewatan balok tidak di HBK dan tidak dalam 2h dari muka kolom",
+          "Sambungan lewatan kolom di setengah tinggi tengah kolom",
+          "Spasi bersih tulangan >= max(25 mm, db, 4/3 agregat)", "Sengkang pertama 50 mm dari muka tumpuan"})
         body(c, t);
     c.emplace_back();
     c.emplace_back("9. PELAKSANAAN");
-    for (const char* t : {"Ukuran dalam mm, elevasi dalam m, kecuali disebut lain",
-                          "Ukuran harus dicek di lapangan sebelum pelaksanaan",
-                          "Gambar ini dibaca bersama laporan perhitungan struktur",
-                          "Perubahan harus disetujui perencana struktur",
-                          "Bekisting dibongkar setelah beton mencapai kuat yang cukup"})
+    for (const char* t :
+         {"Ukuran dalam mm, elevasi dalam m, kecuali disebut lain",
+          "Ukuran harus dicek di lapangan sebelum pelaksanaan",
+          "Gambar ini dibaca bersama laporan perhitungan struktur", "Perubahan harus disetujui perencana struktur",
+          "Bekisting dibongkar setelah beton mencapai kuat yang cukup"})
         body(c, t);
     c.emplace_back();
     c.emplace_back("10. LEGENDA");
@@ -144,9 +146,12 @@ std::vector<std::string> list_c() {
 
 double text_factor() {
     switch (current_paper()) {
-        case Paper::A3: return 0.72;
-        case Paper::A2: return 0.85;
-        default: return 1.0;
+        case Paper::A3:
+            return 0.72;
+        case Paper::A2:
+            return 0.85;
+        default:
+            return 1.0;
     }
 }
 
@@ -175,8 +180,9 @@ double hook_length(double db, double fy, double fc) { return development_length(
 
 std::string development_length_row(double db, double fy, double fc) {
     const DevelopmentLength l = development_length(db, fc, fy);
-    return "   D" + pad_right(fixed(db, 0), 4) + " " + pad_left(fixed(l.ld, 0), 8) + " " + pad_left(fixed(l.ld_top, 0), 9) +
-           " " + pad_left(fixed(l.ldh, 0), 12) + " " + pad_left(fixed(l.lap_top, 0), 15);
+    return "   D" + pad_right(fixed(db, 0), 4) + " " + pad_left(fixed(l.ld, 0), 8) + " " +
+           pad_left(fixed(l.ld_top, 0), 9) + " " + pad_left(fixed(l.ldh, 0), 12) + " " +
+           pad_left(fixed(l.lap_top, 0), 15);
 }
 
 std::vector<std::vector<std::string>> general_note_lists(const Project& p, const DesignResults* d) {

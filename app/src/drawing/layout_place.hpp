@@ -8,8 +8,8 @@
 // Details are placed before texts, each moved whole. Model mm, with the boxes of layout_check.
 #pragma once
 
-#include "drawing/cad.hpp"
 #include "document/pdf_fonts.hpp"
+#include "drawing/cad.hpp"
 
 #include <cstddef>
 #include <span>
@@ -19,8 +19,8 @@
 namespace tavik {
 
 struct PlacementCount {
-    std::size_t n_moved = 0;   // texts given a new place
-    std::size_t n_stuck = 0;   // texts still in a clash, with no free place within reach
+    std::size_t n_moved = 0;  // texts given a new place
+    std::size_t n_stuck = 0;  // texts still in a clash, with no free place within reach
 };
 
 PlacementCount place_sheet_texts(CadDoc& doc, const PdfFonts& fonts);

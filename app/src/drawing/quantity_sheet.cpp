@@ -60,9 +60,10 @@ void draw_material_quantities(CadDoc& doc, const Quantities& q) {
     }
 
     const double yn = std::min(yc, yr) - 16.0;
-    text("Aturan hitung: balok b x (h - t pelat) x bentang bersih; kolom b x h x tinggi tingkat; pelat luas x tebal; "
-         "pondasi b x l x h; sloof b x h x bentang bersih.",
-         xa, yn, 3.0);
+    text(
+        "Aturan hitung: balok b x (h - t pelat) x bentang bersih; kolom b x h x tinggi tingkat; pelat luas x tebal; "
+        "pondasi b x l x h; sloof b x h x bentang bersih.",
+        xa, yn, 3.0);
     text("Bekisting: sisi yang bersentuhan dengan beton. Volume untuk perkiraan, bukan pengganti RAB.", xa, yn - 6.0,
          3.0);
 

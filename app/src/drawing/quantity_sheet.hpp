@@ -3,8 +3,8 @@
 // lengths and weights of the steel and timber sections, and the notes on how they are counted.
 #pragma once
 
-#include "drawing/drawings.hpp"
 #include "checks/quantities.hpp"
+#include "drawing/drawings.hpp"
 
 namespace tavik {
 

@@ -19,11 +19,17 @@ namespace {
 
 constexpr std::array<std::string_view, 3> k_forms{"Pelana (gable)", "Perisai / limasan (hip)",
                                                   "Sandar / setengah kuda-kuda (mono)"};
-constexpr std::array<std::string_view, 11> k_covers{
-    "Genteng tanah liat/keramik + reng + usuk", "Genteng beton + reng + usuk", "Genteng metal pasir",
-    "Spandek / zincalume 0,35–0,45 mm",         "Seng gelombang BJLS-25",      "Fiber semen gelombang 5 mm",
-    "Sirap kayu + reng + usuk",                 "Sirap aspal (bitumen) + multipleks 12 mm",
-    "uPVC / ASA",                               "Polikarbonat",                "Lainnya (isi manual)"};
+constexpr std::array<std::string_view, 11> k_covers{"Genteng tanah liat/keramik + reng + usuk",
+                                                    "Genteng beton + reng + usuk",
+                                                    "Genteng metal pasir",
+                                                    "Spandek / zincalume 0,35–0,45 mm",
+                                                    "Seng gelombang BJLS-25",
+                                                    "Fiber semen gelombang 5 mm",
+                                                    "Sirap kayu + reng + usuk",
+                                                    "Sirap aspal (bitumen) + multipleks 12 mm",
+                                                    "uPVC / ASA",
+                                                    "Polikarbonat",
+                                                    "Lainnya (isi manual)"};
 constexpr std::array<std::string_view, 4> k_frames{"Baja ringan (kuda-kuda + reng)", "Kayu (kuda-kuda + gording)",
                                                    "Baja profil (WF/CNP + gording)", "Lainnya (isi manual)"};
 
@@ -60,7 +66,8 @@ void draw_plan_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r, c
 
     for (std::size_t f : ring) {
         const PFrame& fr = p.frames[f];
-        const DrawPt a = place(pl, p.joints[fr.i].pos.x, p.joints[fr.i].pos.y), e = place(pl, p.joints[fr.j].pos.x, p.joints[fr.j].pos.y);
+        const DrawPt a = place(pl, p.joints[fr.i].pos.x, p.joints[fr.i].pos.y),
+                     e = place(pl, p.joints[fr.j].pos.x, p.joints[fr.j].pos.y);
         const double dx = e[0] - a[0], dy = e[1] - a[1], len = std::max(std::hypot(dx, dy), 1e-9);
         const double w = section_width_mm(p, fr.section), nx = -dy / len * w / 2, ny = dx / len * w / 2;
         add_entity(doc, "S-BEAM-HIDDEN", ent::Line{a[0] + nx, a[1] + ny, e[0] + nx, e[1] + ny});
@@ -70,7 +77,8 @@ void draw_plan_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r, c
     const std::vector<Segment3> edges = roof_planes(def.form, def.high_at_max, r);
     const std::size_t limit = def.form == 1 ? edges.size() : def.form >= 2 ? 4 : 7;
     for (std::size_t k = 0; k < std::min(limit, edges.size()); ++k) {
-        const DrawPt a = place(pl, edges[k].first.x, edges[k].first.y), e = place(pl, edges[k].second.x, edges[k].second.y);
+        const DrawPt a = place(pl, edges[k].first.x, edges[k].first.y),
+                     e = place(pl, edges[k].second.x, edges[k].second.y);
         if (std::abs(e[0] - a[0]) < 1.0 && std::abs(e[1] - a[1]) < 1.0) continue;
         add_entity(doc, "S-SLAB", ent::Line{a[0], a[1], e[0], e[1]});
     }
@@ -91,7 +99,8 @@ void draw_plan_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r, c
             if (along_x)
                 add_dimension(doc, a[0], a[1], e[0], e[1], starts.front()[0], starts.front()[1] - out, 0.0, s, 1.0, "");
             else
-                add_dimension(doc, a[0], a[1], e[0], e[1], starts.front()[0] - out, starts.front()[1], 90.0, s, 1.0, "");
+                add_dimension(doc, a[0], a[1], e[0], e[1], starts.front()[0] - out, starts.front()[1], 90.0, s, 1.0,
+                              "");
         };
         for (std::size_t k = 0; k + 1 < starts.size(); ++k) chain(starts[k], starts[k + 1], 30 * s);
         if (starts.size() > 2) chain(starts.front(), starts.back(), 35 * s);
@@ -110,20 +119,23 @@ void draw_plan_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r, c
              fixed(std::max(r.truss_spacing, def.spacing), 2) + " m; tritisan " + fixed(def.overhang, 2) +
              " m. KK = kuda-kuda tipikal (lihat DETAIL KUDA-KUDA TIPIKAL).",
          x0 + 30 * s, 84 * s, 2.5 * s, TextAlign::Left);
-    text(doc, "S-TEXT", "Garis putus-putus: balok ring dan as kuda-kuda; garis penuh: tepi atap, bubungan, jurai.", x0 + 30 * s,
-         79 * s, 2.5 * s, TextAlign::Left);
+    text(doc, "S-TEXT", "Garis putus-putus: balok ring dan as kuda-kuda; garis penuh: tepi atap, bubungan, jurai.",
+         x0 + 30 * s, 79 * s, 2.5 * s, TextAlign::Left);
 }
 
 // The truss material of a roof's framing: cold-formed, steel profile, else timber.
 TrussMaterial truss_material_of(const RoofDef& def) {
-    return def.frame == 0 ? TrussMaterial::ColdFormed : def.frame == 2 ? TrussMaterial::HotRolled : TrussMaterial::Timber;
+    return def.frame == 0   ? TrussMaterial::ColdFormed
+           : def.frame == 2 ? TrussMaterial::HotRolled
+                            : TrussMaterial::Timber;
 }
 
 // The typical truss as its own model, or none when the generator fails.
 std::optional<Project> typical_truss(const RoofDef& def, const RoofResult& r, TrussForm form) {
     Project t = new_project();
     default_library(t);
-    const std::size_t dead = find_or_add_case(t, "DEAD", CaseKind::Dead), sdl = find_or_add_case(t, "SDL", CaseKind::SuperDead);
+    const std::size_t dead = find_or_add_case(t, "DEAD", CaseKind::Dead),
+                      sdl = find_or_add_case(t, "SDL", CaseKind::SuperDead);
     TrussParams q;
     const TrussSections& sections = truss_sections(truss_material_of(def));
     q.chord = sections.chord;
@@ -143,13 +155,16 @@ std::optional<Project> typical_truss(const RoofDef& def, const RoofResult& r, Tr
 void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r, const std::vector<std::size_t>& ring) {
     const Project& p = b.project;
     CadDoc& doc = b.doc;
-    const TrussForm form = def.form >= 2 ? TrussForm::HalfTruss : def.frame == 0 ? TrussForm::WebW : TrussForm::KingPost;
+    const TrussForm form = def.form >= 2    ? TrussForm::HalfTruss
+                           : def.frame == 0 ? TrussForm::WebW
+                                            : TrussForm::KingPost;
     const std::optional<Project> truss = typical_truss(def, r, form);
     double top_mm = 0.0;  // the truss's height above its supports
     if (truss)
         for (const PJoint& j : truss->joints) top_mm = std::max(top_mm, 1000.0 * j.pos.z);
     const double length = (2 * r.overhang + r.span) * 1000.0 + 2000.0;
-    const auto [x0, s] = draw_title_block(doc, "DETAIL KUDA-KUDA TIPIKAL DAN ANGKUR", typical_truss_scale(length, top_mm));
+    const auto [x0, s] =
+        draw_title_block(doc, "DETAIL KUDA-KUDA TIPIKAL DAN ANGKUR", typical_truss_scale(length, top_mm));
     const PaperSize& paper = paper_size();
     const double W = paper.width, H = paper.height;
 
@@ -158,15 +173,16 @@ void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r,
         const double ox = x0 + 55 * s + 1000.0 * r.overhang, oy = (H - 135) * s;
         const Extent e = draw_frame_elevation(doc, *truss, ox, oy, false, 3 * s);
         const bool any = e.min_x <= e.max_x;
-        const double xmin = any ? e.min_x : ox, xmax = any ? e.max_x : ox, ymin = any ? e.min_y : oy, ymax = any ? e.max_y : oy;
+        const double xmin = any ? e.min_x : ox, xmax = any ? e.max_x : ox, ymin = any ? e.min_y : oy,
+                     ymax = any ? e.max_y : oy;
         add_dimension(doc, ox, oy, ox + 1000.0 * r.span, oy, ox, ymin - 16 * s, 0.0, s, 1.0, "");
         add_dimension(doc, xmin, ymin, ox, oy, xmin, ymin - 8 * s, 0.0, s, 1.0, "");
         add_dimension(doc, xmax + 6 * s, oy, xmax + 6 * s, ymax, xmax + 16 * s, oy, 90.0, s, 1.0, "");
-        text(doc, "S-LABEL", "KUDA-KUDA TIPIKAL (KK) - " + ascii_upper(truss_form_name(form)), (xmin + xmax) / 2, ymax + 8 * s, 3.5 * s,
-             TextAlign::Center);
+        text(doc, "S-LABEL", "KUDA-KUDA TIPIKAL (KK) - " + ascii_upper(truss_form_name(form)), (xmin + xmax) / 2,
+             ymax + 8 * s, 3.5 * s, TextAlign::Center);
         const double run = 0.18 * 1000.0 * r.span;
-        text(doc, "S-LABEL", fixed(def.slope_deg, 0) + "%%d", ox + run, oy + std::tan(def.slope_deg * k_deg) * run + 6 * s, 2.5 * s,
-             TextAlign::Center);
+        text(doc, "S-LABEL", fixed(def.slope_deg, 0) + "%%d", ox + run,
+             oy + std::tan(def.slope_deg * k_deg) * run + 6 * s, 2.5 * s, TextAlign::Center);
         const TrussSections& sections = truss_sections(truss_material_of(def));
         text(doc, "R-TEXT",
              std::string("Batang tepi: ") + sections.chord + ";  batang pengisi: " + sections.web +
@@ -214,7 +230,8 @@ void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r,
                      : std::string("Tidak ada gaya angkat neto (0,9D + W >= 0)"),
         "Gaya horizontal angin maks = " + fixed(horizontal, 2) + " " + unit,
         "Jenis angkur (baut / strap / dynabolt) sesuai pemasok atau perhitungan sambungan."};
-    for (std::size_t n = 0; n < notes.size(); ++n) text(doc, "R-TEXT", notes[n], xn, top - 6 * s * double(n + 1), 2.5 * s, TextAlign::Left);
+    for (std::size_t n = 0; n < notes.size(); ++n)
+        text(doc, "R-TEXT", notes[n], xn, top - 6 * s * double(n + 1), 2.5 * s, TextAlign::Left);
     close_detail(doc, anchor);
 
     // the reaction table, 495 paper-mm in on A1; on narrower paper as far in as keeps its 140 mm
@@ -223,24 +240,27 @@ void draw_detail_sheet(DrawingBuild& b, const RoofDef& def, const RoofResult& r,
     text(doc, "S-TEXT", "REAKSI TUMPUAN KUDA-KUDA (" + unit + ", + ke bawah)", xt, yt, 3.5 * s, TextAlign::Left);
     constexpr std::array<double, 7> k_cols{0, 16, 32, 48, 62, 76, 120};
     constexpr std::array<const char*, 7> k_heads{"x", "y", "D", "Lr", "R", "W X/Y", "0,9D+W"};
-    for (std::size_t n = 0; n < k_cols.size(); ++n) text(doc, "S-TEXT", k_heads[n], xt + k_cols[n] * s, yh, 2.5 * s, TextAlign::Left);
+    for (std::size_t n = 0; n < k_cols.size(); ++n)
+        text(doc, "S-TEXT", k_heads[n], xt + k_cols[n] * s, yh, 2.5 * s, TextAlign::Left);
     add_entity(doc, "S-TEXT", ent::Line{xt, yh - 1.5 * s, xt + 140 * s, yh - 1.5 * s});
     const std::size_t rows = std::size_t(std::max(4.0, std::floor((yh - 95 * s) / (4.5 * s))));
     double y = yh;
     for (std::size_t n = 0; n < std::min(rows, r.supports.size()); ++n) {
         const RoofSupportRow& row = r.supports[n];
         y = yh - 4.5 * s * double(n + 1);
-        const std::array<std::string, 7> cells{fixed(row.x, 2),    fixed(row.y, 2),    fixed(row.dead, 2),
-                                               fixed(row.live, 2), fixed(row.rain, 2),
-                                               fixed(row.wx_vertical, 2) + "/" + fixed(row.wy_vertical, 2), fixed(row.uplift, 2)};
-        for (std::size_t m = 0; m < cells.size(); ++m) text(doc, "S-TEXT", cells[m], xt + k_cols[m] * s, y, 2.5 * s, TextAlign::Left);
+        const std::array<std::string, 7> cells{
+            fixed(row.x, 2),     fixed(row.y, 2),    fixed(row.dead, 2),
+            fixed(row.live, 2),  fixed(row.rain, 2), fixed(row.wx_vertical, 2) + "/" + fixed(row.wy_vertical, 2),
+            fixed(row.uplift, 2)};
+        for (std::size_t m = 0; m < cells.size(); ++m)
+            text(doc, "S-TEXT", cells[m], xt + k_cols[m] * s, y, 2.5 * s, TextAlign::Left);
     }
     if (r.supports.size() > rows)
-        text(doc, "S-TEXT", "... " + std::to_string(r.supports.size() - rows) + " tumpuan lain: lihat laporan bab 4.1a", xt,
-             y - 5 * s, 2.5 * s, TextAlign::Left);
+        text(doc, "S-TEXT", "... " + std::to_string(r.supports.size() - rows) + " tumpuan lain: lihat laporan bab 4.1a",
+             xt, y - 5 * s, 2.5 * s, TextAlign::Left);
     close_detail(doc, reactions);
-    text(doc, "S-TEXT", "Reaksi per tumpuan kuda-kuda lengkap: lihat laporan perhitungan bab 4.1a.", x0 + 25 * s, 79 * s, 2.5 * s,
-         TextAlign::Left);
+    text(doc, "S-TEXT", "Reaksi per tumpuan kuda-kuda lengkap: lihat laporan perhitungan bab 4.1a.", x0 + 25 * s,
+         79 * s, 2.5 * s, TextAlign::Left);
 }
 
 }  // namespace
@@ -261,7 +281,9 @@ void draw_roof_sheets(DrawingBuild& b, const RoofResult& r) {
     if (!p.roof || !p.roof->enabled || !(r.span > 0.0)) return;
     const RoofDef& def = *p.roof;
     std::vector<std::size_t> ring = top_ring_beams(p).second;
-    std::erase_if(ring, [&](std::size_t f) { return f >= p.frames.size() || p.frames[f].i >= p.joints.size() || p.frames[f].j >= p.joints.size(); });
+    std::erase_if(ring, [&](std::size_t f) {
+        return f >= p.frames.size() || p.frames[f].i >= p.joints.size() || p.frames[f].j >= p.joints.size();
+    });
     draw_plan_sheet(b, def, r, ring);
     draw_detail_sheet(b, def, r, ring);
 }

@@ -62,9 +62,12 @@ Paper current_paper() { return t_paper; }
 
 const PaperSize& paper_size_of(Paper paper) {
     switch (paper) {
-        case Paper::A3: return k_papers[1];
-        case Paper::A2: return k_papers[2];
-        case Paper::A1: break;
+        case Paper::A3:
+            return k_papers[1];
+        case Paper::A2:
+            return k_papers[2];
+        case Paper::A1:
+            break;
     }
     return k_papers[0];
 }
@@ -107,7 +110,8 @@ void fit_title_values(CadDoc& doc) {
         if (a.value.empty() || !(w > room)) continue;
         const double shrink = room / w;
         for (auto p = doc.prims.rbegin(); p != doc.prims.rend(); ++p)
-            if (p->kind == PrimKind::Text && p->text == a.value && std::fabs(p->height - a.height * ins->scale) < 1e-9) {
+            if (p->kind == PrimKind::Text && p->text == a.value &&
+                std::fabs(p->height - a.height * ins->scale) < 1e-9) {
                 p->height *= shrink;
                 break;
             }
@@ -126,7 +130,8 @@ BlockDef title_block_definition() {
     for (std::size_t k = 0; k < k_title_rows.size(); ++k) {
         const double ym = h - row * double(k + 1) + row / 2.0;
         block_add_entity(b.entities, ent::Text{k_title_rows[k].label, 2, ym - 1, 2.2, 0, TextAlign::Left});
-        block_add_entity(b.entities, ent::AttDef{k_title_rows[k].tag, "", 46, ym - 1.2, k == 1 ? 3.2 : 2.6, TextAlign::Left});
+        block_add_entity(b.entities,
+                         ent::AttDef{k_title_rows[k].tag, "", 46, ym - 1.2, k == 1 ? 3.2 : 2.6, TextAlign::Left});
     }
     return b;
 }
@@ -178,17 +183,19 @@ std::pair<double, double> draw_title_block(CadDoc& doc, std::string_view title, 
     // the title on one line within its free width: drawn smaller where its letters are wider than the rule allows
     const std::string text = no_line_feeds(title);
     double height = title_height(utf8_chars(text));
-    if (const double w = text_width(sheet_fonts(), text, 1.4 * height); w > paper.title_width) height *= paper.title_width / w;
+    if (const double w = text_width(sheet_fonts(), text, 1.4 * height); w > paper.title_width)
+        height *= paper.title_width / w;
     add_entity(doc, "S-TITLE", ent::Text{text, x0 + 25 * s, 20 * s, height * s, 0, TextAlign::Left});
-    const std::string scale_line = scaled ? "SKALA 1:" + fixed(s, 0) + " (" + paper.name + ")"
-                                          : std::string("TANPA SKALA (") + paper.name + ")";
+    const std::string scale_line =
+        scaled ? "SKALA 1:" + fixed(s, 0) + " (" + paper.name + ")" : std::string("TANPA SKALA (") + paper.name + ")";
     add_entity(doc, "S-TITLE", ent::Text{scale_line, x0 + 25 * s, 14 * s, 3 * s, 0, TextAlign::Left});
 
     Layout layout;
     layout.name = layout_name(sheet_title);
     layout.paper_width = W;
     layout.paper_height = H;
-    layout.entities.push_back({"0", ent::Viewport{W / 2, H / 2, W / 2, H / 2, 1.1 * W, 1.1 * H, 1.1 * H, 1}, std::nullopt, 1.0});
+    layout.entities.push_back(
+        {"0", ent::Viewport{W / 2, H / 2, W / 2, H / 2, 1.1 * W, 1.1 * H, 1.1 * H, 1}, std::nullopt, 1.0});
     layout.entities.push_back(
         {"S-VIEWPORT", ent::Viewport{W / 2, H / 2, x0 + W * s / 2, H * s / 2, W, H, H * s, 2}, std::nullopt, 1.0});
     doc.layouts.push_back(std::move(layout));
@@ -201,15 +208,24 @@ LayerPen layer_pen(std::string_view layer) {
         LayerPen pen;
     };
     static constexpr std::array<Row, 19> k_pens{{
-        {"S-GRID", {{140, 140, 140}, 0.18f}},   {"S-DIM", {{0, 120, 60}, 0.18f}},
-        {"S-LEVEL", {{0, 120, 60}, 0.18f}},     {"S-SLAB", {{150, 150, 150}, 0.18f}},
-        {"S-BUBBLE", {{60, 60, 60}, 0.25f}},    {"S-LABEL", {{0, 110, 140}, 0.25f}},
-        {"S-TITLE", {{30, 30, 30}, 0.25f}},     {"S-BEAM-HIDDEN", {{20, 60, 170}, 0.25f}},
-        {"R-TEXT", {{150, 100, 0}, 0.25f}},     {"S-BEAM", {{20, 60, 170}, 0.35f}},
-        {"S-WALL", {{60, 140, 160}, 0.35f}},    {"S-FOUND", {{180, 100, 20}, 0.35f}},
-        {"S-STAIR", {{140, 40, 140}, 0.35f}},   {"S-FRAME", {{30, 30, 30}, 0.35f}},
-        {"R-CONC", {{30, 30, 30}, 0.35f}},      {"R-STIRRUP", {{0, 130, 60}, 0.35f}},
-        {"S-COLUMN", {{190, 30, 30}, 0.5f}},    {"R-BAR", {{200, 30, 30}, 0.6f}},
+        {"S-GRID", {{140, 140, 140}, 0.18f}},
+        {"S-DIM", {{0, 120, 60}, 0.18f}},
+        {"S-LEVEL", {{0, 120, 60}, 0.18f}},
+        {"S-SLAB", {{150, 150, 150}, 0.18f}},
+        {"S-BUBBLE", {{60, 60, 60}, 0.25f}},
+        {"S-LABEL", {{0, 110, 140}, 0.25f}},
+        {"S-TITLE", {{30, 30, 30}, 0.25f}},
+        {"S-BEAM-HIDDEN", {{20, 60, 170}, 0.25f}},
+        {"R-TEXT", {{150, 100, 0}, 0.25f}},
+        {"S-BEAM", {{20, 60, 170}, 0.35f}},
+        {"S-WALL", {{60, 140, 160}, 0.35f}},
+        {"S-FOUND", {{180, 100, 20}, 0.35f}},
+        {"S-STAIR", {{140, 40, 140}, 0.35f}},
+        {"S-FRAME", {{30, 30, 30}, 0.35f}},
+        {"R-CONC", {{30, 30, 30}, 0.35f}},
+        {"R-STIRRUP", {{0, 130, 60}, 0.35f}},
+        {"S-COLUMN", {{190, 30, 30}, 0.5f}},
+        {"R-BAR", {{200, 30, 30}, 0.6f}},
         {"S-COLUMN-HATCH", {{200, 200, 200}, 0.09f}},
     }};
     for (const Row& r : k_pens)

@@ -18,10 +18,10 @@ namespace tavik {
 struct PdfFonts;
 
 struct PaperSize {
-    const char* name;      // "A1", "A3", "A2"
-    double width, height;  // mm
-    double title_width;    // free width for the sheet title, mm
-    double area_w, area_h; // drawing area a plan is fitted to, mm
+    const char* name;       // "A1", "A3", "A2"
+    double width, height;   // mm
+    double title_width;     // free width for the sheet title, mm
+    double area_w, area_h;  // drawing area a plan is fitted to, mm
 };
 
 // The sheet paper, valued as the project stores it.

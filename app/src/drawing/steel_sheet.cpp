@@ -53,7 +53,8 @@ std::vector<Detail> chosen_details(const Project& p, const ConnectionResults& c)
         const shape::IShape* beam = i_shape(p, t.beam);
         if (t.bolts == 0 || !t.designed || !beam) continue;
         take(Kind::Shear, k,
-             "T" + std::to_string(t.bolts) + "-" + shortest(t.bolt_d) + "-" + shortest(t.plate_t) + "-" + shortest(t.plate_len),
+             "T" + std::to_string(t.bolts) + "-" + shortest(t.bolt_d) + "-" + shortest(t.plate_t) + "-" +
+                 shortest(t.plate_len),
              {1000.0, beam->h + 1000.0}, 3);
     }
     for (std::size_t k = 0; k < c.end_plates.size(); ++k) {
@@ -62,16 +63,16 @@ std::vector<Detail> chosen_details(const Project& p, const ConnectionResults& c)
         if (!beam || !column) continue;
         const double hp = beam->h + 2.0 * (e.pf + e.ext_edge);
         take(Kind::EndPlate, k,
-             "E" + std::to_string(p.frames[e.beam].section) + "-" + shortest(e.bolt_d) + "-" + shortest(e.plate_t) + "-" +
-                 (e.stiffeners ? "true" : "false"),
+             "E" + std::to_string(p.frames[e.beam].section) + "-" + shortest(e.bolt_d) + "-" + shortest(e.plate_t) +
+                 "-" + (e.stiffeners ? "true" : "false"),
              {1100.0 + column->h + e.plate_t, 1300.0 + hp}, 3);
     }
     for (std::size_t k = 0; k < c.base_plates.size(); ++k) {
         const BasePlateDesign& d = c.base_plates[k];
         if (!(d.plate_b > 0.0)) continue;
         take(Kind::Base, k,
-             "B" + shortest(d.plate_b) + "-" + shortest(d.plate_n) + "-" + shortest(d.plate_t) + "-" + std::to_string(d.anchors) +
-                 "-" + shortest(d.anchor_d),
+             "B" + shortest(d.plate_b) + "-" + shortest(d.plate_n) + "-" + shortest(d.plate_t) + "-" +
+                 std::to_string(d.anchors) + "-" + shortest(d.anchor_d),
              {650.0 + std::max(500.0, d.plate_b), 650.0 + d.plate_n}, 4);
     }
     return out;
@@ -118,12 +119,14 @@ void shear_tab(Pen& pen, const ShearTabConnection& t, const shape::IShape& beam,
     add_dimension(pen.doc, x + wp, yc - Lp / 2, x + wp, yc + Lp / 2, x + wp + 120, yc, 90, pen.s, 1.0, "");
     pen.labels(x + 350, yb - 300,
                {"SG" + std::to_string(number) + " - SAMBUNGAN GESER PELAT TUNGGAL",
-                std::to_string(t.bolts) + " baut " + grade + " M" + fixed0(d) + " jarak " + fixed0(t.pitch) + ", tepi " + fixed0(t.edge),
-                "pelat " + fixed0(wp) + "x" + fixed0(Lp) + "x" + fixed0(t.plate_t) + " BJ37, las sudut " + fixed0(t.weld) + " mm dua sisi E70"});
+                std::to_string(t.bolts) + " baut " + grade + " M" + fixed0(d) + " jarak " + fixed0(t.pitch) +
+                    ", tepi " + fixed0(t.edge),
+                "pelat " + fixed0(wp) + "x" + fixed0(Lp) + "x" + fixed0(t.plate_t) + " BJ37, las sudut " +
+                    fixed0(t.weld) + " mm dua sisi E70"});
 }
 
-void end_plate(Pen& pen, const EndPlateConnection& e, const shape::IShape& beam, const shape::IShape& column, double x, double y,
-               std::size_t number, const std::string& grade) {
+void end_plate(Pen& pen, const EndPlateConnection& e, const shape::IShape& beam, const shape::IShape& column, double x,
+               double y, std::size_t number, const std::string& grade) {
     const double h = beam.h, tf = beam.tf, hc = column.h, tfc = column.tf, tp = e.plate_t, pf = e.pf, d = e.bolt_d;
     const double hp = h + 2 * (pf + e.ext_edge);
     const double yc = y - 300 - hp / 2, pb = yc - hp / 2, pt = yc + hp / 2, xe = x + hc + tp;
@@ -145,13 +148,14 @@ void end_plate(Pen& pen, const EndPlateConnection& e, const shape::IShape& beam,
     add_dimension(pen.doc, xe + 600, pb, xe + 600, pt, xe + 720, yc, 90, pen.s, 1.0, "");
     const bool doubler = e.doubler_t > 0.0;
     const std::string stiffener = "pengaku kolom t >= " + fixed0(std::ceil(tf)) + " mm";
-    pen.labels(
-        x + (tp + hc + 600) / 2, pb - 380,
-        {"SM" + std::to_string(number) + " - PELAT UJUNG 4E (SNI 7972)",
-         "8 baut " + grade + " M" + fixed0(d) + " pratarik; g = " + fixed0(e.gauge) + ", pf = " + fixed0(pf),
-         "pelat " + fixed0(e.plate_b) + "x" + fixed0(hp) + "x" + fixed0(tp) + "; las sayap CJP, las badan " + fixed0(e.web_weld) + " mm dua sisi",
-         e.stiffeners ? (doubler ? stiffener + "; doubler " + fixed0(e.doubler_t) + " mm" : stiffener)
-                      : (doubler ? "doubler zona panel " + fixed0(e.doubler_t) + " mm" : std::string("tanpa pengaku kolom"))});
+    pen.labels(x + (tp + hc + 600) / 2, pb - 380,
+               {"SM" + std::to_string(number) + " - PELAT UJUNG 4E (SNI 7972)",
+                "8 baut " + grade + " M" + fixed0(d) + " pratarik; g = " + fixed0(e.gauge) + ", pf = " + fixed0(pf),
+                "pelat " + fixed0(e.plate_b) + "x" + fixed0(hp) + "x" + fixed0(tp) + "; las sayap CJP, las badan " +
+                    fixed0(e.web_weld) + " mm dua sisi",
+                e.stiffeners ? (doubler ? stiffener + "; doubler " + fixed0(e.doubler_t) + " mm" : stiffener)
+                             : (doubler ? "doubler zona panel " + fixed0(e.doubler_t) + " mm"
+                                        : std::string("tanpa pengaku kolom"))});
 }
 
 void base_plate(Pen& pen, const Project& p, const BasePlateDesign& d, double x, double y, std::size_t number) {
@@ -167,8 +171,10 @@ void base_plate(Pen& pen, const Project& p, const BasePlateDesign& d, double x, 
         } else if (const auto* pipe = std::get_if<shape::Pipe>(&sh)) {
             add_entity(pen.doc, "S-COLUMN", ent::Circle{C[0], C[1], pipe->d / 2});
         } else if (const auto* ish = std::get_if<shape::IShape>(&sh)) {
-            pen.rect("S-COLUMN", C[0] - ish->h / 2, C[1] - ish->bf / 2, C[0] - ish->h / 2 + ish->tf, C[1] + ish->bf / 2);
-            pen.rect("S-COLUMN", C[0] + ish->h / 2 - ish->tf, C[1] - ish->bf / 2, C[0] + ish->h / 2, C[1] + ish->bf / 2);
+            pen.rect("S-COLUMN", C[0] - ish->h / 2, C[1] - ish->bf / 2, C[0] - ish->h / 2 + ish->tf,
+                     C[1] + ish->bf / 2);
+            pen.rect("S-COLUMN", C[0] + ish->h / 2 - ish->tf, C[1] - ish->bf / 2, C[0] + ish->h / 2,
+                     C[1] + ish->bf / 2);
             const double hw = (ish->h - 2 * ish->tf) / 2;
             pen.rect("S-COLUMN", C[0] - hw, C[1] - ish->tw / 2, C[0] + hw, C[1] + ish->tw / 2);
         }
@@ -177,15 +183,19 @@ void base_plate(Pen& pen, const Project& p, const BasePlateDesign& d, double x, 
     for (const auto& [side_x, c] : {std::pair{C[0] - B / 2 + 50, left}, std::pair{C[0] + B / 2 - 50, right}}) {
         const double q = c > 1 ? double(c - 1) : 1.0;
         for (std::size_t i = 0; i < c; ++i)
-            add_entity(pen.doc, "R-BAR", ent::Circle{side_x, C[1] - N / 2 + 50 + (N - 100) * double(i) / q, d.anchor_d / 2 + 3});
+            add_entity(pen.doc, "R-BAR",
+                       ent::Circle{side_x, C[1] - N / 2 + 50 + (N - 100) * double(i) / q, d.anchor_d / 2 + 3});
     }
-    add_dimension(pen.doc, C[0] - B / 2, C[1] + N / 2, C[0] + B / 2, C[1] + N / 2, C[0], C[1] + N / 2 + 100, 0, pen.s, 1.0, "");
-    add_dimension(pen.doc, C[0] + B / 2, C[1] - N / 2, C[0] + B / 2, C[1] + N / 2, C[0] + B / 2 + 100, C[1], 90, pen.s, 1.0, "");
-    pen.labels(C[0], C[1] - N / 2 - 150,
-               {"PD" + std::to_string(number) + " - PELAT DASAR " + fixed0(B) + "x" + fixed0(N) + "x" + fixed0(d.plate_t),
-                std::to_string(d.anchors) + " angkur M" + fixed0(d.anchor_d) + " hef " + fixed0(d.anchor_embed) + "; las " + fixed0(d.weld) +
-                    " mm keliling",
-                "grout tanpa susut 25-50 mm"});
+    add_dimension(pen.doc, C[0] - B / 2, C[1] + N / 2, C[0] + B / 2, C[1] + N / 2, C[0], C[1] + N / 2 + 100, 0, pen.s,
+                  1.0, "");
+    add_dimension(pen.doc, C[0] + B / 2, C[1] - N / 2, C[0] + B / 2, C[1] + N / 2, C[0] + B / 2 + 100, C[1], 90, pen.s,
+                  1.0, "");
+    pen.labels(
+        C[0], C[1] - N / 2 - 150,
+        {"PD" + std::to_string(number) + " - PELAT DASAR " + fixed0(B) + "x" + fixed0(N) + "x" + fixed0(d.plate_t),
+         std::to_string(d.anchors) + " angkur M" + fixed0(d.anchor_d) + " hef " + fixed0(d.anchor_embed) + "; las " +
+             fixed0(d.weld) + " mm keliling",
+         "grout tanpa susut 25-50 mm"});
 }
 
 }  // namespace

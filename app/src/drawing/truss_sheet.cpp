@@ -134,10 +134,11 @@ void draw_truss_detail(DrawingBuild& b) {
             y = yh - 4.5 * S;
             dx += 175.0 * S;
         }
-        const double len = f.i < p.joints.size() && f.j < p.joints.size()
-                               ? std::hypot(p.joints[f.j].pos.x - p.joints[f.i].pos.x, p.joints[f.j].pos.y - p.joints[f.i].pos.y,
-                                            p.joints[f.j].pos.z - p.joints[f.i].pos.z)
-                               : 0.0;
+        const double len =
+            f.i < p.joints.size() && f.j < p.joints.size()
+                ? std::hypot(p.joints[f.j].pos.x - p.joints[f.i].pos.x, p.joints[f.j].pos.y - p.joints[f.i].pos.y,
+                             p.joints[f.j].pos.z - p.joints[f.i].pos.z)
+                : 0.0;
         std::string tension = "-", compression = "-";
         if (!sets.empty()) {
             double tmax = 0.0, cmin = 0.0;
@@ -148,15 +149,20 @@ void draw_truss_detail(DrawingBuild& b) {
                             if (std::isfinite(st[0])) tmax = std::max(tmax, st[0]), cmin = std::min(cmin, st[0]);
             tension = fixed(tmax, 2), compression = fixed(cmin, 2);
         }
-        const std::array<std::string, 6> cells{one_based(k), chords[k] ? "tepi" : "pengisi",
-                                               f.section < p.sections.size() ? p.sections[f.section].name : std::string(),
-                                               fixed(len, 2), tension, compression};
+        const std::array<std::string, 6> cells{
+            one_based(k),
+            chords[k] ? "tepi" : "pengisi",
+            f.section < p.sections.size() ? p.sections[f.section].name : std::string(),
+            fixed(len, 2),
+            tension,
+            compression};
         for (std::size_t c = 0; c < cells.size(); ++c) text(cells[c], xt + dx + k_cols[c] * S, y, 2.5 * S);
         y -= 4.5 * S;
     }
-    text("Gaya batang = selubung kombinasi desain (tarik +, tekan -). Sambungan batang dan angkur tumpuan direncanakan "
-         "sesuai gaya tersebut.",
-         left, 75.0 * S + 4.0 * S, 2.5 * S);
+    text(
+        "Gaya batang = selubung kombinasi desain (tarik +, tekan -). Sambungan batang dan angkur tumpuan direncanakan "
+        "sesuai gaya tersebut.",
+        left, 75.0 * S + 4.0 * S, 2.5 * S);
 }
 
 }  // namespace tavik

@@ -47,7 +47,8 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
     CadDoc& doc = b.doc;
     const auto [x0, s] = draw_title_block(doc, "DETAIL BALOK KOPEL DINDING GESER", paper_scale(25));
     const PaperSize& paper = paper_size();
-    const double xL = x0 + 25 * s, xR = x0 + (paper.width - 15) * s, yT = (paper.height - 15) * s - 500, yB = 75 * s + 400;
+    const double xL = x0 + 25 * s, xR = x0 + (paper.width - 15) * s, yT = (paper.height - 15) * s - 500,
+                 yB = 75 * s + 400;
     double cx = xL + 600, cy = yT, r = 0.0;
     std::vector<std::string> keys;
     const double fy = b.project.design.fy_main;
@@ -73,7 +74,9 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
         add_entity(
             doc, "R-CONC",
             ent::LwPolyline{
-                {{cx, cy}, {cx, ybot}, {xa, ybot}, {xa, yb}, {xb, yb}, {xb, ybot}, {xb + ex, ybot}, {xb + ex, cy}}, 0.0, false});
+                {{cx, cy}, {cx, ybot}, {xa, ybot}, {xa, yb}, {xb, yb}, {xb, ybot}, {xb + ex, ybot}, {xb + ex, cy}},
+                0.0,
+                false});
         add_entity(doc, "R-CONC", ent::Line{xa, yt, xb, yt});
         add_entity(doc, "S-DIM", ent::Line{cx, cy, xb + ex, cy});
         if (c.diagonal) {
@@ -92,8 +95,8 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
 
         const double tx = cx + Wd / 2 - 450, ty = ybot - 500;
         text(doc, "R-TEXT",
-             "BALOK KOPEL " + ascii_upper(c.label) + " (" + fixed(std::trunc(ln), 0) + "x" + fixed(std::trunc(h), 0) + "x" +
-                 whole_number(c.bw) + ")",
+             "BALOK KOPEL " + ascii_upper(c.label) + " (" + fixed(std::trunc(ln), 0) + "x" + fixed(std::trunc(h), 0) +
+                 "x" + whole_number(c.bw) + ")",
              tx, ty, 3 * s, TextAlign::Center);
         std::vector<std::string> notes;
         if (c.diagonal) {
@@ -113,7 +116,8 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
         cx += Wd;
     }
     text(doc, "S-TEXT",
-         "Balok kopel SNI 2847:2019 Pasal 18.10.7. Tulangan diagonal diteruskan ke dalam dinding sejauh 1,25 ld; sengkang "
+         "Balok kopel SNI 2847:2019 Pasal 18.10.7. Tulangan diagonal diteruskan ke dalam dinding sejauh 1,25 ld; "
+         "sengkang "
          "tertutup dengan kait 135 derajat.",
          xL, 75 * s + 100, 2.5 * s, TextAlign::Left);
 }
@@ -180,9 +184,9 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
                                        false});
         }
         text(doc, "R-TEXT",
-             "DINDING " + (mark.empty() ? std::string() : mark + " ") + "(A" + one_based(w.area) + ") t = " + whole_number(t) +
-                 ": ELEMEN BATAS " + whole_number(lbe) +
-                 " mm TIAP UJUNG, TINGGI " + whole_number(be.height) + " mm DARI PENAMPANG KRITIS",
+             "DINDING " + (mark.empty() ? std::string() : mark + " ") + "(A" + one_based(w.area) +
+                 ") t = " + whole_number(t) + ": ELEMEN BATAS " + whole_number(lbe) + " mm TIAP UJUNG, TINGGI " +
+                 whole_number(be.height) + " mm DARI PENAMPANG KRITIS",
              xw + L / 2, y - t / 2 - 250, 3 * s, TextAlign::Center);
         text(doc, "R-TEXT",
              "sengkang tertutup D" + whole_number(be.hoop_d) + "-" + whole_number(be.hoop_s) + " (" +
@@ -194,7 +198,8 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
         y -= t + 1400;
     }
     text(doc, "S-TEXT",
-         "Elemen batas khusus SNI 2847:2019 Pasal 18.10.6: tulangan transversal menerus ke dalam pondasi/pelat sesuai 18.10.6.4; "
+         "Elemen batas khusus SNI 2847:2019 Pasal 18.10.6: tulangan transversal menerus ke dalam pondasi/pelat sesuai "
+         "18.10.6.4; "
          "sambungan lewatan tulangan vertikal di luar daerah elemen batas.",
          xL, 75 * s + 100, 2.5 * s, TextAlign::Left);
 }

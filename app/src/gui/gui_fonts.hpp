@@ -33,6 +33,8 @@ inline constexpr const char* k_mono_font_path = "/usr/share/fonts/truetype/dejav
 // Every character outside Latin-1 that a screen text uses, each baked into every size (the
 // base font holds whole blocks besides). Adding a symbol to a screen text means adding it here;
 // a test reads the sources and holds the two together.
+// (kept by width, not wrapped by the formatter)
+// clang-format off
 inline constexpr const char* k_screen_symbols =
     "·…—×²§Σ→φ–−°✔Ø▦≤±📐⚠Ωρλ▣≥√▥↖γ⇹′³🗑📄⟳✂⁴ψΔ🗐●ⓘ›β⛶☰▶🔍📈🏷〰▤νδ¼🎨⧉⤢⤓◫◎◌◉◇▷╱⊥⇔↺α🗋🗁💾👥"
     "🏠"
@@ -40,6 +42,7 @@ inline constexpr const char* k_screen_symbols =
     "✨✖✏⚙◐○▾▲▮▭■⊔≡≋∑⇩↳↔↓θ÷½🛠🖼🕘🔒📷👁🌙⬚⟲✕✎☑☐☀◔◍▼▸▢⌖⌉⌈⊟⊞⊕∿⇨⇋⇉↻σεт⁺⁻∞⋯•"
     "🔧"
     "\u0304";
+// clang-format on
 
 struct FontStatus {
     bool text_font = false;    // DejaVu Sans loaded (else the built-in font)

@@ -21,7 +21,8 @@ std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, 
     for (const auto& r : rows) {
         out += csv_quoted(r.section < p.sections.size() ? p.sections[r.section].name : std::string());
         out += ',' + std::to_string(r.count);
-        for (const ForceMax* e : {&r.compression, &r.tension, &r.shear2, &r.shear3, &r.torsion, &r.moment2, &r.moment3}) {
+        for (const ForceMax* e :
+             {&r.compression, &r.tension, &r.shear2, &r.shear3, &r.torsion, &r.moment2, &r.moment3}) {
             out += ',' + fixed(e->value, 3);
             out += ',' + std::to_string(e->frame + 1);
             out += ',' + csv_quoted(e->set);

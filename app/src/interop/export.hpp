@@ -28,11 +28,11 @@ inline constexpr std::size_t k_n_workbook_sheets = 10;
 // What the workbook writer reads: the project, its results when present and the tables asked for.
 struct WorkbookInput {
     const Project& project;
-    const AnalysisOutput* analysis = nullptr;  // not owned; none when the analysis failed
-    const DesignResults* design = nullptr;     // not owned
+    const AnalysisOutput* analysis = nullptr;        // not owned; none when the analysis failed
+    const DesignResults* design = nullptr;           // not owned
     std::array<bool, k_n_workbook_sheets> tables{};  // in the order of `k_workbook_sheets`
-    std::size_t result_case = 0;               // the result set the results views show
-    std::size_t max_force_rows = 900000;       // "Gaya elemen" stops here; lowered only by tests
+    std::size_t result_case = 0;                     // the result set the results views show
+    std::size_t max_force_rows = 900000;             // "Gaya elemen" stops here; lowered only by tests
 };
 
 // What a sheet needs besides the project: the result set the results views show, an analysis

@@ -89,10 +89,14 @@ std::string ifc_escape(std::string_view text) {
         if (cp == k_bad_utf8) cp = 0xFFFD;
         if (cp < 0x80) {
             close();
-            if (cp < 0x20 || cp == 0x7F) out += ' ';
-            else if (cp == '\\') out += "\\\\";
-            else if (cp == '\'') out += "''";
-            else out += char(cp);
+            if (cp < 0x20 || cp == 0x7F)
+                out += ' ';
+            else if (cp == '\\')
+                out += "\\\\";
+            else if (cp == '\'')
+                out += "''";
+            else
+                out += char(cp);
             continue;
         }
         const int width = cp > 0xFFFF ? 4 : 2;

@@ -38,8 +38,19 @@ std::optional<std::uint64_t> read_u64(std::string_view s) {
 }
 
 enum class Kind : std::uint8_t {
-    Other, Member, ProductShape, ShapeRep, Polyline, Point, LocalPlacement, Axis3D, Direction,
-    SiUnit, ConversionUnit, UnitAssignment, ProjectRoot
+    Other,
+    Member,
+    ProductShape,
+    ShapeRep,
+    Polyline,
+    Point,
+    LocalPlacement,
+    Axis3D,
+    Direction,
+    SiUnit,
+    ConversionUnit,
+    UnitAssignment,
+    ProjectRoot
 };
 
 Kind kind_of(std::string_view name) {
@@ -80,8 +91,8 @@ struct EntityTable {
     std::vector<Entity> rows;
 
     const Entity* find(std::uint64_t id) const {
-        const auto it = std::lower_bound(rows.begin(), rows.end(), id,
-                                         [](const Entity& e, std::uint64_t v) { return e.id < v; });
+        const auto it =
+            std::lower_bound(rows.begin(), rows.end(), id, [](const Entity& e, std::uint64_t v) { return e.id < v; });
         return it != rows.end() && it->id == id ? &*it : nullptr;
     }
     const Entity* find(std::uint64_t id, Kind kind) const {
@@ -106,8 +117,10 @@ std::optional<std::string> args_fault(std::string_view args) {
             continue;
         }
         if (quoted) continue;
-        if (c == '(') ++depth;
-        else if (c == ')' && --depth < 0) return std::string("tanda kurung tutup berlebih");
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth < 0)
+            return std::string("tanda kurung tutup berlebih");
         else if (c == '#') {
             std::size_t e = k + 1;
             while (e < args.size() && is_digit(args[e])) ++e;
@@ -133,17 +146,19 @@ fea::Result<std::optional<Entity>> read_statement(std::string_view piece, std::s
     if (!number.empty() && number[0] == '+') number.remove_prefix(1);
     const auto id = read_u64(number);
     if (!id)
-        return fea::fail(line_refusal(line, "nomor entitas #" + std::string(number.substr(0, 30)) +
-                                                " bukan bilangan bulat 64 bit"));
+        return fea::fail(
+            line_refusal(line, "nomor entitas #" + std::string(number.substr(0, 30)) + " bukan bilangan bulat 64 bit"));
     const std::string_view rest = trim_white_space(piece.substr(eq + 1));
     const std::size_t open = rest.find('(');
-    if (open == std::string_view::npos) return fea::fail(line_refusal(line, "entitas #" + std::to_string(*id) + " tanpa argumen"));
+    if (open == std::string_view::npos)
+        return fea::fail(line_refusal(line, "entitas #" + std::to_string(*id) + " tanpa argumen"));
     Entity e;
     e.id = *id;
     e.line = line;
     e.name = trim_white_space(rest.substr(0, open));
     e.args = rest.substr(open + 1);
-    if (const auto fault = args_fault(e.args)) return fea::fail(line_refusal(line, "entitas #" + std::to_string(*id) + ": " + *fault));
+    if (const auto fault = args_fault(e.args))
+        return fea::fail(line_refusal(line, "entitas #" + std::to_string(*id) + ": " + *fault));
     while (!e.args.empty() && e.args.back() == ')') e.args.remove_suffix(1);
     e.kind = kind_of(e.name);
     return std::optional<Entity>(e);
@@ -161,9 +176,12 @@ fea::Result<EntityTable> read_entity_table(std::string_view text) {
         std::size_t next = std::string_view::npos;
         if (semi != std::string_view::npos) {
             const std::string_view after = text.substr(semi + 1);
-            if (after.empty() || after == "\r") next = text.size();
-            else if (after[0] == '\n') next = semi + 2;
-            else if (after.size() >= 2 && after[0] == '\r' && after[1] == '\n') next = semi + 3;
+            if (after.empty() || after == "\r")
+                next = text.size();
+            else if (after[0] == '\n')
+                next = semi + 2;
+            else if (after.size() >= 2 && after[0] == '\r' && after[1] == '\n')
+                next = semi + 3;
             if (next == std::string_view::npos) {
                 from = semi + 1;
                 continue;
@@ -173,7 +191,8 @@ fea::Result<EntityTable> read_entity_table(std::string_view text) {
         const std::string_view piece = text.substr(start, end - start);
         const std::size_t lead = piece.find_first_not_of(" \t\r\n");
         const std::size_t at = lead == std::string_view::npos ? end : start + lead;
-        line += std::size_t(std::count(text.begin() + std::ptrdiff_t(counted), text.begin() + std::ptrdiff_t(at), '\n'));
+        line +=
+            std::size_t(std::count(text.begin() + std::ptrdiff_t(counted), text.begin() + std::ptrdiff_t(at), '\n'));
         counted = at;
         auto e = read_statement(piece, line);
         if (!e) return fea::fail(e.error());
@@ -199,10 +218,14 @@ std::vector<std::string_view> attributes(std::string_view args) {
     std::size_t start = 0;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const char c = args[k];
-        if (c == '\'') quoted = !quoted;
-        else if (quoted) continue;
-        else if (c == '(') ++depth;
-        else if (c == ')') depth = std::max(0, depth - 1);
+        if (c == '\'')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')')
+            depth = std::max(0, depth - 1);
         else if (c == ',' && depth == 0) {
             out.push_back(trim_white_space(args.substr(start, k - start)));
             start = k + 1;
@@ -368,8 +391,10 @@ public:
                                  " melingkar atau terlalu dalam; file tidak diimpor.");
             chain.push_back(e);
             const auto a = attributes(e->args);
-            if (unset(a[0])) id.reset();
-            else if (!(id = ref_of(a[0]))) return fea::fail(refusal("Penempatan", *e));
+            if (unset(a[0]))
+                id.reset();
+            else if (!(id = ref_of(a[0])))
+                return fea::fail(refusal("Penempatan", *e));
         }
         for (std::size_t k = chain.size(); k-- > 0;) {
             const Entity& e = *chain[k];
@@ -422,16 +447,17 @@ public:
                 equals_ci(a[3], ".METRE.")) {
                 if (unset(a[2])) return 1.0;
                 static const std::pair<const char*, double> prefixes[] = {
-                    {".EXA.", 1e18},  {".PETA.", 1e15},  {".TERA.", 1e12}, {".GIGA.", 1e9},   {".MEGA.", 1e6},
-                    {".KILO.", 1e3},  {".HECTO.", 1e2},  {".DECA.", 1e1},  {".DECI.", 1e-1},  {".CENTI.", 1e-2},
-                    {".MILLI.", 1e-3}, {".MICRO.", 1e-6}, {".NANO.", 1e-9}, {".PICO.", 1e-12}, {".FEMTO.", 1e-15},
-                    {".ATTO.", 1e-18}};
+                    {".EXA.", 1e18},  {".PETA.", 1e15},  {".TERA.", 1e12},   {".GIGA.", 1e9},
+                    {".MEGA.", 1e6},  {".KILO.", 1e3},   {".HECTO.", 1e2},   {".DECA.", 1e1},
+                    {".DECI.", 1e-1}, {".CENTI.", 1e-2}, {".MILLI.", 1e-3},  {".MICRO.", 1e-6},
+                    {".NANO.", 1e-9}, {".PICO.", 1e-12}, {".FEMTO.", 1e-15}, {".ATTO.", 1e-18}};
                 for (const auto& [p, f] : prefixes)
                     if (equals_ci(a[2], p)) return f;
             }
             if (u->kind == Kind::ConversionUnit && a.size() >= 3 && equals_ci(a[1], ".LENGTHUNIT.")) {
                 std::string_view name = a[2];
-                if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
+                if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
+                    name = name.substr(1, name.size() - 2);
                 name = trim_white_space(name);
                 if (equals_ci(name, "FOOT") || equals_ci(name, "FEET")) return 0.3048;
                 if (equals_ci(name, "INCH")) return 0.0254;
@@ -497,7 +523,9 @@ std::string step_string(std::string_view args, std::size_t& pos) {
                 } else {
                     break;
                 }
-            if (rest.substr(q).size() >= 4 && rest[q] == '\\' && upper(rest[q + 1]) == 'X' && rest[q + 2] == '0' && rest[q + 3] == '\\') q += 4;
+            if (rest.substr(q).size() >= 4 && rest[q] == '\\' && upper(rest[q + 1]) == 'X' && rest[q + 2] == '0' &&
+                rest[q + 3] == '\\')
+                q += 4;
             k += q;
         } else if (rest.size() >= 4 && upper(rest[1]) == 'S' && rest[2] == '\\') {
             append_utf8(out, char32_t(static_cast<unsigned char>(rest[3]) | 0x80));
@@ -602,8 +630,10 @@ fea::Result<ModelImport> import_ifc_model(std::string_view text) {
             continue;
         }
         const std::size_t section = find_or_add_section(p, section_names, name);
-        if (add_imported_member(p, look, from, to, section)) ++out.members;
-        else leave_out(k_member_repeated);
+        if (add_imported_member(p, look, from, to, section))
+            ++out.members;
+        else
+            leave_out(k_member_repeated);
     }
     if (out.members == 0) {
         // members that have no axis at all are what the general message says

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <set>
 
@@ -50,7 +50,8 @@ std::size_t find_or_add_section(Project& p, std::string_view name) {
     return add_default_section(p, name);
 }
 
-std::size_t find_or_add_section(Project& p, std::unordered_map<std::string, std::size_t>& names, std::string_view name) {
+std::size_t find_or_add_section(Project& p, std::unordered_map<std::string, std::size_t>& names,
+                                std::string_view name) {
     if (names.empty())
         for (std::size_t k = 0; k < p.sections.size(); ++k) names.emplace(p.sections[k].name, k);
     const std::string key(name);
@@ -84,7 +85,8 @@ namespace {
 std::string listed(const std::vector<std::string>& items) {
     std::string out;
     for (std::size_t k = 0; k < items.size() && k < k_listed_refusals; ++k) out += "\n" + items[k];
-    if (items.size() > k_listed_refusals) out += "\n… dan " + std::to_string(items.size() - k_listed_refusals) + " lainnya";
+    if (items.size() > k_listed_refusals)
+        out += "\n… dan " + std::to_string(items.size() - k_listed_refusals) + " lainnya";
     return out;
 }
 
@@ -137,8 +139,10 @@ std::optional<double> read_import_number(std::string_view s) {
     if (k < body.size() && body[k] == '.') {
         ++k;
         while (k < body.size() && is_digit(body[k])) {
-            if (!nonzero && body[k] != '0') nonzero = true;
-            else if (!nonzero) --lead;
+            if (!nonzero && body[k] != '0')
+                nonzero = true;
+            else if (!nonzero)
+                --lead;
             ++k;
             ++frac_digits;
         }
@@ -176,17 +180,20 @@ namespace {
 std::optional<double> number_of(const Json* v) {
     if (!v) return std::nullopt;
     switch (v->kind()) {
-        case JsonKind::UInt: return double(std::get<std::uint64_t>(v->v));
-        case JsonKind::Int: return double(std::get<std::int64_t>(v->v));
-        case JsonKind::Float: return std::get<double>(v->v);
-        default: return std::nullopt;
+        case JsonKind::UInt:
+            return double(std::get<std::uint64_t>(v->v));
+        case JsonKind::Int:
+            return double(std::get<std::int64_t>(v->v));
+        case JsonKind::Float:
+            return std::get<double>(v->v);
+        default:
+            return std::nullopt;
     }
 }
 
 // The first key of the pair when present (its text, or `fallback` when it holds none), else the
 // second likewise.
-std::string text_of_pair(const JsonObject& o, std::string_view first, std::string_view second,
-                         const char* fallback) {
+std::string text_of_pair(const JsonObject& o, std::string_view first, std::string_view second, const char* fallback) {
     const Json* v = o.find(first);
     if (!v) v = o.find(second);
     return v && v->is_string() ? v->string() : std::string(fallback);
@@ -290,7 +297,8 @@ fea::Result<SteelLibraryImport> import_steel_library(std::string_view text) {
     }
     if (out.rows.empty()) {
         std::string why = k_library_no_profiles;
-        if (!out.refused.empty()) why += " (" + std::to_string(out.refused.size()) + " ditolak; " + out.refused.front() + ")";
+        if (!out.refused.empty())
+            why += " (" + std::to_string(out.refused.size()) + " ditolak; " + out.refused.front() + ")";
         return fea::fail(why);
     }
     return out;

@@ -51,7 +51,7 @@ struct Story {
 };
 
 struct LineRow {
-    std::string first, second;   // point labels
+    std::string first, second;    // point labels
     std::optional<double> count;  // stories the line spans downwards
     bool column = false;
 };
@@ -176,9 +176,9 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
         const std::string& head = t[0];
         if (equals_ci(head, "LINE")) {
             // The end labels are tokens 4 and 5; a row without the fifth gives nothing.
-            if (t.size() >= 5 &&
-                (equals_ci(t[2], "beam") || equals_ci(t[2], "brace") || equals_ci(t[2], "column"))) {
-                LineRow r{t[3], t[4], t.size() >= 6 ? read_import_number(t[5]) : std::nullopt, equals_ci(t[2], "column")};
+            if (t.size() >= 5 && (equals_ci(t[2], "beam") || equals_ci(t[2], "brace") || equals_ci(t[2], "column"))) {
+                LineRow r{t[3], t[4], t.size() >= 6 ? read_import_number(t[5]) : std::nullopt,
+                          equals_ci(t[2], "column")};
                 records.push_back({MemberRecord::From::EtabsLine, r.first, r.second, number});
                 lines[t[1]] = std::move(r);
             }
@@ -198,7 +198,8 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
                 refused = at_line(number) + "tinggi lantai " + quoted(st.name) + " = " + number_text(*st.height) +
                           ", harus lebih dari 0; file tidak diimpor.";
             else if (st.elevation && !std::isfinite(*st.elevation))
-                refused = at_line(number) + "elevasi lantai " + quoted(st.name) + " tidak berhingga; file tidak diimpor.";
+                refused =
+                    at_line(number) + "elevasi lantai " + quoted(st.name) + " tidak berhingga; file tidak diimpor.";
             stories.push_back(std::move(st));
             return;
         }
@@ -228,8 +229,10 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
         if (equals_ci(head, "frame")) {
             const std::string* i = token_after(t, "JointI");
             const std::string* j = token_after(t, "JointJ");
-            if (i && j) records.push_back({MemberRecord::From::SapFrame, *i, *j, number});
-            else out.left_out.push_back(at_line(number) + "frame " + quoted(t[1]) + " tanpa JointI dan JointJ");
+            if (i && j)
+                records.push_back({MemberRecord::From::SapFrame, *i, *j, number});
+            else
+                out.left_out.push_back(at_line(number) + "frame " + quoted(t[1]) + " tanpa JointI dan JointJ");
         }
     });
     if (refused) return fea::fail(*refused);
@@ -254,7 +257,8 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
                              (k + 1 < stories.size() ? " tanpa ELEV dan tanpa HEIGHT" : " terbawah tanpa ELEV") +
                              "; elevasinya tidak dapat ditentukan, file tidak diimpor.");
         if (!std::isfinite(*z))
-            return fea::fail(at_line(s.line) + "elevasi lantai " + quoted(s.name) + " tidak berhingga; file tidak diimpor.");
+            return fea::fail(at_line(s.line) + "elevasi lantai " + quoted(s.name) +
+                             " tidak berhingga; file tidak diimpor.");
         elevation[k] = *z;
     }
     for (std::size_t k = 0; k < stories.size(); ++k) story_index.emplace(stories[k].name, k);
@@ -269,11 +273,13 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
             out.left_out.push_back(at_line(line) + *fault);
             return;
         }
-        if (add_imported_member(p, look, pa, pb, section)) ++out.members;
-        else out.left_out.push_back(at_line(line) + k_member_repeated);
+        if (add_imported_member(p, look, pa, pb, section))
+            ++out.members;
+        else
+            out.left_out.push_back(at_line(line) + k_member_repeated);
     };
-    const auto ends = [&](const std::string& a, const std::string& b, std::size_t line)
-        -> std::optional<std::pair<Vec3, Vec3>> {
+    const auto ends = [&](const std::string& a, const std::string& b,
+                          std::size_t line) -> std::optional<std::pair<Vec3, Vec3>> {
         const auto pa = points.find(a);
         const auto pb = points.find(b);
         if (pa == points.end() || pb == points.end()) {

@@ -19,10 +19,10 @@ namespace tavik {
 namespace {
 
 const std::vector<R12Layer>& view_layers() {
-    static const std::vector<R12Layer> layers{
-        {"S-GRID", 8},  {"S-GRID-BUBBLE", 2}, {"S-DIM", 3},   {"S-LEVEL", 3},     {"S-BEAM", 5},
-        {"S-COLUMN", 1}, {"S-BRACE", 6},      {"S-WALL", 4},  {"S-SLAB", 9},      {"S-FOUND", 30},
-        {"S-SUPPORT", 3}, {"S-LABEL", 7},     {"S-TEXT", 7},  {"S-TITLE", 2}};
+    static const std::vector<R12Layer> layers{{"S-GRID", 8}, {"S-GRID-BUBBLE", 2}, {"S-DIM", 3},     {"S-LEVEL", 3},
+                                              {"S-BEAM", 5}, {"S-COLUMN", 1},      {"S-BRACE", 6},   {"S-WALL", 4},
+                                              {"S-SLAB", 9}, {"S-FOUND", 30},      {"S-SUPPORT", 3}, {"S-LABEL", 7},
+                                              {"S-TEXT", 7}, {"S-TITLE", 2}};
     return layers;
 }
 
@@ -111,7 +111,8 @@ void draw_plan(std::string& out, const PlanContext& c, std::size_t k, double z, 
         }
         if (!p.slab_types.empty()) {
             const SlabType& st = p.slab_types[std::min(a.slab, p.slab_types.size() - 1)];
-            dxf_r12_text(out, "S-LABEL", sx / double(n), sy / double(n), 200, st.name + " t=" + fixed(st.thickness_mm, 0));
+            dxf_r12_text(out, "S-LABEL", sx / double(n), sy / double(n), 200,
+                         st.name + " t=" + fixed(st.thickness_mm, 0));
         }
         const Vec3& first = p.joints[a.joints[0]].pos;
         const Vec3& third = p.joints[a.joints[n >= 3 ? 2 : 0]].pos;
@@ -173,14 +174,15 @@ void draw_plan(std::string& out, const PlanContext& c, std::size_t k, double z, 
         }
     }
 
-    dxf_r12_text(out, "S-TITLE", off + dx / 2, -3000, 500, "DENAH " + upper_ascii(name) + " (EL. " + signed_level(z) + ")");
+    dxf_r12_text(out, "S-TITLE", off + dx / 2, -3000, 500,
+                 "DENAH " + upper_ascii(name) + " (EL. " + signed_level(z) + ")");
     dxf_r12_text(out, "S-TITLE", off + dx / 2, -3700, 250, "SKALA 1:100");
 }
 
 // One family of elevations: XZ (one view per Y line, across x) or YZ (per X line, across y).
-void draw_elevations(std::string& out, const DrawingInput& in, const Extents& e, bool xz, const std::vector<double>& lines,
-                     const std::vector<std::string>& names, const std::vector<double>& levels,
-                     const std::vector<std::string>& level_names_) {
+void draw_elevations(std::string& out, const DrawingInput& in, const Extents& e, bool xz,
+                     const std::vector<double>& lines, const std::vector<std::string>& names,
+                     const std::vector<double>& levels, const std::vector<std::string>& level_names_) {
     const Project& p = in.project;
     const double extent = xz ? e.dx : e.dy;
     const double hmin = xz ? e.b.min.x : e.b.min.y;
@@ -193,8 +195,9 @@ void draw_elevations(std::string& out, const DrawingInput& in, const Extents& e,
         for (std::size_t l = 0; l < levels.size(); ++l) {
             const double v = pv(levels[l]);
             dxf_r12_line(out, "S-LEVEL", off - 1500, v, off + extent + 1500, v);
-            dxf_r12_left_text(out, "S-LEVEL", off - 1600, v + 100, 220,
-                              (l < level_names_.size() ? level_names_[l] : std::string()) + " " + signed_level(levels[l]));
+            dxf_r12_left_text(
+                out, "S-LEVEL", off - 1600, v + 100, 220,
+                (l < level_names_.size() ? level_names_[l] : std::string()) + " " + signed_level(levels[l]));
         }
         for (const PFrame& f : p.frames) {
             const Vec3& a = p.joints[f.i].pos;
@@ -215,7 +218,8 @@ void draw_elevations(std::string& out, const DrawingInput& in, const Extents& e,
                     dxf_r12_line(out, "S-COLUMN", h1 + nh * s, v1 + nv * s, h2 + nh * s, v2 + nv * s);
             } else {
                 for (const double s : {depth / 2, -depth / 2})
-                    dxf_r12_line(out, "S-BEAM", h1 + nh * s, v1 + nv * s - depth / 2, h2 + nh * s, v2 + nv * s - depth / 2);
+                    dxf_r12_line(out, "S-BEAM", h1 + nh * s, v1 + nv * s - depth / 2, h2 + nh * s,
+                                 v2 + nv * s - depth / 2);
             }
         }
         dxf_r12_text(out, "S-TITLE", off + extent / 2, base - 1500, 450,

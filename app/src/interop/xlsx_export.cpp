@@ -14,14 +14,14 @@
 
 #include <xlsxwriter.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <span>
-#include <unistd.h>
 
 namespace tavik {
 
@@ -32,12 +32,15 @@ struct SheetWriter {
 
     // a NUL would cut the cell, other controls make a cell a strict reader refuses
     void text(lxw_col_t col, const std::string& s, lxw_format* f = nullptr) {
-        worksheet_write_string(ws, row, col, clean_control_chars(s, Breaks::Keep).c_str(), f);  // a cell beyond the limits is ignored
+        worksheet_write_string(ws, row, col, clean_control_chars(s, Breaks::Keep).c_str(),
+                               f);  // a cell beyond the limits is ignored
     }
     // A non-finite value as the text "NaN", "inf" or "-inf": the file format has no such number.
     void number(lxw_col_t col, double v) {
-        if (std::isfinite(v)) worksheet_write_number(ws, row, col, v, nullptr);
-        else text(col, fixed(v, 0));
+        if (std::isfinite(v))
+            worksheet_write_number(ws, row, col, v, nullptr);
+        else
+            text(col, fixed(v, 0));
     }
     void boolean(lxw_col_t col, bool v) { worksheet_write_boolean(ws, row, col, v ? 1 : 0, nullptr); }
     void whole(lxw_col_t col, std::size_t v) { worksheet_write_number(ws, row, col, double(v), nullptr); }
@@ -55,7 +58,6 @@ struct SheetSource {
 
 namespace {
 
-
 // The sheet under its tab name with its header row, or the writer's message.
 fea::Result<SheetWriter> add_sheet(lxw_workbook* wb, lxw_format* bold, const char* tab,
                                    std::span<const char* const> header) {
@@ -72,8 +74,8 @@ fea::Result<SheetWriter> add_sheet(lxw_workbook* wb, lxw_format* bold, const cha
 }
 
 const char* shape_name(const Shape& s) {
-    static constexpr const char* names[] = {"Rectangle", "Circle",  "WF / I", "Pipe",   "Box/Hollow",
-                                            "Channel",   "Angle",   "Tee",    "General"};
+    static constexpr const char* names[] = {"Rectangle", "Circle", "WF / I", "Pipe",   "Box/Hollow",
+                                            "Channel",   "Angle",  "Tee",    "General"};
     return names[s.index()];
 }
 
@@ -291,15 +293,18 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
     Detailing scratch;
     const Detailing& det = detailing_of(p, d, scratch);
     const auto member = [&](SheetWriter& sh, std::size_t frame, bool typed) {
-        if (typed) sh.text(1, member_name(det, frame));
-        else sh.whole(1, frame + 1);
+        if (typed)
+            sh.text(1, member_name(det, frame));
+        else
+            sh.whole(1, frame + 1);
     };
     for (const BeamDesign& b : d.beams) {
         const BeamTypeBars* t = beam_type_of(det, b.frame);
         for (std::size_t k = 0; k < b.zones.size(); ++k) {
             const BeamZone& z = b.zones[k];
             const BeamZoneBars* tz = t ? &t->zones[b.zones.size() == 3 ? k : std::min<std::size_t>(k, 2)] : nullptr;
-            const double db = t ? t->bar_d : b.bar_d, ds = t ? t->stirrup_d : b.stirrup_d, sp = tz ? tz->stirrup_s : z.s;
+            const double db = t ? t->bar_d : b.bar_d, ds = t ? t->stirrup_d : b.stirrup_d,
+                         sp = tz ? tz->stirrup_s : z.s;
             s.next();
             s.text(0, "Balok");
             member(s, b.frame, t != nullptr);
@@ -330,7 +335,8 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
         s.text(0, "Pelat");
         s.whole(1, sl.area + 1);
         s.text(2, fixed(sl.lx, 2) + "x" + fixed(sl.ly, 2) + " t" + fixed0(sl.h_mm));
-        s.text(4, std::string("X Ø") + fixed0(sl.bar_x_d) + "-" + fixed0(sl.bar_x_s) + " / Y Ø" + fixed0(sl.bar_y_d) + "-" + fixed0(sl.bar_y_s));
+        s.text(4, std::string("X Ø") + fixed0(sl.bar_x_d) + "-" + fixed0(sl.bar_x_s) + " / Y Ø" + fixed0(sl.bar_y_d) +
+                      "-" + fixed0(sl.bar_y_s));
         s.number(6, sl.ratio);
     }
     for (const FoundationDesign& f : d.foundations) {
@@ -343,28 +349,36 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
     }
 }
 
-constexpr const char* k_joint_header[] = {"#", "X (m)", "Y (m)", "Z (m)", "Tumpuan", "UX", "UY", "UZ", "RX", "RY", "RZ"};
-constexpr const char* k_member_header[] = {"#", "I", "J", "L (m)", "Penampang", "Tipe", "β (°)", "Release I", "Release J"};
-constexpr const char* k_section_header[] = {"Nama",      "Bentuk",    "Material",  "A (cm²)",  "I33 (cm⁴)",
-                                            "I22 (cm⁴)", "J (cm⁴)",   "S33 (cm³)", "S22 (cm³)"};
+constexpr const char* k_joint_header[] = {"#",  "X (m)", "Y (m)", "Z (m)", "Tumpuan", "UX",
+                                          "UY", "UZ",    "RX",    "RY",    "RZ"};
+constexpr const char* k_member_header[] = {"#",    "I",     "J",         "L (m)",    "Penampang",
+                                           "Tipe", "β (°)", "Release I", "Release J"};
+constexpr const char* k_section_header[] = {"Nama",      "Bentuk",  "Material",  "A (cm²)",  "I33 (cm⁴)",
+                                            "I22 (cm⁴)", "J (cm⁴)", "S33 (cm³)", "S22 (cm³)"};
 constexpr const char* k_load_header[] = {"Kasus", "Jenis", "Objek", "Arah/komponen", "Nilai", "a (m)"};
-constexpr const char* k_displacement_header[] = {"Joint",       "Ux max (mm)", "Uy max (mm)", "Uz max (mm)", "Ux min (mm)",
-                                                 "Uy min (mm)", "Uz min (mm)", "Rx",          "Ry",          "Rz"};
-constexpr const char* k_reaction_header[] = {"Joint", "Fx (kN)", "Fy (kN)", "Fz (kN)", "Mx (kNm)", "My (kNm)", "Mz (kNm)"};
-constexpr const char* k_force_header[] = {"Kasus/kombinasi", "Elemen", "x (m)", "N", "V2", "V3", "T", "M2", "M3", "batas"};
+constexpr const char* k_displacement_header[] = {"Joint",       "Ux max (mm)", "Uy max (mm)", "Uz max (mm)",
+                                                 "Ux min (mm)", "Uy min (mm)", "Uz min (mm)", "Rx",
+                                                 "Ry",          "Rz"};
+constexpr const char* k_reaction_header[] = {"Joint",    "Fx (kN)",  "Fy (kN)", "Fz (kN)",
+                                             "Mx (kNm)", "My (kNm)", "Mz (kNm)"};
+constexpr const char* k_force_header[] = {
+    "Kasus/kombinasi", "Elemen", "x (m)", "N", "V2", "V3", "T", "M2", "M3", "batas"};
 constexpr const char* k_envelope_header[] = {"Penampang", "n", "P tekan", "P tarik", "V2", "V3", "T", "M2", "M3"};
 constexpr const char* k_modal_header[] = {"Ragam", "T (s)", "Ux %", "Uy %", "Rz %"};
-constexpr const char* k_concrete_header[] = {"Jenis", "Elemen", "Dimensi", "Zona", "Tulangan", "Sengkang", "Rasio", "Catatan"};
+constexpr const char* k_concrete_header[] = {"Jenis",    "Elemen",   "Dimensi", "Zona",
+                                             "Tulangan", "Sengkang", "Rasio",   "Catatan"};
 
 }  // namespace
 
 const std::array<WorkbookSheet, k_n_workbook_sheets> k_workbook_sheets = {{
-    {"Joint", "Joint", k_joint_header, SheetNeeds::Nothing, [](SheetWriter& s, const SheetSource& c) { joint_sheet(s, c.p); }},
+    {"Joint", "Joint", k_joint_header, SheetNeeds::Nothing,
+     [](SheetWriter& s, const SheetSource& c) { joint_sheet(s, c.p); }},
     {"Elemen", "Elemen", k_member_header, SheetNeeds::Nothing,
      [](SheetWriter& s, const SheetSource& c) { member_sheet(s, c.p); }},
     {"Penampang", "Penampang", k_section_header, SheetNeeds::Nothing,
      [](SheetWriter& s, const SheetSource& c) { section_sheet(s, c.p); }},
-    {"Beban", "Beban", k_load_header, SheetNeeds::Nothing, [](SheetWriter& s, const SheetSource& c) { load_sheet(s, c.p); }},
+    {"Beban", "Beban", k_load_header, SheetNeeds::Nothing,
+     [](SheetWriter& s, const SheetSource& c) { load_sheet(s, c.p); }},
     {"Perpindahan", "Perpindahan", k_displacement_header, SheetNeeds::ResultSet,
      [](SheetWriter& s, const SheetSource& c) { displacement_sheet(s, c.p, *c.chosen); }},
     {"Reaksi", "Reaksi", k_reaction_header, SheetNeeds::ResultSet,

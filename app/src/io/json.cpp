@@ -16,8 +16,7 @@ namespace tavik {
 namespace {
 
 auto member_lower(const std::vector<JsonMember>& m, std::string_view key) {
-    return std::lower_bound(m.begin(), m.end(), key,
-                            [](const JsonMember& a, std::string_view k) { return a.key < k; });
+    return std::lower_bound(m.begin(), m.end(), key, [](const JsonMember& a, std::string_view k) { return a.key < k; });
 }
 
 }  // namespace
@@ -27,9 +26,7 @@ const Json* JsonObject::find(std::string_view key) const {
     return it != members.end() && it->key == key ? &it->value : nullptr;
 }
 
-Json* JsonObject::find(std::string_view key) {
-    return const_cast<Json*>(std::as_const(*this).find(key));
-}
+Json* JsonObject::find(std::string_view key) { return const_cast<Json*>(std::as_const(*this).find(key)); }
 
 void JsonObject::insert(std::string key, Json value) {
     auto it = member_lower(members, key);
@@ -127,17 +124,31 @@ void append_json_string(std::string& out, std::string_view s) {
         out.append(s.data() + run, i - run);
         run = i + 1;
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case 0x08: out += "\\b"; break;
-        case 0x09: out += "\\t"; break;
-        case 0x0a: out += "\\n"; break;
-        case 0x0c: out += "\\f"; break;
-        case 0x0d: out += "\\r"; break;
-        default:
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case 0x08:
+                out += "\\b";
+                break;
+            case 0x09:
+                out += "\\t";
+                break;
+            case 0x0a:
+                out += "\\n";
+                break;
+            case 0x0c:
+                out += "\\f";
+                break;
+            case 0x0d:
+                out += "\\r";
+                break;
+            default:
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
         }
     }
     out.append(s.data() + run, s.size() - run);
@@ -157,50 +168,58 @@ void write_value(std::string& out, const Json& v, int depth) {
         }
     };
     switch (v.kind()) {
-    case JsonKind::Null: out += "null"; break;
-    case JsonKind::Bool: out += std::get<bool>(v.v) ? "true" : "false"; break;
-    case JsonKind::UInt: {
-        char b[24];
-        auto r = std::to_chars(b, b + sizeof b, std::get<std::uint64_t>(v.v));
-        out.append(b, r.ptr);
-        break;
-    }
-    case JsonKind::Int: {
-        char b[24];
-        auto r = std::to_chars(b, b + sizeof b, std::get<std::int64_t>(v.v));
-        out.append(b, r.ptr);
-        break;
-    }
-    case JsonKind::Float: append_json_number(out, std::get<double>(v.v)); break;
-    case JsonKind::String: append_json_string(out, v.string()); break;
-    case JsonKind::Array: {
-        out += '[';
-        bool first = true;
-        for (const Json& e : v.array()) {
-            if (!first) out += ',';
-            first = false;
-            newline(depth + 1);
-            write_value<Pretty>(out, e, depth + 1);
+        case JsonKind::Null:
+            out += "null";
+            break;
+        case JsonKind::Bool:
+            out += std::get<bool>(v.v) ? "true" : "false";
+            break;
+        case JsonKind::UInt: {
+            char b[24];
+            auto r = std::to_chars(b, b + sizeof b, std::get<std::uint64_t>(v.v));
+            out.append(b, r.ptr);
+            break;
         }
-        if (!first) newline(depth);
-        out += ']';
-        break;
-    }
-    case JsonKind::Object: {
-        out += '{';
-        bool first = true;
-        for (const JsonMember& m : v.object().members) {
-            if (!first) out += ',';
-            first = false;
-            newline(depth + 1);
-            append_json_string(out, m.key);
-            out += Pretty ? ": " : ":";
-            write_value<Pretty>(out, m.value, depth + 1);
+        case JsonKind::Int: {
+            char b[24];
+            auto r = std::to_chars(b, b + sizeof b, std::get<std::int64_t>(v.v));
+            out.append(b, r.ptr);
+            break;
         }
-        if (!first) newline(depth);
-        out += '}';
-        break;
-    }
+        case JsonKind::Float:
+            append_json_number(out, std::get<double>(v.v));
+            break;
+        case JsonKind::String:
+            append_json_string(out, v.string());
+            break;
+        case JsonKind::Array: {
+            out += '[';
+            bool first = true;
+            for (const Json& e : v.array()) {
+                if (!first) out += ',';
+                first = false;
+                newline(depth + 1);
+                write_value<Pretty>(out, e, depth + 1);
+            }
+            if (!first) newline(depth);
+            out += ']';
+            break;
+        }
+        case JsonKind::Object: {
+            out += '{';
+            bool first = true;
+            for (const JsonMember& m : v.object().members) {
+                if (!first) out += ',';
+                first = false;
+                newline(depth + 1);
+                append_json_string(out, m.key);
+                out += Pretty ? ": " : ":";
+                write_value<Pretty>(out, m.value, depth + 1);
+            }
+            if (!first) newline(depth);
+            out += '}';
+            break;
+        }
     }
 }
 
@@ -222,38 +241,57 @@ std::string write_json_pretty(const Json& v) {
 
 std::string json_found_text(const Json& v) {
     switch (v.kind()) {
-    case JsonKind::Null: return "null";
-    case JsonKind::Bool: return std::get<bool>(v.v) ? "boolean `true`" : "boolean `false`";
-    case JsonKind::UInt: return "integer `" + std::to_string(std::get<std::uint64_t>(v.v)) + "`";
-    case JsonKind::Int: return "integer `" + std::to_string(std::get<std::int64_t>(v.v)) + "`";
-    case JsonKind::Float: return "floating point `" + format_json_number(std::get<double>(v.v)) + "`";
-    case JsonKind::String: {
-        std::string out = "string \"";
-        for (unsigned char c : v.string()) {
-            switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case 0: out += "\\0"; break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    static const char hex[] = "0123456789abcdef";
-                    out += "\\u{";
-                    if (c >= 16) out += hex[c >> 4];
-                    out += hex[c & 15];
-                    out += '}';
-                } else {
-                    out += char(c);
+        case JsonKind::Null:
+            return "null";
+        case JsonKind::Bool:
+            return std::get<bool>(v.v) ? "boolean `true`" : "boolean `false`";
+        case JsonKind::UInt:
+            return "integer `" + std::to_string(std::get<std::uint64_t>(v.v)) + "`";
+        case JsonKind::Int:
+            return "integer `" + std::to_string(std::get<std::int64_t>(v.v)) + "`";
+        case JsonKind::Float:
+            return "floating point `" + format_json_number(std::get<double>(v.v)) + "`";
+        case JsonKind::String: {
+            std::string out = "string \"";
+            for (unsigned char c : v.string()) {
+                switch (c) {
+                    case '"':
+                        out += "\\\"";
+                        break;
+                    case '\\':
+                        out += "\\\\";
+                        break;
+                    case '\n':
+                        out += "\\n";
+                        break;
+                    case '\r':
+                        out += "\\r";
+                        break;
+                    case '\t':
+                        out += "\\t";
+                        break;
+                    case 0:
+                        out += "\\0";
+                        break;
+                    default:
+                        if (c < 0x20 || c == 0x7f) {
+                            static const char hex[] = "0123456789abcdef";
+                            out += "\\u{";
+                            if (c >= 16) out += hex[c >> 4];
+                            out += hex[c & 15];
+                            out += '}';
+                        } else {
+                            out += char(c);
+                        }
                 }
             }
+            out += '"';
+            return out;
         }
-        out += '"';
-        return out;
-    }
-    case JsonKind::Array: return "sequence";
-    case JsonKind::Object: return "map";
+        case JsonKind::Array:
+            return "sequence";
+        case JsonKind::Object:
+            return "map";
     }
     return "";
 }
@@ -297,9 +335,7 @@ private:
 
     // A fault at the bytes consumed so far, or including the byte looked at.
     [[noreturn]] void fail(const char* what) { throw ParseFault{what, i_}; }
-    [[noreturn]] void peek_fail(const char* what) {
-        throw ParseFault{what, std::min(s_.size(), i_ + 1)};
-    }
+    [[noreturn]] void peek_fail(const char* what) { throw ParseFault{what, std::min(s_.size(), i_ + 1)}; }
 
     bool at_end() const { return i_ >= s_.size(); }
     unsigned char cur() const { return static_cast<unsigned char>(s_[i_]); }
@@ -318,16 +354,41 @@ private:
     Json parse_value() {
         if (!skip_ws()) peek_fail("EOF while parsing a value");
         switch (cur()) {
-        case 'n': ++i_; ident("ull"); return Json();
-        case 't': ++i_; ident("rue"); return Json(true);
-        case 'f': ++i_; ident("alse"); return Json(false);
-        case '-': ++i_; return parse_number(false);
-        case '0': case '1': case '2': case '3': case '4':
-        case '5': case '6': case '7': case '8': case '9': return parse_number(true);
-        case '"': ++i_; return Json(parse_string());
-        case '[': return parse_array();
-        case '{': return parse_object();
-        default: peek_fail("expected value");
+            case 'n':
+                ++i_;
+                ident("ull");
+                return Json();
+            case 't':
+                ++i_;
+                ident("rue");
+                return Json(true);
+            case 'f':
+                ++i_;
+                ident("alse");
+                return Json(false);
+            case '-':
+                ++i_;
+                return parse_number(false);
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9':
+                return parse_number(true);
+            case '"':
+                ++i_;
+                return Json(parse_string());
+            case '[':
+                return parse_array();
+            case '{':
+                return parse_object();
+            default:
+                peek_fail("expected value");
         }
     }
 
@@ -406,8 +467,7 @@ private:
         if (m.size() < 2) return;
         std::vector<std::size_t> order(m.size());
         for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return m[a].key < m[b].key; });
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return m[a].key < m[b].key; });
         std::size_t repeat = m.size();  // the earliest second place of a repeated key
         for (std::size_t k = 1; k < order.size(); ++k)
             if (m[order[k]].key == m[order[k - 1]].key) repeat = std::min(repeat, order[k]);
@@ -453,16 +513,35 @@ private:
         unsigned char c = cur();
         ++i_;
         switch (c) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': parse_unicode_escape(out); break;
-        default: fail("invalid escape");
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'u':
+                parse_unicode_escape(out);
+                break;
+            default:
+                fail("invalid escape");
         }
     }
 
@@ -476,10 +555,14 @@ private:
             unsigned char c = cur();
             ++i_;
             unsigned d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else fail("invalid escape");
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                fail("invalid escape");
             n = (n << 4) | d;
         }
         return n;
@@ -505,9 +588,7 @@ private:
     // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
     static bool valid_utf8(std::string_view t) {
         std::size_t k = 0;
-        auto cont = [&](std::size_t at) {
-            return at < t.size() && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80;
-        };
+        auto cont = [&](std::size_t at) { return at < t.size() && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80; };
         while (k < t.size()) {
             unsigned char c = static_cast<unsigned char>(t[k]);
             if (c < 0x80) {

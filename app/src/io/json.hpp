@@ -45,9 +45,7 @@ enum class JsonKind : std::uint8_t { Null, Bool, UInt, Int, Float, String, Array
 
 struct Json {
     // Index order matches JsonKind.
-    std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, JsonArray,
-                 JsonObject>
-        v;
+    std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string, JsonArray, JsonObject> v;
 
     Json() = default;
     Json(std::nullptr_t) {}

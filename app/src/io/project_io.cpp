@@ -37,9 +37,7 @@ struct PathFrame {
 
 class SinkBase {
 public:
-    [[noreturn]] void refuse(std::string_view what) const {
-        throw WriteFault{path() + ": " + std::string(what)};
-    }
+    [[noreturn]] void refuse(std::string_view what) const { throw WriteFault{path() + ": " + std::string(what)}; }
 
 protected:
     std::vector<PathFrame> frames_;
@@ -58,8 +56,7 @@ protected:
     }
 
     static void check_finite(const SinkBase& s, double v) {
-        if (!std::isfinite(v))
-            s.refuse(std::isnan(v) ? "not a finite number (NaN)" : "not a finite number (infinity)");
+        if (!std::isfinite(v)) s.refuse(std::isnan(v) ? "not a finite number (NaN)" : "not a finite number (infinity)");
     }
 };
 
@@ -146,8 +143,7 @@ public:
     }
     void end_object() {
         auto& m = open_.back()->object().members;
-        std::sort(m.begin(), m.end(),
-                  [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+        std::sort(m.begin(), m.end(), [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
         open_.pop_back();
         frames_.pop_back();
     }
@@ -195,16 +191,37 @@ private:
 // ---------------------------------------------------------------- the walk
 // put(sink, value) writes one value; records write their members in stored order.
 
-template <class S> void put(S& s, double v) { s.number(v); }
-template <class S> void put(S& s, bool v) { s.boolean(v); }
-template <class S> void put(S& s, std::uint8_t v) { s.uint(v); }
-template <class S> void put(S& s, std::uint32_t v) { s.uint(v); }
-template <class S> void put(S& s, unsigned long v) { s.uint(v); }
-template <class S> void put(S& s, unsigned long long v) { s.uint(v); }
-template <class S> void put(S& s, const std::string& v) { s.text(v); }
+template <class S>
+void put(S& s, double v) {
+    s.number(v);
+}
+template <class S>
+void put(S& s, bool v) {
+    s.boolean(v);
+}
+template <class S>
+void put(S& s, std::uint8_t v) {
+    s.uint(v);
+}
+template <class S>
+void put(S& s, std::uint32_t v) {
+    s.uint(v);
+}
+template <class S>
+void put(S& s, unsigned long v) {
+    s.uint(v);
+}
+template <class S>
+void put(S& s, unsigned long long v) {
+    s.uint(v);
+}
+template <class S>
+void put(S& s, const std::string& v) {
+    s.text(v);
+}
 
 template <class S, class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void put(S& s, E e) {
     const auto names = enum_names<E>();
     const auto k = static_cast<std::size_t>(e);
@@ -212,40 +229,74 @@ void put(S& s, E e) {
     s.text(names[k]);
 }
 
-template <class S> void put(S& s, const Vec3& v);
-template <class S> void put(S& s, const ProjectInfo& v);
-template <class S> void put(S& s, const Material& v);
-template <class S> void put(S& s, const Shape& v);
-template <class S> void put(S& s, const Rebar& v);
-template <class S> void put(S& s, const FrameSection& v);
-template <class S> void put(S& s, const SlabType& v);
-template <class S> void put(S& s, const Foundation& v);
-template <class S> void put(S& s, const PJoint& v);
-template <class S> void put(S& s, const PFrame& v);
-template <class S> void put(S& s, const Opening& v);
-template <class S> void put(S& s, const PArea& v);
-template <class S> void put(S& s, const JointLoad& v);
-template <class S> void put(S& s, const FrameLoad& v);
-template <class S> void put(S& s, const FrameLoadEntry& v);
-template <class S> void put(S& s, const AreaLoad& v);
-template <class S> void put(S& s, const PCase& v);
-template <class S> void put(S& s, const ComboTermFactor& v);
-template <class S> void put(S& s, const PCombo& v);
-template <class S> void put(S& s, const Group& v);
-template <class S> void put(S& s, const SeismicInput& v);
-template <class S> void put(S& s, const SoilLayer& v);
-template <class S> void put(S& s, const SoilData& v);
-template <class S> void put(S& s, const SeismicSettings& v);
-template <class S> void put(S& s, const WindSettings& v);
-template <class S> void put(S& s, const MassCase& v);
-template <class S> void put(S& s, const ModalSettings& v);
-template <class S> void put(S& s, const ComboSettings& v);
-template <class S> void put(S& s, const DesignPrefs& v);
-template <class S> void put(S& s, const NameAt& v);
-template <class S> void put(S& s, const SdlItem& v);
-template <class S> void put(S& s, const RoofDef& v);
-template <class S> void put(S& s, const TimberRef& v);
-template <class S> void put(S& s, const AuxGrid& v);
+template <class S>
+void put(S& s, const Vec3& v);
+template <class S>
+void put(S& s, const ProjectInfo& v);
+template <class S>
+void put(S& s, const Material& v);
+template <class S>
+void put(S& s, const Shape& v);
+template <class S>
+void put(S& s, const Rebar& v);
+template <class S>
+void put(S& s, const FrameSection& v);
+template <class S>
+void put(S& s, const SlabType& v);
+template <class S>
+void put(S& s, const Foundation& v);
+template <class S>
+void put(S& s, const PJoint& v);
+template <class S>
+void put(S& s, const PFrame& v);
+template <class S>
+void put(S& s, const Opening& v);
+template <class S>
+void put(S& s, const PArea& v);
+template <class S>
+void put(S& s, const JointLoad& v);
+template <class S>
+void put(S& s, const FrameLoad& v);
+template <class S>
+void put(S& s, const FrameLoadEntry& v);
+template <class S>
+void put(S& s, const AreaLoad& v);
+template <class S>
+void put(S& s, const PCase& v);
+template <class S>
+void put(S& s, const ComboTermFactor& v);
+template <class S>
+void put(S& s, const PCombo& v);
+template <class S>
+void put(S& s, const Group& v);
+template <class S>
+void put(S& s, const SeismicInput& v);
+template <class S>
+void put(S& s, const SoilLayer& v);
+template <class S>
+void put(S& s, const SoilData& v);
+template <class S>
+void put(S& s, const SeismicSettings& v);
+template <class S>
+void put(S& s, const WindSettings& v);
+template <class S>
+void put(S& s, const MassCase& v);
+template <class S>
+void put(S& s, const ModalSettings& v);
+template <class S>
+void put(S& s, const ComboSettings& v);
+template <class S>
+void put(S& s, const DesignPrefs& v);
+template <class S>
+void put(S& s, const NameAt& v);
+template <class S>
+void put(S& s, const SdlItem& v);
+template <class S>
+void put(S& s, const RoofDef& v);
+template <class S>
+void put(S& s, const TimberRef& v);
+template <class S>
+void put(S& s, const AuxGrid& v);
 
 template <class S, class T>
 void put(S& s, const std::vector<T>& v) {
@@ -328,44 +379,55 @@ void put(S& s, const Material& v) {
     s.end_object();
 }
 
-template <class S> void put_body(S& s, const shape::Rect& v) {
+template <class S>
+void put_body(S& s, const shape::Rect& v) {
     field(s, "b", v.b);
     field(s, "h", v.h);
 }
-template <class S> void put_body(S& s, const shape::Circle& v) { field(s, "d", v.d); }
-template <class S> void put_body(S& s, const shape::IShape& v) {
+template <class S>
+void put_body(S& s, const shape::Circle& v) {
+    field(s, "d", v.d);
+}
+template <class S>
+void put_body(S& s, const shape::IShape& v) {
     field(s, "h", v.h);
     field(s, "bf", v.bf);
     field(s, "tw", v.tw);
     field(s, "tf", v.tf);
 }
-template <class S> void put_body(S& s, const shape::Pipe& v) {
+template <class S>
+void put_body(S& s, const shape::Pipe& v) {
     field(s, "d", v.d);
     field(s, "t", v.t);
 }
-template <class S> void put_body(S& s, const shape::Box& v) {
+template <class S>
+void put_body(S& s, const shape::Box& v) {
     field(s, "h", v.h);
     field(s, "b", v.b);
     field(s, "t", v.t);
 }
-template <class S> void put_body(S& s, const shape::Channel& v) {
+template <class S>
+void put_body(S& s, const shape::Channel& v) {
     field(s, "h", v.h);
     field(s, "b", v.b);
     field(s, "tw", v.tw);
     field(s, "tf", v.tf);
 }
-template <class S> void put_body(S& s, const shape::Angle& v) {
+template <class S>
+void put_body(S& s, const shape::Angle& v) {
     field(s, "h", v.h);
     field(s, "b", v.b);
     field(s, "t", v.t);
 }
-template <class S> void put_body(S& s, const shape::Tee& v) {
+template <class S>
+void put_body(S& s, const shape::Tee& v) {
     field(s, "h", v.h);
     field(s, "b", v.b);
     field(s, "tw", v.tw);
     field(s, "tf", v.tf);
 }
-template <class S> void put_body(S& s, const shape::General& v) {
+template <class S>
+void put_body(S& s, const shape::General& v) {
     field(s, "a_cm2", v.a_cm2);
     field(s, "i33_cm4", v.i33_cm4);
     field(s, "i22_cm4", v.i22_cm4);
@@ -373,21 +435,23 @@ template <class S> void put_body(S& s, const shape::General& v) {
     field(s, "h", v.h);
     field(s, "b", v.b);
 }
-template <class S> void put_body(S& s, const DistributedLoad& v) {
+template <class S>
+void put_body(S& s, const DistributedLoad& v) {
     field(s, "dir", v.dir);
     field(s, "a", v.a);
     field(s, "b", v.b);
     field(s, "wa", v.wa);
     field(s, "wb", v.wb);
 }
-template <class S> void put_body(S& s, const PointLoad& v) {
+template <class S>
+void put_body(S& s, const PointLoad& v) {
     field(s, "dir", v.dir);
     field(s, "a", v.a);
     field(s, "p", v.p);
 }
 
-constexpr std::string_view k_shape_order[] = {"Rect", "Circle", "IShape", "Pipe", "Box",
-                                              "Channel", "Angle", "Tee", "General"};
+constexpr std::string_view k_shape_order[] = {"Rect",    "Circle", "IShape", "Pipe",   "Box",
+                                              "Channel", "Angle",  "Tee",    "General"};
 constexpr std::string_view k_frame_load_names[] = {"Distributed", "Point"};
 constexpr std::string_view k_term_names[] = {"Case", "Combo", "Spectral"};
 static_assert(std::size(k_shape_order) == std::variant_size_v<Shape>);
@@ -405,8 +469,12 @@ void put_struct_variant(S& s, const V& v, std::span<const std::string_view> name
     s.end_object();
 }
 
-template <class S> void put(S& s, const Shape& v) { put_struct_variant(s, v, k_shape_order); }
-template <class S> void put(S& s, const FrameLoad& v) {
+template <class S>
+void put(S& s, const Shape& v) {
+    put_struct_variant(s, v, k_shape_order);
+}
+template <class S>
+void put(S& s, const FrameLoad& v) {
     put_struct_variant(s, v, k_frame_load_names);
 }
 
@@ -515,9 +583,18 @@ void put(S& s, const PArea& v) {
     s.end_object();
 }
 
-template <class S> void put(S& s, const JointLoad& v) { pair(s, v.joint, v.values); }
-template <class S> void put(S& s, const FrameLoadEntry& v) { pair(s, v.frame, v.load); }
-template <class S> void put(S& s, const AreaLoad& v) { pair(s, v.area, v.value); }
+template <class S>
+void put(S& s, const JointLoad& v) {
+    pair(s, v.joint, v.values);
+}
+template <class S>
+void put(S& s, const FrameLoadEntry& v) {
+    pair(s, v.frame, v.load);
+}
+template <class S>
+void put(S& s, const AreaLoad& v) {
+    pair(s, v.area, v.value);
+}
 
 template <class S>
 void put(S& s, const PCase& v) {
@@ -583,7 +660,10 @@ void put(S& s, const SeismicInput& v) {
     s.end_object();
 }
 
-template <class S> void put(S& s, const SoilLayer& v) { pair(s, v.thickness, v.nspt); }
+template <class S>
+void put(S& s, const SoilLayer& v) {
+    pair(s, v.thickness, v.nspt);
+}
 
 template <class S>
 void put(S& s, const SoilData& v) {
@@ -629,7 +709,10 @@ void put(S& s, const WindSettings& v) {
     s.end_object();
 }
 
-template <class S> void put(S& s, const MassCase& v) { pair(s, v.name, v.factor); }
+template <class S>
+void put(S& s, const MassCase& v) {
+    pair(s, v.name, v.factor);
+}
 
 template <class S>
 void put(S& s, const ModalSettings& v) {
@@ -687,8 +770,14 @@ void put(S& s, const DesignPrefs& v) {
     s.end_object();
 }
 
-template <class S> void put(S& s, const NameAt& v) { pair(s, v.coord, v.name); }
-template <class S> void put(S& s, const SdlItem& v) { pair(s, v.item, v.load); }
+template <class S>
+void put(S& s, const NameAt& v) {
+    pair(s, v.coord, v.name);
+}
+template <class S>
+void put(S& s, const SdlItem& v) {
+    pair(s, v.item, v.load);
+}
 
 template <class S>
 void put(S& s, const RoofDef& v) {
@@ -823,9 +912,7 @@ struct ReadFault {
 [[noreturn]] void invalid_length(std::size_t n, std::string_view wanted) {
     refuse("invalid length " + std::to_string(n) + ", expected " + std::string(wanted));
 }
-[[noreturn]] void missing_field(std::string_view key) {
-    refuse("missing field `" + std::string(key) + "`");
-}
+[[noreturn]] void missing_field(std::string_view key) { refuse("missing field `" + std::string(key) + "`"); }
 [[noreturn]] void unknown_variant(std::string_view name, std::span<const std::string_view> names) {
     std::string list;
     if (names.size() == 1) {
@@ -848,10 +935,14 @@ constexpr const char* k_fewer = "fewer elements in array";
 
 double rd_f64(const Json& v) {
     switch (v.kind()) {
-    case JsonKind::UInt: return double(std::get<std::uint64_t>(v.v));
-    case JsonKind::Int: return double(std::get<std::int64_t>(v.v));
-    case JsonKind::Float: return std::get<double>(v.v);
-    default: invalid_type(v, "f64");
+        case JsonKind::UInt:
+            return double(std::get<std::uint64_t>(v.v));
+        case JsonKind::Int:
+            return double(std::get<std::int64_t>(v.v));
+        case JsonKind::Float:
+            return std::get<double>(v.v);
+        default:
+            invalid_type(v, "f64");
     }
 }
 
@@ -868,13 +959,15 @@ std::string rd_string(const Json& v) {
 template <class U>
 U rd_whole(const Json& v, const char* wanted) {
     switch (v.kind()) {
-    case JsonKind::UInt: {
-        const std::uint64_t u = std::get<std::uint64_t>(v.v);
-        if (u > std::numeric_limits<U>::max()) invalid_value(v, wanted);
-        return U(u);
-    }
-    case JsonKind::Int: invalid_value(v, wanted);
-    default: invalid_type(v, wanted);
+        case JsonKind::UInt: {
+            const std::uint64_t u = std::get<std::uint64_t>(v.v);
+            if (u > std::numeric_limits<U>::max()) invalid_value(v, wanted);
+            return U(u);
+        }
+        case JsonKind::Int:
+            invalid_value(v, wanted);
+        default:
+            invalid_type(v, wanted);
     }
 }
 
@@ -1046,19 +1139,21 @@ template <class T>
 T rd(const Json& v);
 
 // Field table entries; `R` is the record of the table, `v` the member's value.
-#define REQ(member, ...) \
-    Field<R> { #member, [](const Json& v, R& o) { o.member = __VA_ARGS__; }, nullptr }
-#define REQ_KEY(key, member, ...) \
-    Field<R> { key, [](const Json& v, R& o) { o.member = __VA_ARGS__; }, nullptr }
-#define OPT(member, absent_value, ...)                                     \
-    Field<R> {                                                             \
-        #member, [](const Json& v, R& o) { o.member = __VA_ARGS__; },      \
-            [](R& o) { o.member = absent_value; }                          \
+#define REQ(member, ...)                                                      \
+    Field<R> {                                                                \
+#member, [](const Json& v, R& o) { o.member = __VA_ARGS__; }, nullptr \
     }
-#define OPT_KEY(key, member, absent_value, ...)                            \
-    Field<R> {                                                             \
-        key, [](const Json& v, R& o) { o.member = __VA_ARGS__; },          \
-            [](R& o) { o.member = absent_value; }                          \
+#define REQ_KEY(key, member, ...)                                         \
+    Field<R> {                                                            \
+        key, [](const Json& v, R& o) { o.member = __VA_ARGS__; }, nullptr \
+    }
+#define OPT(member, absent_value, ...)                                                                       \
+    Field<R> {                                                                                               \
+#member, [](const Json& v, R& o) { o.member = __VA_ARGS__; }, [](R & o) { o.member = absent_value; } \
+    }
+#define OPT_KEY(key, member, absent_value, ...)                                                         \
+    Field<R> {                                                                                          \
+        key, [](const Json& v, R& o) { o.member = __VA_ARGS__; }, [](R& o) { o.member = absent_value; } \
     }
 
 }  // namespace
@@ -1110,8 +1205,7 @@ PFrame rd<PFrame>(const Json& v) {
 template <>
 Opening rd<Opening>(const Json& v) {
     using R = Opening;
-    static const Field<R> f[] = {REQ(x, rd_f64(v)), REQ(sill, rd_f64(v)), REQ(w, rd_f64(v)),
-                                 REQ(h, rd_f64(v))};
+    static const Field<R> f[] = {REQ(x, rd_f64(v)), REQ(sill, rd_f64(v)), REQ(w, rd_f64(v)), REQ(h, rd_f64(v))};
     static const RecordRules<R> r{"struct Opening", "struct Opening with 4 elements", f};
     return read_with(v, r);
 }
@@ -1136,11 +1230,8 @@ template <>
 Group rd<Group>(const Json& v) {
     using R = Group;
     static const Field<R> f[] = {
-        REQ(name, rd_string(v)),
-        OPT(design, false, rd_bool(v)),
-        REQ(joints, rd_index_set(v)),
-        REQ(frames, rd_index_set(v)),
-        REQ(areas, rd_index_set(v)),
+        REQ(name, rd_string(v)),      OPT(design, false, rd_bool(v)), REQ(joints, rd_index_set(v)),
+        REQ(frames, rd_index_set(v)), REQ(areas, rd_index_set(v)),
     };
     static const RecordRules<R> r{"struct Group", "struct Group with 5 elements", f};
     return read_with(v, r);
@@ -1150,9 +1241,8 @@ template <>
 AuxGrid rd<AuxGrid>(const Json& v) {
     using R = AuxGrid;
     static const Field<R> f[] = {
-        REQ(name, rd_string(v)),      REQ(radial, rd_bool(v)),   REQ(ox, rd_f64(v)),
-        REQ(oy, rd_f64(v)),           REQ(angle_deg, rd_f64(v)), REQ(a, rd_number_list(v)),
-        REQ(b, rd_number_list(v)),
+        REQ(name, rd_string(v)),   REQ(radial, rd_bool(v)),   REQ(ox, rd_f64(v)),        REQ(oy, rd_f64(v)),
+        REQ(angle_deg, rd_f64(v)), REQ(a, rd_number_list(v)), REQ(b, rd_number_list(v)),
     };
     static const RecordRules<R> r{"struct AuxGrid", "struct AuxGrid with 7 elements", f};
     return read_with(v, r);
@@ -1162,14 +1252,10 @@ template <>
 Material rd<Material>(const Json& v) {
     using R = Material;
     static const Field<R> f[] = {
-        REQ(name, rd_string(v)),
-        OPT(kind, MaterialKind::Concrete, rd_enum<MaterialKind>(v)),
-        REQ(e, rd_f64(v)),
-        REQ(nu, rd_f64(v)),
-        REQ(unit_weight, rd_f64(v)),
-        OPT(strength, 0.0, rd_f64(v)),
-        OPT(fu, 0.0, rd_f64(v)),
-        OPT(manual, false, rd_bool(v)),
+        REQ(name, rd_string(v)),     OPT(kind, MaterialKind::Concrete, rd_enum<MaterialKind>(v)),
+        REQ(e, rd_f64(v)),           REQ(nu, rd_f64(v)),
+        REQ(unit_weight, rd_f64(v)), OPT(strength, 0.0, rd_f64(v)),
+        OPT(fu, 0.0, rd_f64(v)),     OPT(manual, false, rd_bool(v)),
     };
     static const RecordRules<R> r{"struct Material", "struct Material with 8 elements", f};
     return read_with(v, r);
@@ -1180,56 +1266,52 @@ Shape rd<Shape>(const Json& v) {
     const VariantHead h = rd_variant_head(v, k_shape_order);
     const JsonObject& o = struct_variant_body(h);
     switch (h.index) {
-    case 0: {
-        using R = shape::Rect;
-        static const Field<R> f[] = {REQ(b, rd_f64(v)), REQ(h, rd_f64(v))};
-        return read_body<R>(o, f);
-    }
-    case 1: {
-        using R = shape::Circle;
-        static const Field<R> f[] = {REQ(d, rd_f64(v))};
-        return read_body<R>(o, f);
-    }
-    case 2: {
-        using R = shape::IShape;
-        static const Field<R> f[] = {REQ(h, rd_f64(v)), REQ(bf, rd_f64(v)), REQ(tw, rd_f64(v)),
-                                     REQ(tf, rd_f64(v))};
-        return read_body<R>(o, f);
-    }
-    case 3: {
-        using R = shape::Pipe;
-        static const Field<R> f[] = {REQ(d, rd_f64(v)), REQ(t, rd_f64(v))};
-        return read_body<R>(o, f);
-    }
-    case 4: {
-        using R = shape::Box;
-        static const Field<R> f[] = {REQ(h, rd_f64(v)), REQ(b, rd_f64(v)), REQ(t, rd_f64(v))};
-        return read_body<R>(o, f);
-    }
-    case 5: {
-        using R = shape::Channel;
-        static const Field<R> f[] = {REQ(h, rd_f64(v)), REQ(b, rd_f64(v)), REQ(tw, rd_f64(v)),
-                                     REQ(tf, rd_f64(v))};
-        return read_body<R>(o, f);
-    }
-    case 6: {
-        using R = shape::Angle;
-        static const Field<R> f[] = {REQ(h, rd_f64(v)), REQ(b, rd_f64(v)), REQ(t, rd_f64(v))};
-        return read_body<R>(o, f);
-    }
-    case 7: {
-        using R = shape::Tee;
-        static const Field<R> f[] = {REQ(h, rd_f64(v)), REQ(b, rd_f64(v)), REQ(tw, rd_f64(v)),
-                                     REQ(tf, rd_f64(v))};
-        return read_body<R>(o, f);
-    }
-    default: {
-        using R = shape::General;
-        static const Field<R> f[] = {REQ(a_cm2, rd_f64(v)),   REQ(i33_cm4, rd_f64(v)),
-                                     REQ(i22_cm4, rd_f64(v)), REQ(j_cm4, rd_f64(v)),
-                                     REQ(h, rd_f64(v)),       REQ(b, rd_f64(v))};
-        return read_body<R>(o, f);
-    }
+        case 0: {
+            using R = shape::Rect;
+            static const Field<R> f[] = {REQ(b, rd_f64(v)), REQ(h, rd_f64(v))};
+            return read_body<R>(o, f);
+        }
+        case 1: {
+            using R = shape::Circle;
+            static const Field<R> f[] = {REQ(d, rd_f64(v))};
+            return read_body<R>(o, f);
+        }
+        case 2: {
+            using R = shape::IShape;
+            static const Field<R> f[] = {REQ(h, rd_f64(v)), REQ(bf, rd_f64(v)), REQ(tw, rd_f64(v)), REQ(tf, rd_f64(v))};
+            return read_body<R>(o, f);
+        }
+        case 3: {
+            using R = shape::Pipe;
+            static const Field<R> f[] = {REQ(d, rd_f64(v)), REQ(t, rd_f64(v))};
+            return read_body<R>(o, f);
+        }
+        case 4: {
+            using R = shape::Box;
+            static const Field<R> f[] = {REQ(h, rd_f64(v)), REQ(b, rd_f64(v)), REQ(t, rd_f64(v))};
+            return read_body<R>(o, f);
+        }
+        case 5: {
+            using R = shape::Channel;
+            static const Field<R> f[] = {REQ(h, rd_f64(v)), REQ(b, rd_f64(v)), REQ(tw, rd_f64(v)), REQ(tf, rd_f64(v))};
+            return read_body<R>(o, f);
+        }
+        case 6: {
+            using R = shape::Angle;
+            static const Field<R> f[] = {REQ(h, rd_f64(v)), REQ(b, rd_f64(v)), REQ(t, rd_f64(v))};
+            return read_body<R>(o, f);
+        }
+        case 7: {
+            using R = shape::Tee;
+            static const Field<R> f[] = {REQ(h, rd_f64(v)), REQ(b, rd_f64(v)), REQ(tw, rd_f64(v)), REQ(tf, rd_f64(v))};
+            return read_body<R>(o, f);
+        }
+        default: {
+            using R = shape::General;
+            static const Field<R> f[] = {REQ(a_cm2, rd_f64(v)), REQ(i33_cm4, rd_f64(v)), REQ(i22_cm4, rd_f64(v)),
+                                         REQ(j_cm4, rd_f64(v)), REQ(h, rd_f64(v)),       REQ(b, rd_f64(v))};
+            return read_body<R>(o, f);
+        }
     }
 }
 
@@ -1237,28 +1319,21 @@ template <>
 Rebar rd<Rebar>(const Json& v) {
     using R = Rebar;
     static const Field<R> f[] = {
-        REQ(mode, rd_enum<RebarMode>(v)),
-        REQ(cover, rd_f64(v)),
-        REQ(d_main, rd_f64(v)),
-        REQ(d_stirrup, rd_f64(v)),
-        REQ(s_stirrup, rd_f64(v)),
-        REQ(beam_bars, rd_fixed<4>(v, "an array of length 4", rd_u32)),
+        REQ(mode, rd_enum<RebarMode>(v)), REQ(cover, rd_f64(v)),
+        REQ(d_main, rd_f64(v)),           REQ(d_stirrup, rd_f64(v)),
+        REQ(s_stirrup, rd_f64(v)),        REQ(beam_bars, rd_fixed<4>(v, "an array of length 4", rd_u32)),
         REQ(col_bars, rd_u32(v)),
     };
     static const RecordRules<R> r{"struct Rebar", "struct Rebar with 7 elements", f};
     return read_with(v, r);
 }
 
-
 template <>
 FrameSection rd<FrameSection>(const Json& v) {
     using R = FrameSection;
     static const Field<R> f[] = {
-        REQ(name, rd_string(v)),
-        REQ(material, rd_usize(v)),
-        REQ(shape, rd<Shape>(v)),
-        REQ(role, rd_enum<Role>(v)),
-        OPT(rebar, Rebar{}, rd<Rebar>(v)),
+        REQ(name, rd_string(v)),     REQ(material, rd_usize(v)),        REQ(shape, rd<Shape>(v)),
+        REQ(role, rd_enum<Role>(v)), OPT(rebar, Rebar{}, rd<Rebar>(v)),
     };
     static const RecordRules<R> r{"struct FrameSection", "struct FrameSection with 5 elements", f};
     return read_with(v, r);
@@ -1285,12 +1360,18 @@ template <>
 Foundation rd<Foundation>(const Json& v) {
     using R = Foundation;
     static const Field<R> f[] = {
-        REQ(name, rd_string(v)),     REQ(pile, rd_bool(v)),
-        REQ(b_mm, rd_f64(v)),        REQ(l_mm, rd_f64(v)),
-        REQ(h_mm, rd_f64(v)),        REQ(qa, rd_f64(v)),
-        REQ(n_piles, rd_u32(v)),     REQ(pile_d_mm, rd_f64(v)),
-        REQ(rebar_d, rd_f64(v)),     REQ(rebar_s, rd_f64(v)),
-        OPT(pile_len_m, 0.0, rd_f64(v)), OPT(pile_bored, false, rd_bool(v)),
+        REQ(name, rd_string(v)),
+        REQ(pile, rd_bool(v)),
+        REQ(b_mm, rd_f64(v)),
+        REQ(l_mm, rd_f64(v)),
+        REQ(h_mm, rd_f64(v)),
+        REQ(qa, rd_f64(v)),
+        REQ(n_piles, rd_u32(v)),
+        REQ(pile_d_mm, rd_f64(v)),
+        REQ(rebar_d, rd_f64(v)),
+        REQ(rebar_s, rd_f64(v)),
+        OPT(pile_len_m, 0.0, rd_f64(v)),
+        OPT(pile_bored, false, rd_bool(v)),
     };
     static const RecordRules<R> r{"struct Foundation", "struct Foundation with 12 elements", f};
     return read_with(v, r);
@@ -1302,20 +1383,18 @@ FrameLoad rd<FrameLoad>(const Json& v) {
     const JsonObject& o = struct_variant_body(h);
     if (h.index == 0) {
         using R = DistributedLoad;
-        static const Field<R> f[] = {REQ(dir, rd_enum<LoadDir>(v)), REQ(a, rd_f64(v)),
-                                     REQ(b, rd_f64(v)), REQ(wa, rd_f64(v)), REQ(wb, rd_f64(v))};
+        static const Field<R> f[] = {REQ(dir, rd_enum<LoadDir>(v)), REQ(a, rd_f64(v)), REQ(b, rd_f64(v)),
+                                     REQ(wa, rd_f64(v)), REQ(wb, rd_f64(v))};
         return read_body<R>(o, f);
     }
     using R = PointLoad;
-    static const Field<R> f[] = {REQ(dir, rd_enum<LoadDir>(v)), REQ(a, rd_f64(v)),
-                                 REQ(p, rd_f64(v))};
+    static const Field<R> f[] = {REQ(dir, rd_enum<LoadDir>(v)), REQ(a, rd_f64(v)), REQ(p, rd_f64(v))};
     return read_body<R>(o, f);
 }
 
 JointLoad rd_joint_load(const Json& v) {
-    auto [joint, values] = rd_pair(v, rd_usize, [](const Json& e) {
-        return rd_fixed<6>(e, "an array of length 6", rd_f64);
-    });
+    auto [joint, values] =
+        rd_pair(v, rd_usize, [](const Json& e) { return rd_fixed<6>(e, "an array of length 6", rd_f64); });
     return JointLoad{joint, values};
 }
 
@@ -1352,9 +1431,12 @@ ComboTerm rd_combo_term(const Json& v) {
     if (!h.content) invalid_type_found("unit variant", "newtype variant");
     std::string name = rd_string(*h.content);
     switch (h.index) {
-    case 0: return combo_term::Case{std::move(name)};
-    case 1: return combo_term::Combo{std::move(name)};
-    default: return combo_term::Spectral{std::move(name)};
+        case 0:
+            return combo_term::Case{std::move(name)};
+        case 1:
+            return combo_term::Combo{std::move(name)};
+        default:
+            return combo_term::Spectral{std::move(name)};
     }
 }
 
@@ -1386,12 +1468,10 @@ template <>
 RoofDef rd<RoofDef>(const Json& v) {
     using R = RoofDef;
     static const Field<R> f[] = {
-        REQ(enabled, rd_bool(v)),    REQ(form, rd_usize(v)),      REQ(ridge, rd_usize(v)),
-        REQ(slope_deg, rd_f64(v)),   REQ(spacing, rd_f64(v)),     REQ(overhang, rd_f64(v)),
-        REQ(cover, rd_usize(v)),     REQ(cover_q, rd_f64(v)),     REQ(frame, rd_usize(v)),
-        REQ(frame_q, rd_f64(v)),     REQ(ceiling_q, rd_f64(v)),   REQ(me_q, rd_f64(v)),
-        REQ(rain, rd_usize(v)),      REQ(rain_head, rd_f64(v)),   REQ(wind, rd_bool(v)),
-        REQ(high_at_max, rd_bool(v)),
+        REQ(enabled, rd_bool(v)), REQ(form, rd_usize(v)),    REQ(ridge, rd_usize(v)),   REQ(slope_deg, rd_f64(v)),
+        REQ(spacing, rd_f64(v)),  REQ(overhang, rd_f64(v)),  REQ(cover, rd_usize(v)),   REQ(cover_q, rd_f64(v)),
+        REQ(frame, rd_usize(v)),  REQ(frame_q, rd_f64(v)),   REQ(ceiling_q, rd_f64(v)), REQ(me_q, rd_f64(v)),
+        REQ(rain, rd_usize(v)),   REQ(rain_head, rd_f64(v)), REQ(wind, rd_bool(v)),     REQ(high_at_max, rd_bool(v)),
     };
     static const RecordRules<R> r{"struct RoofDef", "struct RoofDef with 16 elements", f};
     return read_with(v, r);
@@ -1401,9 +1481,9 @@ template <>
 TimberRef rd<TimberRef>(const Json& v) {
     using R = TimberRef;
     static const Field<R> f[] = {
-        REQ(material, rd_usize(v)), REQ(fb, rd_f64(v)),   REQ(ft, rd_f64(v)),
-        REQ(fc, rd_f64(v)),         REQ(fv, rd_f64(v)),   REQ(fc_perp, rd_f64(v)),
-        REQ(emin, rd_f64(v)),       REQ(ke, rd_f64(v)),   OPT(g, 0.0, rd_f64(v)),
+        REQ(material, rd_usize(v)), REQ(fb, rd_f64(v)), REQ(ft, rd_f64(v)),
+        REQ(fc, rd_f64(v)),         REQ(fv, rd_f64(v)), REQ(fc_perp, rd_f64(v)),
+        REQ(emin, rd_f64(v)),       REQ(ke, rd_f64(v)), OPT(g, 0.0, rd_f64(v)),
     };
     static const RecordRules<R> r{"struct TimberRef", "struct TimberRef with 9 elements", f};
     return read_with(v, r);
@@ -1452,10 +1532,17 @@ template <>
 SeismicInput rd<SeismicInput>(const Json& v) {
     using R = SeismicInput;
     static const Field<R> f[] = {
-        REQ(ss, rd_f64(v)),     REQ(s1, rd_f64(v)),  REQ(site, rd_enum<SiteClass>(v)),
-        REQ(tl, rd_f64(v)),     REQ(risk, rd_enum<RiskCategory>(v)),
-        REQ(r, rd_f64(v)),      REQ(omega0, rd_f64(v)), REQ(cd, rd_f64(v)),
-        REQ(ct, rd_f64(v)),     REQ(x, rd_f64(v)),   REQ(rho, rd_f64(v)),
+        REQ(ss, rd_f64(v)),
+        REQ(s1, rd_f64(v)),
+        REQ(site, rd_enum<SiteClass>(v)),
+        REQ(tl, rd_f64(v)),
+        REQ(risk, rd_enum<RiskCategory>(v)),
+        REQ(r, rd_f64(v)),
+        REQ(omega0, rd_f64(v)),
+        REQ(cd, rd_f64(v)),
+        REQ(ct, rd_f64(v)),
+        REQ(x, rd_f64(v)),
+        REQ(rho, rd_f64(v)),
     };
     static const RecordRules<R> r{"struct SeismicInput", "struct SeismicInput with 11 elements", f};
     return read_with(v, r);
@@ -1490,8 +1577,7 @@ SeismicSettings rd<SeismicSettings>(const Json& v) {
         OPT(semi_rigid, false, rd_bool(v)),
         OPT(soil, SoilData{}, rd<SoilData>(v)),
     };
-    static const RecordRules<R> r{"struct SeismicSettings",
-                                  "struct SeismicSettings with 11 elements", f};
+    static const RecordRules<R> r{"struct SeismicSettings", "struct SeismicSettings with 11 elements", f};
     SeismicSettings s = read_with(v, r);
     set_seismic_label(s, std::move(s.system));
     return s;
@@ -1501,12 +1587,18 @@ template <>
 WindSettings rd<WindSettings>(const Json& v) {
     using R = WindSettings;
     static const Field<R> f[] = {
-        REQ(v, rd_f64(v)),          REQ(exposure, rd_enum<Exposure>(v)),
-        REQ(kd, rd_f64(v)),         REQ(kzt, rd_f64(v)),
-        REQ(ke, rd_f64(v)),         REQ(g, rd_f64(v)),
-        REQ(enclosed, rd_bool(v)),  REQ(cf_open, rd_f64(v)),
-        REQ(dir_x, rd_bool(v)),     REQ(dir_y, rd_bool(v)),
-        REQ(make_combos, rd_bool(v)), REQ_KEY("auto", auto_, rd_bool(v)),
+        REQ(v, rd_f64(v)),
+        REQ(exposure, rd_enum<Exposure>(v)),
+        REQ(kd, rd_f64(v)),
+        REQ(kzt, rd_f64(v)),
+        REQ(ke, rd_f64(v)),
+        REQ(g, rd_f64(v)),
+        REQ(enclosed, rd_bool(v)),
+        REQ(cf_open, rd_f64(v)),
+        REQ(dir_x, rd_bool(v)),
+        REQ(dir_y, rd_bool(v)),
+        REQ(make_combos, rd_bool(v)),
+        REQ_KEY("auto", auto_, rd_bool(v)),
         REQ(enabled, rd_bool(v)),
     };
     static const RecordRules<R> r{"struct WindSettings", "struct WindSettings with 13 elements", f};
@@ -1517,10 +1609,9 @@ template <>
 ProjectInfo rd<ProjectInfo>(const Json& v) {
     using R = ProjectInfo;
     static const Field<R> f[] = {
-        REQ(name, rd_string(v)),    REQ(location, rd_string(v)), REQ(owner, rd_string(v)),
-        REQ(engineer, rd_string(v)), REQ(reg_no, rd_string(v)),  REQ(company, rd_string(v)),
-        REQ(checker, rd_string(v)), REQ(city, rd_string(v)),     REQ(date, rd_string(v)),
-        REQ(notes, rd_string(v)),   OPT(paper, 0, rd_u8(v)),
+        REQ(name, rd_string(v)),   REQ(location, rd_string(v)), REQ(owner, rd_string(v)),   REQ(engineer, rd_string(v)),
+        REQ(reg_no, rd_string(v)), REQ(company, rd_string(v)),  REQ(checker, rd_string(v)), REQ(city, rd_string(v)),
+        REQ(date, rd_string(v)),   REQ(notes, rd_string(v)),    OPT(paper, 0, rd_u8(v)),
     };
     static const RecordRules<R> r{"struct ProjectInfo", "struct ProjectInfo with 11 elements", f};
     return read_with(v, r);
@@ -1604,9 +1695,8 @@ Project rd<Project>(const Json& v) {
         REQ(modal, rd<ModalSettings>(v)),
         REQ(design, rd<DesignPrefs>(v)),
         OPT(grid_names, Names{}, rd_fixed<3>(v, "a tuple of size 3", rd_string_list)),
-        OPT(name_at, NamesAt{}, rd_fixed<3>(v, "a tuple of size 3", [](const Json& e) {
-                return rd_list(e, rd_name_at_pair);
-            })),
+        OPT(name_at, NamesAt{},
+            rd_fixed<3>(v, "a tuple of size 3", [](const Json& e) { return rd_list(e, rd_name_at_pair); })),
         OPT(units, Units::SI, rd_enum<Units>(v)),
         OPT(groups, {}, rd_list(v, rd<Group>)),
         OPT(hidden, empty_group(), rd<Group>(v)),
@@ -1741,9 +1831,9 @@ void derive_generated_rows(Project& p) {
                     seismic = seismic || it->second == CaseOrigin::SeismicPart;
         }
         c.origin = c.purpose == ComboPurpose::Overstrength ? CaseOrigin::Overstrength
-                   : seismic                                ? CaseOrigin::Seismic
-                   : wind                                   ? CaseOrigin::Wind
-                                                            : CaseOrigin::Gravity;
+                   : seismic                               ? CaseOrigin::Seismic
+                   : wind                                  ? CaseOrigin::Wind
+                                                           : CaseOrigin::Gravity;
     }
 }
 
@@ -1760,13 +1850,13 @@ public:
 
     static constexpr std::size_t k_whole = std::size_t(-1);  // a record that is not in a list
 
-    void index(std::size_t idx, std::size_t n, const char* list, std::size_t pos,
-               const char* field, const char* target) {
+    void index(std::size_t idx, std::size_t n, const char* list, std::size_t pos, const char* field,
+               const char* target) {
         if (fault || idx < n) return;
         std::string where = list;
         if (pos != k_whole) where += "[" + std::to_string(pos) + "]";
-        fault = where + "." + field + ": " + target + " " + std::to_string(idx) +
-                " does not exist (" + std::to_string(n) + " " + target + (n == 1 ? "" : "s") + ")";
+        fault = where + "." + field + ": " + target + " " + std::to_string(idx) + " does not exist (" +
+                std::to_string(n) + " " + target + (n == 1 ? "" : "s") + ")";
     }
 };
 
@@ -1778,12 +1868,10 @@ fea::Status<> check_project_references(const Project& p) {
     for (std::size_t k = 0; k < p.sections.size(); ++k)
         c.index(p.sections[k].material, p.materials.size(), "sections", k, "material", "material");
     for (std::size_t k = 0; k < p.slab_types.size(); ++k)
-        c.index(p.slab_types[k].material, p.materials.size(), "slab_types", k, "material",
-                "material");
+        c.index(p.slab_types[k].material, p.materials.size(), "slab_types", k, "material", "material");
     for (std::size_t k = 0; k < nj; ++k)
         if (p.joints[k].foundation)
-            c.index(*p.joints[k].foundation, p.foundations.size(), "joints", k, "foundation",
-                    "foundation");
+            c.index(*p.joints[k].foundation, p.foundations.size(), "joints", k, "foundation", "foundation");
     for (std::size_t k = 0; k < nf; ++k) {
         const PFrame& f = p.frames[k];
         c.index(f.i, nj, "frames", k, "i", "joint");
@@ -1796,10 +1884,8 @@ fea::Status<> check_project_references(const Project& p) {
     }
     for (std::size_t k = 0; k < p.cases.size(); ++k) {
         const PCase& pc = p.cases[k];
-        for (const JointLoad& l : pc.joint_loads)
-            c.index(l.joint, nj, "cases", k, "joint_loads", "joint");
-        for (const FrameLoadEntry& l : pc.frame_loads)
-            c.index(l.frame, nf, "cases", k, "frame_loads", "frame");
+        for (const JointLoad& l : pc.joint_loads) c.index(l.joint, nj, "cases", k, "joint_loads", "joint");
+        for (const FrameLoadEntry& l : pc.frame_loads) c.index(l.frame, nf, "cases", k, "frame_loads", "frame");
         for (const AreaLoad& l : pc.area_loads) c.index(l.area, na, "cases", k, "area_loads", "area");
     }
     auto group = [&](const Group& g, const char* list, std::size_t k) {
@@ -1827,9 +1913,8 @@ LoadRebuild rebuild_needed(const Project& p) {
         return r;
     }
     auto quake_case = [&](const std::string& name) {
-        return std::any_of(p.cases.begin(), p.cases.end(), [&](const PCase& c) {
-            return c.kind == CaseKind::Quake && c.name == name;
-        });
+        return std::any_of(p.cases.begin(), p.cases.end(),
+                           [&](const PCase& c) { return c.kind == CaseKind::Quake && c.name == name; });
     };
     for (const PCombo& c : p.combos) {
         if (c.manual) continue;
@@ -1900,8 +1985,8 @@ fea::Result<LoadedProject> load_project_noted(std::string_view text) {
     // 3. format version; one beyond the 32-bit range is newer too, not compared by its low bits,
     // and so is a whole number beyond the 64-bit range, which the parser gives as a float
     const auto newer = [](const std::string& v) {
-        return fea::fail("Berkas dibuat oleh Tavik yang lebih baru (format v" + v + "); program ini mendukung sampai v" +
-                         std::to_string(k_project_format) + ". Perbarui Tavik.");
+        return fea::fail("Berkas dibuat oleh Tavik yang lebih baru (format v" + v +
+                         "); program ini mendukung sampai v" + std::to_string(k_project_format) + ". Perbarui Tavik.");
     };
     JsonObject& obj = root.object();
     Json* version = obj.find("version");

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "io/json.hpp"
-#include "result.hpp"
 #include "project/types.hpp"
+#include "result.hpp"
 
 namespace tavik {
 

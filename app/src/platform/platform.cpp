@@ -5,6 +5,12 @@
 #include "base/app_version.hpp"
 #include "base/job_context.hpp"
 
+#include <execinfo.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -14,13 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <execinfo.h>
-#include <fcntl.h>
 #include <random>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <variant>
 
@@ -61,9 +61,12 @@ const char* env_value(const char* name) {
 
 fs::path data_dir() {
     fs::path base;
-    if (const char* v = env_value("APPDATA")) base = v;
-    else if (const char* x = env_value("XDG_DATA_HOME")) base = x;
-    else if (const char* h = env_value("HOME")) base = fs::path(h) / ".local/share";
+    if (const char* v = env_value("APPDATA"))
+        base = v;
+    else if (const char* x = env_value("XDG_DATA_HOME"))
+        base = x;
+    else if (const char* h = env_value("HOME"))
+        base = fs::path(h) / ".local/share";
     else {
         std::error_code ec;
         base = fs::temp_directory_path(ec);
@@ -165,7 +168,8 @@ std::string backtrace_text() {
         char line[64];
         std::snprintf(line, sizeof line, "%3d: ", i);
         out += line;
-        if (names) out += names[i];
+        if (names)
+            out += names[i];
         else {
             std::snprintf(line, sizeof line, "%p", frames[i]);
             out += line;
@@ -178,12 +182,18 @@ std::string backtrace_text() {
 
 const char* signal_name(int sig) {
     switch (sig) {
-        case SIGSEGV: return "SIGSEGV (invalid memory access)";
-        case SIGBUS: return "SIGBUS (bus error)";
-        case SIGFPE: return "SIGFPE (arithmetic fault)";
-        case SIGILL: return "SIGILL (illegal instruction)";
-        case SIGABRT: return "SIGABRT (failed internal check or abort)";
-        default: return "fatal signal";
+        case SIGSEGV:
+            return "SIGSEGV (invalid memory access)";
+        case SIGBUS:
+            return "SIGBUS (bus error)";
+        case SIGFPE:
+            return "SIGFPE (arithmetic fault)";
+        case SIGILL:
+            return "SIGILL (illegal instruction)";
+        case SIGABRT:
+            return "SIGABRT (failed internal check or abort)";
+        default:
+            return "fatal signal";
     }
 }
 
@@ -221,8 +231,10 @@ std::string crash_box_text() {
 void set_message_box(MessageBoxFn fn) { g_message_box = fn; }
 
 void show_error_box(const std::string& title, const std::string& text) {
-    if (g_message_box) g_message_box(title, text);
-    else native_message_box(title, text);
+    if (g_message_box)
+        g_message_box(title, text);
+    else
+        native_message_box(title, text);
 }
 
 void crash_report(std::string_view description) {
@@ -253,7 +265,7 @@ void install_crash_hook() {
     ss.ss_size = alt_stack.size();
     sigaltstack(&ss, nullptr);
     for (size_t i = 0; i < std::size(k_fatal_signals); ++i) {
-        struct sigaction sa{};
+        struct sigaction sa {};
         sa.sa_handler = on_fatal_signal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_ONSTACK;
@@ -270,8 +282,15 @@ std::vector<std::uint8_t> draw_window_icon() {
             const bool beam = r >= 16 && r <= 20 && c >= 12 && c <= 51;
             const bool column = r >= 21 && r <= 53 && ((c >= 14 && c <= 17) || (c >= 46 && c <= 49));
             std::uint8_t* p = &px[(static_cast<size_t>(r) * k_icon_size + c) * 4];
-            if (beam || column) { p[0] = 255; p[1] = 255; p[2] = 255; }
-            else { p[0] = 0; p[1] = 140; p[2] = 135; }
+            if (beam || column) {
+                p[0] = 255;
+                p[1] = 255;
+                p[2] = 255;
+            } else {
+                p[0] = 0;
+                p[1] = 140;
+                p[2] = 135;
+            }
             p[3] = 255;
         }
     }
@@ -289,10 +308,23 @@ std::string text_lossy(std::string_view s) {
         int len = 0;
         std::uint32_t min = 0;
         std::uint32_t cp = 0;
-        if (b0 < 0x80) { out += s[i++]; continue; }
-        if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
-        else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
-        else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
+        if (b0 < 0x80) {
+            out += s[i++];
+            continue;
+        }
+        if ((b0 & 0xE0) == 0xC0) {
+            len = 2;
+            cp = b0 & 0x1F;
+            min = 0x80;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            len = 3;
+            cp = b0 & 0x0F;
+            min = 0x800;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            len = 4;
+            cp = b0 & 0x07;
+            min = 0x10000;
+        }
         bool ok = len > 0 && i + len <= s.size();
         for (int k = 1; ok && k < len; ++k) {
             const auto b = static_cast<unsigned char>(s[i + k]);
@@ -352,8 +384,10 @@ std::optional<std::string> run_capture(const std::vector<std::string>& argv) {
     char buf[4096];
     for (;;) {
         const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n > 0) out.append(buf, static_cast<size_t>(n));
-        else if (n == 0 || errno != EINTR) break;
+        if (n > 0)
+            out.append(buf, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break;
     }
     close(fds[0]);
     int status = 0;
@@ -461,7 +495,7 @@ std::size_t remove_stale_temp_files(const fs::path& dir, FileTime cutoff) {
         const fs::path p = it->path();
         const long pid = temp_file_pid(p.filename().native());
         if (pid < 0 || pid == static_cast<long>(getpid())) continue;
-        struct stat st{};
+        struct stat st {};
         if (lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
         if (!before(st.st_mtim, cutoff)) continue;
         if (pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;  // its writer still runs
@@ -472,7 +506,7 @@ std::size_t remove_stale_temp_files(const fs::path& dir, FileTime cutoff) {
 
 fea::Result<fs::path> write_file_atomic(const fs::path& path, std::string_view bytes) {
     fs::path target = path;
-    struct stat st{};
+    struct stat st {};
     // Saving through a symbolic link updates the file it points to, not the link.
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         std::error_code ec;
@@ -524,7 +558,7 @@ fea::Result<std::string> read_file(const fs::path& path) {
     // Not blocking on open: a pipe in the file's place must not hang the program.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return fea::fail(errno_text(errno));
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool dir = S_ISDIR(st.st_mode);
         close(fd);
@@ -534,8 +568,10 @@ fea::Result<std::string> read_file(const fs::path& path) {
     char buf[65536];
     for (;;) {
         const ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0) out.append(buf, static_cast<size_t>(n));
-        else if (n == 0) break;
+        if (n > 0)
+            out.append(buf, static_cast<size_t>(n));
+        else if (n == 0)
+            break;
         else if (errno != EINTR) {
             const int err = errno;
             close(fd);
@@ -557,7 +593,7 @@ namespace {
 bool is_private_dir(const fs::path& dir) {
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     bool ok = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
     if (ok && (st.st_mode & 077) != 0) ok = fchmod(fd, 0700) == 0;
     close(fd);
@@ -586,7 +622,7 @@ fea::Result<fs::path> write_private_temp(std::string_view file_name, std::string
     if (!dir) return fea::fail(dir.error());
     const fs::path target = *dir / std::string(file_name);
     // A link planted at the name is replaced by the rename, never followed.
-    struct stat st{};
+    struct stat st {};
     if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(target.c_str());
     return write_file_atomic(target, bytes);
 }
@@ -652,7 +688,11 @@ std::vector<std::string> open_dialog_argv(const std::vector<std::string>& extens
 }
 
 std::vector<std::string> save_dialog_argv(const std::string& default_name, const std::string& extension) {
-    return {"zenity", "--file-selection", "--save", "--confirm-overwrite", "--filename=" + default_name,
+    return {"zenity",
+            "--file-selection",
+            "--save",
+            "--confirm-overwrite",
+            "--filename=" + default_name,
             "--file-filter=" + zenity_filter(upper(extension), {extension})};
 }
 
@@ -681,7 +721,8 @@ std::optional<SaveStatus> save_file_dialog(const std::string& default_name, cons
                                            std::string_view bytes) {
     const FileDialogs d = current_dialogs();
     // the native dialog starts in the folder of the last file; a dialog of our own gets the name
-    const auto path = d.save ? d.save(default_name, extension) : native_save(save_dialog_start(default_name), extension);
+    const auto path =
+        d.save ? d.save(default_name, extension) : native_save(save_dialog_start(default_name), extension);
     if (!path) return std::nullopt;
     return save_file(*path, bytes);
 }
@@ -832,14 +873,13 @@ fea::Result<fs::path> move_aside(const fs::path& path, std::int64_t unix_seconds
     const std::string name = refused_file_name(unix_seconds, origin, extension);
     const std::string stem = name.substr(0, name.size() - extension.size() - 1);  // without "." + extension
     for (int k = 1; k <= 100; ++k) {
-        const fs::path target =
-            dir / (k == 1 ? name : stem + "-" + std::to_string(k) + "." + std::string(extension));
+        const fs::path target = dir / (k == 1 ? name : stem + "-" + std::to_string(k) + "." + std::string(extension));
         if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
         if (errno == EEXIST) continue;
         if (errno != EINVAL && errno != ENOSYS) return fea::fail(errno_text(errno));
         // A file system without the no-replace rename: look first (a small window, never a loss
         // of the kept file itself, only of the name).
-        struct stat st{};
+        struct stat st {};
         if (lstat(target.c_str(), &st) == 0) continue;
         if (rename(path.c_str(), target.c_str()) == 0) return target;
         return fea::fail(errno_text(errno));
@@ -869,7 +909,7 @@ fea::Result<fs::path> write_aside(const fs::path& dir, std::int64_t unix_seconds
 SessionLoad open_session(const fs::path& path, std::int64_t unix_seconds, FileTime started) {
     SessionLoad out;
     remove_stale_temp_files(path.parent_path(), started);
-    struct stat st{};
+    struct stat st {};
     if (lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return out;  // first start
     SessionFault fault;
     auto text = read_file(path);
@@ -886,8 +926,10 @@ SessionLoad open_session(const fs::path& path, std::int64_t unix_seconds, FileTi
         out.store = std::move(read.store);
     }
     auto kept = move_aside(path, unix_seconds, "session", k_session_extension);
-    if (kept) fault.kept = *kept;
-    else fault.keep_error = kept.error();
+    if (kept)
+        fault.kept = *kept;
+    else
+        fault.keep_error = kept.error();
     std::string salvaged;
     for (const std::string& key : fault.salvaged) salvaged += (salvaged.empty() ? "" : ", ") + text_lossy(key);
     log_line("session store not read: " + fault.reason +

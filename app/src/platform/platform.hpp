@@ -125,8 +125,8 @@ fea::Result<std::filesystem::path> write_private_temp(std::string_view file_name
 enum class FileKind : std::uint8_t { Project = 0, DxfPlan = 1, SteelLibrary = 2, Ifc = 4, TextModel = 5 };
 
 struct PendingFile {
-    std::string name;  // file-name part of the path, as text
-    std::string data;  // whole content of the file (bytes)
+    std::string name;                   // file-name part of the path, as text
+    std::string data;                   // whole content of the file (bytes)
     FileKind kind = FileKind::Project;  // TextModel: ETABS or SAP2000
 };
 using PendingQueue = std::vector<PendingFile>;
@@ -135,7 +135,8 @@ using PendingQueue = std::vector<PendingFile>;
 // fakes; an empty function means the native (zenity) dialog.
 struct FileDialogs {
     std::function<std::optional<std::filesystem::path>(const std::vector<std::string>& extensions)> open;
-    std::function<std::optional<std::filesystem::path>(const std::string& default_name, const std::string& extension)> save;
+    std::function<std::optional<std::filesystem::path>(const std::string& default_name, const std::string& extension)>
+        save;
 };
 void set_file_dialogs(FileDialogs dialogs);
 
@@ -223,9 +224,9 @@ fea::Result<std::filesystem::path> write_aside(const std::filesystem::path& dir,
 
 // A store that could not be read whole.
 struct SessionFault {
-    std::string reason;          // why the thing in the store's place could not be read
-    std::filesystem::path kept;  // where it was moved; empty when it could not be moved
-    std::string keep_error;      // why it could not be moved
+    std::string reason;                 // why the thing in the store's place could not be read
+    std::filesystem::path kept;         // where it was moved; empty when it could not be moved
+    std::string keep_error;             // why it could not be moved
     std::vector<std::string> salvaged;  // the keys of the entries that read whole and were kept
 };
 // What reading the store at start found.

@@ -32,8 +32,8 @@ std::optional<double> on_edge(const Vec3& pt, const Vec3& s, const Vec3& t) {
 }
 
 struct PanelCut {
-    int pass = 0;     // 0: across edges c0c1 and c3c2; 1: across c1c2 and c0c3
-    double t = 0.0;   // on both edges
+    int pass = 0;    // 0: across edges c0c1 and c3c2; 1: across c1c2 and c0c3
+    double t = 0.0;  // on both edges
 };
 
 // The two edges a cut of `pass` runs across, each from its start corner to its end corner.
@@ -67,10 +67,10 @@ std::pair<double, double> range_along_cut(const ParamRect& r, int pass) {
 // One half of a split area: its parameters (u', v') from the parent's (u, v), and its side
 // lengths along its own first and fourth corners.
 struct Half {
-    bool swap;               // u' follows v and v' follows u (pass 1)
-    double off_a, scale_a;   // u' = (first − off_a) / scale_a
-    bool flip_b;             // v' = 1 − second (pass 1), else v' = second
-    double l01, l03;         // m
+    bool swap;              // u' follows v and v' follows u (pass 1)
+    double off_a, scale_a;  // u' = (first − off_a) / scale_a
+    bool flip_b;            // v' = 1 − second (pass 1), else v' = second
+    double l01, l03;        // m
 };
 
 Opening rebased(const ParamRect& r, const Half& h, const Opening& o) {
@@ -93,8 +93,9 @@ PanelSplit split_panels_along_frames(Project& p) {
     const auto pos = [&](std::size_t j) { return j < p.joints.size() ? p.joints[j].pos : Vec3{}; };
     for (std::size_t i = 0; i < p.areas.size();) {
         const PArea area = clone_area(p.areas[i]);
-        const bool corners_ok = area.joints.size() == 4 &&
-                                std::all_of(area.joints.begin(), area.joints.end(), [&](std::size_t j) { return j < p.joints.size(); });
+        const bool corners_ok =
+            area.joints.size() == 4 &&
+            std::all_of(area.joints.begin(), area.joints.end(), [&](std::size_t j) { return j < p.joints.size(); });
         if (!corners_ok) {
             ++i;
             continue;
@@ -104,8 +105,9 @@ PanelSplit split_panels_along_frames(Project& p) {
         const double l01 = fea::norm(c[1] - c[0]), l03 = fea::norm(c[3] - c[0]), l12 = fea::norm(c[2] - c[1]);
         std::vector<ParamRect> rects;
         for (const Opening& o : area.openings)
-            rects.push_back(l01 > 0.0 && l03 > 0.0 ? ParamRect{o.x / l01, (o.x + o.w) / l01, o.sill / l03, (o.sill + o.h) / l03}
-                                                   : ParamRect{0, 0, 0, 0});
+            rects.push_back(l01 > 0.0 && l03 > 0.0
+                                ? ParamRect{o.x / l01, (o.x + o.w) / l01, o.sill / l03, (o.sill + o.h) / l03}
+                                : ParamRect{0, 0, 0, 0});
         std::optional<PanelCut> cut;
         bool straddled = false;
         for (const PFrame& f : p.frames) {
@@ -118,8 +120,10 @@ PanelSplit split_panels_along_frames(Project& p) {
                     const auto [lo, hi] = range_along_cut(r, m->pass);
                     return lo < m->t - 1e-9 && hi > m->t + 1e-9;
                 });
-                if (across) straddled = true;
-                else cut = m;
+                if (across)
+                    straddled = true;
+                else
+                    cut = m;
             }
             if (cut) break;
         }
@@ -153,8 +157,10 @@ PanelSplit split_panels_along_frames(Project& p) {
         }
         for (std::size_t k = 0; k < area.openings.size(); ++k) {
             const ParamRect& r = rects[k];
-            if (range_along_cut(r, cut->pass).second <= t + 1e-9) kept.openings.push_back(rebased(r, hk, area.openings[k]));
-            else added.openings.push_back(rebased(r, ha, area.openings[k]));
+            if (range_along_cut(r, cut->pass).second <= t + 1e-9)
+                kept.openings.push_back(rebased(r, hk, area.openings[k]));
+            else
+                added.openings.push_back(rebased(r, ha, area.openings[k]));
         }
         p.areas[i] = std::move(kept);
         p.areas.push_back(std::move(added));
@@ -243,7 +249,7 @@ std::size_t add_walls_under_beams(Project& p, const std::vector<std::size_t>& be
         const Vec3 top_i = p.joints[ji].pos, top_j = p.joints[jj].pos;
         const double zlim = std::min(top_i.z, top_j.z) - 1e-6;
         const auto below = std::lower_bound(levels.begin(), levels.end(), zlim);  // first level ≥ zlim
-        if (below == levels.begin()) continue;  // no level below this beam
+        if (below == levels.begin()) continue;                                    // no level below this beam
         const double bottom = *(below - 1);
         const std::size_t bi = joint_at_or_add(p, top_i.x, top_i.y, bottom);
         const std::size_t bj = joint_at_or_add(p, top_j.x, top_j.y, bottom);

@@ -67,7 +67,6 @@ std::optional<std::size_t> most_used_slab_type(const Project& p) {
     return best;
 }
 
-
 std::vector<std::vector<std::pair<double, double>>> aux_grid_lines(const AuxGrid& g) {
     using Polyline = std::vector<std::pair<double, double>>;
     const std::vector<Polyline> rows = aux_grid_points(g);
@@ -109,8 +108,6 @@ void save_aux_grid(Project& p, const AuxGrid& grid) {
 }
 
 namespace {
-
-
 
 double polygon_area(const Project& p, const std::vector<std::size_t>& corners) {
     Vec3 sum{0.0, 0.0, 0.0};
@@ -171,7 +168,8 @@ AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string
         if (!slab_type || *slab_type >= p.slab_types.size() || rows.size() < 2 || rows.front().size() < 2) continue;
         for (std::size_t r = 0; r + 1 < rows.size(); ++r)
             for (std::size_t c = 0; c + 1 < rows[r].size() && c + 1 < rows[r + 1].size(); ++c) {
-                const std::pair<double, double> pts[4] = {rows[r][c], rows[r + 1][c], rows[r + 1][c + 1], rows[r][c + 1]};
+                const std::pair<double, double> pts[4] = {rows[r][c], rows[r + 1][c], rows[r + 1][c + 1],
+                                                          rows[r][c + 1]};
                 std::vector<std::size_t> corners;
                 for (const auto& [x, y] : pts) {
                     const std::size_t j = joint_at_or_add(p, x, y, z1);
@@ -186,6 +184,5 @@ AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string
     }
     return out;
 }
-
 
 }  // namespace tavik

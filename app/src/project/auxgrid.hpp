@@ -28,7 +28,6 @@ std::optional<std::size_t> most_used_section(const Project& p, Role role);
 // The slab type used by most slab areas (a tie goes to the higher index), else none.
 std::optional<std::size_t> most_used_slab_type(const Project& p);
 
-
 // The polylines (plan points, m) by which a saved grid is drawn: a skewed grid's lines of both
 // directions; a radial grid's arcs (24 pieces a quarter turn, at least 2) and its rays, from
 // the first radius to the last.
@@ -47,6 +46,5 @@ struct AuxGenerated {
 AuxGenerated generate_from_aux_grid(Project& p, const AuxGrid& grid, std::string_view heights,
                                     std::optional<std::size_t> slab_type, std::size_t column_section,
                                     std::size_t beam_section);
-
 
 }  // namespace tavik

@@ -83,13 +83,20 @@ RemoveOutcome remove_foundation(Project& p, std::size_t f) {
 
 std::size_t item_count(const Project& p, ItemKind kind) {
     switch (kind) {
-        case ItemKind::Section: return p.sections.size();
-        case ItemKind::Material: return p.materials.size();
-        case ItemKind::SlabType: return p.slab_types.size();
-        case ItemKind::Case: return p.cases.size();
-        case ItemKind::Combo: return p.combos.size();
-        case ItemKind::Group: return p.groups.size();
-        case ItemKind::Foundation: return p.foundations.size();
+        case ItemKind::Section:
+            return p.sections.size();
+        case ItemKind::Material:
+            return p.materials.size();
+        case ItemKind::SlabType:
+            return p.slab_types.size();
+        case ItemKind::Case:
+            return p.cases.size();
+        case ItemKind::Combo:
+            return p.combos.size();
+        case ItemKind::Group:
+            return p.groups.size();
+        case ItemKind::Foundation:
+            return p.foundations.size();
     }
     return 0;
 }
@@ -99,26 +106,38 @@ std::size_t item_count(const Project& p, ItemKind kind) {
 RemoveOutcome remove_item(Project& p, ItemKind kind, std::size_t index) {
     if (index >= item_count(p, kind)) return RemoveOutcome::Missing;
     switch (kind) {
-        case ItemKind::Section: return remove_section(p, index);
-        case ItemKind::Material: return remove_material(p, index);
-        case ItemKind::SlabType: return remove_slab_type(p, index);
-        case ItemKind::Case: return remove_case(p, index);
-        case ItemKind::Combo: return remove_combo(p, index);
-        case ItemKind::Group: erase_at(p.groups, index); return RemoveOutcome::Removed;
-        case ItemKind::Foundation: return remove_foundation(p, index);
+        case ItemKind::Section:
+            return remove_section(p, index);
+        case ItemKind::Material:
+            return remove_material(p, index);
+        case ItemKind::SlabType:
+            return remove_slab_type(p, index);
+        case ItemKind::Case:
+            return remove_case(p, index);
+        case ItemKind::Combo:
+            return remove_combo(p, index);
+        case ItemKind::Group:
+            erase_at(p.groups, index);
+            return RemoveOutcome::Removed;
+        case ItemKind::Foundation:
+            return remove_foundation(p, index);
     }
     return RemoveOutcome::Missing;
 }
 
 void renumber_after_removal(std::size_t& ref, std::size_t removed) {
-    if (ref > removed) --ref;
-    else if (ref == removed) ref = 0;
+    if (ref > removed)
+        --ref;
+    else if (ref == removed)
+        ref = 0;
 }
 
 void renumber_after_removal(std::optional<std::size_t>& ref, std::size_t removed) {
     if (!ref) return;
-    if (*ref > removed) --*ref;
-    else if (*ref == removed) ref.reset();
+    if (*ref > removed)
+        --*ref;
+    else if (*ref == removed)
+        ref.reset();
 }
 
 }  // namespace tavik

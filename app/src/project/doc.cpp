@@ -49,8 +49,7 @@ const std::array<Material, 3>& default_materials() {
     static const std::array<Material, 3> m{{
         {"BJ41 (Steel)", MaterialKind::Steel, 200000000.0, 0.3, 77.0, 250000.0, 410000.0, false},
         {"fc' 25 (Concrete)", MaterialKind::Concrete, 23500000.0, 0.2, 24.0, 25000.0, 0.0, false},
-        {"fc' 30 (Concrete)", MaterialKind::Concrete, 25742960.202742808, 0.2, 24.0, 30000.0, 0.0,
-         false},
+        {"fc' 30 (Concrete)", MaterialKind::Concrete, 25742960.202742808, 0.2, 24.0, 30000.0, 0.0, false},
     }};
     return m;
 }
@@ -86,10 +85,8 @@ const std::array<DefaultSection, 17>& default_sections() {
     return s;
 }
 
-
 bool has_section_named(const Project& p, std::string_view name) {
-    return std::any_of(p.sections.begin(), p.sections.end(),
-                       [&](const FrameSection& s) { return s.name == name; });
+    return std::any_of(p.sections.begin(), p.sections.end(), [&](const FrameSection& s) { return s.name == name; });
 }
 
 }  // namespace
@@ -116,8 +113,7 @@ Project new_project() {
     p.seismic.accidental = true;
     p.seismic.semi_rigid = false;
 
-    p.wind = WindSettings{30.0, Exposure::C, 0.85, 1.0, 1.0, 0.85, true, 1.8,
-                          true, true,         true, true, false};
+    p.wind = WindSettings{30.0, Exposure::C, 0.85, 1.0, 1.0, 0.85, true, 1.8, true, true, true, true, false};
     p.modal = ModalSettings{12, true, {{"DEAD", 1.0}, {"SDL", 1.0}, {"LIVE", 0.3}}, false};
     p.design = DesignPrefs{};  // the record's defaults are the new-project preferences
 
@@ -136,20 +132,15 @@ void default_library(Project& p) {
         if (!has_section_named(p, s.name)) new_sections.push_back(&s);
     const bool adds_slabs = p.slab_types.empty();
     if (p.materials.empty() || (p.materials.size() < 2 && (!new_sections.empty() || adds_slabs)))
-        for (std::size_t k = p.materials.size(); k < mats.size(); ++k)
-            p.materials.push_back(mats[k]);
+        for (std::size_t k = p.materials.size(); k < mats.size(); ++k) p.materials.push_back(mats[k]);
 
     for (const DefaultSection* s : new_sections)
-        p.sections.push_back(
-            FrameSection{std::string(s->name), s->material, s->shape, s->role, Rebar{}});
+        p.sections.push_back(FrameSection{std::string(s->name), s->material, s->shape, s->role, Rebar{}});
 
     if (adds_slabs) {
-        p.slab_types.push_back(
-            SlabType{"Pelat 120", 1, 120.0, AreaKind::Slab, 10.0, 150.0, false, 0.0});
-        p.slab_types.push_back(
-            SlabType{"Deck 0.75 + 100", 1, 100.0, AreaKind::Deck, 8.0, 200.0, false, 0.0});
-        p.slab_types.push_back(
-            SlabType{"Atap (beban saja)", 0, 0.0, AreaKind::Roof, 0.0, 0.0, false, 0.0});
+        p.slab_types.push_back(SlabType{"Pelat 120", 1, 120.0, AreaKind::Slab, 10.0, 150.0, false, 0.0});
+        p.slab_types.push_back(SlabType{"Deck 0.75 + 100", 1, 100.0, AreaKind::Deck, 8.0, 200.0, false, 0.0});
+        p.slab_types.push_back(SlabType{"Atap (beban saja)", 0, 0.0, AreaKind::Roof, 0.0, 0.0, false, 0.0});
     }
 
     if (p.cases.empty()) {
@@ -234,8 +225,8 @@ public:
     template <class F>
     void query(const Vec3& lo, const Vec3& hi, F&& f) const {
         if (!finite(lo) || !finite(hi)) {
-            if (!(std::isnan(lo.x) || std::isnan(hi.x) || std::isnan(lo.y) || std::isnan(hi.y) ||
-                  std::isnan(lo.z) || std::isnan(hi.z)))
+            if (!(std::isnan(lo.x) || std::isnan(hi.x) || std::isnan(lo.y) || std::isnan(hi.y) || std::isnan(lo.z) ||
+                  std::isnan(hi.z)))
                 for_all(f);
             return;
         }
@@ -253,9 +244,7 @@ public:
                 }
     }
 
-    std::array<std::int64_t, 3> key(const Vec3& p) const {
-        return {coord(p.x), coord(p.y), coord(p.z)};
-    }
+    std::array<std::int64_t, 3> key(const Vec3& p) const { return {coord(p.x), coord(p.y), coord(p.z)}; }
 
 private:
     static constexpr double k_limit = 1e15;  // cell coordinates stay far inside int64
@@ -387,7 +376,8 @@ GridLines grid_lines(const Project& p) {
     std::sort(defs_x.begin(), defs_x.end());
 
     const auto on_aux_point = [&](double x, double y) {
-        auto it = std::lower_bound(aux.begin(), aux.end(), std::make_pair(x - 0.002, -std::numeric_limits<double>::infinity()));
+        auto it = std::lower_bound(aux.begin(), aux.end(),
+                                   std::make_pair(x - 0.002, -std::numeric_limits<double>::infinity()));
         for (; it != aux.end() && it->first <= x + 0.002; ++it)
             if (near_001(it->first, x) && near_001(it->second, y)) return true;
         return false;
@@ -424,8 +414,7 @@ std::optional<std::string> pinned_name(const std::vector<NameAt>& names, double 
 std::string grid_label(const Project& p, std::span<const double> lines, std::size_t index, int axis) {
     if (index < lines.size())
         if (auto n = pinned_name(p.name_at[axis], lines[index])) return *n;
-    if (index < p.grid_names[axis].size() && !p.grid_names[axis][index].empty())
-        return p.grid_names[axis][index];
+    if (index < p.grid_names[axis].size() && !p.grid_names[axis][index].empty()) return p.grid_names[axis][index];
     if (axis == 0) return decimal(index + 1);
     std::string s;
     std::size_t n = index;
@@ -442,8 +431,7 @@ std::string level_name(const Project& p, double z, const std::vector<double>& jo
     if (auto n = pinned_name(p.name_at[2], z)) return *n;
     if (auto k = first_near_001(joint_z, z))
         if (*k < p.grid_names[2].size() && !p.grid_names[2][*k].empty()) return p.grid_names[2][*k];
-    if (auto k = first_near_001(levels, z))
-        return *k == 0 ? "Lantai Dasar" : "Lantai " + decimal(*k + 1);
+    if (auto k = first_near_001(levels, z)) return *k == 0 ? "Lantai Dasar" : "Lantai " + decimal(*k + 1);
     char buf[64];
     std::snprintf(buf, sizeof buf, "Level %+.2f", z == 0.0 ? 0.0 : z);
     return buf;
@@ -553,9 +541,15 @@ std::vector<std::string> member_labels(const Project& p) {
             continue;
         }
         switch (frame_role(p, f)) {
-            case Role::Column: out.push_back("K" + decimal(++n_k)); break;
-            case Role::Bracing: out.push_back("BR" + decimal(++n_br)); break;
-            default: out.push_back("B" + decimal(++n_b)); break;
+            case Role::Column:
+                out.push_back("K" + decimal(++n_k));
+                break;
+            case Role::Bracing:
+                out.push_back("BR" + decimal(++n_br));
+                break;
+            default:
+                out.push_back("B" + decimal(++n_b));
+                break;
         }
     }
     return out;
@@ -643,17 +637,14 @@ std::vector<std::pair<double, double>> unbraced_lengths(const Project& p) {
     return out;
 }
 
-FrameLoad panel_frame_load(bool point, LoadDir dir, double value, double rel_pos,
-                           const Project& p, std::size_t frame) {
+FrameLoad panel_frame_load(bool point, LoadDir dir, double value, double rel_pos, const Project& p, std::size_t frame) {
     if (!point) return DistributedLoad{dir, 0.0, 0.0, value, value};
     return PointLoad{dir, frame_length(p, frame) * rel_pos, value};
 }
 
 // ================================================================ finding, adding, deleting
 
-std::size_t joint_at_or_add(Project& p, double x, double y, double z) {
-    return joint_at_or_add_v(p, Vec3{x, y, z});
-}
+std::size_t joint_at_or_add(Project& p, double x, double y, double z) { return joint_at_or_add_v(p, Vec3{x, y, z}); }
 
 std::size_t joint_at_or_add_v(Project& p, const Vec3& pos) {
     if (const auto k = first_joint_near(p.joints, pos)) return *k;
@@ -678,9 +669,7 @@ PFrame new_member(std::size_t i, std::size_t j, std::size_t section, bool truss)
     return f;
 }
 
-bool joins(const PFrame& f, std::size_t a, std::size_t b) {
-    return (f.i == a && f.j == b) || (f.i == b && f.j == a);
-}
+bool joins(const PFrame& f, std::size_t a, std::size_t b) { return (f.i == a && f.j == b) || (f.i == b && f.j == a); }
 
 // Old-to-new index map of a keep-mask.
 std::vector<std::size_t> index_map(const std::vector<bool>& keep) {
@@ -731,8 +720,7 @@ void for_each_group(Project& p, F f) {
 
 }  // namespace
 
-std::optional<std::size_t> add_frame_once(Project& p, std::size_t i, std::size_t j, std::size_t section,
-                                          bool truss) {
+std::optional<std::size_t> add_frame_once(Project& p, std::size_t i, std::size_t j, std::size_t section, bool truss) {
     if (i == j) return std::nullopt;
     for (const auto& f : p.frames)
         if (joins(f, i, j)) return std::nullopt;
@@ -807,8 +795,7 @@ void retain_areas(Project& p, const std::vector<bool>& keep) {
     const auto map = index_map(keep);
     keep_flagged(p.areas, keep);
     for_each_group(p, [&](Group& g) { g.areas = remap_index_set(g.areas, map); });
-    for (auto& c : p.cases)
-        remap_entries(c.area_loads, map, [](AreaLoad& e) -> std::size_t& { return e.area; });
+    for (auto& c : p.cases) remap_entries(c.area_loads, map, [](AreaLoad& e) -> std::size_t& { return e.area; });
 }
 
 void retain_joints(Project& p, const std::vector<bool>& keep) {
@@ -835,13 +822,14 @@ void retain_joints(Project& p, const std::vector<bool>& keep) {
     }
     retain_areas(p, keep_areas);
 
-    for (auto& c : p.cases)
-        remap_entries(c.joint_loads, map, [](JointLoad& e) -> std::size_t& { return e.joint; });
+    for (auto& c : p.cases) remap_entries(c.joint_loads, map, [](JointLoad& e) -> std::size_t& { return e.joint; });
 }
 
 std::size_t purge_free_joints(Project& p) {
     std::vector<bool> used(p.joints.size(), false);
-    const auto mark = [&](std::size_t j) { if (j < used.size()) used[j] = true; };
+    const auto mark = [&](std::size_t j) {
+        if (j < used.size()) used[j] = true;
+    };
     for (const auto& f : p.frames) {
         mark(f.i);
         mark(f.j);
@@ -872,8 +860,8 @@ struct LoadIndex {
     }
 };
 
-void spread_loads(Project& p, std::size_t frame, const std::vector<std::size_t>& pieces,
-                  const std::vector<double>& s, double length, LoadIndex& index) {
+void spread_loads(Project& p, std::size_t frame, const std::vector<std::size_t>& pieces, const std::vector<double>& s,
+                  double length, LoadIndex& index) {
     const std::size_t n = pieces.size();
     for (std::size_t c = 0; c < p.cases.size(); ++c) {
         auto& loads = p.cases[c].frame_loads;
@@ -1026,16 +1014,15 @@ Box member_box(const Project& p, std::size_t m) {
 }
 
 bool overlap(const Box& a, const Box& b) {
-    return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y &&
-           a.lo.z <= b.hi.z && b.lo.z <= a.hi.z;
+    return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
+           b.lo.z <= a.hi.z;
 }
 
 // Grid cell of the crossing search: the median member extent, so a member covers few cells.
 double crossing_cell(const std::vector<Box>& boxes) {
     std::vector<double> ext;
     for (const Box& b : boxes)
-        if (finite(b.lo) && finite(b.hi))
-            ext.push_back(std::max({b.hi.x - b.lo.x, b.hi.y - b.lo.y, b.hi.z - b.lo.z}));
+        if (finite(b.lo) && finite(b.hi)) ext.push_back(std::max({b.hi.x - b.lo.x, b.hi.y - b.lo.y, b.hi.z - b.lo.z}));
     if (ext.empty()) return 1.0;
     std::nth_element(ext.begin(), ext.begin() + ext.size() / 2, ext.end());
     return std::max(ext[ext.size() / 2], 1e-3);
@@ -1133,8 +1120,7 @@ MergeResult merge_joints(Project& p, double tol) {
             const Vec3 pb = p.joints[b].pos;
             if (!(pb.x - pa.x <= tol) || !(dist(pa, pb) < tol)) return;
             rep[b] = a;
-            for (int d = 0; d < 6; ++d)
-                p.joints[a].restraint[d] = p.joints[a].restraint[d] || p.joints[b].restraint[d];
+            for (int d = 0; d < 6; ++d) p.joints[a].restraint[d] = p.joints[a].restraint[d] || p.joints[b].restraint[d];
             ++out.merged;
         });
         if (!finite(pa))  // outside the grid: compare directly with the later joints
@@ -1239,7 +1225,8 @@ std::size_t auto_slabs(Project& p, std::size_t slab_type) {
             double sum = 0.0;
             for (std::size_t f : level_members) {
                 const Vec3 pi = p.joints[p.frames[f].i].pos, pj = p.joints[p.frames[f].j].pos;
-                if (!(point_line_distance(pi, a, b) < k_joint_tol) || !(point_line_distance(pj, a, b) < k_joint_tol)) continue;
+                if (!(point_line_distance(pi, a, b) < k_joint_tol) || !(point_line_distance(pj, a, b) < k_joint_tol))
+                    continue;
                 const double ti = std::clamp(dot(pi - a, e) / dot(e, e), 0.0, 1.0);
                 const double tj = std::clamp(dot(pj - a, e) / dot(e, e), 0.0, 1.0);
                 sum += std::fabs(ti - tj);
@@ -1264,8 +1251,8 @@ std::size_t auto_slabs(Project& p, std::size_t slab_type) {
     return added;
 }
 
-std::vector<std::size_t> joints_on_line(const JointFilter& filter, const Project& p, LineKind kind,
-                                        double coord, double z) {
+std::vector<std::size_t> joints_on_line(const JointFilter& filter, const Project& p, LineKind kind, double coord,
+                                        double z) {
     std::vector<std::size_t> out;
     for (std::size_t k = 0; k < p.joints.size(); ++k) {
         const Vec3& v = p.joints[k].pos;
@@ -1323,9 +1310,9 @@ RaftOutcome create_raft_foundation(Project& p) {
     std::vector<bool> corner;  // per joint: a corner of a mat cell
     for (std::size_t i = 0; i + 1 < g.x.size(); ++i)
         for (std::size_t j = 0; j + 1 < g.y.size(); ++j) {
-            const std::size_t c[4] = {joint_at_or_add(p, g.x[i], g.y[j], z0), joint_at_or_add(p, g.x[i + 1], g.y[j], z0),
-                                      joint_at_or_add(p, g.x[i + 1], g.y[j + 1], z0),
-                                      joint_at_or_add(p, g.x[i], g.y[j + 1], z0)};
+            const std::size_t c[4] = {
+                joint_at_or_add(p, g.x[i], g.y[j], z0), joint_at_or_add(p, g.x[i + 1], g.y[j], z0),
+                joint_at_or_add(p, g.x[i + 1], g.y[j + 1], z0), joint_at_or_add(p, g.x[i], g.y[j + 1], z0)};
             corner.resize(p.joints.size(), false);
             for (std::size_t k : c) corner[k] = true;
             if (find_area_with_joints(p, c)) continue;
@@ -1605,8 +1592,7 @@ bool combo_has_lateral(const Project& p, const PCombo& combo, bool with_wind) {
         if (std::holds_alternative<combo_term::Spectral>(t.term)) return true;
         const std::string& name = std::get<combo_term::Case>(t.term).name;
         for (const PCase& c : p.cases)
-            if (c.name == name && (c.kind == CaseKind::Quake || (with_wind && c.kind == CaseKind::Wind)))
-                return true;
+            if (c.name == name && (c.kind == CaseKind::Quake || (with_wind && c.kind == CaseKind::Wind))) return true;
     }
     return false;
 }

@@ -78,7 +78,7 @@ GridLines grid_lines(const Project& p);
 
 std::string grid_label_x(const Project& p, std::size_t index);  // name, else 1, 2, …
 std::string grid_label_y(const Project& p, std::size_t index);  // name, else A … Z, AA, …
-std::string level_name_at(const Project& p, double z);           // "Lantai Dasar", "Lantai 2", …
+std::string level_name_at(const Project& p, double z);          // "Lantai Dasar", "Lantai 2", …
 // The labels of every line of `g` along axis 0 (x) or 1 (y), and the names of the levels at
 // `zs`, each list worked out from one pass over the model.
 std::vector<std::string> grid_labels(const Project& p, const GridLines& g, int axis);
@@ -86,7 +86,7 @@ std::vector<std::string> level_names(const Project& p, std::span<const double> z
 // The same over the joint elevations and levels already taken (joint_elevations, level_elevations).
 std::vector<std::string> level_names(const Project& p, std::span<const double> zs, const std::vector<double>& joint_z,
                                      const std::vector<double>& levels);
-std::string level_label(const Project& p, std::size_t index);    // storey index over joint elevations
+std::string level_label(const Project& p, std::size_t index);  // storey index over joint elevations
 
 struct ModelBounds {
     Vec3 min;  // m
@@ -120,8 +120,7 @@ std::vector<std::vector<std::size_t>> frames_ending_at(const Project& p);
 
 // The properties panel's member load: a distributed load over the whole member, or a point
 // load at `rel_pos` of its length.
-FrameLoad panel_frame_load(bool point, LoadDir dir, double value, double rel_pos,
-                           const Project& p, std::size_t frame);
+FrameLoad panel_frame_load(bool point, LoadDir dir, double value, double rel_pos, const Project& p, std::size_t frame);
 
 // ---------------------------------------------------------------- finding, adding, deleting
 // Callers take the undo checkpoint first. Deleting renumbers every reference.
@@ -133,8 +132,7 @@ std::size_t joint_at_or_add(Project& p, double x, double y, double z);
 std::size_t joint_at_or_add_v(Project& p, const Vec3& pos);
 // Appends a member unless i == j or a member already joins the two joints; the new member's
 // index, or none when nothing was appended.
-std::optional<std::size_t> add_frame_once(Project& p, std::size_t i, std::size_t j, std::size_t section,
-                                          bool truss);
+std::optional<std::size_t> add_frame_once(Project& p, std::size_t i, std::size_t j, std::size_t section, bool truss);
 // The first material of that kind, 0 when there is none.
 std::size_t first_material(const Project& p, MaterialKind kind);
 // The first section of that role; none when there is none.
@@ -168,9 +166,9 @@ std::vector<std::size_t> divide_frame(Project& p, std::size_t frame, const std::
 std::size_t split_frames_at_crossings(Project& p);
 
 struct MergeResult {
-    std::size_t merged = 0;         // joints merged away
-    std::size_t frames_dropped = 0; // members that became zero-length or doubled
-    std::size_t loads_dropped = 0;  // member loads that went with them
+    std::size_t merged = 0;          // joints merged away
+    std::size_t frames_dropped = 0;  // members that became zero-length or doubled
+    std::size_t loads_dropped = 0;   // member loads that went with them
 };
 // Joins joints closer than `tol` (m) into the first of them in x order.
 MergeResult merge_joints(Project& p, double tol);
@@ -188,10 +186,10 @@ inline constexpr double k_raft_thickness_mm = 600.0;
 enum class RaftRefusal : std::uint8_t { None, NoJoints, NoGrid };
 RaftRefusal raft_refusal(const Project& p);
 struct RaftOutcome {
-    std::size_t panels = 0;     // areas added
-    std::size_t released = 0;   // base supports replaced by the springs
-    std::size_t kept = 0;       // restrained base joints off the mat's corners, left as they were
-    double ks = 0.0;            // kN/m³, the estimate
+    std::size_t panels = 0;    // areas added
+    std::size_t released = 0;  // base supports replaced by the springs
+    std::size_t kept = 0;      // restrained base joints off the mat's corners, left as they were
+    double ks = 0.0;           // kN/m³, the estimate
     std::size_t slab_type = 0;
 };
 // Call only when raft_refusal gives None.
@@ -200,8 +198,8 @@ RaftOutcome create_raft_foundation(Project& p);
 using JointFilter = std::function<bool(const Vec3&)>;
 enum class LineKind : std::uint8_t { X, Y };  // an X line at a given x, a Y line at a given y
 // Joints on the line at elevation z accepted by the filter, ordered along the line.
-std::vector<std::size_t> joints_on_line(const JointFilter& filter, const Project& p,
-                                        LineKind kind, double coord, double z);
+std::vector<std::size_t> joints_on_line(const JointFilter& filter, const Project& p, LineKind kind, double coord,
+                                        double z);
 // Beams between neighbouring joints on every grid line at elevation z.
 std::size_t add_grid_beams(Project& p, double z, std::size_t section, const JointFilter& filter);
 // Rigid end zones from the members framing into each end; returns the members changed.
@@ -236,8 +234,6 @@ bool combo_has_lateral(const Project& p, const PCombo& combo, bool with_wind);
 // Per frame (at end i, at end j), m: positive where the member stops short of the joint
 // (a beam at a column face), negative where it reaches beyond (a top column).
 std::vector<std::pair<double, double>> member_end_offsets(const Project& p);
-inline std::vector<std::pair<double, double>> member_end_setbacks(const Project& p) {
-    return member_end_offsets(p);
-}
+inline std::vector<std::pair<double, double>> member_end_setbacks(const Project& p) { return member_end_offsets(p); }
 
 }  // namespace tavik

@@ -23,8 +23,7 @@ bool joints_coincide(const Vec3& a, const Vec3& b, double tol = k_joint_tol);
 
 // The first joint (index order) that coincides with the point, by a plain scan: what
 // JointIndex::find answers, for a one-off lookup not worth building the index.
-std::optional<std::size_t> first_joint_near(std::span<const PJoint> joints, const Vec3& pos,
-                                            double tol = k_joint_tol);
+std::optional<std::size_t> first_joint_near(std::span<const PJoint> joints, const Vec3& pos, double tol = k_joint_tol);
 
 class JointIndex {
 public:

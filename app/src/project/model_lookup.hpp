@@ -19,7 +19,7 @@ struct JoinedPairHash {
 };
 
 struct ModelLookup {
-    bool indexed = true;  // false: the plain scans, for a one-off edit or as the reference
+    bool indexed = true;                           // false: the plain scans, for a one-off edit or as the reference
     JointIndex joints{std::span<const PJoint>{}};  // over the project's first joints.size() joints
     std::unordered_set<std::pair<std::size_t, std::size_t>, JoinedPairHash> joined;  // lower end first
     std::size_t n_frames = 0;  // members of the project taken into `joined`

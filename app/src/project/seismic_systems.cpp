@@ -46,8 +46,8 @@ SeismicSystemTraits label_traits(std::string_view label) {
     t.concrete = has(lower, "beton");
     t.steel = has(lower, "baja");
     for (const FamilyWords& f : k_family_words) {
-        const bool any = std::any_of(f.any.begin(), f.any.end(),
-                                     [&](std::string_view w) { return !w.empty() && has(lower, w); });
+        const bool any =
+            std::any_of(f.any.begin(), f.any.end(), [&](std::string_view w) { return !w.empty() && has(lower, w); });
         if (any && (f.with.empty() || has(lower, f.with))) {
             t.family = f.family;
             break;

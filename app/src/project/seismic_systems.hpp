@@ -32,18 +32,18 @@ enum class SeismicSystem : std::uint8_t {
 
 // The Table 12 rows whose height limits the checks know, tested in this order.
 enum class HeightLimitFamily : std::uint8_t {
-    SpecialMomentFrame,            // SRPMK, concrete or steel, and dual systems with it
-    IntermediateConcreteFrame,     // SRPMM beton
-    OrdinaryConcreteFrame,         // SRPMB beton
-    IntermediateSteelFrame,        // SRPMM baja
-    BracedFrameOrSpecialWall,      // SRBE, SRBKK, special concrete shear walls
+    SpecialMomentFrame,         // SRPMK, concrete or steel, and dual systems with it
+    IntermediateConcreteFrame,  // SRPMM beton
+    OrdinaryConcreteFrame,      // SRPMB beton
+    IntermediateSteelFrame,     // SRPMM baja
+    BracedFrameOrSpecialWall,   // SRBE, SRBKK, special concrete shear walls
 };
 inline constexpr std::size_t k_n_height_limit_families = 5;
 
 struct SeismicSystemTraits {
-    bool moment_frame = false;  // SRPMB, SRPMM or SRPMK: Δa is divided by ρ at SDC D to F
-    bool concrete = false;      // a concrete system
-    bool steel = false;         // a steel system
+    bool moment_frame = false;                // SRPMB, SRPMM or SRPMK: Δa is divided by ρ at SDC D to F
+    bool concrete = false;                    // a concrete system
+    bool steel = false;                       // a steel system
     std::optional<HeightLimitFamily> family;  // none: Table 12 is checked by hand
     friend bool operator==(const SeismicSystemTraits&, const SeismicSystemTraits&) = default;
 };
@@ -58,25 +58,85 @@ struct SeismicSystemRow {
 
 // Display order of the seismic window; a new project starts on the first row.
 inline constexpr std::array<SeismicSystemRow, 10> k_seismic_systems{{
-    {SeismicSystem::SrpmkConcrete, "SRPMK beton (R=8)", 8.0, 3.0, 5.5, 0.0466, 0.9,
+    {SeismicSystem::SrpmkConcrete,
+     "SRPMK beton (R=8)",
+     8.0,
+     3.0,
+     5.5,
+     0.0466,
+     0.9,
      {true, true, false, HeightLimitFamily::SpecialMomentFrame}},
-    {SeismicSystem::SrpmmConcrete, "SRPMM beton (R=5)", 5.0, 3.0, 4.5, 0.0466, 0.9,
+    {SeismicSystem::SrpmmConcrete,
+     "SRPMM beton (R=5)",
+     5.0,
+     3.0,
+     4.5,
+     0.0466,
+     0.9,
      {true, true, false, HeightLimitFamily::IntermediateConcreteFrame}},
-    {SeismicSystem::SrpmbConcrete, "SRPMB beton (R=3)", 3.0, 3.0, 2.5, 0.0466, 0.9,
+    {SeismicSystem::SrpmbConcrete,
+     "SRPMB beton (R=3)",
+     3.0,
+     3.0,
+     2.5,
+     0.0466,
+     0.9,
      {true, true, false, HeightLimitFamily::OrdinaryConcreteFrame}},
-    {SeismicSystem::SrpmkSteel, "SRPMK baja (R=8)", 8.0, 3.0, 5.5, 0.0724, 0.8,
+    {SeismicSystem::SrpmkSteel,
+     "SRPMK baja (R=8)",
+     8.0,
+     3.0,
+     5.5,
+     0.0724,
+     0.8,
      {true, false, true, HeightLimitFamily::SpecialMomentFrame}},
-    {SeismicSystem::SrpmmSteel, "SRPMM baja (R=4.5)", 4.5, 3.0, 4.0, 0.0724, 0.8,
+    {SeismicSystem::SrpmmSteel,
+     "SRPMM baja (R=4.5)",
+     4.5,
+     3.0,
+     4.0,
+     0.0724,
+     0.8,
      {true, false, true, HeightLimitFamily::IntermediateSteelFrame}},
-    {SeismicSystem::EbfSteel, "SRBE baja / EBF (R=8)", 8.0, 2.0, 4.0, 0.0731, 0.75,
+    {SeismicSystem::EbfSteel,
+     "SRBE baja / EBF (R=8)",
+     8.0,
+     2.0,
+     4.0,
+     0.0731,
+     0.75,
      {false, false, true, HeightLimitFamily::BracedFrameOrSpecialWall}},
-    {SeismicSystem::ScbfSteel, "SRBKK baja / SCBF (R=6)", 6.0, 2.0, 5.0, 0.0488, 0.75,
+    {SeismicSystem::ScbfSteel,
+     "SRBKK baja / SCBF (R=6)",
+     6.0,
+     2.0,
+     5.0,
+     0.0488,
+     0.75,
      {false, false, true, HeightLimitFamily::BracedFrameOrSpecialWall}},
-    {SeismicSystem::DualSrpmkWall, "Sistem ganda SRPMK + dinding geser khusus (R=7)", 7.0, 2.5, 5.5, 0.0488, 0.75,
+    {SeismicSystem::DualSrpmkWall,
+     "Sistem ganda SRPMK + dinding geser khusus (R=7)",
+     7.0,
+     2.5,
+     5.5,
+     0.0488,
+     0.75,
      {true, false, false, HeightLimitFamily::SpecialMomentFrame}},
-    {SeismicSystem::SpecialConcreteWall, "Dinding geser beton khusus (R=6)", 6.0, 2.5, 5.0, 0.0488, 0.75,
+    {SeismicSystem::SpecialConcreteWall,
+     "Dinding geser beton khusus (R=6)",
+     6.0,
+     2.5,
+     5.0,
+     0.0488,
+     0.75,
      {false, true, false, HeightLimitFamily::BracedFrameOrSpecialWall}},
-    {SeismicSystem::TankTower, "Tangki / menara (non-gedung) (R=2)", 2.0, 2.0, 2.0, 0.0488, 0.75,
+    {SeismicSystem::TankTower,
+     "Tangki / menara (non-gedung) (R=2)",
+     2.0,
+     2.0,
+     2.0,
+     0.0488,
+     0.75,
      {false, false, false, std::nullopt}},
 }};
 static_assert(k_seismic_systems.size() == std::size_t(SeismicSystem::Other));

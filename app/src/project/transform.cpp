@@ -103,8 +103,7 @@ private:
 std::vector<std::size_t> valid_frames(const Project& p, const std::set<std::size_t>& s) {
     std::vector<std::size_t> out;
     for (const std::size_t f : s)
-        if (f < p.frames.size() && p.frames[f].i < p.joints.size() && p.frames[f].j < p.joints.size())
-            out.push_back(f);
+        if (f < p.frames.size() && p.frames[f].i < p.joints.size() && p.frames[f].j < p.joints.size()) out.push_back(f);
     return out;
 }
 
@@ -171,9 +170,12 @@ Vec3 transformed_point(const Vec3& p, TransformMode mode, const TransformParams&
             const double c = std::cos(phi), s = std::sin(phi);
             const double qx = p.x - t.cx, qy = p.y - t.cy, qz = p.z - t.cz;
             Vec3 q;
-            if (axis == 0) q = {qx, qy * c - qz * s, qy * s + qz * c};
-            else if (axis == 1) q = {qx * c + qz * s, qy, qz * c - qx * s};
-            else q = {qx * c - qy * s, qx * s + qy * c, qz};
+            if (axis == 0)
+                q = {qx, qy * c - qz * s, qy * s + qz * c};
+            else if (axis == 1)
+                q = {qx * c + qz * s, qy, qz * c - qx * s};
+            else
+                q = {qx * c - qy * s, qx * s + qy * c, qz};
             return {q.x + t.cx, q.y + t.cy, q.z + t.cz};
         }
         case TransformMode::Mirror: {
@@ -182,7 +184,8 @@ Vec3 transformed_point(const Vec3& p, TransformMode mode, const TransformParams&
             v = 2.0 * t.dx - v;
             return q;
         }
-        default: return {p.x + kk * t.dx, p.y + kk * t.dy, p.z + kk * t.dz};
+        default:
+            return {p.x + kk * t.dx, p.y + kk * t.dy, p.z + kk * t.dz};
     }
 }
 
@@ -256,8 +259,8 @@ bool copy_selection_to_storey(Project& p, const Selection& s, double t) {
         const double z2 = shift ? src.z + (t - top) : below + (src.z - bottom) * (t - below) / span;
         const std::size_t target = joint_at_or_add(p, index, {src.x, src.y, z2});
         const bool level = std::fabs(z2 - src.z) < 1e-9;
-        const bool support_kept = std::fabs(src.z - bottom) > 1e-6 || !std::isfinite(below) ||
-                                  std::fabs(below - bottom) < 1e-6;
+        const bool support_kept =
+            std::fabs(src.z - bottom) > 1e-6 || !std::isfinite(below) || std::fabs(below - bottom) < 1e-6;
         if (level && support_kept) p.joints[target].restraint = p.joints[j].restraint;
         map[j] = target;
     }
@@ -279,8 +282,10 @@ std::size_t copy_joint_to_level(JointMemo& memo, const LevelPair& levels, Projec
     if (const auto it = memo.find(joint); it != memo.end()) return it->second;
     const Vec3 src = p.joints[joint].pos;
     double z = src.z + (levels.target - levels.source);
-    if (std::fabs(src.z - levels.source) < k_transform_tol) z = levels.target;
-    else if (std::fabs(src.z - levels.source_below) < k_transform_tol) z = levels.target_below;
+    if (std::fabs(src.z - levels.source) < k_transform_tol)
+        z = levels.target;
+    else if (std::fabs(src.z - levels.source_below) < k_transform_tol)
+        z = levels.target_below;
     const Vec3 q{src.x, src.y, z};
     const std::size_t k = index ? joint_at_or_add(p, *index, q) : joint_at_or_add_v(p, q);
     memo.emplace(joint, k);
@@ -316,8 +321,8 @@ bool copy_floor_elements(Project& p, const FloorCopy& c) {
     std::vector<std::size_t> targets;
     for (std::size_t i = 1; i < levels.size() && i < c.targets.size(); ++i)
         if (i != s && c.targets[i]) targets.push_back(i);
-    const double h = std::isfinite(c.storey_height) ? std::max(c.storey_height, k_min_storey_height)
-                                                    : k_min_storey_height;
+    const double h =
+        std::isfinite(c.storey_height) ? std::max(c.storey_height, k_min_storey_height) : k_min_storey_height;
     const double top = levels.back();
     for (std::uint32_t k = 1; k <= std::min<std::uint32_t>(c.new_levels, 50); ++k) {
         levels.push_back(top + k * h);

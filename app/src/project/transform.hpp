@@ -84,10 +84,10 @@ std::optional<std::size_t> next_floor_frame(const Project& p, double z_src, doub
 inline constexpr double k_min_storey_height = 0.1;  // m, new levels of the floor copy
 
 struct FloorCopy {
-    std::size_t source_level = 1;   // index into storey_list
-    std::vector<bool> targets;      // one check per level
-    std::uint32_t new_levels = 0;   // new levels above the top, at most 50 taken
-    double storey_height = 3.5;     // m, of the new levels
+    std::size_t source_level = 1;                       // index into storey_list
+    std::vector<bool> targets;                          // one check per level
+    std::uint32_t new_levels = 0;                       // new levels above the top, at most 50 taken
+    double storey_height = 3.5;                         // m, of the new levels
     std::array<bool, 4> parts{true, true, true, true};  // beams, storey columns, slabs, loads
 };
 // True when the source level lies above the base and in the list.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <compare>
 #include <cmath>
+#include <compare>
 #include <cstdio>
-#include <limits>
 #include <initializer_list>
+#include <limits>
 
 namespace tavik {
 
@@ -17,9 +17,8 @@ constexpr std::array<std::string_view, 4> k_role{"Auto", "Column", "Beam", "Brac
 constexpr std::array<std::string_view, 2> k_rebar_mode{"Design", "Check"};
 constexpr std::array<std::string_view, 5> k_area_kind{"Slab", "Deck", "Roof", "Panel", "Wall"};
 constexpr std::array<std::string_view, 2> k_distribution{"TwoWay", "OneWay"};
-constexpr std::array<std::string_view, 9> k_case_kind{"Dead",  "SuperDead", "Live",
-                                                      "RoofLive", "Fluid", "Wind",
-                                                      "Quake", "Other", "Rain"};
+constexpr std::array<std::string_view, 9> k_case_kind{"Dead", "SuperDead", "Live",  "RoofLive", "Fluid",
+                                                      "Wind", "Quake",     "Other", "Rain"};
 constexpr std::array<std::string_view, 7> k_load_dir{"Local1",  "Local2",  "Local3", "GlobalX",
                                                      "GlobalY", "GlobalZ", "Gravity"};
 constexpr std::array<std::string_view, 4> k_combo_type{"Linear", "Envelope", "AbsSum", "Srss"};
@@ -31,32 +30,75 @@ constexpr std::array<std::string_view, 2> k_units{"SI", "MKS"};
 
 }  // namespace
 
-template <> std::span<const std::string_view> enum_names<MaterialKind>() { return k_material_kind; }
-template <> std::span<const std::string_view> enum_names<Role>() { return k_role; }
-template <> std::span<const std::string_view> enum_names<RebarMode>() { return k_rebar_mode; }
-template <> std::span<const std::string_view> enum_names<AreaKind>() { return k_area_kind; }
-template <> std::span<const std::string_view> enum_names<Distribution>() { return k_distribution; }
-template <> std::span<const std::string_view> enum_names<CaseKind>() { return k_case_kind; }
-template <> std::span<const std::string_view> enum_names<LoadDir>() { return k_load_dir; }
-template <> std::span<const std::string_view> enum_names<ComboType>() { return k_combo_type; }
-template <> std::span<const std::string_view> enum_names<ComboPurpose>() { return k_combo_purpose; }
-template <> std::span<const std::string_view> enum_names<SiteClass>() { return k_site_class; }
-template <> std::span<const std::string_view> enum_names<RiskCategory>() { return k_risk; }
-template <> std::span<const std::string_view> enum_names<Exposure>() { return k_exposure; }
-template <> std::span<const std::string_view> enum_names<Units>() { return k_units; }
+template <>
+std::span<const std::string_view> enum_names<MaterialKind>() {
+    return k_material_kind;
+}
+template <>
+std::span<const std::string_view> enum_names<Role>() {
+    return k_role;
+}
+template <>
+std::span<const std::string_view> enum_names<RebarMode>() {
+    return k_rebar_mode;
+}
+template <>
+std::span<const std::string_view> enum_names<AreaKind>() {
+    return k_area_kind;
+}
+template <>
+std::span<const std::string_view> enum_names<Distribution>() {
+    return k_distribution;
+}
+template <>
+std::span<const std::string_view> enum_names<CaseKind>() {
+    return k_case_kind;
+}
+template <>
+std::span<const std::string_view> enum_names<LoadDir>() {
+    return k_load_dir;
+}
+template <>
+std::span<const std::string_view> enum_names<ComboType>() {
+    return k_combo_type;
+}
+template <>
+std::span<const std::string_view> enum_names<ComboPurpose>() {
+    return k_combo_purpose;
+}
+template <>
+std::span<const std::string_view> enum_names<SiteClass>() {
+    return k_site_class;
+}
+template <>
+std::span<const std::string_view> enum_names<RiskCategory>() {
+    return k_risk;
+}
+template <>
+std::span<const std::string_view> enum_names<Exposure>() {
+    return k_exposure;
+}
+template <>
+std::span<const std::string_view> enum_names<Units>() {
+    return k_units;
+}
 
 std::string_view paper_text(std::uint8_t paper) {
     switch (paper) {
-        case 0: return "A1";
-        case 1: return "A3";
-        case 2: return "A2";
-        default: return "?";
+        case 0:
+            return "A1";
+        case 1:
+            return "A3";
+        case 2:
+            return "A2";
+        default:
+            return "?";
     }
 }
 
 std::string_view shape_variant_name(const Shape& s) {
-    static constexpr std::array<std::string_view, 9> names{
-        "Rect", "Circle", "IShape", "Pipe", "Box", "Channel", "Angle", "Tee", "General"};
+    static constexpr std::array<std::string_view, 9> names{"Rect",    "Circle", "IShape", "Pipe",   "Box",
+                                                           "Channel", "Angle",  "Tee",    "General"};
     static_assert(std::variant_size_v<Shape> == names.size());
     return names[s.index()];
 }
@@ -77,17 +119,11 @@ namespace {
 
 struct ShapePropsVisitor {
     SectionProps operator()(const shape::Rect& s) const { return fea::rect_props(s.b, s.h); }
-    SectionProps operator()(const shape::IShape& s) const {
-        return fea::i_shape_props(s.h, s.bf, s.tw, s.tf);
-    }
+    SectionProps operator()(const shape::IShape& s) const { return fea::i_shape_props(s.h, s.bf, s.tw, s.tf); }
     SectionProps operator()(const shape::Box& s) const { return fea::box_props(s.h, s.b, s.t); }
-    SectionProps operator()(const shape::Channel& s) const {
-        return fea::channel_props(s.h, s.b, s.tw, s.tf);
-    }
+    SectionProps operator()(const shape::Channel& s) const { return fea::channel_props(s.h, s.b, s.tw, s.tf); }
     SectionProps operator()(const shape::Angle& s) const { return fea::angle_props(s.h, s.b, s.t); }
-    SectionProps operator()(const shape::Tee& s) const {
-        return fea::tee_props(s.h, s.b, s.tw, s.tf);
-    }
+    SectionProps operator()(const shape::Tee& s) const { return fea::tee_props(s.h, s.b, s.tw, s.tf); }
     SectionProps operator()(const shape::Circle& s) const {
         // Solid circle; the moduli follow π·r³/4 directly, so a zero diameter gives 0.
         const double r = s.d / 2.0;
@@ -159,8 +195,7 @@ std::optional<std::size_t> first_design_group(const Project& p, std::size_t fram
 
 // Keys in first-seen order, then sorted: ungrouped by section, then by group and section.
 template <class Row>
-std::vector<TypeKey> sorted_keys(const Project& p, std::span<const Row> rows,
-                                 std::vector<TypeKey>& row_keys) {
+std::vector<TypeKey> sorted_keys(const Project& p, std::span<const Row> rows, std::vector<TypeKey>& row_keys) {
     std::vector<TypeKey> keys;
     row_keys.clear();
     for (const Row& r : rows) {
@@ -188,9 +223,8 @@ void group_types(const Project& p, std::span<const Row> rows, std::string_view p
         for (std::size_t r = 0; r < rows.size(); ++r)
             if (rows[r].section == key.section && row_keys[r] == key) members.push_back(r);
         if (members.empty()) continue;
-        const auto same_group = std::count_if(keys.begin(), keys.end(), [&](const TypeKey& k) {
-            return k.group == key.group;
-        });
+        const auto same_group =
+            std::count_if(keys.begin(), keys.end(), [&](const TypeKey& k) { return k.group == key.group; });
         std::string name = type_name(p, prefix, n, key, key.group && same_group >= 2);
         if (!key.group) ++n;
         make(std::move(name), key, members);
@@ -199,14 +233,12 @@ void group_types(const Project& p, std::span<const Row> rows, std::string_view p
 
 }  // namespace
 
-MemberTypes design_types(const Project& p, std::span<const BeamTypeRow> beams,
-                         std::span<const ColumnTypeRow> columns,
+MemberTypes design_types(const Project& p, std::span<const BeamTypeRow> beams, std::span<const ColumnTypeRow> columns,
                          std::span<const SteelTypeRow> steel) {
     MemberTypes out;
     constexpr double inf = std::numeric_limits<double>::infinity();
 
-    group_types(p, beams, "B", [&](std::string name, const TypeKey& key,
-                                   const std::vector<std::size_t>& members) {
+    group_types(p, beams, "B", [&](std::string name, const TypeKey& key, const std::vector<std::size_t>& members) {
         BeamType t;
         t.name = std::move(name);
         for (std::size_t r : members) t.members.push_back(beams[r].frame);
@@ -240,8 +272,7 @@ MemberTypes design_types(const Project& p, std::span<const BeamTypeRow> beams,
         out.beams.push_back(std::move(t));
     });
 
-    group_types(p, columns, "K", [&](std::string name, const TypeKey& key,
-                                     const std::vector<std::size_t>& members) {
+    group_types(p, columns, "K", [&](std::string name, const TypeKey& key, const std::vector<std::size_t>& members) {
         ColumnType t;
         t.name = std::move(name);
         double s_in = inf, s_out = inf;
@@ -291,10 +322,9 @@ MemberTypes design_types(const Project& p, std::span<const BeamTypeRow> beams,
     return out;
 }
 
-std::string type_name(const Project& p, std::string_view prefix, std::size_t n_before,
-                      const TypeKey& key, bool group_has_several) {
-    if (!key.group || *key.group >= p.groups.size())
-        return std::string(prefix) + std::to_string(n_before + 1);
+std::string type_name(const Project& p, std::string_view prefix, std::size_t n_before, const TypeKey& key,
+                      bool group_has_several) {
+    if (!key.group || *key.group >= p.groups.size()) return std::string(prefix) + std::to_string(n_before + 1);
     const std::string& g = p.groups[*key.group].name;
     if (!group_has_several) return g;
     const std::string sec = key.section < p.sections.size() ? p.sections[key.section].name : "";
@@ -311,9 +341,12 @@ std::string format_index_ranges(std::span<const std::size_t> indices) {
         std::size_t b = a;
         while (b + 1 < n.size() && n[b + 1] == n[b] + 1) ++b;
         if (!out.empty()) out += ", ";
-        if (b == a) out += std::to_string(n[a]);
-        else if (b == a + 1) out += std::to_string(n[a]) + ", " + std::to_string(n[b]);
-        else out += std::to_string(n[a]) + "\u2013" + std::to_string(n[b]);
+        if (b == a)
+            out += std::to_string(n[a]);
+        else if (b == a + 1)
+            out += std::to_string(n[a]) + ", " + std::to_string(n[b]);
+        else
+            out += std::to_string(n[a]) + "\u2013" + std::to_string(n[b]);
         a = b + 1;
     }
     return out;
@@ -363,50 +396,77 @@ std::vector<SteelProfile> steel_profile_library() {
     rows.reserve(65);
 
     // WF: listed order, not sorted by size.
-    const std::array<std::array<double, 4>, 16> wf{{{150, 75, 5, 7},      {200, 100, 5.5, 8},
-                                                    {250, 125, 6, 9},     {300, 150, 6.5, 9},
-                                                    {350, 175, 7, 11},    {400, 200, 8, 13},
-                                                    {450, 200, 9, 14},    {500, 200, 10, 16},
-                                                    {600, 200, 11, 17},   {588, 300, 12, 20},
-                                                    {700, 300, 13, 24},   {800, 300, 14, 26},
-                                                    {400, 300, 10, 16},   {440, 300, 11, 18},
-                                                    {488, 300, 11, 18},   {900, 300, 16, 28}}};
+    const std::array<std::array<double, 4>, 16> wf{{{150, 75, 5, 7},
+                                                    {200, 100, 5.5, 8},
+                                                    {250, 125, 6, 9},
+                                                    {300, 150, 6.5, 9},
+                                                    {350, 175, 7, 11},
+                                                    {400, 200, 8, 13},
+                                                    {450, 200, 9, 14},
+                                                    {500, 200, 10, 16},
+                                                    {600, 200, 11, 17},
+                                                    {588, 300, 12, 20},
+                                                    {700, 300, 13, 24},
+                                                    {800, 300, 14, 26},
+                                                    {400, 300, 10, 16},
+                                                    {440, 300, 11, 18},
+                                                    {488, 300, 11, 18},
+                                                    {900, 300, 16, 28}}};
     for (const auto& d : wf)
         rows.push_back({IShape{d[0], d[1], d[2], d[3]}, "WF", dims_name("WF ", {d[0], d[1], d[2], d[3]})});
 
-    const std::array<std::array<double, 4>, 13> hb{{{100, 100, 6, 8},    {125, 125, 6.5, 9},
-                                                    {150, 150, 7, 10},   {175, 175, 7.5, 11},
-                                                    {200, 200, 8, 12},   {250, 250, 9, 14},
-                                                    {300, 300, 10, 15},  {350, 350, 12, 19},
-                                                    {400, 400, 13, 21},  {414, 405, 18, 28},
-                                                    {428, 407, 20, 35},  {458, 417, 30, 50},
+    const std::array<std::array<double, 4>, 13> hb{{{100, 100, 6, 8},
+                                                    {125, 125, 6.5, 9},
+                                                    {150, 150, 7, 10},
+                                                    {175, 175, 7.5, 11},
+                                                    {200, 200, 8, 12},
+                                                    {250, 250, 9, 14},
+                                                    {300, 300, 10, 15},
+                                                    {350, 350, 12, 19},
+                                                    {400, 400, 13, 21},
+                                                    {414, 405, 18, 28},
+                                                    {428, 407, 20, 35},
+                                                    {458, 417, 30, 50},
                                                     {498, 432, 45, 70}}};
     for (const auto& d : hb)
         rows.push_back({IShape{d[0], d[1], d[2], d[3]}, "H-Beam", dims_name("H ", {d[0], d[1], d[2], d[3]})});
 
-    const std::array<std::array<double, 4>, 6> unp{{{100, 50, 5, 7.5},  {125, 65, 6, 8},
-                                                    {150, 75, 6.5, 10}, {200, 80, 7.5, 11},
-                                                    {250, 90, 9, 13},   {300, 90, 9, 13}}};
+    const std::array<std::array<double, 4>, 6> unp{{{100, 50, 5, 7.5},
+                                                    {125, 65, 6, 8},
+                                                    {150, 75, 6.5, 10},
+                                                    {200, 80, 7.5, 11},
+                                                    {250, 90, 9, 13},
+                                                    {300, 90, 9, 13}}};
     for (const auto& d : unp)
         rows.push_back({Channel{d[0], d[1], d[2], d[3]}, "UNP", dims_name("UNP ", {d[0], d[1], d[2], d[3]})});
 
-    const std::array<std::array<double, 2>, 9> angles{{{40, 4},   {50, 5},   {60, 6},
-                                                       {70, 7},   {80, 8},   {90, 9},
-                                                       {100, 10}, {120, 12}, {150, 15}}};
+    const std::array<std::array<double, 2>, 9> angles{
+        {{40, 4}, {50, 5}, {60, 6}, {70, 7}, {80, 8}, {90, 9}, {100, 10}, {120, 12}, {150, 15}}};
     for (const auto& d : angles)
         rows.push_back({Angle{d[0], d[0], d[1]}, "Siku (L)", dims_name("L ", {d[0], d[0], d[1]})});
 
-    const std::array<std::array<double, 2>, 12> pipes{{{48.6, 2.8},  {60.5, 3.2},  {76.3, 3.2},
-                                                       {89.1, 3.2},  {101.6, 4},   {114.3, 4.5},
-                                                       {114.3, 6},   {139.8, 4.5}, {165.2, 5},
-                                                       {216.3, 6},   {267.4, 6.6}, {318.5, 6.9}}};
-    for (const auto& d : pipes)
-        rows.push_back({Pipe{d[0], d[1]}, "Pipa", dims_name("Pipe ", {d[0], d[1]})});
+    const std::array<std::array<double, 2>, 12> pipes{{{48.6, 2.8},
+                                                       {60.5, 3.2},
+                                                       {76.3, 3.2},
+                                                       {89.1, 3.2},
+                                                       {101.6, 4},
+                                                       {114.3, 4.5},
+                                                       {114.3, 6},
+                                                       {139.8, 4.5},
+                                                       {165.2, 5},
+                                                       {216.3, 6},
+                                                       {267.4, 6.6},
+                                                       {318.5, 6.9}}};
+    for (const auto& d : pipes) rows.push_back({Pipe{d[0], d[1]}, "Pipa", dims_name("Pipe ", {d[0], d[1]})});
 
-    const std::array<std::array<double, 3>, 9> boxes{{{50, 50, 2.3},   {75, 75, 3.2},
-                                                      {100, 100, 4},   {125, 125, 4.5},
-                                                      {150, 150, 6},   {200, 200, 8},
-                                                      {100, 50, 3.2},  {150, 100, 4.5},
+    const std::array<std::array<double, 3>, 9> boxes{{{50, 50, 2.3},
+                                                      {75, 75, 3.2},
+                                                      {100, 100, 4},
+                                                      {125, 125, 4.5},
+                                                      {150, 150, 6},
+                                                      {200, 200, 8},
+                                                      {100, 50, 3.2},
+                                                      {150, 100, 4.5},
                                                       {200, 100, 6}}};
     for (const auto& d : boxes)
         rows.push_back({Box{d[0], d[1], d[2]}, "Box/Hollow", dims_name("Box ", {d[0], d[1], d[2]})});

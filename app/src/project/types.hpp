@@ -53,19 +53,32 @@ enum class Units : std::uint8_t { SI, MKS };
 // Variant names of every enumeration of the document, in variant order.
 template <class E>
 std::span<const std::string_view> enum_names();
-template <> std::span<const std::string_view> enum_names<MaterialKind>();
-template <> std::span<const std::string_view> enum_names<Role>();
-template <> std::span<const std::string_view> enum_names<RebarMode>();
-template <> std::span<const std::string_view> enum_names<AreaKind>();
-template <> std::span<const std::string_view> enum_names<Distribution>();
-template <> std::span<const std::string_view> enum_names<CaseKind>();
-template <> std::span<const std::string_view> enum_names<LoadDir>();
-template <> std::span<const std::string_view> enum_names<ComboType>();
-template <> std::span<const std::string_view> enum_names<ComboPurpose>();
-template <> std::span<const std::string_view> enum_names<SiteClass>();
-template <> std::span<const std::string_view> enum_names<RiskCategory>();
-template <> std::span<const std::string_view> enum_names<Exposure>();
-template <> std::span<const std::string_view> enum_names<Units>();
+template <>
+std::span<const std::string_view> enum_names<MaterialKind>();
+template <>
+std::span<const std::string_view> enum_names<Role>();
+template <>
+std::span<const std::string_view> enum_names<RebarMode>();
+template <>
+std::span<const std::string_view> enum_names<AreaKind>();
+template <>
+std::span<const std::string_view> enum_names<Distribution>();
+template <>
+std::span<const std::string_view> enum_names<CaseKind>();
+template <>
+std::span<const std::string_view> enum_names<LoadDir>();
+template <>
+std::span<const std::string_view> enum_names<ComboType>();
+template <>
+std::span<const std::string_view> enum_names<ComboPurpose>();
+template <>
+std::span<const std::string_view> enum_names<SiteClass>();
+template <>
+std::span<const std::string_view> enum_names<RiskCategory>();
+template <>
+std::span<const std::string_view> enum_names<Exposure>();
+template <>
+std::span<const std::string_view> enum_names<Units>();
 
 // The text of an enumeration value: its variant name ("?" for a value outside the enum).
 template <class E>
@@ -140,8 +153,8 @@ struct General {
 };
 }  // namespace shape
 
-using Shape = std::variant<shape::Rect, shape::Circle, shape::IShape, shape::Pipe, shape::Box,
-                           shape::Channel, shape::Angle, shape::Tee, shape::General>;
+using Shape = std::variant<shape::Rect, shape::Circle, shape::IShape, shape::Pipe, shape::Box, shape::Channel,
+                           shape::Angle, shape::Tee, shape::General>;
 
 // "Rect", "Circle", … of the variant held.
 std::string_view shape_variant_name(const Shape& s);
@@ -165,12 +178,12 @@ struct ProjectInfo {
 // Defaults: the reinforcement of a new section and of one stored without it.
 struct Rebar {
     RebarMode mode = RebarMode::Design;
-    double cover = 40.0;      // mm
-    double d_main = 19.0;     // mm
-    double d_stirrup = 10.0;  // mm
-    double s_stirrup = 150.0; // mm
+    double cover = 40.0;                                 // mm
+    double d_main = 19.0;                                // mm
+    double d_stirrup = 10.0;                             // mm
+    double s_stirrup = 150.0;                            // mm
     std::array<std::uint32_t, 4> beam_bars{4, 2, 2, 3};  // support top, support bottom, midspan top, midspan bottom
-    std::uint32_t col_bars = 12;  // column longitudinal bars
+    std::uint32_t col_bars = 12;                         // column longitudinal bars
 };
 
 struct FrameSection {
@@ -186,44 +199,44 @@ struct SlabType {
     std::size_t material = 0;   // index into materials
     double thickness_mm = 0.0;  // mm
     AreaKind kind = AreaKind::Slab;
-    double rebar_d = 0.0;       // mm
-    double rebar_s = 0.0;       // mm
-    bool check_mode = false;    // the entered bars are checked instead of designed
-    double ks = 0.0;            // kN/m³, subgrade modulus of a mat; 0 = not a mat
+    double rebar_d = 0.0;     // mm
+    double rebar_s = 0.0;     // mm
+    bool check_mode = false;  // the entered bars are checked instead of designed
+    double ks = 0.0;          // kN/m³, subgrade modulus of a mat; 0 = not a mat
 };
 
 struct Foundation {
     std::string name;
-    bool pile = false;         // false spread footing, true piles with a cap
-    double b_mm = 0.0;         // mm
-    double l_mm = 0.0;         // mm
-    double h_mm = 0.0;         // mm; pile cap 0 = chosen by the design
-    double qa = 0.0;           // kPa (footing) or kN per pile; 0 = from N-SPT data
-    std::uint32_t n_piles = 0; // 0 = chosen by the design
-    double pile_d_mm = 0.0;    // mm
-    double rebar_d = 0.0;      // mm
-    double rebar_s = 0.0;      // mm
-    double pile_len_m = 0.0;   // m
+    bool pile = false;          // false spread footing, true piles with a cap
+    double b_mm = 0.0;          // mm
+    double l_mm = 0.0;          // mm
+    double h_mm = 0.0;          // mm; pile cap 0 = chosen by the design
+    double qa = 0.0;            // kPa (footing) or kN per pile; 0 = from N-SPT data
+    std::uint32_t n_piles = 0;  // 0 = chosen by the design
+    double pile_d_mm = 0.0;     // mm
+    double rebar_d = 0.0;       // mm
+    double rebar_s = 0.0;       // mm
+    double pile_len_m = 0.0;    // m
     bool pile_bored = false;
 };
 
 struct PJoint {
-    Vec3 pos;                          // m
-    std::array<bool, 6> restraint{};   // UX, UY, UZ, RX, RY, RZ; true = fixed
-    std::array<double, 6> spring{};    // kN/m, kN·m/rad; 0 = none
+    Vec3 pos;                               // m
+    std::array<bool, 6> restraint{};        // UX, UY, UZ, RX, RY, RZ; true = fixed
+    std::array<double, 6> spring{};         // kN/m, kN·m/rad; 0 = none
     std::optional<std::size_t> foundation;  // index into foundations; none = design default
 };
 
 struct PFrame {
-    std::size_t i = 0;        // start joint
-    std::size_t j = 0;        // end joint
-    std::size_t section = 0;  // index into sections
-    bool truss = false;       // axial-only member
-    double beta = 0.0;        // degrees, rotation about the member axis
-    bool release_i = false;   // moment release at end i
-    bool release_j = false;   // moment release at end j
-    double rigid_i = 0.0;     // m, rigid end zone at end i
-    double rigid_j = 0.0;     // m, rigid end zone at end j
+    std::size_t i = 0;           // start joint
+    std::size_t j = 0;           // end joint
+    std::size_t section = 0;     // index into sections
+    bool truss = false;          // axial-only member
+    double beta = 0.0;           // degrees, rotation about the member axis
+    bool release_i = false;      // moment release at end i
+    bool release_j = false;      // moment release at end j
+    double rigid_i = 0.0;        // m, rigid end zone at end i
+    double rigid_j = 0.0;        // m, rigid end zone at end j
     std::uint8_t cardinal = 10;  // insertion point 1 to 9, 10 = centroid
 };
 
@@ -304,7 +317,7 @@ struct PCase {
     std::vector<JointLoad> joint_loads;
     std::vector<FrameLoadEntry> frame_loads;
     std::vector<AreaLoad> area_loads;
-    bool auto_ = false;  // stored as "auto": created by the program
+    bool auto_ = false;                    // stored as "auto": created by the program
     CaseOrigin origin = CaseOrigin::User;  // not stored
 };
 
@@ -337,11 +350,11 @@ struct PCombo {
     std::string name;
     ComboType kind = ComboType::Linear;
     std::vector<ComboTermFactor> terms;
-    bool design = false;   // used in member design
+    bool design = false;  // used in member design
     ComboPurpose purpose = ComboPurpose::Strength;
-    bool manual = false;   // made by the user; generated ones are replaced on rebuild
+    bool manual = false;                   // made by the user; generated ones are replaced on rebuild
     CaseOrigin origin = CaseOrigin::User;  // not stored
-    std::string copy_of;   // a pattern or notional copy: the combination it copies; not stored
+    std::string copy_of;                   // a pattern or notional copy: the combination it copies; not stored
 };
 
 struct Group {
@@ -365,11 +378,19 @@ struct SoilData {
 
 // Defaults of the settings records are those of a new project.
 struct SeismicSettings {
-    SeismicInput input{0.6, 0.3, SiteClass::SD, 20.0, RiskCategory::II,
-                       k_seismic_systems[0].r, k_seismic_systems[0].omega0, k_seismic_systems[0].cd,
-                       k_seismic_systems[0].ct, k_seismic_systems[0].x, 1.3};
-    std::string system = k_seismic_systems[0].name;  // the label; set with `set_seismic_label`
-    SeismicSystem system_kind = k_seismic_systems[0].system;        // not stored: the row of `system`
+    SeismicInput input{0.6,
+                       0.3,
+                       SiteClass::SD,
+                       20.0,
+                       RiskCategory::II,
+                       k_seismic_systems[0].r,
+                       k_seismic_systems[0].omega0,
+                       k_seismic_systems[0].cd,
+                       k_seismic_systems[0].ct,
+                       k_seismic_systems[0].x,
+                       1.3};
+    std::string system = k_seismic_systems[0].name;                   // the label; set with `set_seismic_label`
+    SeismicSystem system_kind = k_seismic_systems[0].system;          // not stored: the row of `system`
     SeismicSystemTraits system_traits = k_seismic_systems[0].traits;  // not stored: what the checks read
     bool dir_x = true;
     bool dir_y = true;
@@ -388,13 +409,13 @@ struct WindSettings {
     double kd = 0.85;
     double kzt = 1.0;
     double ke = 1.0;
-    double g = 0.85;       // gust-effect factor
+    double g = 0.85;  // gust-effect factor
     bool enclosed = true;
     double cf_open = 1.8;  // force coefficient of an open frame
     bool dir_x = true;
     bool dir_y = true;
     bool make_combos = true;
-    bool auto_ = true;     // stored as "auto": recompute wind cases at every analysis
+    bool auto_ = true;  // stored as "auto": recompute wind cases at every analysis
     bool enabled = false;
 };
 
@@ -440,15 +461,15 @@ struct DesignPrefs {
     double mesh_size = 1.0;     // m
     bool steel_dam = false;     // direct analysis method
     double steel_k = 1.0;
-    double steel_lb = 1.0;      // Lb / L
+    double steel_lb = 1.0;  // Lb / L
     bool bearing_increase = false;
     double qa_default = 150.0;  // kPa
     bool llr = false;
     std::uint8_t found_kind = 0;  // 0 spread footing, 1 piles with a cap
-    double pile_d = 400.0;      // mm
-    double pile_len = 12.0;     // m
+    double pile_d = 400.0;        // mm
+    double pile_len = 12.0;       // m
     bool pile_bored = false;
-    double pile_qall = 0.0;     // kN per pile; 0 = from N-SPT data
+    double pile_qall = 0.0;  // kN per pile; 0 = from N-SPT data
 };
 
 struct RoofDef {
@@ -474,14 +495,14 @@ struct RoofDef {
 
 struct TimberRef {
     std::size_t material = 0;  // index into materials
-    double fb = 0.0;       // MPa
-    double ft = 0.0;       // MPa
-    double fc = 0.0;       // MPa
-    double fv = 0.0;       // MPa
-    double fc_perp = 0.0;  // MPa
-    double emin = 0.0;     // MPa
-    double ke = 0.0;       // buckling length coefficient
-    double g = 0.0;        // specific gravity; 0 = connections not checked
+    double fb = 0.0;           // MPa
+    double ft = 0.0;           // MPa
+    double fc = 0.0;           // MPa
+    double fv = 0.0;           // MPa
+    double fc_perp = 0.0;      // MPa
+    double emin = 0.0;         // MPa
+    double ke = 0.0;           // buckling length coefficient
+    double g = 0.0;            // specific gravity; 0 = connections not checked
 };
 
 struct AuxGrid {
@@ -530,7 +551,7 @@ struct Project {
     Group hidden;
     ComboSettings combo_settings;
     std::vector<SdlItem> sdl_breakdown;
-    std::vector<double> level_defs;             // m
+    std::vector<double> level_defs;                // m
     std::array<std::vector<double>, 2> grid_defs;  // X, Y coordinates, m
     std::optional<RoofDef> roof;
     std::vector<TimberRef> timber;
@@ -570,7 +591,7 @@ struct ColumnTypeRow {
     std::size_t frame = 0;
     std::size_t section = 0;
     double ratio = 0.0;
-    double bar_dia = 0.0;             // mm
+    double bar_dia = 0.0;  // mm
     std::uint32_t bar_count = 0;
     double tie_dia = 0.0;             // mm
     double spacing_in_lo = 0.0;       // mm
@@ -639,13 +660,12 @@ struct TypeKey {
     friend bool operator==(const TypeKey&, const TypeKey&) = default;
 };
 
-MemberTypes design_types(const Project& p, std::span<const BeamTypeRow> beams,
-                         std::span<const ColumnTypeRow> columns,
+MemberTypes design_types(const Project& p, std::span<const BeamTypeRow> beams, std::span<const ColumnTypeRow> columns,
                          std::span<const SteelTypeRow> steel);
 
 // "B3", the group's name, or the group's name with the section's in brackets.
-std::string type_name(const Project& p, std::string_view prefix, std::size_t n_before,
-                      const TypeKey& key, bool group_has_several);
+std::string type_name(const Project& p, std::string_view prefix, std::size_t n_before, const TypeKey& key,
+                      bool group_has_several);
 
 // 1-based member numbers as runs: 0, 1, 2, 4, 6, 7 → "1–3, 5, 7, 8".
 std::string format_index_ranges(std::span<const std::size_t> indices);

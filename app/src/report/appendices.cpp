@@ -130,7 +130,8 @@ void write_loads_appendix(std::string& out, const ReportContext& cx) {
             for (const FrameLoadEntry& e : c.frame_loads) {
                 if (const auto* d = std::get_if<DistributedLoad>(&e.load))
                     rows.push_back({one_based(e.frame), "merata", std::string(dir_name(d->dir)),
-                                    fixed(d->wa, 3) + " → " + fixed(d->wb, 3), fixed(d->a, 2) + " – " + fixed(d->b, 2)});
+                                    fixed(d->wa, 3) + " → " + fixed(d->wb, 3),
+                                    fixed(d->a, 2) + " – " + fixed(d->b, 2)});
                 else if (const auto* pl = std::get_if<PointLoad>(&e.load))
                     rows.push_back({one_based(e.frame), "terpusat", std::string(dir_name(pl->dir)), fixed(pl->p, 3),
                                     fixed(pl->a, 2)});
@@ -185,14 +186,15 @@ void write_forces_appendix(std::string& out, const ReportContext& cx) {
 // ---------------------------------------------------------------- D verification
 
 void write_verification_appendix(std::string& out, const ReportContext&) {
-    out += "<p>Program analisis struktur ini telah diverifikasi terhadap solusi analitik (balok kantilever, balok "
-           "jepit-jepit, sistem satu derajat kebebasan, efek P-Delta) dan diverifikasi silang terhadap program analisis "
-           "elemen hingga independen yang sudah mapan, termasuk model gedung lengkap dengan diafragma kaku, zona kaku "
-           "ujung, beban pelat, beban gempa statik dengan torsi tak terduga, serta beban kuda-kuda pada balok ring; "
-           "selisih perpindahan dan reaksi tumpuan berada pada orde 10<sup>-6</sup> atau lebih kecil. Prosedur desain "
-           "diuji dengan perhitungan tangan (lentur dan geser balok, panjang penyaluran, ambang torsi, faktor "
-           "pembesaran torsi Ax, N-SPT rata-rata kelas situs, kapasitas profil baja, faktor stabilitas kolom kayu). "
-           "Pengujian diulang setiap rilis.</p>";
+    out +=
+        "<p>Program analisis struktur ini telah diverifikasi terhadap solusi analitik (balok kantilever, balok "
+        "jepit-jepit, sistem satu derajat kebebasan, efek P-Delta) dan diverifikasi silang terhadap program analisis "
+        "elemen hingga independen yang sudah mapan, termasuk model gedung lengkap dengan diafragma kaku, zona kaku "
+        "ujung, beban pelat, beban gempa statik dengan torsi tak terduga, serta beban kuda-kuda pada balok ring; "
+        "selisih perpindahan dan reaksi tumpuan berada pada orde 10<sup>-6</sup> atau lebih kecil. Prosedur desain "
+        "diuji dengan perhitungan tangan (lentur dan geser balok, panjang penyaluran, ambang torsi, faktor "
+        "pembesaran torsi Ax, N-SPT rata-rata kelas situs, kapasitas profil baja, faktor stabilitas kolom kayu). "
+        "Pengujian diulang setiap rilis.</p>";
 }
 
 }  // namespace tavik

@@ -6,8 +6,8 @@ TableRows seismic_check_rows(std::span<const ComplianceItem> items) {
     TableRows rows;
     for (const ComplianceItem& it : items) {
         const std::string_view c = it.clause;
-        const bool kept = c.find("Tabel 13") != c.npos || c.find("Tabel 14") != c.npos ||
-                          c.find("7.3.4") != c.npos || c.find("7.8.4") != c.npos || c.starts_with("§7.5");
+        const bool kept = c.find("Tabel 13") != c.npos || c.find("Tabel 14") != c.npos || c.find("7.3.4") != c.npos ||
+                          c.find("7.8.4") != c.npos || c.starts_with("§7.5");
         if (kept) rows.push_back({it.clause, it.title, it.value, it.requirement, verdict_label(it.verdict)});
     }
     return rows;

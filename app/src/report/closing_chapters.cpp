@@ -101,9 +101,10 @@ void write_conclusions(std::string& out, const ReportContext& cx) {
 }
 
 void write_designer_statement(std::string& out, const ReportContext&) {
-    out += "<p>Perhitungan ini disusun dengan bantuan perangkat lunak. Perencana bertanggung jawab atas pemodelan, "
-           "asumsi, data masukan, interpretasi hasil, serta kesesuaian gambar kerja dengan hasil perhitungan. Dokumen "
-           "berlaku setelah ditandatangani tenaga ahli yang berwenang.</p>";
+    out +=
+        "<p>Perhitungan ini disusun dengan bantuan perangkat lunak. Perencana bertanggung jawab atas pemodelan, "
+        "asumsi, data masukan, interpretasi hasil, serta kesesuaian gambar kerja dengan hasil perhitungan. Dokumen "
+        "berlaku setelah ditandatangani tenaga ahli yang berwenang.</p>";
 }
 
 }  // namespace tavik

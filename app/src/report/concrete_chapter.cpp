@@ -177,8 +177,9 @@ void write_beams(std::string& out, const ReportContext& cx, const DesignResults&
             const BeamZone& z = b.zones[k];
             // the bars the member's type provides in the zone
             const std::size_t tz = b.zones.size() == 3 ? k : std::min<std::size_t>(k, 2);
-            const std::string provided = t ? bars(t->zones[tz].top.n, t->bar_d) + " / " + bars(t->zones[tz].bottom.n, t->bar_d)
-                                           : bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d);
+            const std::string provided =
+                t ? bars(t->zones[tz].top.n, t->bar_d) + " / " + bars(t->zones[tz].bottom.n, t->bar_d)
+                  : bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d);
             const double ratio = detailed_ratio(b, t, tz, z.ratio);
             rows.push_back({member, z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), provided, fixed(z.vu, 1),
                             fixed(z.tu, 2), stirrups(b.stirrup_d, z.s), fixed(ratio, 3), ratio_status(ratio)});
@@ -190,9 +191,10 @@ void write_beams(std::string& out, const ReportContext& cx, const DesignResults&
            "Status"},
           std::move(rows));
 
-    out += "<h3>7.4 Torsi balok (§22.7)</h3><p>φTth = 0,75·0,083·λ√fc'·Acp²/pcp. Torsi diabaikan bila Tu ≤ φTth. "
-           "Bila tidak: At/s = Tu/(φ·2·Ao·fyt·cotθ), θ = 45°, Ao = 0,85·Aoh; Al = (At/s)·ph·fyt/fy ≥ Al,min; "
-           "kecukupan penampang √[(Vu/bw·d)² + (Tu·ph/1,7Aoh²)²] ≤ φ(Vc/bw·d + 0,66√fc').</p>";
+    out +=
+        "<h3>7.4 Torsi balok (§22.7)</h3><p>φTth = 0,75·0,083·λ√fc'·Acp²/pcp. Torsi diabaikan bila Tu ≤ φTth. "
+        "Bila tidak: At/s = Tu/(φ·2·Ao·fyt·cotθ), θ = 45°, Ao = 0,85·Aoh; Al = (At/s)·ph·fyt/fy ≥ Al,min; "
+        "kecukupan penampang √[(Vu/bw·d)² + (Tu·ph/1,7Aoh²)²] ≤ φ(Vc/bw·d + 0,66√fc').</p>";
     if (torsion.empty())
         out += "<p>Seluruh balok memiliki Tu ≤ φTth; pengaruh torsi dapat diabaikan.</p>";
     else
@@ -229,8 +231,8 @@ void write_columns(std::string& out, const ReportContext& cx, const DesignResult
         const bool own = !t || (t->n_bars == c.n_bars && std::abs(t->bar_d - c.bar_d) < 0.1);
         const std::string provided = own ? bars(c.n_bars, c.bar_d) : bars(t->n_bars, t->bar_d);
         const double rho = own || !(t->b * t->h > 0.0) ? c.rho : t->as_prov / (t->b * t->h);
-        rows.push_back({*label, fixed0(c.b) + "×" + fixed0(c.h), provided, fixed(100.0 * rho, 2),
-                        fixed(c.pu, 1), fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1), fixed(c.vu, 1),
+        rows.push_back({*label, fixed0(c.b) + "×" + fixed0(c.h), provided, fixed(100.0 * rho, 2), fixed(c.pu, 1),
+                        fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1), fixed(c.vu, 1),
                         "Ø" + fixed0(c.tie_d) + "-" + fixed0(c.tie_s), fixed(c.ratio, 3), ratio_status(c.ratio)});
     }
     table(out, cx,
@@ -241,10 +243,11 @@ void write_columns(std::string& out, const ReportContext& cx, const DesignResult
 
 void write_circular_columns(std::string& out, const ReportContext& cx, const DesignResults& d) {
     if (d.circular_columns.empty()) return;
-    out += "<h3>Kolom bulat (SNI 2847:2019 §22.4, §25.7.3)</h3><p>Aksial–lentur dengan kompatibilitas regangan (blok "
-           "tegangan pada segmen lingkaran, tulangan pada lingkaran), momen resultan √(M2² + M3²), φ = 0,75 (spiral) "
-           "dan Pmaks = 0,85φP0; kolom langsing diperbesar δns (Cm = 1). Spiral ρs ≥ 0,45(Ag/Ach − 1)fc'/fyt dan ≥ "
-           "0,12fc'/fyt untuk SRPMK; geser dengan bw = D, d = 0,8D.</p>";
+    out +=
+        "<h3>Kolom bulat (SNI 2847:2019 §22.4, §25.7.3)</h3><p>Aksial–lentur dengan kompatibilitas regangan (blok "
+        "tegangan pada segmen lingkaran, tulangan pada lingkaran), momen resultan √(M2² + M3²), φ = 0,75 (spiral) "
+        "dan Pmaks = 0,85φP0; kolom langsing diperbesar δns (Cm = 1). Spiral ρs ≥ 0,45(Ag/Ach − 1)fc'/fyt dan ≥ "
+        "0,12fc'/fyt untuk SRPMK; geser dengan bw = D, d = 0,8D.</p>";
     TableRows rows;
     for (const CircularColumnDesign& c : d.circular_columns) {
         const std::string* label = label_of(cx, c.frame);
@@ -260,16 +263,18 @@ void write_circular_columns(std::string& out, const ReportContext& cx, const Des
 
 void write_deep_beams(std::string& out, const ReportContext& cx, const DesignResults& d) {
     if (d.deep_beams.empty()) return;
-    out += "<h3>Balok tinggi dan balok transfer (SNI 2847:2019 §9.9)</h3><p>Balok dengan ln ≤ 4h atau dengan kolom "
-           "yang berdiri dalam jarak 2h dari tumpuan. Batas geser Vu ≤ φ·0,83√fc'·b·d (φ = 0,75); tulangan tarik "
-           "dengan lengan momen balok tinggi z = min(0,9d; 0,2(ln + 2h)); tulangan badan ρv = ρh ≥ 0,0025 dengan "
-           "spasi ≤ min(d/5; 300 mm) di kedua muka.</p>";
+    out +=
+        "<h3>Balok tinggi dan balok transfer (SNI 2847:2019 §9.9)</h3><p>Balok dengan ln ≤ 4h atau dengan kolom "
+        "yang berdiri dalam jarak 2h dari tumpuan. Batas geser Vu ≤ φ·0,83√fc'·b·d (φ = 0,75); tulangan tarik "
+        "dengan lengan momen balok tinggi z = min(0,9d; 0,2(ln + 2h)); tulangan badan ρv = ρh ≥ 0,0025 dengan "
+        "spasi ≤ min(d/5; 300 mm) di kedua muka.</p>";
     TableRows rows;
     for (const DeepBeamCheck& b : d.deep_beams) {
         const std::string* label = label_of(cx, b.frame);
         if (!label) continue;
-        rows.push_back({*label, fixed0(b.b) + "×" + fixed0(b.h), fixed0(b.ln), b.note, fixed0(b.vu) + " / " + fixed0(b.phi_vn_max),
-                        fixed(b.mu, 1), fixed0(b.lever_arm), fixed0(b.as_required) + " / " + fixed0(b.as_provided),
+        rows.push_back({*label, fixed0(b.b) + "×" + fixed0(b.h), fixed0(b.ln), b.note,
+                        fixed0(b.vu) + " / " + fixed0(b.phi_vn_max), fixed(b.mu, 1), fixed0(b.lever_arm),
+                        fixed0(b.as_required) + " / " + fixed0(b.as_provided),
                         "D" + fixed0(b.web_bar) + "-" + fixed0(b.web_spacing) + " dua arah", fixed(b.ratio, 3),
                         ratio_status(b.ratio)});
     }
@@ -281,30 +286,33 @@ void write_deep_beams(std::string& out, const ReportContext& cx, const DesignRes
 
 void write_walls(std::string& out, const ReportContext& cx, const DesignResults& d) {
     if (d.walls.empty()) return;
-    out += "<h3>Dinding geser (SNI 2847:2019 §11, §18.10)</h3><p>Gaya pier di dasar setiap dinding diintegrasikan "
-           "dari gaya membran elemen shell baris terbawah. Kuat geser Vn = Acv(αc·√fc' + ρt·fy) ≤ 0,66·Acv·√fc', "
-           "φ = 0,75; αc = 0,25 (hw/lw ≤ 1,5) s.d. 0,17 (hw/lw ≥ 2). Aksial–lentur diperiksa dengan tulangan "
-           "vertikal terdistribusi (kompatibilitas regangan). Elemen batas khusus (§18.10.6): dinding menerus dari "
-           "dasar dengan hw/lw ≥ 2 diperiksa dengan metode perpindahan, perlu bila c ≥ lw/(600·1,5δu/hw) dengan "
-           "δu/hw ≥ 0,005 dan δu = Cd·δe/Ie di puncak dinding; tinggi elemen ≥ maks(lw, Mu/4Vu) dari penampang "
-           "kritis. Dinding lain memakai metode tegangan, perlu bila σ = Pu/Ag + Mu·yw/I &gt; 0,2fc'. Panjang elemen ≥ "
-           "maks(c − 0,1lw, c/2); tebal ≥ hu/16; sengkang tertutup s ≤ min(t/3, 6db, so), Ash ≥ 0,09·s·bc·fc'/fyt "
-           "tiap arah.</p>";
+    out +=
+        "<h3>Dinding geser (SNI 2847:2019 §11, §18.10)</h3><p>Gaya pier di dasar setiap dinding diintegrasikan "
+        "dari gaya membran elemen shell baris terbawah. Kuat geser Vn = Acv(αc·√fc' + ρt·fy) ≤ 0,66·Acv·√fc', "
+        "φ = 0,75; αc = 0,25 (hw/lw ≤ 1,5) s.d. 0,17 (hw/lw ≥ 2). Aksial–lentur diperiksa dengan tulangan "
+        "vertikal terdistribusi (kompatibilitas regangan). Elemen batas khusus (§18.10.6): dinding menerus dari "
+        "dasar dengan hw/lw ≥ 2 diperiksa dengan metode perpindahan, perlu bila c ≥ lw/(600·1,5δu/hw) dengan "
+        "δu/hw ≥ 0,005 dan δu = Cd·δe/Ie di puncak dinding; tinggi elemen ≥ maks(lw, Mu/4Vu) dari penampang "
+        "kritis. Dinding lain memakai metode tegangan, perlu bila σ = Pu/Ag + Mu·yw/I &gt; 0,2fc'. Panjang elemen ≥ "
+        "maks(c − 0,1lw, c/2); tebal ≥ hu/16; sengkang tertutup s ≤ min(t/3, 6db, so), Ash ≥ 0,09·s·bc·fc'/fyt "
+        "tiap arah.</p>";
     TableRows rows;
     for (const WallDesign& w : d.walls)
-        rows.push_back({"A" + std::to_string(w.area + 1), fixed0(w.lw) + "×" + fixed0(w.hw) + "×" + fixed0(w.tw), fixed(w.pu, 1),
-                        fixed(w.mu, 1), fixed(w.vu, 1), fixed(w.phi_vn, 1), "D" + fixed0(w.d_vert) + "-" + fixed0(w.s_vert),
-                        "D" + fixed0(w.d_horiz) + "-" + fixed0(w.s_horiz), std::to_string(w.curtains), fixed(w.ratio, 3),
-                        ratio_status(w.ratio), w.notes});
+        rows.push_back({"A" + std::to_string(w.area + 1), fixed0(w.lw) + "×" + fixed0(w.hw) + "×" + fixed0(w.tw),
+                        fixed(w.pu, 1), fixed(w.mu, 1), fixed(w.vu, 1), fixed(w.phi_vn, 1),
+                        "D" + fixed0(w.d_vert) + "-" + fixed0(w.s_vert),
+                        "D" + fixed0(w.d_horiz) + "-" + fixed0(w.s_horiz), std::to_string(w.curtains),
+                        fixed(w.ratio, 3), ratio_status(w.ratio), w.notes});
     table(out, cx,
           {"Area", "lw×hw×t (mm)", "Pu (kN)", "Mu (kNm)", "Vu (kN)", "φVn (kN)", "Vertikal", "Horizontal", "Lapis",
            "Rasio", "Status", "Catatan"},
           std::move(rows));
     if (!d.coupling_beams.empty()) {
-        out += "<p><b>Balok kopel</b> (§18.10.7): bagian dinding di atas bukaan dan balok yang menghubungkan dua pier "
-               "pada bidangnya. Gaya geser dari elemen hingga pada tengah bukaan, momen ujung M = V·ln/2. ln/h ≥ 4: "
-               "balok SRPMK; ln/h &lt; 2 dengan Vu &gt; 0,33√fc'·Acw: dua kelompok tulangan diagonal, Vn = 2·Avd·fy·sin α "
-               "≤ 0,83√fc'·Acw, φ = 0,85.</p>";
+        out +=
+            "<p><b>Balok kopel</b> (§18.10.7): bagian dinding di atas bukaan dan balok yang menghubungkan dua pier "
+            "pada bidangnya. Gaya geser dari elemen hingga pada tengah bukaan, momen ujung M = V·ln/2. ln/h ≥ 4: "
+            "balok SRPMK; ln/h &lt; 2 dengan Vu &gt; 0,33√fc'·Acw: dua kelompok tulangan diagonal, Vn = 2·Avd·fy·sin α "
+            "≤ 0,83√fc'·Acw, φ = 0,85.</p>";
         TableRows coupling;
         for (const CouplingBeamDesign& c : d.coupling_beams)
             coupling.push_back({c.label, fixed0(c.ln) + "×" + fixed0(c.h) + "×" + fixed0(c.bw), fixed(c.ln / c.h, 2),
@@ -326,8 +334,9 @@ void write_walls(std::string& out, const ReportContext& cx, const DesignResults&
 
 void write_special_frames(std::string& out, const ReportContext& cx, const DesignResults& d) {
     if (d.joint_checks.empty()) return;
-    out += "<h3>7.7 Persyaratan SRPMK</h3><p><b>Kolom kuat–balok lemah dan geser hubungan balok-kolom</b> "
-           "(§18.7.3.2, §18.8.4)</p>";
+    out +=
+        "<h3>7.7 Persyaratan SRPMK</h3><p><b>Kolom kuat–balok lemah dan geser hubungan balok-kolom</b> "
+        "(§18.7.3.2, §18.8.4)</p>";
     TableRows rows;
     for (const JointCheck& j : d.joint_checks) {
         const bool ok = j.scwb_ratio >= 1.2 && j.shear_ratio <= 1.0;
@@ -335,8 +344,7 @@ void write_special_frames(std::string& out, const ReportContext& cx, const Desig
                         fixed(j.sum_mnb, 1), fixed(j.scwb_ratio, 2), fixed(j.vj, 1), fixed(j.phi_vn, 1),
                         ok ? "OK" : "TIDAK OK"});
     }
-    table(out, cx,
-          {"Joint", "Arah", "Jenis", "ΣMnc (kNm)", "ΣMnb (kNm)", "ΣMnc/ΣMnb", "Vu (kN)", "φVn (kN)", "Status"},
+    table(out, cx, {"Joint", "Arah", "Jenis", "ΣMnc (kNm)", "ΣMnb (kNm)", "ΣMnc/ΣMnb", "Vu (kN)", "φVn (kN)", "Status"},
           std::move(rows));
     out += "<p><b>Geser kapasitas dan pengekangan kolom</b> (§18.7.5, §18.7.6)</p>";
     table(out, cx, {"Kolom", "Ve (kN)", "lo (mm)", "so (mm)", "Kaki", "Ash perlu (mm²)", "Ash ada (mm²)"},
@@ -413,18 +421,20 @@ void write_diaphragm(std::string& out, const ReportContext& cx, const DesignResu
     if (!g.storeys.empty()) {
         out += "<h3>7.10b Diafragma lantai dan kolektor (SNI 1726 §7.10)</h3><p>Lantai dimodelkan sebagai diafragma ";
         out += g.semi_rigid ? "semi-kaku (pelat elemen hingga)" : "kaku";
-        out += ". Gaya desain diafragma Fpx = ΣFi/Σwi·wpx dengan batas 0,2·SDS·Ie·wpx ≤ Fpx ≤ 0,4·SDS·Ie·wpx. Geser "
-               "bidang pelat diperiksa di setiap potongan tegak lurus beban: gaya yang melintasi potongan = Fpx·A sisi "
-               "terkecil/A total, dibagi lebar bersih potongan (memperhitungkan bukaan, sudut dalam dan sayap miring); "
-               "potongan kritis dinyatakan sebagai D bersih ekuivalen sehingga vu = Fpx/(2·D bersih), φvn = "
-               "0,75·t·(0,17√fc' + ρt·fy) ≤ 0,75·0,66√fc'·t (SNI 2847 §12.5.3). Kolektor: gaya garis dinding "
-               "sebanding panjang dinding, diseret sepanjang lantai di luar dinding; ";
+        out +=
+            ". Gaya desain diafragma Fpx = ΣFi/Σwi·wpx dengan batas 0,2·SDS·Ie·wpx ≤ Fpx ≤ 0,4·SDS·Ie·wpx. Geser "
+            "bidang pelat diperiksa di setiap potongan tegak lurus beban: gaya yang melintasi potongan = Fpx·A sisi "
+            "terkecil/A total, dibagi lebar bersih potongan (memperhitungkan bukaan, sudut dalam dan sayap miring); "
+            "potongan kritis dinyatakan sebagai D bersih ekuivalen sehingga vu = Fpx/(2·D bersih), φvn = "
+            "0,75·t·(0,17√fc' + ρt·fy) ≤ 0,75·0,66√fc'·t (SNI 2847 §12.5.3). Kolektor: gaya garis dinding "
+            "sebanding panjang dinding, diseret sepanjang lantai di luar dinding; ";
         append_escaped(out, g.factors);
         out += ".</p>";
         TableRows rows;
         for (const DiaphragmStorey& s : g.storeys)
-            rows.push_back({fixed(s.level, 2), direction_text(s.direction), fixed0(s.wpx), fixed0(s.fpx), fixed(s.width, 2),
-                            fixed(s.vu, 1), fixed(s.phi_vn, 1), fixed(s.ratio, 3), ratio_status(s.ratio)});
+            rows.push_back({fixed(s.level, 2), direction_text(s.direction), fixed0(s.wpx), fixed0(s.fpx),
+                            fixed(s.width, 2), fixed(s.vu, 1), fixed(s.phi_vn, 1), fixed(s.ratio, 3),
+                            ratio_status(s.ratio)});
         table(out, cx,
               {"z (m)", "Arah", "wpx (kN)", "Fpx (kN)", "D bersih (m)", "vu (kN/m)", "φvn (kN/m)", "Rasio", "Status"},
               std::move(rows));
@@ -437,8 +447,8 @@ void write_diaphragm(std::string& out, const ReportContext& cx, const DesignResu
         if (c.member) {
             const std::string* label = label_of(cx, *c.member);
             if (!label) continue;
-            row.insert(row.end(), {*label, fixed0(c.strengths[0]) + " / " + fixed0(c.strengths[1]), "-", fixed(c.ratio, 3),
-                                   ratio_status(c.ratio)});
+            row.insert(row.end(), {*label, fixed0(c.strengths[0]) + " / " + fixed0(c.strengths[1]), "-",
+                                   fixed(c.ratio, 3), ratio_status(c.ratio)});
         } else {
             row.insert(row.end(), {"pelat", "-", fixed0(c.as_required), "-", "TULANGAN PELAT"});
         }
@@ -453,9 +463,11 @@ void write_diaphragm(std::string& out, const ReportContext& cx, const DesignResu
 void write_raft(std::string& out, const DesignResults& d) {
     if (!d.raft) return;
     const RaftCheck& r = *d.raft;
-    out += "<h3>7.10a Pelat rakit (pondasi rakit)</h3><p>Pelat dianalisis sebagai elemen shell di atas pegas tanah "
-           "(Winkler) dengan modulus reaksi tanah dasar ks = " + fixed0(r.ks) +
-           " kN/m³; tekanan tanah q = ks·penurunan. Tekanan maksimum " + fixed0(r.pressure) + " kPa (kombinasi ";
+    out +=
+        "<h3>7.10a Pelat rakit (pondasi rakit)</h3><p>Pelat dianalisis sebagai elemen shell di atas pegas tanah "
+        "(Winkler) dengan modulus reaksi tanah dasar ks = " +
+        fixed0(r.ks) + " kN/m³; tekanan tanah q = ks·penurunan. Tekanan maksimum " + fixed0(r.pressure) +
+        " kPa (kombinasi ";
     append_escaped(out, r.combination);
     out += ") terhadap qa = " + fixed0(r.qa) + " kPa (rasio " + fixed(r.ratio, 3) + "); penurunan elastis maksimum " +
            fixed(r.settlement, 1) + " mm; " + std::to_string(r.lift_off) +
@@ -472,22 +484,24 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
     TableRows rows, pile_rows;
     for (const FoundationDesign& f : d.foundations)
         (f.pile ? pile_rows : rows)
-            .push_back({std::to_string(f.joint + 1), f.pile ? "Pile cap " + std::to_string(f.n_piles) + " tiang" : "Telapak",
-                        fixed0(f.b_mm) + "×" + fixed0(f.l_mm) + "×" + fixed0(f.h_mm), fixed(f.ps, 1), fixed(f.pu, 1), fixed(f.q, 1),
-                        fixed0(f.qa), bar_text(f.bar_d, f.bar_s), fixed(f.ratio, 3), ratio_status(f.ratio)});
+            .push_back(
+                {std::to_string(f.joint + 1), f.pile ? "Pile cap " + std::to_string(f.n_piles) + " tiang" : "Telapak",
+                 fixed0(f.b_mm) + "×" + fixed0(f.l_mm) + "×" + fixed0(f.h_mm), fixed(f.ps, 1), fixed(f.pu, 1),
+                 fixed(f.q, 1), fixed0(f.qa), bar_text(f.bar_d, f.bar_s), fixed(f.ratio, 3), ratio_status(f.ratio)});
     if (!rows.empty())
         table(out, cx,
-              {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "q (kN/m²)", "qa (kN/m²)", "Tulangan", "Rasio",
-               "Status"},
+              {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "q (kN/m²)", "qa (kN/m²)", "Tulangan",
+               "Rasio", "Status"},
               std::move(rows));
     if (!pile_rows.empty())
         table(out, cx,
               {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "P tiang (kN)", "Qa tiang (kN)", "Tulangan",
                "Rasio", "Status"},
               std::move(pile_rows));
-    out += "<p class='note'>Daya dukung izin qa harus berasal dari penyelidikan tanah (SNI 8460:2017). Tekanan tanah "
-           "dihitung dari kombinasi layan SNI 1727 §2.4 (termasuk 0,6W dan 0,7E) dengan momen dasar: q = P/A + "
-           "6(|Mx| + |My|)/B³.";
+    out +=
+        "<p class='note'>Daya dukung izin qa harus berasal dari penyelidikan tanah (SNI 8460:2017). Tekanan tanah "
+        "dihitung dari kombinasi layan SNI 1727 §2.4 (termasuk 0,6W dan 0,7E) dengan momen dasar: q = P/A + "
+        "6(|Mx| + |My|)/B³.";
     out += cx.project.design.bearing_increase
                ? " Untuk kombinasi dengan angin atau gempa, qa dinaikkan 4/3 (pilihan perencana; pastikan sesuai "
                  "rekomendasi geoteknik)."
@@ -499,26 +513,28 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
         if (!f.pile_cap) continue;
         const PileCapDesign& c = *f.pile_cap;
         if (piles.empty()) {
-            out += "<p><b>Pondasi tiang dan pile cap.</b> Daya dukung tiang menurut SNI 8460:2017 (metode statik "
-                   "Meyerhof dari N-SPT, faktor keamanan 2,5) atau dari laporan penyelidikan tanah. Gaya tiang Pi = "
-                   "N/n ± Mx·yi/Σy² ± My·xi/Σx². Pile cap (SNI 2847 Bab 13): geser dua arah di kolom dan di tiang "
-                   "sudut, geser satu arah pada jarak d dari muka kolom, lentur di muka kolom, tulangan minimum "
-                   "0,0018·b·h. Jarak tiang 3D, jarak tepi ≥ D.</p><p>";
+            out +=
+                "<p><b>Pondasi tiang dan pile cap.</b> Daya dukung tiang menurut SNI 8460:2017 (metode statik "
+                "Meyerhof dari N-SPT, faktor keamanan 2,5) atau dari laporan penyelidikan tanah. Gaya tiang Pi = "
+                "N/n ± Mx·yi/Σy² ± My·xi/Σx². Pile cap (SNI 2847 Bab 13): geser dua arah di kolom dan di tiang "
+                "sudut, geser satu arah pada jarak d dari muka kolom, lentur di muka kolom, tulangan minimum "
+                "0,0018·b·h. Jarak tiang 3D, jarak tepi ≥ D.</p><p>";
             append_escaped(out, c.capacity_text);
-            out += "</p><p>Tulangan tiang dari aksial terfaktor dan momen lateral kepala terjepit M = V·Lf/2, Lf = "
-                   "1,8T, T = (EI/nh)^(1/5) dengan nh = 5000 kN/m³ (perkiraan tanah pasir sedang/lempung kaku), ρ ≥ "
-                   "0,5 % (SNI 2847 §18.13.4). Penurunan kelompok diperkirakan dengan fondasi ekivalen di ujung tiang "
-                   "(Meyerhof 1976, data N-SPT); penurunan konsolidasi dan nilai nh diverifikasi ahli geoteknik.</p>";
+            out +=
+                "</p><p>Tulangan tiang dari aksial terfaktor dan momen lateral kepala terjepit M = V·Lf/2, Lf = "
+                "1,8T, T = (EI/nh)^(1/5) dengan nh = 5000 kN/m³ (perkiraan tanah pasir sedang/lempung kaku), ρ ≥ "
+                "0,5 % (SNI 2847 §18.13.4). Penurunan kelompok diperkirakan dengan fondasi ekivalen di ujung tiang "
+                "(Meyerhof 1976, data N-SPT); penurunan konsolidasi dan nilai nh diverifikasi ahli geoteknik.</p>";
         }
-        piles.push_back({std::to_string(f.joint + 1), std::to_string(c.n_piles),
-                         fixed0(c.l_mm) + "×" + fixed0(c.b_mm) + "×" + fixed0(c.h_mm), fixed(c.p_max, 1) + " / " + fixed(c.p_min, 1),
-                         fixed0(c.qa), fixed(c.pu_max, 1),
-                         fixed(c.ratio_punch_column, 2) + " / " + fixed(c.ratio_punch_pile, 2),
-                         fixed(c.ratio_one_way, 2), bar_text(c.bar_x_d, c.bar_x_s) + " / " + bar_text(c.bar_y_d, c.bar_y_s),
-                         std::to_string(c.pile_bars) + "D" + fixed0(c.pile_bar_d) + ", spiral " +
-                             bar_text(c.spiral_d, c.spiral_s),
-                         fixed(c.h_pile, 1) + " / " + fixed(c.m_pile, 1), fixed(c.settlement_mm, 1), fixed(c.ratio, 3),
-                         ratio_status(c.ratio)});
+        piles.push_back(
+            {std::to_string(f.joint + 1), std::to_string(c.n_piles),
+             fixed0(c.l_mm) + "×" + fixed0(c.b_mm) + "×" + fixed0(c.h_mm),
+             fixed(c.p_max, 1) + " / " + fixed(c.p_min, 1), fixed0(c.qa), fixed(c.pu_max, 1),
+             fixed(c.ratio_punch_column, 2) + " / " + fixed(c.ratio_punch_pile, 2), fixed(c.ratio_one_way, 2),
+             bar_text(c.bar_x_d, c.bar_x_s) + " / " + bar_text(c.bar_y_d, c.bar_y_s),
+             std::to_string(c.pile_bars) + "D" + fixed0(c.pile_bar_d) + ", spiral " + bar_text(c.spiral_d, c.spiral_s),
+             fixed(c.h_pile, 1) + " / " + fixed(c.m_pile, 1), fixed(c.settlement_mm, 1), fixed(c.ratio, 3),
+             ratio_status(c.ratio)});
     }
     if (!piles.empty())
         table(out, cx,
@@ -528,12 +544,13 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
               std::move(piles));
 
     if (d.combined_footings.empty()) return;
-    out += "<p><b>Pondasi gabungan.</b> Pondasi telapak yang bertumpuk diganti satu pondasi persegi panjang di bawah "
-           "kedua kolom, dengan pusat pada resultan beban layan sehingga tekanan tanah merata; panjang L searah garis "
-           "kolom, lebar B dari ΣPs/(B·L) ≤ qa; tebal dari geser pons tiap kolom dan geser satu arah, dan cukup "
-           "untuk panjang penyaluran kait (ldh) stek kolom di atas kedua lapis tulangan bawah; tulangan memanjang "
-           "dari analogi balok (atas di antara kolom, bawah di kantilever) dan melintang dari kantilever di muka "
-           "kolom.</p>";
+    out +=
+        "<p><b>Pondasi gabungan.</b> Pondasi telapak yang bertumpuk diganti satu pondasi persegi panjang di bawah "
+        "kedua kolom, dengan pusat pada resultan beban layan sehingga tekanan tanah merata; panjang L searah garis "
+        "kolom, lebar B dari ΣPs/(B·L) ≤ qa; tebal dari geser pons tiap kolom dan geser satu arah, dan cukup "
+        "untuk panjang penyaluran kait (ldh) stek kolom di atas kedua lapis tulangan bawah; tulangan memanjang "
+        "dari analogi balok (atas di antara kolom, bawah di kantilever) dan melintang dari kantilever di muka "
+        "kolom.</p>";
     TableRows combined;
     for (std::size_t k = 0; k < d.combined_footings.size(); ++k) {
         const CombinedFootingDesign& c = d.combined_footings[k];
@@ -603,15 +620,16 @@ void beam_example(std::string& out, const ReportContext& cx, const BeamType& typ
         const BeamZone& own = b.zones[k];
         const auto use = [](double req, double prov) { return prov > 0.0 ? fixed(req / prov, 3) : std::string("-"); };
         rows.push_back({z.name, fixed(own.as_top, 0) + " / " + fixed(own.as_bot, 0),
-                        face_text(z.top) + " / " + face_text(z.bottom), fixed(z.top.as_prov, 0) + " / " + fixed(z.bottom.as_prov, 0),
+                        face_text(z.top) + " / " + face_text(z.bottom),
+                        fixed(z.top.as_prov, 0) + " / " + fixed(z.bottom.as_prov, 0),
                         use(own.as_top, z.top.as_prov) + " / " + use(own.as_bot, z.bottom.as_prov)});
     }
     out += "<p>Tulangan terpasang tipe ";
     append_escaped(out, type.name);
     out += " pada elemen penentu:</p>";
     table(out, cx,
-          {"Zona", "As perlu elemen atas / bawah (mm²)", "Tulangan tipe atas / bawah", "As terpasang atas / bawah (mm²)",
-           "As perlu / As terpasang"},
+          {"Zona", "As perlu elemen atas / bawah (mm²)", "Tulangan tipe atas / bawah",
+           "As terpasang atas / bawah (mm²)", "As perlu / As terpasang"},
           std::move(rows));
     if (const double* flexure = type_flexure(*t, b.frame))
         out += "<p>Rasio lentur Mu/φMn dengan tulangan tipe: " + fixed(*flexure, 3) + "; rasio elemen " +
@@ -636,8 +654,8 @@ void column_example(std::string& out, const ReportContext& cx, const ColumnType&
            {"ρ terpasang", "As / (b·h)", t->b * t->h > 0.0 ? fixed(100.0 * t->as_prov / (t->b * t->h), 2) + " %" : "-"},
            {"As perlu / As terpasang", "≤ 1", t->as_prov > 0.0 ? fixed(own / t->as_prov, 3) : "-"},
            {"Sengkang", "di lo / luar lo",
-            (t->s_lo > 0.0 ? "Ø" + fixed0(t->tie_d) + "-" + fixed0(t->s_lo) + " / " : std::string()) + "Ø" + fixed0(t->tie_d) + "-" +
-                fixed0(t->s_out)}});
+            (t->s_lo > 0.0 ? "Ø" + fixed0(t->tie_d) + "-" + fixed0(t->s_lo) + " / " : std::string()) + "Ø" +
+                fixed0(t->tie_d) + "-" + fixed0(t->s_out)}});
 }
 
 void write_examples(std::string& out, const ReportContext& cx, const DesignResults& d) {
@@ -647,15 +665,17 @@ void write_examples(std::string& out, const ReportContext& cx, const DesignResul
     const std::vector<std::string> headers{"Besaran", "Rumus / keterangan", "Hasil"};
     if (const SlabDesign* s = critical_record<SlabDesign>(d.slabs)) {
         out += "<p><b>Pelat kritis A" + std::to_string(s->area + 1) + "</b></p>";
-        table(out, cx, headers,
-              {{"qu", "1,2(D+SD) + 1,6L", fixed(s->qu, 2) + " kN/m²"},
-               {"Bentang", "Lx × Ly (Ly/Lx menentukan satu/dua arah)", fixed(s->lx, 2) + " × " + fixed(s->ly, 2) + " m"},
-               {"Mu", "koefisien momen pelat × qu·Lx²",
-                fixed(s->mx[0], 2) + " / " + fixed(s->mx[1], 2) + " / " + fixed(s->my[0], 2) + " / " +
-                    fixed(s->my[1], 2) + " kNm/m"},
-               {"Tulangan", "As perlu ≥ As,min = 0,0018·b·h",
-                "Ø" + fixed0(s->bar_x_d) + "-" + fixed0(s->bar_x_s) + " / Ø" + fixed0(s->bar_y_d) + "-" + fixed0(s->bar_y_s)},
-               {"Rasio", "Mu / φMn", fixed(s->ratio, 3)}});
+        table(
+            out, cx, headers,
+            {{"qu", "1,2(D+SD) + 1,6L", fixed(s->qu, 2) + " kN/m²"},
+             {"Bentang", "Lx × Ly (Ly/Lx menentukan satu/dua arah)", fixed(s->lx, 2) + " × " + fixed(s->ly, 2) + " m"},
+             {"Mu", "koefisien momen pelat × qu·Lx²",
+              fixed(s->mx[0], 2) + " / " + fixed(s->mx[1], 2) + " / " + fixed(s->my[0], 2) + " / " +
+                  fixed(s->my[1], 2) + " kNm/m"},
+             {"Tulangan", "As perlu ≥ As,min = 0,0018·b·h",
+              "Ø" + fixed0(s->bar_x_d) + "-" + fixed0(s->bar_x_s) + " / Ø" + fixed0(s->bar_y_d) + "-" +
+                  fixed0(s->bar_y_s)},
+             {"Rasio", "Mu / φMn", fixed(s->ratio, 3)}});
     }
     if (const FoundationDesign* f = critical_record<FoundationDesign>(d.foundations)) {
         out += "<p><b>Pondasi kritis pada joint " + std::to_string(f->joint + 1) + "</b></p>";
@@ -680,8 +700,9 @@ void write_examples(std::string& out, const ReportContext& cx, const DesignResul
 
 void write_punching(std::string& out, const ReportContext& cx, const DesignResults& d) {
     if (d.punching.empty()) return;
-    out += "<h3>7.12 Geser pons pelat pada kolom tanpa balok (SNI 2847 §22.6)</h3><p>vu = Vu/(bo·d) + γv·Msc·c/Jc ≤ "
-           "φvc; vc = min(0,33; 0,17(1+2/β); 0,083(2+αs·d/bo))·λ·√f'c; φ = 0,75.</p>";
+    out +=
+        "<h3>7.12 Geser pons pelat pada kolom tanpa balok (SNI 2847 §22.6)</h3><p>vu = Vu/(bo·d) + γv·Msc·c/Jc ≤ "
+        "φvc; vc = min(0,33; 0,17(1+2/β); 0,083(2+αs·d/bo))·λ·√f'c; φ = 0,75.</p>";
     TableRows rows;
     for (const PunchingCheck& c : d.punching)
         rows.push_back({std::to_string(c.joint + 1), c.location, fixed0(c.d), fixed0(c.b0), fixed(c.vu_force, 1),

@@ -124,9 +124,10 @@ void append_interaction_svg(std::string& out, const Project& p, const ColumnType
     const double xmax = 1.1 * m_hi, ytop = 1.1 * p_hi, ybot = 1.1 * p_lo, span = ytop - ybot;
     const auto X = [&](double m) { return 64.0 + 436.0 * m / xmax; };
     const auto Y = [&](double q) { return 24.0 + 296.0 * (ytop - q) / span; };
-    out += "<svg xmlns='http://www.w3.org/2000/svg' width='520' height='360' viewBox='0 0 520 360' "
-           "font-family='Arial' font-size='11'><rect width='520' height='360' fill='white'/>"
-           "<text x='260.0' y='14' text-anchor='middle' font-weight='bold'>";
+    out +=
+        "<svg xmlns='http://www.w3.org/2000/svg' width='520' height='360' viewBox='0 0 520 360' "
+        "font-family='Arial' font-size='11'><rect width='520' height='360' fill='white'/>"
+        "<text x='260.0' y='14' text-anchor='middle' font-weight='bold'>";
     append_escaped(out, "Diagram interaksi " + type.name + " (" + std::to_string(column.n_bars) + "D" +
                             fixed0(column.bar_d) + ") — elemen penentu " + label);
     out += "</text>";
@@ -145,8 +146,9 @@ void append_interaction_svg(std::string& out, const Project& p, const ColumnType
     out += "' fill='none' stroke='#1d4e89' stroke-width='2'/>";
     out += "<circle cx='" + d1(X(mu)) + "' cy='" + d1(Y(pu)) + "' r='5' fill='#b3261e'/><text x='" + d1(X(mu) + 8.0) +
            "' y='" + d1(Y(pu) - 6.0) + "' fill='#b3261e'>(Mu, Pu)</text>";
-    out += "<text x='282.0' y='356.0' text-anchor='middle'>φMn3 (kNm)</text><text x='14' y='180.0' "
-           "transform='rotate(-90 14 180.0)' text-anchor='middle'>φPn (kN)</text></svg>";
+    out +=
+        "<text x='282.0' y='356.0' text-anchor='middle'>φMn3 (kNm)</text><text x='14' y='180.0' "
+        "transform='rotate(-90 14 180.0)' text-anchor='middle'>φPn (kN)</text></svg>";
 }
 
 }  // namespace tavik

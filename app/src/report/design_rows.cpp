@@ -29,8 +29,9 @@ TableRows boundary_element_rows(std::span<const WallDesign> walls) {
         if (be.required) {
             row.push_back(fixed(be.length, 0) + " × " + fixed(be.height, 0));
             // legs across the thickness first, then along the wall, as on the detail sheet
-            row.push_back("D" + fixed(be.hoop_d, 0) + "-" + fixed(be.hoop_s, 0) + " (" + std::to_string(be.legs_across) +
-                          " kaki melintang × " + std::to_string(be.legs_along) + " kaki memanjang)");
+            row.push_back("D" + fixed(be.hoop_d, 0) + "-" + fixed(be.hoop_s, 0) + " (" +
+                          std::to_string(be.legs_across) + " kaki melintang × " + std::to_string(be.legs_along) +
+                          " kaki memanjang)");
             row.push_back(fixed(w.tw, 0) + " / " + fixed(be.t_min, 0));
         } else {
             row.insert(row.end(), 3, "-");

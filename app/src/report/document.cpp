@@ -6,7 +6,8 @@
 namespace tavik {
 
 DocInfo report_doc_info(const Project& p) {
-    return {std::string("Laporan Analisa Struktur — ") + clean_control_chars(p.info.name), std::string("Tavik v") + k_version};
+    return {std::string("Laporan Analisa Struktur — ") + clean_control_chars(p.info.name),
+            std::string("Tavik v") + k_version};
 }
 
 }  // namespace tavik

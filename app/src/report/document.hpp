@@ -23,12 +23,12 @@ enum class BlockAlign : std::uint8_t { Left, Centre, Right };
 // One block of a generated document; each kind reads only its own fields.
 struct DocBlock {
     DocBlockKind kind = DocBlockKind::Paragraph;
-    std::string text;       // heading text; list-item marker; SVG text of a chart; caption of a picture
-    int level = 0;          // heading 1–3; list-item indent (0 none)
-    std::vector<DocRun> runs;  // paragraph, bullet and list-item text
+    std::string text;                     // heading text; list-item marker; SVG text of a chart; caption of a picture
+    int level = 0;                        // heading 1–3; list-item indent (0 none)
+    std::vector<DocRun> runs;             // paragraph, bullet and list-item text
     BlockAlign align = BlockAlign::Left;  // paragraph
-    bool large = false, note = false;  // paragraph
-    std::vector<std::string> header;   // table
+    bool large = false, note = false;     // paragraph
+    std::vector<std::string> header;      // table
     std::vector<std::vector<std::string>> rows;
     std::string png;  // picture bytes
 };

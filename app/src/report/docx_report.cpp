@@ -5,9 +5,9 @@
 #include "document/pdf_fonts.hpp"
 #include "document/png_size.hpp"
 #include "document/svg_raster.hpp"
+#include "document/zip_writer.hpp"
 #include "report/pdf_report.hpp"
 #include "report/table_columns.hpp"
-#include "document/zip_writer.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +28,8 @@ namespace {
 #define REL_NS "http://schemas.openxmlformats.org/package/2006/relationships"
 #define DOC_NS "xmlns:w=\"" W_NS "\" xmlns:r=\"" R_NS "\" xmlns:wp=\"" WP_NS "\""
 
-constexpr const char* k_content_types =
-    XML_HEAD "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+constexpr const char* k_content_types = XML_HEAD
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
     "<Default Extension=\"png\" ContentType=\"image/png\"/>"
@@ -48,16 +48,19 @@ constexpr const char* k_content_types =
 constexpr const char* k_settings =
     XML_HEAD "<w:settings xmlns:w=\"" W_NS "\"><w:updateFields w:val=\"true\"/></w:settings>";
 
-constexpr const char* k_package_rels =
-    XML_HEAD "<Relationships xmlns=\"" REL_NS "\">"
-    "<Relationship Id=\"rId1\" Type=\"" R_NS "/officeDocument\" Target=\"word/document.xml\"/>"
-    "<Relationship Id=\"rId2\" Type=\"" REL_NS "/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
-    "</Relationships>";
+constexpr const char* k_package_rels = XML_HEAD "<Relationships xmlns=\"" REL_NS
+                                                "\">"
+                                                "<Relationship Id=\"rId1\" Type=\"" R_NS
+                                                "/officeDocument\" Target=\"word/document.xml\"/>"
+                                                "<Relationship Id=\"rId2\" Type=\"" REL_NS
+                                                "/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+                                                "</Relationships>";
 
 // A contents-list level: indented, the page number after a dotted right tab.
-#define TOC_STYLE(n, indent)                                                                                       \
-    "<w:style w:type=\"paragraph\" w:styleId=\"TOC" n "\"><w:name w:val=\"toc " n "\"/><w:basedOn w:val=\"Normal\"/>" \
-    "<w:next w:val=\"Normal\"/><w:pPr><w:tabs><w:tab w:val=\"right\" w:leader=\"dot\" w:pos=\"9638\"/></w:tabs>"      \
+#define TOC_STYLE(n, indent)                                                                                     \
+    "<w:style w:type=\"paragraph\" w:styleId=\"TOC" n "\"><w:name w:val=\"toc " n                                \
+    "\"/><w:basedOn w:val=\"Normal\"/>"                                                                          \
+    "<w:next w:val=\"Normal\"/><w:pPr><w:tabs><w:tab w:val=\"right\" w:leader=\"dot\" w:pos=\"9638\"/></w:tabs>" \
     "<w:spacing w:after=\"40\"/><w:ind w:left=\"" indent "\"/></w:pPr></w:style>"
 
 constexpr const char* k_styles =
@@ -92,26 +95,33 @@ constexpr std::size_t k_measured_rows = 60;
 constexpr std::size_t k_min_weight = 4, k_max_weight = 60;
 
 std::string core_xml(const DocInfo& info) {
-    return XML_HEAD "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
-                    "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
+    return XML_HEAD
+           "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
+           "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
            docx_escape(clean_control_chars(info.title)) + "</dc:title></cp:coreProperties>";
 }
 
 std::string footer_xml(const DocInfo& info) {
     const std::string r = "<w:r><w:rPr><w:sz w:val=\"16\"/></w:rPr>";
-    return XML_HEAD "<w:ftr " DOC_NS "><w:p><w:pPr><w:pBdr><w:top w:val=\"single\" w:sz=\"4\" w:space=\"4\" "
+    return XML_HEAD "<w:ftr " DOC_NS
+                    "><w:p><w:pPr><w:pBdr><w:top w:val=\"single\" w:sz=\"4\" w:space=\"4\" "
                     "w:color=\"9AA5B5\"/></w:pBdr><w:tabs><w:tab w:val=\"right\" w:pos=\"9638\"/></w:tabs></w:pPr>" +
-           r + "<w:t xml:space=\"preserve\">" + docx_escape(clean_control_chars(info.title + " \u2014 " + info.subtitle)) + "</w:t></w:r>" + r +
-           "<w:tab/><w:t xml:space=\"preserve\">Halaman </w:t></w:r>" + r + "<w:fldChar w:fldCharType=\"begin\"/></w:r>" +
-           r + "<w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>" + r +
+           r + "<w:t xml:space=\"preserve\">" +
+           docx_escape(clean_control_chars(info.title + " \u2014 " + info.subtitle)) + "</w:t></w:r>" + r +
+           "<w:tab/><w:t xml:space=\"preserve\">Halaman </w:t></w:r>" + r +
+           "<w:fldChar w:fldCharType=\"begin\"/></w:r>" + r +
+           "<w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>" + r +
            "<w:fldChar w:fldCharType=\"separate\"/></w:r>" + r + "<w:t>1</w:t></w:r>" + r +
            "<w:fldChar w:fldCharType=\"end\"/></w:r></w:p></w:ftr>";
 }
 
 std::string document_rels(std::size_t n_pictures) {
-    std::string s = XML_HEAD "<Relationships xmlns=\"" REL_NS "\">"
-                             "<Relationship Id=\"rIdStyles\" Type=\"" R_NS "/styles\" Target=\"styles.xml\"/>"
-                             "<Relationship Id=\"rIdFooter\" Type=\"" R_NS "/footer\" Target=\"footer1.xml\"/>"
+    std::string s = XML_HEAD "<Relationships xmlns=\"" REL_NS
+                             "\">"
+                             "<Relationship Id=\"rIdStyles\" Type=\"" R_NS
+                             "/styles\" Target=\"styles.xml\"/>"
+                             "<Relationship Id=\"rIdFooter\" Type=\"" R_NS
+                             "/footer\" Target=\"footer1.xml\"/>"
                              "<Relationship Id=\"rIdSettings\" Type=\"" R_NS "/settings\" Target=\"settings.xml\"/>";
     for (std::size_t n = 1; n <= n_pictures; ++n)
         s += "<Relationship Id=\"rIdImg" + std::to_string(n) + "\" Type=\"" R_NS "/image\" Target=\"media/img" +
@@ -140,7 +150,8 @@ void write_runs(std::string& out, const std::vector<DocRun>& runs, RunStyle styl
             const std::string_view piece =
                 std::string_view(r.text).substr(at, lf == std::string::npos ? std::string::npos : lf - at);
             if (!piece.empty())
-                out += "<w:r><w:rPr>" + props + "</w:rPr><w:t xml:space=\"preserve\">" + docx_escape(piece) + "</w:t></w:r>";
+                out += "<w:r><w:rPr>" + props + "</w:rPr><w:t xml:space=\"preserve\">" + docx_escape(piece) +
+                       "</w:t></w:r>";
             if (lf == std::string::npos) break;
             out += "<w:r><w:br/></w:r>";
             at = lf + 1;
@@ -153,8 +164,8 @@ constexpr std::string_view k_contents_title = "Daftar Isi";
 // The chapter a level-1 or level-2 heading opens: "7" of "7. Desain …", "A" of "Lampiran A. …";
 // empty for one without a number (the front matter), whose tables and figures get no caption.
 std::string chapter_of(std::string_view heading) {
-    if (heading.starts_with("Lampiran ") && heading.size() > 10 && heading[10] == '.' &&
-        heading[9] >= 'A' && heading[9] <= 'Z')
+    if (heading.starts_with("Lampiran ") && heading.size() > 10 && heading[10] == '.' && heading[9] >= 'A' &&
+        heading[9] <= 'Z')
         return std::string(heading.substr(9, 1));
     std::size_t n = 0;
     while (n < heading.size() && heading[n] >= '0' && heading[n] <= '9') ++n;
@@ -168,8 +179,10 @@ std::string chart_title(std::string_view svg) {
     const std::size_t close = open == std::string_view::npos ? open : svg.find('<', open);
     if (close == std::string_view::npos) return {};
     std::string t(svg.substr(open + 1, close - open - 1));
-    for (const auto& [from, to] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}})
-        for (std::size_t at = t.find(from); at != std::string::npos; at = t.find(from, at + 1)) t.replace(at, std::strlen(from), to);
+    for (const auto& [from, to] :
+         {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}})
+        for (std::size_t at = t.find(from); at != std::string::npos; at = t.find(from, at + 1))
+            t.replace(at, std::strlen(from), to);
     return t;
 }
 
@@ -197,7 +210,7 @@ struct Body {
     std::string chapter;                // the numbered chapter the cursor is in, or empty
     int n_tables = 0, n_figures = 0;    // in the chapter
     std::string section;                // the last heading's text without its number: a table's caption
-    std::optional<DocBlock> held;       // the paragraph before the next block: it cites a captioned table or figure there
+    std::optional<DocBlock> held;  // the paragraph before the next block: it cites a captioned table or figure there
 
     // Writes the paragraph held back, citing `label` when the block after it has that caption:
     // "Gaya dalam balok (Tabel 7.2):", "… selubung (Gambar 6.1)."
@@ -210,9 +223,8 @@ struct Body {
     }
 
     static void cite(std::vector<DocRun>& runs, const std::string& label) {
-        auto last = std::find_if(runs.rbegin(), runs.rend(), [](const DocRun& r) {
-            return r.text.find_first_not_of(" \t") != std::string::npos;
-        });
+        auto last = std::find_if(runs.rbegin(), runs.rend(),
+                                 [](const DocRun& r) { return r.text.find_first_not_of(" \t") != std::string::npos; });
         if (last == runs.rend()) return;
         std::string& t = last->text;
         t.erase(t.find_last_not_of(" \t") + 1);
@@ -230,8 +242,8 @@ struct Body {
         const std::string id = std::to_string(++n_headings);
         xml += "<w:p><w:pPr><w:pStyle w:val=\"Heading" + std::to_string(b.level) +
                "\"/><w:keepNext/></w:pPr><w:bookmarkStart w:id=\"" + id + "\" w:name=\"_Toc" + id +
-               "\"/><w:r><w:t xml:space=\"preserve\">" + docx_escape(b.text) + "</w:t></w:r><w:bookmarkEnd w:id=\"" + id +
-               "\"/></w:p>";
+               "\"/><w:r><w:t xml:space=\"preserve\">" + docx_escape(b.text) + "</w:t></w:r><w:bookmarkEnd w:id=\"" +
+               id + "\"/></w:p>";
         if (b.level <= 2) {
             chapter = chapter_of(b.text);
             n_tables = n_figures = 0;
@@ -258,14 +270,16 @@ struct Body {
                        field("PAGEREF " + mark + " \\h",
                              toc[k].page ? "<w:r><w:t>" + std::to_string(toc[k].page) + "</w:t></w:r>" : "") +
                        "</w:hyperlink>";
-            const std::string style = "<w:pPr><w:pStyle w:val=\"TOC" + std::to_string(std::clamp(toc[k].level, 1, 3)) +
-                                      "\"/></w:pPr>";
+            const std::string style =
+                "<w:pPr><w:pStyle w:val=\"TOC" + std::to_string(std::clamp(toc[k].level, 1, 3)) + "\"/></w:pPr>";
             if (toc.size() == 1) {
                 xml += "<w:p>" + style + field("TOC \\o \"1-3\" \\h", entries, true) + "</w:p>";
             } else if (k == 0) {
-                xml += "<w:p>" + style + "<w:r><w:fldChar w:fldCharType=\"begin\" w:dirty=\"true\"/></w:r><w:r><w:instrText "
+                xml += "<w:p>" + style +
+                       "<w:r><w:fldChar w:fldCharType=\"begin\" w:dirty=\"true\"/></w:r><w:r><w:instrText "
                        "xml:space=\"preserve\"> TOC \\o \"1-3\" \\h </w:instrText></w:r><w:r><w:fldChar "
-                       "w:fldCharType=\"separate\"/></w:r>" + entries + "</w:p>";
+                       "w:fldCharType=\"separate\"/></w:r>" +
+                       entries + "</w:p>";
             } else if (k + 1 == toc.size()) {
                 xml += "<w:p>" + style + entries + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
             } else {
@@ -277,9 +291,10 @@ struct Body {
 
     // "Tabel 7.2" / "Gambar 5.1" with Word's sequence field, numbered again in each chapter.
     void caption(const char* kind, int n, std::string_view text) {
-        xml += std::string("<w:p><w:pPr><w:pStyle w:val=\"Caption\"/>") + (kind[0] == 'T' ? "<w:keepNext/>" : "") +
-               "</w:pPr><w:r><w:t xml:space=\"preserve\">" + kind + " " + chapter + ".</w:t></w:r>" +
-               field(std::string("SEQ ") + kind + " \\* ARABIC \\s 2", "<w:r><w:t>" + std::to_string(n) + "</w:t></w:r>");
+        xml +=
+            std::string("<w:p><w:pPr><w:pStyle w:val=\"Caption\"/>") + (kind[0] == 'T' ? "<w:keepNext/>" : "") +
+            "</w:pPr><w:r><w:t xml:space=\"preserve\">" + kind + " " + chapter + ".</w:t></w:r>" +
+            field(std::string("SEQ ") + kind + " \\* ARABIC \\s 2", "<w:r><w:t>" + std::to_string(n) + "</w:t></w:r>");
         if (!text.empty()) xml += "<w:r><w:t xml:space=\"preserve\"> \u2014 " + docx_escape(text) + "</w:t></w:r>";
         xml += "</w:p>";
     }
@@ -297,8 +312,10 @@ struct Body {
 
     // Spacing before ind, as the schema orders them.
     void list_item(const DocBlock& b, std::string_view marker) {
-        xml += "<w:p><w:pPr><w:spacing w:after=\"60\"/><w:ind w:left=\"" + std::to_string(400 + 360 * std::max(b.level, 0)) +
-               "\" w:hanging=\"320\"/></w:pPr><w:r><w:t xml:space=\"preserve\">" + std::string(marker) + " </w:t></w:r>";
+        xml += "<w:p><w:pPr><w:spacing w:after=\"60\"/><w:ind w:left=\"" +
+               std::to_string(400 + 360 * std::max(b.level, 0)) +
+               "\" w:hanging=\"320\"/></w:pPr><w:r><w:t xml:space=\"preserve\">" + std::string(marker) +
+               " </w:t></w:r>";
         write_runs(xml, b.runs, {});
         xml += "</w:p>";
     }
@@ -311,9 +328,9 @@ struct Body {
         for (const auto& r : b.rows) n = std::max(n, r.size());
         std::vector<double> least = header_word_widths(fonts, b.header, n, 8.5);
         for (double& w : least) w = std::ceil(w * 1.1 * 20.0) + 2 * k_cell_margin + 20.0;  // twips
-        for_each_table_part(b, n, least, k_text_twips, [&](const DocBlock& t, std::size_t m, const std::vector<double>& l) {
-            table_part_at(t, m, l);
-        });
+        for_each_table_part(
+            b, n, least, k_text_twips,
+            [&](const DocBlock& t, std::size_t m, const std::vector<double>& l) { table_part_at(t, m, l); });
     }
 
     void table_part_at(const DocBlock& b, std::size_t n, const std::vector<double>& least) {
@@ -334,8 +351,9 @@ struct Body {
         xml += "<w:tbl><w:tblPr><w:tblW w:w=\"9638\" w:type=\"dxa\"/><w:tblBorders>";
         for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
             xml += std::string("<w:") + side + border;
-        xml += "</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"60\" w:type=\"dxa\"/>"
-               "<w:right w:w=\"60\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>";
+        xml +=
+            "</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"60\" w:type=\"dxa\"/>"
+            "<w:right w:w=\"60\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>";
         for (const std::string& w : widths) xml += "<w:gridCol w:w=\"" + w + "\"/>";
         xml += "</w:tblGrid>";
         if (!b.header.empty()) row(b.header, widths, true);
@@ -365,11 +383,18 @@ struct Body {
         const std::string cx = std::to_string(std::llround(cx_emu)), cy = std::to_string(std::llround(h * cx_emu / w));
         xml += std::string("<w:p><w:pPr>") + (keep_next ? "<w:keepNext/>" : "") +
                "<w:jc w:val=\"center\"/></w:pPr><w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" "
-               "distR=\"0\"><wp:extent cx=\"" + cx + "\" cy=\"" + cy + "\"/><wp:docPr id=\"" + n + "\" name=\"Gambar " + n +
+               "distR=\"0\"><wp:extent cx=\"" +
+               cx + "\" cy=\"" + cy + "\"/><wp:docPr id=\"" + n + "\" name=\"Gambar " + n +
                "\"/><a:graphic xmlns:a=\"" A_NS "\"><a:graphicData uri=\"" PIC_NS "\"><pic:pic xmlns:pic=\"" PIC_NS
-               "\"><pic:nvPicPr><pic:cNvPr id=\"" + n + "\" name=\"img" + n + ".png\"/><pic:cNvPicPr/></pic:nvPicPr>"
-               "<pic:blipFill><a:blip r:embed=\"rIdImg" + n + "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
-               "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + cx + "\" cy=\"" + cy + "\"/></a:xfrm>"
+               "\"><pic:nvPicPr><pic:cNvPr id=\"" +
+               n + "\" name=\"img" + n +
+               ".png\"/><pic:cNvPicPr/></pic:nvPicPr>"
+               "<pic:blipFill><a:blip r:embed=\"rIdImg" +
+               n +
+               "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+               "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+               cx + "\" cy=\"" + cy +
+               "\"/></a:xfrm>"
                "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
                "</wp:inline></w:drawing></w:r></w:p>";
     }
@@ -391,27 +416,46 @@ struct Body {
         if (!px) return flush();
         flush(next_label("Gambar", n_figures));
         picture(b.png, px->width, px->height, !b.text.empty() || !chapter.empty());
-        if (!chapter.empty()) caption("Gambar", ++n_figures, b.text);
+        if (!chapter.empty())
+            caption("Gambar", ++n_figures, b.text);
         else if (!b.text.empty())
-            xml += "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:i/><w:color w:val=\"555555\"/>"
-                   "<w:sz w:val=\"18\"/><w:szCs w:val=\"18\"/></w:rPr><w:t xml:space=\"preserve\">" +
-                   docx_escape(b.text) + "</w:t></w:r></w:p>";
+            xml +=
+                "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:i/><w:color w:val=\"555555\"/>"
+                "<w:sz w:val=\"18\"/><w:szCs w:val=\"18\"/></w:rPr><w:t xml:space=\"preserve\">" +
+                docx_escape(b.text) + "</w:t></w:r></w:p>";
     }
 
     void block(const DocBlock& b) {
         if (in_contents && (b.kind == DocBlockKind::Bullet || b.kind == DocBlockKind::ListItem)) return;
         in_contents = false;
-        const bool cited = b.kind == DocBlockKind::Table || b.kind == DocBlockKind::Chart || b.kind == DocBlockKind::Picture;
+        const bool cited =
+            b.kind == DocBlockKind::Table || b.kind == DocBlockKind::Chart || b.kind == DocBlockKind::Picture;
         if (!cited) flush();  // a table or figure writes the paragraph before it with its citation
         switch (b.kind) {
-            case DocBlockKind::Heading: heading(b); break;
-            case DocBlockKind::Paragraph: held = b; break;
-            case DocBlockKind::Bullet: list_item(b, "\u2022"); break;
-            case DocBlockKind::ListItem: list_item(b, b.text); break;
-            case DocBlockKind::Table: table(b); break;
-            case DocBlockKind::Chart: chart(b); break;
-            case DocBlockKind::Picture: png_picture(b); break;
-            case DocBlockKind::PageBreak: xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"; break;
+            case DocBlockKind::Heading:
+                heading(b);
+                break;
+            case DocBlockKind::Paragraph:
+                held = b;
+                break;
+            case DocBlockKind::Bullet:
+                list_item(b, "\u2022");
+                break;
+            case DocBlockKind::ListItem:
+                list_item(b, b.text);
+                break;
+            case DocBlockKind::Table:
+                table(b);
+                break;
+            case DocBlockKind::Chart:
+                chart(b);
+                break;
+            case DocBlockKind::Picture:
+                png_picture(b);
+                break;
+            case DocBlockKind::PageBreak:
+                xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
+                break;
         }
     }
 };
@@ -424,12 +468,18 @@ std::string docx_escape(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const Utf8Char u = next_utf8_char(text, pos);
         const char c = text[pos];
-        if (u.c == 0xFFFD && u.bytes == 1) out += "\xEF\xBF\xBD";
-        else if (c == '"') out += "&quot;";
-        else if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (u.c >= 0x20 || c == '\t' || c == '\n') out.append(text, pos, u.bytes);
+        if (u.c == 0xFFFD && u.bytes == 1)
+            out += "\xEF\xBF\xBD";
+        else if (c == '"')
+            out += "&quot;";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (u.c >= 0x20 || c == '\t' || c == '\n')
+            out.append(text, pos, u.bytes);
         pos += u.bytes;
     }
     return out;
@@ -464,9 +514,12 @@ fea::Result<std::string> write_report_docx(const std::vector<DocBlock>& blocks, 
     auto zip = open_zip();
     if (!zip) return fea::fail(zip.error());
     const std::pair<const char*, std::string> parts[] = {
-        {"[Content_Types].xml", k_content_types}, {"_rels/.rels", k_package_rels},
-        {"docProps/core.xml", core_xml(info)},     {"word/document.xml", document},
-        {"word/styles.xml", k_styles},             {"word/settings.xml", k_settings},
+        {"[Content_Types].xml", k_content_types},
+        {"_rels/.rels", k_package_rels},
+        {"docProps/core.xml", core_xml(info)},
+        {"word/document.xml", document},
+        {"word/styles.xml", k_styles},
+        {"word/settings.xml", k_settings},
         {"word/footer1.xml", footer_xml(info)},
         {"word/_rels/document.xml.rels", document_rels(body.pictures.size())}};
     for (const auto& [name, xml] : parts)

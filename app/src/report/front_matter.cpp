@@ -41,7 +41,8 @@ std::string program_version() { return std::string(k_program) + " v" + k_version
 
 void write_cover(std::string& out, const ReportContext& cx) {
     const ProjectInfo& info = cx.project.info;
-    wrap(out, "<div class='cover'><h1>LAPORAN PERHITUNGAN STRUKTUR</h1><p style='font-size:16pt'>", clean_control_chars(info.name), "</p>");
+    wrap(out, "<div class='cover'><h1>LAPORAN PERHITUNGAN STRUKTUR</h1><p style='font-size:16pt'>",
+         clean_control_chars(info.name), "</p>");
     wrap(out, "<p>", info.location, "</p>");
     wrap(out, "<p>", info.date, "</p><br>");
     wrap(out, "<p>", info.company, "<br>");
@@ -74,7 +75,8 @@ void write_sign_off(std::string& out, const ReportContext& cx) {
           {{"Direncanakan", info.engineer + " " + info.reg_no, "", info.date},
            {"Diperiksa", info.checker, "", ""},
            {"Disetujui", info.owner, "", ""}});
-    table(out, cx, {"Rev.", "Tanggal", "Uraian perubahan", "Oleh"}, {{"0", info.date, "Penerbitan pertama", info.engineer}});
+    table(out, cx, {"Rev.", "Tanggal", "Uraian perubahan", "Oleh"},
+          {{"0", info.date, "Penerbitan pertama", info.engineer}});
     out += "<!--TOC-->";
 }
 
@@ -84,24 +86,24 @@ void write_symbol_list(std::string& out, const ReportContext& cx) {
     out += "<h2>Daftar Simbol dan Singkatan</h2>";
     // the units column names SI units in both systems: no header holds one, nothing is converted
     table(out, cx, {"Simbol", "Arti", "Satuan"},
-               {{"D, SD, L, Lr, W, E", "Beban mati, mati tambahan, hidup, hidup atap, angin, gempa", "kN, kN/m²"},
-                {"Ss, S1, Fa, Fv", "Parameter percepatan batuan dasar dan koefisien situs", "g, -"},
-                {"SDS, SD1", "Percepatan spektral desain periode pendek dan 1 detik", "g"},
-                {"KDS, Ie, R, Ω0, Cd, ρ",
-                 "Kategori desain seismik, faktor keutamaan, modifikasi respons, kuat lebih, pembesaran defleksi, "
-                 "redundansi",
-                 "-"},
-                {"Ta, Cu, T, Cs, V",
-                 "Periode pendekatan, koefisien batas atas, periode dipakai, koefisien respons seismik, geser dasar",
-                 "s, -, s, -, kN"},
-                {"δxe, Δ, Δa, θ, Ax",
-                 "Perpindahan elastik, simpangan antar tingkat, batas simpangan, koefisien stabilitas, pembesaran torsi",
-                 "mm, -"},
-                {"Mu, Vu, Tu, Pu", "Momen, geser, torsi, aksial terfaktor", "kNm, kN"},
-                {"φMn, φVn, φPn, φTth", "Kuat rencana lentur, geser, aksial; ambang torsi", "kNm, kN"},
-                {"ΣMnc / ΣMnb", "Rasio kolom kuat–balok lemah (≥ 1,2)", "-"},
-                {"fc', fy, fyt, Fy", "Kuat tekan beton; leleh tulangan lentur, sengkang; leleh baja profil", "MPa"},
-                {"N-rata", "Tahanan penetrasi standar rata-rata 30 m teratas", "pukulan/0,3 m"}});
+          {{"D, SD, L, Lr, W, E", "Beban mati, mati tambahan, hidup, hidup atap, angin, gempa", "kN, kN/m²"},
+           {"Ss, S1, Fa, Fv", "Parameter percepatan batuan dasar dan koefisien situs", "g, -"},
+           {"SDS, SD1", "Percepatan spektral desain periode pendek dan 1 detik", "g"},
+           {"KDS, Ie, R, Ω0, Cd, ρ",
+            "Kategori desain seismik, faktor keutamaan, modifikasi respons, kuat lebih, pembesaran defleksi, "
+            "redundansi",
+            "-"},
+           {"Ta, Cu, T, Cs, V",
+            "Periode pendekatan, koefisien batas atas, periode dipakai, koefisien respons seismik, geser dasar",
+            "s, -, s, -, kN"},
+           {"δxe, Δ, Δa, θ, Ax",
+            "Perpindahan elastik, simpangan antar tingkat, batas simpangan, koefisien stabilitas, pembesaran torsi",
+            "mm, -"},
+           {"Mu, Vu, Tu, Pu", "Momen, geser, torsi, aksial terfaktor", "kNm, kN"},
+           {"φMn, φVn, φPn, φTth", "Kuat rencana lentur, geser, aksial; ambang torsi", "kNm, kN"},
+           {"ΣMnc / ΣMnb", "Rasio kolom kuat–balok lemah (≥ 1,2)", "-"},
+           {"fc', fy, fyt, Fy", "Kuat tekan beton; leleh tulangan lentur, sengkang; leleh baja profil", "MPa"},
+           {"N-rata", "Tahanan penetrasi standar rata-rata 30 m teratas", "pukulan/0,3 m"}});
 }
 
 // ---------------------------------------------------------------- chapter 1
@@ -156,8 +158,7 @@ TableRows description_rows(const ReportContext& cx) {
 
 void write_introduction(std::string& out, const ReportContext& cx) {
     const Project& p = cx.project;
-    wrap(out,
-         "<h3>1.1 Lingkup</h3><p>Laporan ini memuat perhitungan analisis dan desain struktur atas proyek <b>",
+    wrap(out, "<h3>1.1 Lingkup</h3><p>Laporan ini memuat perhitungan analisis dan desain struktur atas proyek <b>",
          p.info.name, "</b> di ");
     wrap(out, "", p.info.location,
          ". Lingkup: pemodelan struktur rangka 3D, pembebanan gravitasi, angin dan gempa, analisis struktur, desain "
@@ -169,29 +170,33 @@ void write_introduction(std::string& out, const ReportContext& cx) {
     out += "<h3>1.3 Peraturan acuan</h3><ul>";
     for (const char* c : k_codes) wrap(out, "<li>", c, "</li>");
 
-    out += "</ul><h3>1.4 Metode analisis</h3><p>Analisis linear elastik dengan metode kekakuan langsung: 6 derajat "
-           "kebebasan per joint, elemen balok-kolom 3D, kondensasi statik untuk pelepasan ujung elemen, diafragma "
-           "lantai kaku (master–slave), serta penyelesaian dengan faktorisasi LDLᵀ dan pemeriksaan keseimbangan "
-           "untuk setiap kasus beban.";
+    out +=
+        "</ul><h3>1.4 Metode analisis</h3><p>Analisis linear elastik dengan metode kekakuan langsung: 6 derajat "
+        "kebebasan per joint, elemen balok-kolom 3D, kondensasi statik untuk pelepasan ujung elemen, diafragma "
+        "lantai kaku (master–slave), serta penyelesaian dengan faktorisasi LDLᵀ dan pemeriksaan keseimbangan "
+        "untuk setiap kasus beban.";
     if (p.design.p_delta) out += " Efek P-Delta diperhitungkan dengan kekakuan geometrik dari 1,2D + 0,5L.";
     if (p.design.pattern_live)
-        out += " Beban hidup berpola (papan catur per panel pelat, berselang per lantai) dianalisis dan diselubungkan "
-               "bersama beban hidup penuh.";
+        out +=
+            " Beban hidup berpola (papan catur per panel pelat, berselang per lantai) dianalisis dan diselubungkan "
+            "bersama beban hidup penuh.";
     out += " Analisis ragam memakai iterasi subruang; respons spektrum digabung dengan CQC.</p>";
 
     const bool mks = cx.units == DisplayUnits::MKS;
-    out += "<h3>1.5 Konvensi dan satuan</h3><p>Sumbu global X, Y horizontal dan Z ke atas. Sumbu lokal 1 sepanjang "
-           "elemen; M3 adalah momen lentur arah kuat. Gaya aksial tarik positif.</p>";
+    out +=
+        "<h3>1.5 Konvensi dan satuan</h3><p>Sumbu global X, Y horizontal dan Z ke atas. Sumbu lokal 1 sepanjang "
+        "elemen; M3 adalah momen lentur arah kuat. Gaya aksial tarik positif.</p>";
     out += mks ? "<p>Satuan cetak: MKS (gaya tf, momen tf·m, tekanan kgf/m², tegangan kgf/cm²)."
                : "<p>Satuan cetak: SI (gaya kN, momen kNm, tekanan kN/m², tegangan MPa).";
     out += " Analisis dihitung dalam kN–m; 1 tf = 9,80665 kN.</p>";
 
-    out += "<h3>1.6 Asumsi dan batasan</h3><ul>"
-           "<li>Struktur dianalisis linear elastik; kekakuan penampang beton memakai faktor retak.</li>"
-           "<li>Pelat lantai berfungsi menyalurkan beban ke balok dan sebagai diafragma kaku bila ditandai; pelat "
-           "tidak dimodelkan sebagai elemen pelat lentur.</li>"
-           "<li>Dinding geser dan elemen non-rangka tidak dimodelkan.</li>"
-           "<li>Butir yang tidak dapat diputuskan program dicantumkan sebagai 'verifikasi manual' ";
+    out +=
+        "<h3>1.6 Asumsi dan batasan</h3><ul>"
+        "<li>Struktur dianalisis linear elastik; kekakuan penampang beton memakai faktor retak.</li>"
+        "<li>Pelat lantai berfungsi menyalurkan beban ke balok dan sebagai diafragma kaku bila ditandai; pelat "
+        "tidak dimodelkan sebagai elemen pelat lentur.</li>"
+        "<li>Dinding geser dan elemen non-rangka tidak dimodelkan.</li>"
+        "<li>Butir yang tidak dapat diputuskan program dicantumkan sebagai 'verifikasi manual' ";
     append_chapter_ref(out, 9, "pada Bab {}", "pada daftar periksa kepatuhan SNI");
     out += ".</li></ul>";
 }
@@ -202,7 +207,7 @@ namespace {
 
 TableRow material_row(const Material& stored) {
     const Material m = analysis_material(stored);  // the derived constants, the project untouched
-    const double strength = m.strength / 1000.0;  // MPa
+    const double strength = m.strength / 1000.0;   // MPa
     std::string equivalent, note;
     if (m.kind == MaterialKind::Concrete) {
         equivalent = "≈ K-" + fixed(strength / 0.083, 0) + " (fc' = 0,083·K)";
@@ -212,8 +217,13 @@ TableRow material_row(const Material& stored) {
         if (m.kind == MaterialKind::Steel) note = "otomatis: E = 200 000 MPa, fu = " + fixed(m.fu / 1000.0, 0) + " MPa";
     }
     if (m.manual) note = "MANUAL (diisi perencana)";
-    return {m.name, std::string(enum_text(m.kind)), fixed(m.e / 1000.0, 0), fixed(m.unit_weight, 2),
-            fixed(strength, 1), equivalent, note};
+    return {m.name,
+            std::string(enum_text(m.kind)),
+            fixed(m.e / 1000.0, 0),
+            fixed(m.unit_weight, 2),
+            fixed(strength, 1),
+            equivalent,
+            note};
 }
 
 const char* ductility_text(std::uint8_t d) {
@@ -278,9 +288,9 @@ void write_design_criteria(std::string& out, const ReportContext& cx) {
            {"Mutu sengkang", d.rebar_stirrup + " · fyt " + fixed(d.fy_stirrup, 0) + " MPa"},
            {"Selimut bersih balok / kolom / pelat",
             fixed(d.cover_beam, 0) + " / " + fixed(d.cover_column, 0) + " / " + fixed(d.cover_slab, 0) + " mm"},
-           {"Diameter rencana balok / kolom / sengkang / pelat", "D" + fixed(d.d_beam, 0) + " / D" +
-                                                                     fixed(d.d_column, 0) + " / Ø" +
-                                                                     fixed(d.d_stirrup, 0) + " / Ø" + fixed(d.d_slab, 0)},
+           {"Diameter rencana balok / kolom / sengkang / pelat",
+            "D" + fixed(d.d_beam, 0) + " / D" + fixed(d.d_column, 0) + " / Ø" + fixed(d.d_stirrup, 0) + " / Ø" +
+                fixed(d.d_slab, 0)},
            {"Tingkat daktilitas", ductility_text(d.ductility)}});
 
     out += "<h3>2.2 Mutu dan dimensi per penampang</h3>";
@@ -299,13 +309,14 @@ void write_design_criteria(std::string& out, const ReportContext& cx) {
            fixed(d.crack_column, 2) + " Ig (SNI 2847 §6.6.3.1.1). Baja: K = " + fixed(d.steel_k, 2) +
            ", Lb/L = " + fixed(d.steel_lb, 2) + ".</p>";
 
-    out += "<h3>2.4 Kriteria penerimaan</h3><ul>"
-           "<li>Rasio kapasitas setiap elemen ≤ 1,0.</li>"
-           "<li>Simpangan antar tingkat Δ ≤ Δa (SNI 1726 Tabel 20, dibagi ρ untuk rangka pemikul momen KDS D–F).</li>"
-           "<li>Koefisien stabilitas θ ≤ 0,10 (tanpa P-Δ) dan ≤ θmaks.</li>"
-           "<li>Partisipasi massa ragam ≥ 90% pada tiap arah.</li>"
-           "<li>SRPMK: ΣMnc/ΣMnb ≥ 1,2; Vu ≤ φVn hubungan balok-kolom.</li>"
-           "<li>Lendutan jangka panjang ≤ L/240 (SNI 2847 Tabel 24.2.2).</li></ul>";
+    out +=
+        "<h3>2.4 Kriteria penerimaan</h3><ul>"
+        "<li>Rasio kapasitas setiap elemen ≤ 1,0.</li>"
+        "<li>Simpangan antar tingkat Δ ≤ Δa (SNI 1726 Tabel 20, dibagi ρ untuk rangka pemikul momen KDS D–F).</li>"
+        "<li>Koefisien stabilitas θ ≤ 0,10 (tanpa P-Δ) dan ≤ θmaks.</li>"
+        "<li>Partisipasi massa ragam ≥ 90% pada tiap arah.</li>"
+        "<li>SRPMK: ΣMnc/ΣMnb ≥ 1,2; Vu ≤ φVn hubungan balok-kolom.</li>"
+        "<li>Lendutan jangka panjang ≤ L/240 (SNI 2847 Tabel 24.2.2).</li></ul>";
     write_soil(out, cx);
 }
 

@@ -63,8 +63,10 @@ struct Reader {
         DocBlock b;
         b.kind = DocBlockKind::ListItem;
         b.level = lists.size() > 1 ? int(lists.size()) - 1 : 0;
-        if (!lists.empty() && lists.back().ordered) b.text = std::to_string(lists.back().counter) + ".";
-        else b.text = b.level == 0 ? "\u2022" : "\u2013";
+        if (!lists.empty() && lists.back().ordered)
+            b.text = std::to_string(lists.back().counter) + ".";
+        else
+            b.text = b.level == 0 ? "\u2022" : "\u2013";
         b.runs = std::move(runs);
         runs.clear();
         blocks.push_back(std::move(b));
@@ -72,8 +74,10 @@ struct Reader {
 
     void text(std::string_view t) {
         if (skip > 0) return;
-        if (in_cell) cell += t;
-        else if (para || heading || in_item) pending += t;
+        if (in_cell)
+            cell += t;
+        else if (para || heading || in_item)
+            pending += t;
     }
 
     void heading_end() {
@@ -177,8 +181,10 @@ struct Reader {
                 row.clear();
                 header_row = false;
             } else if (table) {
-                if (header_row) table->header = row;
-                else table->rows.push_back(row);
+                if (header_row)
+                    table->header = row;
+                else
+                    table->rows.push_back(row);
             }
         } else if (name == "th" || name == "td") {
             if (closing) {
@@ -220,7 +226,8 @@ std::vector<DocBlock> parse_report_html(std::string_view html) {
             continue;
         }
         const std::size_t gt = html.find('>', pos + 1);
-        const std::string_view tag = html.substr(pos + 1, gt == std::string_view::npos ? std::string_view::npos : gt - pos - 1);
+        const std::string_view tag =
+            html.substr(pos + 1, gt == std::string_view::npos ? std::string_view::npos : gt - pos - 1);
         const std::string name = tag_name(tag);
         const bool closing = !tag.empty() && tag[0] == '/';
         if (name == "svg" && !closing) {

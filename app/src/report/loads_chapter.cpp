@@ -26,11 +26,12 @@ void write_roof(std::string& out, const ReportContext& cx) {
     const Project& p = cx.project;
     if (!p.roof || !p.roof->enabled) return;
     const RoofResult r = generate_roof(p, *p.roof);
-    out += "<h3>4.1a Rangka atap dan penutup (berbasis data)</h3><p>Rangka atap tidak dimodelkan; berat sendiri "
-           "rangka, penutup, plafon, beban hidup atap, air hujan dan angin pada atap diterapkan ke balok ring "
-           "sebagai reaksi kuda-kuda (atap pelana/sandar) atau beban garis tributari 45° (atap perisai). Beban mati "
-           "atap masuk ke kasus beban mati tambahan, Lr ke kasus beban hidup atap, R ke kasus hujan, angin ke kasus "
-           "WX/WY.</p>";
+    out +=
+        "<h3>4.1a Rangka atap dan penutup (berbasis data)</h3><p>Rangka atap tidak dimodelkan; berat sendiri "
+        "rangka, penutup, plafon, beban hidup atap, air hujan dan angin pada atap diterapkan ke balok ring "
+        "sebagai reaksi kuda-kuda (atap pelana/sandar) atau beban garis tributari 45° (atap perisai). Beban mati "
+        "atap masuk ke kasus beban mati tambahan, Lr ke kasus beban hidup atap, R ke kasus hujan, angin ke kasus "
+        "WX/WY.</p>";
     TableRows summary;
     for (auto& [name, value] : roof_summary_rows(*p.roof, r)) summary.push_back({name, value});
     report_table(out, {"Besaran", "Nilai"}, std::move(summary), cx.units);
@@ -49,15 +50,18 @@ void write_roof(std::string& out, const ReportContext& cx) {
         report_table(out, {"x (m)", "y (m)", "D", "Lr", "R", "W vertikal X/Y", "W horizontal X/Y", "0,9D + W"},
                      std::move(rows), cx.units);
         if (least < 0.0)
-            out += fill("<p>Gaya angkat neto terbesar {} {}: angkur kuda-kuda ke balok ring direncanakan untuk "
-                               "gaya ini (SNI 1727 §2.3, kombinasi 0,9D + 1,0W).</p>",
-                               fixed(-least, 2), unit);
+            out += fill(
+                "<p>Gaya angkat neto terbesar {} {}: angkur kuda-kuda ke balok ring direncanakan untuk "
+                "gaya ini (SNI 1727 §2.3, kombinasi 0,9D + 1,0W).</p>",
+                fixed(-least, 2), unit);
         else
-            out += "<p>Tidak ada gaya angkat neto pada tumpuan kuda-kuda (0,9D + W ≥ 0); angkur tetap dipasang sesuai "
-                   "detail.</p>";
+            out +=
+                "<p>Tidak ada gaya angkat neto pada tumpuan kuda-kuda (0,9D + W ≥ 0); angkur tetap dipasang sesuai "
+                "detail.</p>";
     }
-    out += "<p class='note'>Batang kuda-kuda direncanakan terpisah (Wizard › Kuda-kuda atap untuk kayu SNI 7973 / baja "
-           "SNI 1729; baja ringan oleh pemasok, SNI 7971:2013) dengan reaksi yang sama.</p>";
+    out +=
+        "<p class='note'>Batang kuda-kuda direncanakan terpisah (Wizard › Kuda-kuda atap untuk kayu SNI 7973 / baja "
+        "SNI 1729; baja ringan oleh pemasok, SNI 7971:2013) dengan reaksi yang sama.</p>";
 }
 
 void write_combinations(std::string& out, const ReportContext& cx) {
@@ -65,11 +69,12 @@ void write_combinations(std::string& out, const ReportContext& cx) {
     out += "<h3>4.4 Kombinasi pembebanan (SNI 1727:2020 §2.3, §2.4; SNI 1726:2019 §4.2.2, §7.4)</h3>";
     const auto seismic = [](const PCombo& c) { return c.origin == CaseOrigin::SeismicPart; };
     if (std::ranges::any_of(p.combos, seismic)) {
-        out += "<p>Pengaruh gempa horizontal dinyatakan sebagai selubung per arah. E_X = selubung ±EX dengan "
-               "eksentrisitas tak terduga +e dan −e (SNI 1726 §7.8.4.2) serta respons spektrum arah X bila dipakai; "
-               "E_Y sejenis. Dengan demikian satu baris rumus mencakup kedua tanda gempa dan kedua eksentrisitas. "
-               "Nilai selubung dihitung per besaran (seperti hasil respons spektrum), sehingga pasangan gaya yang "
-               "tidak terjadi bersamaan dapat ikut tergabung — konservatif.</p>";
+        out +=
+            "<p>Pengaruh gempa horizontal dinyatakan sebagai selubung per arah. E_X = selubung ±EX dengan "
+            "eksentrisitas tak terduga +e dan −e (SNI 1726 §7.8.4.2) serta respons spektrum arah X bila dipakai; "
+            "E_Y sejenis. Dengan demikian satu baris rumus mencakup kedua tanda gempa dan kedua eksentrisitas. "
+            "Nilai selubung dihitung per besaran (seperti hasil respons spektrum), sehingga pasangan gaya yang "
+            "tidak terjadi bersamaan dapat ikut tergabung — konservatif.</p>";
         const auto [used, reason] = orthogonal_requirement(p);
         out += "<p>Arah ortogonal 100% + 30%: <b>";
         out += used ? "dipakai" : "tidak dipakai";
@@ -84,8 +89,9 @@ void write_combinations(std::string& out, const ReportContext& cx) {
     }
     append_combo_groups(out, p.combos, cx.units);
     if (std::ranges::any_of(p.combos, [&](const PCombo& c) { return c.kind == ComboType::Envelope && !seismic(c); }))
-        out += "<p class='note'>ENVELOPE, ENVELOPE LAYAN, dan ENVELOPE Ω0 = nilai maksimum dan minimum dari kombinasi "
-               "kelompoknya.</p>";
+        out +=
+            "<p class='note'>ENVELOPE, ENVELOPE LAYAN, dan ENVELOPE Ω0 = nilai maksimum dan minimum dari kombinasi "
+            "kelompoknya.</p>";
 }
 
 }  // namespace
@@ -110,7 +116,9 @@ TableRows load_case_rows(const Project& p) {
 }
 
 std::string svg_slab_load_plan(const Project& p, const PCase& c, double level, std::string_view level_name) {
-    const auto on = [&](std::size_t j) { return j < p.joints.size() && std::fabs(p.joints[j].pos.z - level) < k_level_tol; };
+    const auto on = [&](std::size_t j) {
+        return j < p.joints.size() && std::fabs(p.joints[j].pos.z - level) < k_level_tol;
+    };
     double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
     std::size_t n = 0;
     for (std::size_t j = 0; j < p.joints.size(); ++j) {
@@ -129,9 +137,10 @@ std::string svg_slab_load_plan(const Project& p, const PCase& c, double level, s
     const auto X = [&](const Vec3& q) { return 40.0 + (q.x - x0) * s; };
     const auto Y = [&](const Vec3& q) { return 60.0 + (y1 - q.y) * s; };
     std::string out;
-    out += "<svg xmlns='http://www.w3.org/2000/svg' width='700' height='420' viewBox='0 0 700 420' font-family='Arial' "
-           "font-size='10'><rect width='700' height='420' fill='white' stroke='#ccc'/><text x='10' y='16' "
-           "font-size='12' font-weight='bold'>Beban pelat kasus ";
+    out +=
+        "<svg xmlns='http://www.w3.org/2000/svg' width='700' height='420' viewBox='0 0 700 420' font-family='Arial' "
+        "font-size='10'><rect width='700' height='420' fill='white' stroke='#ccc'/><text x='10' y='16' "
+        "font-size='12' font-weight='bold'>Beban pelat kasus ";
     append_escaped(out, c.name);
     out += " — ";
     append_escaped(out, level_name);
@@ -154,8 +163,8 @@ std::string svg_slab_load_plan(const Project& p, const PCase& c, double level, s
         out += carries ? "' fill='#f6d7a7' stroke='#999'/>" : "' fill='#eef2f7' stroke='#999'/>";
         if (carries) {
             const double m = double(area.joints.size());
-            out += fill("<text x='{}' y='{}' text-anchor='middle' font-size='11'>{} kN/m²</text>",
-                               fixed(cx / m, 1), fixed(cy / m + 4.0, 1), fixed(load[a], 2));
+            out += fill("<text x='{}' y='{}' text-anchor='middle' font-size='11'>{} kN/m²</text>", fixed(cx / m, 1),
+                        fixed(cy / m + 4.0, 1), fixed(load[a], 2));
         }
     }
     if (!loaded) return {};
@@ -163,8 +172,8 @@ std::string svg_slab_load_plan(const Project& p, const PCase& c, double level, s
         if (!on(f.i) || !on(f.j)) continue;
         const Vec3& a = p.joints[f.i].pos;
         const Vec3& b = p.joints[f.j].pos;
-        out += fill("<line x1='{}' y1='{}' x2='{}' y2='{}' stroke='#1f5fa8' stroke-width='1.4'/>",
-                           fixed(X(a), 1), fixed(Y(a), 1), fixed(X(b), 1), fixed(Y(b), 1));
+        out += fill("<line x1='{}' y1='{}' x2='{}' y2='{}' stroke='#1f5fa8' stroke-width='1.4'/>", fixed(X(a), 1),
+                    fixed(Y(a), 1), fixed(X(b), 1), fixed(Y(b), 1));
     }
     out += "</svg>";
     return out;
@@ -177,8 +186,9 @@ void write_loads(std::string& out, const ReportContext& cx) {
                  {"Kasus", "Tipe", "Berat sendiri", "Beban area (kN/m², rentang)", "Total beban area (kN)",
                   "Beban elemen", "Beban joint"},
                  load_case_rows(p), cx.units);
-    out += "<p class='note'>Beban mati tambahan dan beban hidup ditetapkan perencana sesuai fungsi ruang (SNI 1727:2020 "
-           "Tabel 4.3-1). ";
+    out +=
+        "<p class='note'>Beban mati tambahan dan beban hidup ditetapkan perencana sesuai fungsi ruang (SNI 1727:2020 "
+        "Tabel 4.3-1). ";
     append_appendix_ref(out, 'B', "Rincian beban per elemen tercantum pada Lampiran {}.",
                         "Rincian beban per elemen tersedia dari model.");
     out += "</p>";
@@ -210,18 +220,20 @@ void write_loads(std::string& out, const ReportContext& cx) {
     }
     write_roof(out, cx);
     if (p.design.pattern_live)
-        out += "<h3>4.2 Beban hidup berpola</h3><p>Untuk setiap kasus beban hidup dengan beban pelat dibuat dua pola "
-               "papan catur (panel bersebelahan dan lantai bersebelahan bergantian). Setiap kombinasi yang memuat "
-               "beban hidup juga dihitung dengan pola 1 dan pola 2; desain memakai selubung seluruhnya.</p>";
+        out +=
+            "<h3>4.2 Beban hidup berpola</h3><p>Untuk setiap kasus beban hidup dengan beban pelat dibuat dua pola "
+            "papan catur (panel bersebelahan dan lantai bersebelahan bergantian). Setiap kombinasi yang memuat "
+            "beban hidup juga dihitung dengan pola 1 dan pola 2; desain memakai selubung seluruhnya.</p>";
     if (!cx.analysis.wind_levels.empty()) {
         static constexpr const char* k_exposure[] = {"B", "C", "D"};
         out += "<h3>4.3 Beban angin (SNI 1727:2020)</h3>";
         out += fill("<p>V = {} m/s, eksposur {}, Kd = {}, Kzt = {}.</p>", fixed(p.wind.v, 1),
-                           k_exposure[std::min<std::size_t>(std::size_t(p.wind.exposure), 2)], fixed(p.wind.kd, 2),
-                           fixed(p.wind.kzt, 2));
+                    k_exposure[std::min<std::size_t>(std::size_t(p.wind.exposure), 2)], fixed(p.wind.kd, 2),
+                    fixed(p.wind.kzt, 2));
         TableRows rows;
         for (const WindLevel& w : cx.analysis.wind_levels)
-            rows.push_back({std::string("W") + w.direction, fixed(w.z, 2), fixed(w.kz, 3), fixed(w.qz, 3), fixed(w.force, 2)});
+            rows.push_back(
+                {std::string("W") + w.direction, fixed(w.z, 2), fixed(w.kz, 3), fixed(w.qz, 3), fixed(w.force, 2)});
         report_table(out, {"Arah", "z (m)", "Kz", "qz (kN/m²)", "Gaya lantai (kN)"}, std::move(rows), cx.units);
     }
     write_combinations(out, cx);

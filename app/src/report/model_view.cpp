@@ -122,7 +122,8 @@ struct LabelBoxes {
         const double n = double(utf8_chars(text));
         const double w = 0.64 * 8.0 * n, x0 = centred ? x - w / 2.0 : x;
         const std::array<double, 4> b{x0, y - 6.1, x0 + w, y + 1.9};
-        if (std::ranges::any_of(taken, [&](const auto& t) { return b[0] < t[2] && t[0] < b[2] && b[1] < t[3] && t[1] < b[3]; }))
+        if (std::ranges::any_of(
+                taken, [&](const auto& t) { return b[0] < t[2] && t[0] < b[2] && b[1] < t[3] && t[1] < b[3]; }))
             return false;
         taken.push_back(b);
         return true;
@@ -228,8 +229,9 @@ std::string svg_model_view(const Project& p, bool oblique, bool one_level, doubl
     // 2. grid (plans only), areas, members, supports: later elements paint over earlier ones
     std::string out;
     out.reserve(256 + 160 * (p.frames.size() + p.areas.size()));
-    out += "<svg xmlns='http://www.w3.org/2000/svg' width='900' height='520' viewBox='0 0 900 520' "
-           "style='background:#fff;border:1px solid #ccc'>";
+    out +=
+        "<svg xmlns='http://www.w3.org/2000/svg' width='900' height='520' viewBox='0 0 900 520' "
+        "style='background:#fff;border:1px solid #ccc'>";
     if (!oblique) grid(out, p, pr);
     areas(out, p, pr, one_level, level_z);
     frames(out, p, pr, one_level, level_z, marks);

@@ -137,11 +137,16 @@ std::optional<std::string> element_text(std::string_view raw) {
         const std::size_t semi = raw.find(';', k);
         if (semi == npos) return std::nullopt;
         const std::string_view ref = raw.substr(k + 1, semi - k - 1);
-        if (ref == "amp") s += '&';
-        else if (ref == "lt") s += '<';
-        else if (ref == "gt") s += '>';
-        else if (ref == "quot") s += '"';
-        else if (ref == "apos") s += '\'';
+        if (ref == "amp")
+            s += '&';
+        else if (ref == "lt")
+            s += '<';
+        else if (ref == "gt")
+            s += '>';
+        else if (ref == "quot")
+            s += '"';
+        else if (ref == "apos")
+            s += '\'';
         else if (ref.size() > 1 && ref[0] == '#') {
             const bool hex = ref[1] == 'x' || ref[1] == 'X';
             const std::string_view digits = ref.substr(hex ? 2 : 1);
@@ -175,8 +180,8 @@ struct RootStyle {
 };
 
 bool root_attr_plain(const Attr& a) {
-    static constexpr std::string_view names[] = {"xmlns", "version", "width", "height", "viewBox",
-                                                 "font-family", "font-size", "fill", "text-anchor", "style"};
+    static constexpr std::string_view names[] = {"xmlns",       "version",   "width", "height",      "viewBox",
+                                                 "font-family", "font-size", "fill",  "text-anchor", "style"};
     return a.name.starts_with("xmlns:") || std::ranges::find(names, a.name) != std::end(names);
 }
 
@@ -231,8 +236,8 @@ RootStyle root_style(const Tag& root) {
 
 // A text drawn in the PDF's fonts, or none when it is not plain.
 std::optional<ChartText> plain_text(const Tag& t, std::string_view raw, const RootStyle& root) {
-    static constexpr std::string_view names[] = {"x", "y", "font-size", "font-family", "fill", "text-anchor",
-                                                 "font-weight"};
+    static constexpr std::string_view names[] = {"x",    "y",           "font-size",  "font-family",
+                                                 "fill", "text-anchor", "font-weight"};
     if (!root.texts || raw.find('<') != npos) return std::nullopt;
     for (const Attr& a : t.attrs)
         if (std::ranges::find(names, a.name) == std::end(names)) return std::nullopt;
@@ -256,23 +261,26 @@ std::optional<ChartText> plain_text(const Tag& t, std::string_view raw, const Ro
     TextAnchor anchor = TextAnchor::Start;
     if (const auto a = pick("text-anchor", root.anchor)) {
         const std::string_view v = trimmed(*a);
-        if (v == "middle") anchor = TextAnchor::Middle;
-        else if (v == "end") anchor = TextAnchor::End;
-        else if (v != "start") return std::nullopt;
+        if (v == "middle")
+            anchor = TextAnchor::Middle;
+        else if (v == "end")
+            anchor = TextAnchor::End;
+        else if (v != "start")
+            return std::nullopt;
     }
     const auto x = attr(t, "x"), y = attr(t, "y");
     const std::optional<double> xv = x ? length(*x) : 0.0, yv = y ? length(*y) : 0.0;
     if (!xv || !yv) return std::nullopt;
     std::optional<std::string> text = element_text(raw);
     if (!text) return std::nullopt;
-    return ChartText{std::move(*text), root.dx + root.scale * *xv, root.dy + root.scale * *yv, root.scale * *size,
-                     *paint, anchor};
+    return ChartText{
+        std::move(*text), root.dx + root.scale * *xv, root.dy + root.scale * *yv, root.scale * *size, *paint, anchor};
 }
 
 // One plain stroke: its style, and its geometry as segments (a line) or as path data (a
 // polyline, kept as written).
 struct Stroke {
-    std::string style;  // the attributes written after fill='none'
+    std::string style;     // the attributes written after fill='none'
     bool chained = false;  // a line of a style that may be joined with others into polylines
     std::array<double, 4> segment{};
     std::string d;
@@ -280,16 +288,16 @@ struct Stroke {
 
 // The style and the geometry of a plain stroke, or none.
 std::optional<Stroke> plain_stroke(const Tag& t) {
-    static constexpr std::string_view style_names[] = {"stroke",          "stroke-width",    "stroke-dasharray",
-                                                       "stroke-dashoffset", "stroke-linecap", "stroke-linejoin",
-                                                       "stroke-miterlimit"};
+    static constexpr std::string_view style_names[] = {
+        "stroke",         "stroke-width",    "stroke-dasharray", "stroke-dashoffset",
+        "stroke-linecap", "stroke-linejoin", "stroke-miterlimit"};
     const bool line = t.name == "line";
     if (!t.self_closing || (!line && t.name != "polyline")) return std::nullopt;
     Stroke g;
     bool butt = true;  // undashed with butt caps: the ends of joined lines show nothing
     for (const Attr& a : t.attrs) {
-        const bool geometry = line ? (a.name == "x1" || a.name == "y1" || a.name == "x2" || a.name == "y2")
-                                   : a.name == "points";
+        const bool geometry =
+            line ? (a.name == "x1" || a.name == "y1" || a.name == "x2" || a.name == "y2") : a.name == "points";
         if (geometry) continue;
         if (a.name == "fill") {
             if (!line && trimmed(a.value) != "none") return std::nullopt;
@@ -314,9 +322,12 @@ std::optional<Stroke> plain_stroke(const Tag& t) {
         for (const std::string_view name : {"x1", "y1", "x2", "y2"}) {
             const auto v = attr(t, name);
             const auto n = v ? number_list(*v) : std::nullopt;
-            if (!v) xy.push_back("0");
-            else if (n && n->size() == 1) xy.push_back(n->front());
-            else return std::nullopt;
+            if (!v)
+                xy.push_back("0");
+            else if (n && n->size() == 1)
+                xy.push_back(n->front());
+            else
+                return std::nullopt;
         }
         if (butt) {
             g.chained = true;
@@ -412,9 +423,10 @@ std::vector<Point> simplified(const std::vector<Point>& chain, double tol) {
             const double px = chain[k][0] - a[0], py = chain[k][1] - a[1];
             const double t = len > 0.0 ? (px * dx + py * dy) / (len * len) : 0.0;
             // beyond either end the distance is to the end: a line turning back is kept
-            const double d = t < 0.0 || t > 1.0 || len == 0.0
-                                 ? std::min(std::hypot(px, py), std::hypot(chain[k][0] - b[0], chain[k][1] - b[1])) + tol
-                                 : std::fabs(px * dy - py * dx) / len;
+            const double d =
+                t < 0.0 || t > 1.0 || len == 0.0
+                    ? std::min(std::hypot(px, py), std::hypot(chain[k][0] - b[0], chain[k][1] - b[1])) + tol
+                    : std::fabs(px * dy - py * dx) / len;
             if (d > worst) {
                 worst = d;
                 at = k;
@@ -459,10 +471,13 @@ struct Simplifier {
     std::vector<StrokeGroup> run;  // the strokes since the last element kept as written
 
     void add_stroke(Stroke s) {
-        auto same = std::ranges::find_if(run, [&](const StrokeGroup& g) { return g.style == s.style && g.chained == s.chained; });
+        auto same = std::ranges::find_if(
+            run, [&](const StrokeGroup& g) { return g.style == s.style && g.chained == s.chained; });
         if (same == run.end()) same = run.insert(run.end(), StrokeGroup{std::move(s.style), s.chained, {}, {}});
-        if (s.chained) same->segments.push_back(s.segment);
-        else same->pieces.push_back(std::move(s.d));
+        if (s.chained)
+            same->segments.push_back(s.segment);
+        else
+            same->pieces.push_back(std::move(s.d));
     }
 
     void paths(const StrokeGroup& g, const std::vector<std::string>& pieces) {
@@ -536,8 +551,10 @@ PdfChart simplify_chart_svg(std::string_view svg) {
         const std::optional<Tag> tag = read_tag(svg, lt);
         if (!tag) return unchanged;
         if (tag->self_closing) {
-            if (std::optional<Stroke> g = plain_stroke(*tag)) s.add_stroke(std::move(*g));
-            else s.keep(svg.substr(lt, tag->end - lt));
+            if (std::optional<Stroke> g = plain_stroke(*tag))
+                s.add_stroke(std::move(*g));
+            else
+                s.keep(svg.substr(lt, tag->end - lt));
             at = tag->end;
             continue;
         }

@@ -122,8 +122,8 @@ struct Layout {
     }
 
     void list_item(const DocBlock& b, std::string_view marker) {
-        const std::string text = std::string(6 * std::size_t(std::max(b.level, 0)), ' ') + std::string(marker) + "  " +
-                                 joined(b.runs);
+        const std::string text =
+            std::string(6 * std::size_t(std::max(b.level, 0)), ' ') + std::string(marker) + "  " + joined(b.runs);
         text_block(text, 10.0, k_body, false, 2.0, true);
     }
 
@@ -232,7 +232,8 @@ struct Layout {
         if (header) {
             // the header stays with the first row: never the last row of a page
             if (!b.rows.empty() && y > k_top &&
-                y + row_height(header->n_lines) + row_height(lines_kept(row_lines(b.rows[0], widths), repeated)) > k_bottom)
+                y + row_height(header->n_lines) + row_height(lines_kept(row_lines(b.rows[0], widths), repeated)) >
+                    k_bottom)
                 new_page();
             place_row(*header, widths, true, nullptr);
         }
@@ -265,7 +266,8 @@ struct Layout {
         double w = svg->width, h = svg->height;
         fit(w, h, k_bottom - k_top - 6.0);
         if (y + h + 6.0 > k_bottom) new_page();
-        pages.back().push_back(SvgItem{std::move(*svg), std::move(simple.texts), k_left + (k_text_w - w) / 2.0, y, w, h});
+        pages.back().push_back(
+            SvgItem{std::move(*svg), std::move(simple.texts), k_left + (k_text_w - w) / 2.0, y, w, h});
         y += h + 8.0;
     }
 
@@ -289,14 +291,30 @@ struct Layout {
 
     void block(const DocBlock& b) {
         switch (b.kind) {
-            case DocBlockKind::Heading: heading(b); break;
-            case DocBlockKind::Paragraph: paragraph(b); break;
-            case DocBlockKind::Bullet: list_item(b, "\u2022"); break;
-            case DocBlockKind::ListItem: list_item(b, b.text); break;
-            case DocBlockKind::Table: table(b); break;
-            case DocBlockKind::Chart: chart(b); break;
-            case DocBlockKind::Picture: picture(b); break;
-            case DocBlockKind::PageBreak: new_page(); break;
+            case DocBlockKind::Heading:
+                heading(b);
+                break;
+            case DocBlockKind::Paragraph:
+                paragraph(b);
+                break;
+            case DocBlockKind::Bullet:
+                list_item(b, "\u2022");
+                break;
+            case DocBlockKind::ListItem:
+                list_item(b, b.text);
+                break;
+            case DocBlockKind::Table:
+                table(b);
+                break;
+            case DocBlockKind::Chart:
+                chart(b);
+                break;
+            case DocBlockKind::Picture:
+                picture(b);
+                break;
+            case DocBlockKind::PageBreak:
+                new_page();
+                break;
         }
     }
 };
@@ -310,7 +328,8 @@ struct TextBatches {
             auto at = std::ranges::find_if(batches, [&](const PdfTextBatch& b) {
                 return b.font == run.font && b.size == size && b.colour == colour;
             });
-            if (at == batches.end()) at = batches.insert(batches.end(), PdfTextBatch{run.font, size, colour, {}, {}, {}, {}});
+            if (at == batches.end())
+                at = batches.insert(batches.end(), PdfTextBatch{run.font, size, colour, {}, {}, {}, {}});
             x += add_text(*at, fonts, x, baseline, run.text);
         }
     }

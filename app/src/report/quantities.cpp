@@ -71,9 +71,10 @@ void write_quantities_appendix(std::string& out, const ReportContext& cx) {
         }
         out += "</table>";
     }
-    out += "<p class='note'>Aturan hitung: balok b × (h − t pelat) × bentang bersih; kolom b × h × tinggi tingkat; pelat "
-           "luas × tebal; pondasi b × l × h; sloof b × h × bentang bersih. Bekisting: sisi yang bersentuhan dengan beton "
-           "(tanpa pengurangan bukaan). Volume untuk perkiraan biaya, bukan pengganti RAB.</p>";
+    out +=
+        "<p class='note'>Aturan hitung: balok b × (h − t pelat) × bentang bersih; kolom b × h × tinggi tingkat; pelat "
+        "luas × tebal; pondasi b × l × h; sloof b × h × bentang bersih. Bekisting: sisi yang bersentuhan dengan beton "
+        "(tanpa pengurangan bukaan). Volume untuk perkiraan biaya, bukan pengganti RAB.</p>";
 }
 
 }  // namespace tavik

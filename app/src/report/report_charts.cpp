@@ -59,8 +59,8 @@ void append_point(std::string& out, double x, double y) {
 
 void append_svg_opening(std::string& out, int width, int height, std::string_view title) {
     const std::string w = std::to_string(width), h = std::to_string(height);
-    out += "<svg xmlns='http://www.w3.org/2000/svg' width='" + w + "' height='" + h + "' viewBox='0 0 " + w + ' ' +
-           h + "' font-family='Arial' font-size='10'><rect width='" + w + "' height='" + h +
+    out += "<svg xmlns='http://www.w3.org/2000/svg' width='" + w + "' height='" + h + "' viewBox='0 0 " + w + ' ' + h +
+           "' font-family='Arial' font-size='10'><rect width='" + w + "' height='" + h +
            "' fill='white' stroke='#ccc'/><text x='10' y='16' font-size='12' font-weight='bold'>";
     append_escaped(out, title);
     out += "</text>";
@@ -160,8 +160,8 @@ void svg_iso_diagram(std::string& out, std::string_view title, const Project& p,
         lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
     }
-    const double size = std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) +
-                                  (hi.z - lo.z) * (hi.z - lo.z));
+    const double size =
+        std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) + (hi.z - lo.z) * (hi.z - lo.z));
     const double f = dmax > 0.0 ? std::max(size, 1e-6) * 0.06 / dmax : 0.0;
     const double c = std::cos(std::numbers::pi / 6.0), s = std::sin(std::numbers::pi / 6.0);
     std::vector<std::pair<double, double>> at(n), moved(n);

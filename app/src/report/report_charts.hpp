@@ -7,11 +7,11 @@
 
 #include <functional>
 #include <initializer_list>
-#include <span>
-#include <type_traits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,8 +19,8 @@ namespace tavik {
 
 struct ChartSeries {
     std::string name;
-    std::string colour;                               // an SVG colour, "#1f6fb2"
-    std::vector<std::pair<double, double>> points;    // (value, elevation m)
+    std::string colour;                             // an SVG colour, "#1f6fb2"
+    std::vector<std::pair<double, double>> points;  // (value, elevation m)
 };
 
 // "" when no series and no limit holds a point.
@@ -42,9 +42,12 @@ template <class... A>
 std::string fill(std::string_view pattern, const A&... args) {
     const auto text = [](const auto& a) {
         using T = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<T, char>) return std::string(1, a);
-        else if constexpr (std::is_integral_v<T>) return std::to_string(a);
-        else return std::string(a);
+        if constexpr (std::is_same_v<T, char>)
+            return std::string(1, a);
+        else if constexpr (std::is_integral_v<T>)
+            return std::to_string(a);
+        else
+            return std::string(a);
     };
     const std::string held[] = {text(args)...};
     std::vector<std::string_view> views(std::begin(held), std::end(held));

@@ -10,9 +10,9 @@
 #include "report/concrete_chapter.hpp"
 #include "report/front_matter.hpp"
 #include "report/loads_chapter.hpp"
-#include "report/results_chapter.hpp"
 #include "report/quantities.hpp"
 #include "report/report_tables.hpp"
+#include "report/results_chapter.hpp"
 #include "report/seismic_chapter.hpp"
 #include "report/steel_chapter.hpp"
 
@@ -97,9 +97,9 @@ constexpr std::string_view k_ref_open = "<!--ref:";
 constexpr std::string_view k_ref_close = "-->";
 constexpr std::string_view k_appendix_letters = "ABCD";
 constexpr std::size_t k_n_chapters = 11;  // their switches come first in `k_report_parts`
-constexpr bool ReportOptions::* k_appendix_switches[] = {
-    &ReportOptions::appendix_geometry, &ReportOptions::appendix_loads, &ReportOptions::appendix_forces,
-    &ReportOptions::appendix_verification};
+constexpr bool ReportOptions::*k_appendix_switches[] = {&ReportOptions::appendix_geometry,
+                                                        &ReportOptions::appendix_loads, &ReportOptions::appendix_forces,
+                                                        &ReportOptions::appendix_verification};
 
 // ---------------------------------------------------------------- references
 
@@ -202,7 +202,8 @@ std::string apply_report_options(std::string_view html, const ReportOptions& opt
     int counter = 0;
     while (at != std::string_view::npos) {
         const std::size_t next = html.find(open, at + open.size());
-        std::string piece(html.substr(at + open.size(), next == std::string_view::npos ? next : next - at - open.size()));
+        std::string piece(
+            html.substr(at + open.size(), next == std::string_view::npos ? next : next - at - open.size()));
         at = next;
         const std::size_t heading_end = piece.find(close);
         const std::string_view heading =

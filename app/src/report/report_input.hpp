@@ -50,7 +50,7 @@ DisplayUnits print_units(Units u);
 // One part of the report: its switch, its label in the report window, and what each preset
 // turns on.
 struct ReportPartRow {
-    bool ReportOptions::* part;
+    bool ReportOptions::*part;
     const char* label_id;
     const char* label_en;
     std::array<bool, 3> presets;  // Complete, Summary, Design only

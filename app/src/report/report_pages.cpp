@@ -1,8 +1,8 @@
 #include "report/report_pages.hpp"
 
+#include "document/svg_raster.hpp"
 #include "report/html_reader.hpp"
 #include "report/report_html.hpp"
-#include "document/svg_raster.hpp"
 
 #include <optional>
 

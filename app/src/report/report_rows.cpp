@@ -9,8 +9,8 @@ namespace tavik {
 
 namespace {
 
-constexpr const char* k_shape_words[] = {"Rectangle", "Circle", "WF / I",  "Pipe",   "Box/Hollow",
-                                         "Channel",   "Angle",  "Tee",     "General"};
+constexpr const char* k_shape_words[] = {"Rectangle", "Circle", "WF / I", "Pipe",   "Box/Hollow",
+                                         "Channel",   "Angle",  "Tee",    "General"};
 static_assert(std::size(k_shape_words) == std::variant_size_v<Shape>);
 
 struct PurposeGroup {
@@ -72,10 +72,9 @@ TableRows section_rows(const Project& p) {
         const FrameSection& s = p.sections[k];
         const SectionProps sp = section_props(s);
         const bool has_material = s.material < p.materials.size();
-        rows.push_back({s.name, k_shape_words[s.shape.index()],
-                        has_material ? p.materials[s.material].name : "-",
-                        has_material ? fixed(p.materials[s.material].strength / 1000.0, 1) : "-",
-                        fixed(sp.a * 1e4, 2), fixed(sp.i33 * 1e8, 1), fixed(sp.i22 * 1e8, 1)});
+        rows.push_back({s.name, k_shape_words[s.shape.index()], has_material ? p.materials[s.material].name : "-",
+                        has_material ? fixed(p.materials[s.material].strength / 1000.0, 1) : "-", fixed(sp.a * 1e4, 2),
+                        fixed(sp.i33 * 1e8, 1), fixed(sp.i22 * 1e8, 1)});
     }
     return rows;
 }

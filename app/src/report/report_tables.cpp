@@ -29,10 +29,17 @@ std::string xml_escape(std::string_view text) {
 void append_escaped(std::string& out, std::string_view text) {
     for (const char c : clean_control_chars(text, Breaks::Keep)) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
 }
@@ -178,8 +185,8 @@ void convert_text_run(std::string_view text, std::string& out) {
             }
             const std::size_t gap = end < text.size() && text[end] == ' ' ? 1 : 0;
             const UnitWord* unit = unit_word_at(text.substr(end + gap));
-            const bool more_digits = end < text.size() && (text[end] == '.' || text[end] == ',') && end + 1 < text.size() &&
-                                     is_digit(text[end + 1]);
+            const bool more_digits = end < text.size() && (text[end] == '.' || text[end] == ',') &&
+                                     end + 1 < text.size() && is_digit(text[end + 1]);
             if (unit && !more_digits) {
                 std::string num(text.substr(i, end - i));
                 if (mark == ',') num[j - i] = '.';
@@ -219,11 +226,16 @@ std::string mks_running_text(std::string_view html, std::string_view kept) {
     while (i < html.size()) {
         // kept as written: the marked passage, pictures, the style sheet, every tag and comment
         std::size_t end = std::string_view::npos;
-        if (!kept.empty() && html.substr(i).starts_with(kept)) end = element_end(html, i, "</p>");
-        else if (html.substr(i).starts_with("<svg")) end = element_end(html, i, "</svg>");
-        else if (html.substr(i).starts_with("<style")) end = element_end(html, i, "</style>");
-        else if (html.substr(i).starts_with("<!--")) end = element_end(html, i, "-->");
-        else if (html[i] == '<') end = element_end(html, i, ">");
+        if (!kept.empty() && html.substr(i).starts_with(kept))
+            end = element_end(html, i, "</p>");
+        else if (html.substr(i).starts_with("<svg"))
+            end = element_end(html, i, "</svg>");
+        else if (html.substr(i).starts_with("<style"))
+            end = element_end(html, i, "</style>");
+        else if (html.substr(i).starts_with("<!--"))
+            end = element_end(html, i, "-->");
+        else if (html[i] == '<')
+            end = element_end(html, i, ">");
         if (end != std::string_view::npos) {
             out.append(html.substr(i, end - i));
             i = end;
@@ -244,8 +256,10 @@ void report_table(std::string& out, const std::vector<std::string>& headers, Tab
     std::vector<Converter> conv(headers.size(), Converter::None);
     std::vector<std::string> mks_headers = headers;
     for (std::size_t k = 0; k < headers.size(); ++k) {
-        if (headers[k].find("kN/m²") != std::string::npos) conv[k] = Converter::Pressure;
-        else if (headers[k].find("kN") != std::string::npos) conv[k] = Converter::Force;
+        if (headers[k].find("kN/m²") != std::string::npos)
+            conv[k] = Converter::Pressure;
+        else if (headers[k].find("kN") != std::string::npos)
+            conv[k] = Converter::Force;
         replace_all(mks_headers[k], "kN/m²", "kgf/m²");
         replace_all(mks_headers[k], "kNm", "tf·m");
         replace_all(mks_headers[k], "kN", "tf");

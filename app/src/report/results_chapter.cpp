@@ -48,9 +48,9 @@ void append_moment_labels(std::string& out, const std::vector<MomentLabel>& labe
     std::vector<LabelBox> taken{{0.0, 0.0, width, 20.0}, {0.0, height - 18.0, width, height}};  // title, legend
     for (const MomentLabel& l : labels) {
         const double w = 0.64 * 9.0 * double(l.text.size());
-        const std::pair<double, double> places[] = {{l.x, l.y},          {l.x, l.y + 13.0},     {l.x - w - 4.0, l.y},
-                                                    {l.x - w - 4.0, l.y + 13.0}, {l.x, l.y - 11.0}, {l.x, l.y + 24.0},
-                                                    {l.x - w - 4.0, l.y - 11.0}, {l.x - w - 4.0, l.y + 24.0}};
+        const std::pair<double, double> places[] = {
+            {l.x, l.y},        {l.x, l.y + 13.0}, {l.x - w - 4.0, l.y},        {l.x - w - 4.0, l.y + 13.0},
+            {l.x, l.y - 11.0}, {l.x, l.y + 24.0}, {l.x - w - 4.0, l.y - 11.0}, {l.x - w - 4.0, l.y + 24.0}};
         for (std::size_t k = 0; k < std::size(places); ++k) {
             const auto [x, y] = places[k];
             const LabelBox b = label_box(x, y, l.text);
@@ -121,8 +121,8 @@ std::string svg_grid_moments(const Project& p, const fea::AnalysisResults& resul
             const double t = (n < pos.size() ? pos[n] : 0.0) / last;
             return std::pair{X(hi_h + t * dh - m * k * dz / L), Y(a.z + t * dz - m * k * dh / L)};
         };
-        out += fill("<line x1='{}' y1='{}' x2='{}' y2='{}' stroke='#333' stroke-width='1.4'/>",
-                           fixed(X(hi_h), 1), fixed(Y(a.z), 1), fixed(X(hj), 1), fixed(Y(b.z), 1));
+        out += fill("<line x1='{}' y1='{}' x2='{}' y2='{}' stroke='#333' stroke-width='1.4'/>", fixed(X(hi_h), 1),
+                    fixed(Y(a.z), 1), fixed(X(hj), 1), fixed(Y(b.z), 1));
         double best = 0.0;
         std::pair<double, double> best_at{};
         bool have = false;
@@ -151,9 +151,10 @@ std::string svg_grid_moments(const Project& p, const fea::AnalysisResults& resul
             labels.push_back({best_at.first + 2.0, best_at.second - 2.0, fixed(to_mks_force(best, units), 1)});
     }
     append_moment_labels(out, labels, 760.0, 380.0);
-    out += units == DisplayUnits::MKS
-               ? "<text x='10' y='372.0' fill='#555'>Merah: momen maksimum, biru: minimum (tf·m); kombinasi selubung.</text></svg>"
-               : "<text x='10' y='372.0' fill='#555'>Merah: momen maksimum, biru: minimum (kNm); kombinasi selubung.</text></svg>";
+    out += units == DisplayUnits::MKS ? "<text x='10' y='372.0' fill='#555'>Merah: momen maksimum, biru: minimum "
+                                        "(tf·m); kombinasi selubung.</text></svg>"
+                                      : "<text x='10' y='372.0' fill='#555'>Merah: momen maksimum, biru: minimum "
+                                        "(kNm); kombinasi selubung.</text></svg>";
     return out;
 }
 
@@ -214,7 +215,8 @@ void write_analysis_results(std::string& out, const ReportContext& cx) {
             row.push_back(envelope_cell(*f, cx.labels));
         forces.push_back(std::move(row));
     }
-    report_table(out, {"Penampang", "P tekan (kN)", "P tarik (kN)", "V2 (kN)", "V3 (kN)", "T (kNm)", "M2 (kNm)", "M3 (kNm)"},
+    report_table(out,
+                 {"Penampang", "P tekan (kN)", "P tarik (kN)", "V2 (kN)", "V3 (kN)", "T (kNm)", "M2 (kNm)", "M3 (kNm)"},
                  std::move(forces), cx.units);
 }
 

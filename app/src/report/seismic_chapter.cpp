@@ -26,19 +26,19 @@ const fea::ElfResult* elf_of(const AnalysisOutput& o, char direction) {
 void write_site(std::string& out, const ReportContext& cx, const fea::SiteCoefficients& sc) {
     const SeismicInput& in = cx.project.seismic.input;
     out += "<h3>5.1 Parameter percepatan dan spektrum desain</h3>";
-    report_table(out, {"Parameter", "Nilai", "Keterangan"},
-                 {{"Ss / S1", fixed(in.ss, 3) + " / " + fixed(in.s1, 3) + " g", "peta gempa"},
-                  {"Kelas situs", k_site_names[std::min<std::size_t>(std::size_t(in.site), 4)], "§5.3"},
-                  {"Fa / Fv", fixed(sc.fa, 3) + " / " + fixed(sc.fv, 3), "Tabel 6, 7"},
-                  {"SMS = Fa·Ss / SM1 = Fv·S1", fixed(sc.fa * in.ss, 3) + " / " + fixed(sc.fv * in.s1, 3) + " g", "§6.2"},
-                  {"SDS = ⅔SMS / SD1 = ⅔SM1", fixed(sc.sds, 3) + " / " + fixed(sc.sd1, 3) + " g", "§6.3"},
-                  {"T0 / Ts / TL", fixed(sc.t0, 3) + " / " + fixed(sc.ts, 3) + " / " + fixed(in.tl, 1) + " s", "§6.4"},
-                  {"Kategori risiko / Ie",
-                   std::string(k_risk_names[std::min<std::size_t>(std::size_t(in.risk), 3)]) + " / " +
-                       shortest_decimal(sc.ie),
-                   "Tabel 3, 4"},
-                  {"KDS", std::string(1, sc.sdc), "§6.5"}},
-                 cx.units);
+    report_table(
+        out, {"Parameter", "Nilai", "Keterangan"},
+        {{"Ss / S1", fixed(in.ss, 3) + " / " + fixed(in.s1, 3) + " g", "peta gempa"},
+         {"Kelas situs", k_site_names[std::min<std::size_t>(std::size_t(in.site), 4)], "§5.3"},
+         {"Fa / Fv", fixed(sc.fa, 3) + " / " + fixed(sc.fv, 3), "Tabel 6, 7"},
+         {"SMS = Fa·Ss / SM1 = Fv·S1", fixed(sc.fa * in.ss, 3) + " / " + fixed(sc.fv * in.s1, 3) + " g", "§6.2"},
+         {"SDS = ⅔SMS / SD1 = ⅔SM1", fixed(sc.sds, 3) + " / " + fixed(sc.sd1, 3) + " g", "§6.3"},
+         {"T0 / Ts / TL", fixed(sc.t0, 3) + " / " + fixed(sc.ts, 3) + " / " + fixed(in.tl, 1) + " s", "§6.4"},
+         {"Kategori risiko / Ie",
+          std::string(k_risk_names[std::min<std::size_t>(std::size_t(in.risk), 3)]) + " / " + shortest_decimal(sc.ie),
+          "Tabel 3, 4"},
+         {"KDS", std::string(1, sc.sdc), "§6.5"}},
+        cx.units);
     std::vector<std::pair<char, double>> periods;
     for (const auto& [d, r] : cx.analysis.elf) periods.emplace_back(d, r.t);
     out += svg_spectrum_chart(fea::design_spectrum(sc, 4.0, 160), periods);
@@ -51,18 +51,19 @@ void write_elf(std::string& out, const ReportContext& cx, const fea::SiteCoeffic
     const char* unit = mks ? "tf" : "kN";
     out += "<h3>5.3 Periode fundamental dan geser dasar statik ekivalen</h3>";
     for (const auto& [d, r] : cx.analysis.elf) {
-        out += fill("<p><b>Arah {}</b>: Ta = Ct·hn^x = {} × {}^{} = {} s; Cu·Ta = {} s; T dipakai = {} s; "
-                           "Cs = {}; W = {} {}; V = Cs·W = {} {}; k = {}.</p>",
-                           d, fixed(in.ct, 4), fixed(r.hn, 2), fixed(in.x, 2), fixed(r.ta, 3),
-                           fixed(fea::cu_coefficient(sc) * r.ta, 3), fixed(r.t, 3), fixed(r.cs, 4),
-                           fixed(r.weight * to_unit, 1), unit, fixed(r.base_shear * to_unit, 1), unit, fixed(r.k, 2));
+        out += fill(
+            "<p><b>Arah {}</b>: Ta = Ct·hn^x = {} × {}^{} = {} s; Cu·Ta = {} s; T dipakai = {} s; "
+            "Cs = {}; W = {} {}; V = Cs·W = {} {}; k = {}.</p>",
+            d, fixed(in.ct, 4), fixed(r.hn, 2), fixed(in.x, 2), fixed(r.ta, 3),
+            fixed(fea::cu_coefficient(sc) * r.ta, 3), fixed(r.t, 3), fixed(r.cs, 4), fixed(r.weight * to_unit, 1), unit,
+            fixed(r.base_shear * to_unit, 1), unit, fixed(r.k, 2));
         TableRows rows(r.stories.size());
         double v = 0.0;
         for (std::size_t i = r.stories.size(); i-- > 0;) {
             const fea::ElfStory& s = r.stories[i];
             v += s.force;
-            rows[i] = {fixed(s.z, 2), fixed(s.weight, 1), fixed(s.weight * std::pow(std::max(s.z, 0.0), r.k), 1),
-                       fixed(s.cvx, 4), fixed(s.force, 2), fixed(v, 2)};
+            rows[i] = {fixed(s.z, 2),   fixed(s.weight, 1), fixed(s.weight * std::pow(std::max(s.z, 0.0), r.k), 1),
+                       fixed(s.cvx, 4), fixed(s.force, 2),  fixed(v, 2)};
         }
         report_table(out, {"z (m)", "Wx (kN)", "Wx·hx^k", "Cvx", "Fx (kN)", "Vx (kN)"}, std::move(rows), cx.units);
     }
@@ -90,7 +91,7 @@ void write_modes(std::string& out, const ReportContext& cx) {
         const auto& shape = modal->mode_shapes[m];
         svg_iso_diagram(out,
                         fill("Ragam {} — T = {} s (Ux {}%, Uy {}%, Rz {}%)", m + 1, fixed(modal->periods[m], 4),
-                                    fixed(100 * ratio(m, 0), 1), fixed(100 * ratio(m, 1), 1), fixed(100 * ratio(m, 3), 1)),
+                             fixed(100 * ratio(m, 0), 1), fixed(100 * ratio(m, 1), 1), fixed(100 * ratio(m, 3), 1)),
                         cx.project, [&shape](std::size_t j) { return mode_shape_point(shape, j); });
     }
 }
@@ -100,12 +101,14 @@ void write_checks(std::string& out, const ReportContext& cx) {
     report_table(out, {"Pasal", "Pemeriksaan", "Hasil", "Batas", "Status"}, seismic_check_rows(cx.checklist), cx.units);
     for (const TorsionAmplification& t : cx.analysis.torsion) {
         if (t.stories.empty()) continue;
-        out += fill("<p><b>Faktor pembesaran torsi Ax arah {}</b> (§7.8.4.3): Ax = (δmaks / 1,2δrata)², 1 ≤ Ax ≤ 3, "
-                           "dari kasus ±e.</p>",
-                           t.direction);
+        out += fill(
+            "<p><b>Faktor pembesaran torsi Ax arah {}</b> (§7.8.4.3): Ax = (δmaks / 1,2δrata)², 1 ≤ Ax ≤ 3, "
+            "dari kasus ±e.</p>",
+            t.direction);
         TableRows rows;
         for (const StoryAx& s : t.stories)
-            rows.push_back({fixed(s.z, 2), fixed(s.delta_max * 1000.0, 2), fixed(s.delta_avg * 1000.0, 2), fixed(s.ax, 3)});
+            rows.push_back(
+                {fixed(s.z, 2), fixed(s.delta_max * 1000.0, 2), fixed(s.delta_avg * 1000.0, 2), fixed(s.ax, 3)});
         report_table(out, {"z (m)", "δmaks (mm)", "δrata (mm)", "Ax"}, std::move(rows), cx.units);
     }
 }
@@ -115,8 +118,9 @@ void write_drift(std::string& out, const ReportContext& cx, const fea::SiteCoeff
         cx.design ? std::vector<DriftRow>() : storey_drift_rows(cx.project, cx.analysis.analysis_results.sets);
     const std::vector<DriftRow>& drift = cx.design ? cx.design->drift : computed;
     if (drift.empty()) return;
-    out += "<h3>5.7 Simpangan antar tingkat (§7.8.6, §7.12.1) dan stabilitas (§7.8.7)</h3><p>Δ = Cd·(δxe,atas − "
-           "δxe,bawah)/Ie. θ = Px·Δ·Ie/(Vx·hsx·Cd).</p>";
+    out +=
+        "<h3>5.7 Simpangan antar tingkat (§7.8.6, §7.12.1) dan stabilitas (§7.8.7)</h3><p>Δ = Cd·(δxe,atas − "
+        "δxe,bawah)/Ie. θ = Px·Δ·Ie/(Vx·hsx·Cd).</p>";
     TableRows rows;
     for (const DriftRow& r : drift) {
         const char dir = !r.case_.empty() && r.case_.back() == 'X' ? 'X' : 'Y';
@@ -160,8 +164,9 @@ void write_drift(std::string& out, const ReportContext& cx, const fea::SiteCoeff
         s.points.emplace_back(to_mks_force(v, cx.units), base);
         shear.push_back(std::move(s));
     }
-    out += mks ? report_line_chart("Geser tingkat statik ekivalen (tf) terhadap elevasi", "V (tf)", shear, std::nullopt)
-               : report_line_chart("Geser tingkat statik ekivalen (kN) terhadap elevasi", "V (kN)", shear, std::nullopt);
+    out +=
+        mks ? report_line_chart("Geser tingkat statik ekivalen (tf) terhadap elevasi", "V (tf)", shear, std::nullopt)
+            : report_line_chart("Geser tingkat statik ekivalen (kN) terhadap elevasi", "V (kN)", shear, std::nullopt);
 }
 
 }  // namespace
@@ -187,19 +192,22 @@ std::string svg_spectrum_chart(std::span<const fea::SpectrumPoint> spectrum,
     const auto Y = [&](double sa) { return 16.0 + 244.0 * (1.0 - sa / samax); };
     std::string out;
     out.reserve(4096 + 24 * spectrum.size());
-    out += "<svg xmlns='http://www.w3.org/2000/svg' width='760' height='300' viewBox='0 0 760 300' font-family='Arial' "
-           "font-size='11'><rect width='760' height='300' fill='white'/>";
+    out +=
+        "<svg xmlns='http://www.w3.org/2000/svg' width='760' height='300' viewBox='0 0 760 300' font-family='Arial' "
+        "font-size='11'><rect width='760' height='300' fill='white'/>";
     for (int k = 0; k <= 8; ++k) {
         const double x = X(0.5 * k);
-        out += fill("<line x1='{0}' y1='260.0' x2='{0}' y2='16.0' stroke='#ddd'/><text x='{0}' y='276.0' "
-                           "text-anchor='middle'>{1}</text>",
-                           fixed(x, 1), fixed(0.5 * k, 1));
+        out += fill(
+            "<line x1='{0}' y1='260.0' x2='{0}' y2='16.0' stroke='#ddd'/><text x='{0}' y='276.0' "
+            "text-anchor='middle'>{1}</text>",
+            fixed(x, 1), fixed(0.5 * k, 1));
     }
     for (int j = 0; j <= 5; ++j) {
         const double sa = samax * j / 5.0, y = Y(sa);
-        out += fill("<line x1='56.0' y1='{0}' x2='744.0' y2='{0}' stroke='#eee'/><text x='50.0' y='{1}' "
-                           "text-anchor='end'>{2}</text>",
-                           fixed(y, 1), fixed(y + 4.0, 1), fixed(sa, 2));
+        out += fill(
+            "<line x1='56.0' y1='{0}' x2='744.0' y2='{0}' stroke='#eee'/><text x='50.0' y='{1}' "
+            "text-anchor='end'>{2}</text>",
+            fixed(y, 1), fixed(y + 4.0, 1), fixed(sa, 2));
     }
     out += "<polyline points='";
     for (std::size_t k = 0; k < spectrum.size(); ++k) {
@@ -214,23 +222,27 @@ std::string svg_spectrum_chart(std::span<const fea::SpectrumPoint> spectrum,
         if (!(t > 0.0 && t < 4.0)) continue;
         const double x = X(t);
         double y = 28.0;
-        while (std::any_of(labels.begin(), labels.end(), [&](const auto& l) { return std::abs(l.first - x) < 90.0 && l.second == y; }))
+        while (std::any_of(labels.begin(), labels.end(),
+                           [&](const auto& l) { return std::abs(l.first - x) < 90.0 && l.second == y; }))
             y += 14.0;
         labels.emplace_back(x, y);
-        out += fill("<line x1='{0}' y1='260.0' x2='{0}' y2='16.0' stroke='#b3261e' stroke-dasharray='4 3'/>"
-                           "<text x='{1}' y='{4}' fill='#b3261e'>T{2} = {3} s</text>",
-                           fixed(x, 1), fixed(x + 4.0, 1), d, fixed(t, 3), fixed(y, 1));
+        out += fill(
+            "<line x1='{0}' y1='260.0' x2='{0}' y2='16.0' stroke='#b3261e' stroke-dasharray='4 3'/>"
+            "<text x='{1}' y='{4}' fill='#b3261e'>T{2} = {3} s</text>",
+            fixed(x, 1), fixed(x + 4.0, 1), d, fixed(t, 3), fixed(y, 1));
     }
-    out += "<text x='400.0' y='296.0' text-anchor='middle'>Periode T (detik)</text><text x='14.0' y='150.0' "
-           "transform='rotate(-90 14.0 150.0)' text-anchor='middle'>Sa (g)</text></svg>";
+    out +=
+        "<text x='400.0' y='296.0' text-anchor='middle'>Periode T (detik)</text><text x='14.0' y='150.0' "
+        "transform='rotate(-90 14.0 150.0)' text-anchor='middle'>Sa (g)</text></svg>";
     return out;
 }
 
 void write_seismic_analysis(std::string& out, const ReportContext& cx) {
     const Project& p = cx.project;
     if (!p.seismic.enabled) {
-        out += "<p>Analisis gempa tidak diaktifkan pada model ini. Untuk bangunan gedung, beban gempa SNI 1726:2019 "
-               "wajib diperhitungkan kecuali dikecualikan oleh pasal 1 standar tersebut.</p>";
+        out +=
+            "<p>Analisis gempa tidak diaktifkan pada model ini. Untuk bangunan gedung, beban gempa SNI 1726:2019 "
+            "wajib diperhitungkan kecuali dikecualikan oleh pasal 1 standar tersebut.</p>";
         return;
     }
     const fea::SiteCoefficients sc = fea::site_coefficients(p.seismic.input);

@@ -26,7 +26,8 @@ std::string label(const ReportContext& cx, std::size_t frame) {
 }
 
 std::string frame_section_name(const ReportContext& cx, std::size_t frame) {
-    return frame < cx.project.frames.size() ? section_name(cx.project, cx.project.frames[frame].section, "-") : std::string("-");
+    return frame < cx.project.frames.size() ? section_name(cx.project, cx.project.frames[frame].section, "-")
+                                            : std::string("-");
 }
 
 double frame_length(const Project& p, std::size_t frame) {
@@ -50,8 +51,9 @@ void write_steel_types(std::string& out, const ReportContext& cx, const DesignRe
     out += "<h3>8.1 Rekapitulasi per tipe profil</h3>";
     TableRows rows;
     for (const SteelType& t : d.types.steel)
-        rows.push_back({t.name, section_name(cx.project, t.section, "-"), format_index_ranges(t.members), fixed0(t.max_slenderness),
-                        fixed(t.max_ratio, 3) + " (" + label(cx, t.governing) + ")", ratio_status(t.max_ratio)});
+        rows.push_back({t.name, section_name(cx.project, t.section, "-"), format_index_ranges(t.members),
+                        fixed0(t.max_slenderness), fixed(t.max_ratio, 3) + " (" + label(cx, t.governing) + ")",
+                        ratio_status(t.max_ratio)});
     table(out, cx, {"Tipe", "Profil", "Elemen", "KL/r maks", "Rasio maks", "Status"}, std::move(rows));
 }
 
@@ -83,7 +85,8 @@ std::string interaction_text(const SteelMemberDesign& m) {
 }
 
 std::string interaction_substitution(const SteelMemberDesign& m) {
-    std::string s = fill("Pr = {} kN, Mr3 = {} kNm, Mr2 = {} kNm", fixed(std::fabs(m.pu), 1), fixed(m.mu_x, 2), fixed(m.mu_y, 2));
+    std::string s =
+        fill("Pr = {} kN, Mr3 = {} kNm, Mr2 = {} kNm", fixed(std::fabs(m.pu), 1), fixed(m.mu_x, 2), fixed(m.mu_y, 2));
     if (amplified(m)) s += fill(", B1x = {}, B1y = {}", fixed(m.b1_x, 3), fixed(m.b1_y, 3));
     return s;
 }
@@ -108,7 +111,7 @@ void write_worked_example(std::string& out, const ReportContext& cx, const Steel
 
     double i_min = std::min(props.i22, props.i33);
     if (std::isnan(i_min)) i_min = props.i22;
-    const double r = 1000.0 * std::sqrt(i_min / std::max(props.a, k_eps));  // mm
+    const double r = 1000.0 * std::sqrt(i_min / std::max(props.a, k_eps));        // mm
     const double fe = 1973920.8802178716 / std::pow(std::max(m.kl_r, k_eps), 2);  // π²·200000/(KL/r)², MPa
     const bool compression = m.pu < 0.0;
     table(out, cx, {"Besaran", "Rumus / pasal", "Substitusi", "Hasil"},
@@ -122,8 +125,7 @@ void write_worked_example(std::string& out, const ReportContext& cx, const Steel
             fixed(m.phi_mn_x, 2) + " kNm"},
            {"φMn2", "0,9·min(Fy·Zy, 1,6Fy·Sy) (§F6)", "", fixed(m.phi_mn_y, 2) + " kNm"},
            {"φVn", "φv·0,6·Fy·Aw·Cv (§G2)", "", fixed(m.phi_vn, 1) + " kN; Vr/φVn = " + fixed(m.ratio_v, 3)},
-           {"Interaksi", "H1-1a / H1-1b (§H1)",
-            interaction_substitution(m), interaction_text(m)}});
+           {"Interaksi", "H1-1a / H1-1b (§H1)", interaction_substitution(m), interaction_text(m)}});
 }
 
 void write_worked_examples(std::string& out, const ReportContext& cx, const DesignResults& d) {
@@ -132,8 +134,9 @@ void write_worked_examples(std::string& out, const ReportContext& cx, const Desi
         const auto m = std::ranges::find(d.steel, t.governing, &SteelMemberDesign::frame);
         if (m != d.steel.end()) write_worked_example(out, cx, t, *m);
     }
-    out += "<p class='note'>Belum dicakup: sambungan baut/las, pelat dasar kolom, komposit, dan metode analisis "
-           "langsung (§C) — wajib diperiksa terpisah.</p>";
+    out +=
+        "<p class='note'>Belum dicakup: sambungan baut/las, pelat dasar kolom, komposit, dan metode analisis "
+        "langsung (§C) — wajib diperiksa terpisah.</p>";
 }
 
 // ---------------------------------------------------------------- 8.6 connections
@@ -144,8 +147,8 @@ void write_shear_tabs(std::string& out, const ReportContext& cx, std::span<const
     std::string undesigned;
     for (const ShearTabConnection& s : tabs) {
         if (!s.designed) {
-            rows.push_back({label(cx, s.beam), std::string(1, s.end), s.support, fixed(s.vu, 1), "-", "-", "-", "-", "-",
-                            "TIDAK DIRANCANG"});
+            rows.push_back({label(cx, s.beam), std::string(1, s.end), s.support, fixed(s.vu, 1), "-", "-", "-", "-",
+                            "-", "TIDAK DIRANCANG"});
             if (!undesigned.empty()) undesigned += "; ";
             undesigned += fill("{} ujung {}: {}", label(cx, s.beam), std::string(1, s.end), s.note);
             continue;
@@ -153,8 +156,8 @@ void write_shear_tabs(std::string& out, const ReportContext& cx, std::span<const
         rows.push_back({label(cx, s.beam), std::string(1, s.end), s.support, fixed(s.vu, 1),
                         fill("{}×M{} @ {}", s.bolts, fixed0(s.bolt_d), fixed0(s.pitch)),
                         fill("{}×{}×{}", fixed0(s.plate_len), fixed0(s.plate_w), fixed0(s.plate_t)), fixed0(s.weld),
-                        fill("{} / {} / {} / {} / {}", fixed0(s.phi_bolt), fixed0(s.phi_bearing), fixed0(s.phi_plate_shear),
-                             fixed0(s.phi_block), fixed0(s.phi_weld)),
+                        fill("{} / {} / {} / {} / {}", fixed0(s.phi_bolt), fixed0(s.phi_bearing),
+                             fixed0(s.phi_plate_shear), fixed0(s.phi_block), fixed0(s.phi_weld)),
                         fixed(s.ratio, 3), ratio_status(s.ratio)});
     }
     table(out, cx,
@@ -178,8 +181,8 @@ void write_end_plates(std::string& out, const ReportContext& cx, std::span<const
         rows.push_back({label(cx, e.beam), std::string(1, e.end), fixed(e.mf, 1), fixed(e.vu, 1),
                         fill("8×M{} ({})", fixed0(e.bolt_d), fixed(e.bolt_d_req, 1)),
                         fill("{}×{} ({})", fixed0(e.plate_b), fixed0(e.plate_t), fixed(e.plate_t_req, 1)),
-                        fixed0(e.gauge) + " / " + fixed0(e.pf), fixed0(e.web_weld), fixed(e.ratio_col_flange, 2), std::move(stiff),
-                        fixed(e.ratio, 3), ratio_status(e.ratio)});
+                        fixed0(e.gauge) + " / " + fixed0(e.pf), fixed0(e.web_weld), fixed(e.ratio_col_flange, 2),
+                        std::move(stiff), fixed(e.ratio, 3), ratio_status(e.ratio)});
         if (!e.prequalified) {
             if (!outside.empty()) outside += "; ";
             outside += fill("{} ujung {}: {}", label(cx, e.beam), std::string(1, e.end), e.violations);
@@ -197,17 +200,18 @@ void write_end_plates(std::string& out, const ReportContext& cx, std::span<const
 }
 
 void write_base_plates(std::string& out, const ReportContext& cx, std::span<const BasePlateDesign> plates) {
-    out += "<p><b>Pelat dasar kolom</b> (SNI 1729 J8: φc·Pp = 0,65·0,85fc'·A1·√(A2/A1) ≤ 0,65·1,7fc'·A1; tebal pelat "
-           "metode garis leleh kantilever m, n, λn'; eksentrisitas besar dengan gaya tarik angkur; angkur F1554 Gr.36, "
-           "Fnt = 0,75Fu, Fnv = 0,45Fu, interaksi J3-3a; geser dipikul gesekan 0,55·Pu (φ = 0,75) atau angkur; jebol "
-           "beton SNI 2847 §17.4.2 dengan pedestal 100 mm lebih lebar dari pelat)</p>";
+    out +=
+        "<p><b>Pelat dasar kolom</b> (SNI 1729 J8: φc·Pp = 0,65·0,85fc'·A1·√(A2/A1) ≤ 0,65·1,7fc'·A1; tebal pelat "
+        "metode garis leleh kantilever m, n, λn'; eksentrisitas besar dengan gaya tarik angkur; angkur F1554 Gr.36, "
+        "Fnt = 0,75Fu, Fnv = 0,45Fu, interaksi J3-3a; geser dipikul gesekan 0,55·Pu (φ = 0,75) atau angkur; jebol "
+        "beton SNI 2847 §17.4.2 dengan pedestal 100 mm lebih lebar dari pelat)</p>";
     TableRows rows;
     for (const BasePlateDesign& b : plates)
         rows.push_back({label(cx, b.column), fixed(b.pu, 1), fixed(b.mu, 1), fixed(b.vu, 1),
-                        fill("{}×{}×{}", fixed0(b.plate_n), fixed0(b.plate_b), fixed0(b.plate_t)), fixed(b.plate_t_req, 1),
-                        fixed(b.fp, 2) + " / " + fixed(b.fp_max, 2),
-                        fill("{}×M{}, hef {}", b.anchors, fixed0(b.anchor_d), fixed0(b.anchor_embed)), fixed(b.tu_anchor, 1),
-                        fixed(b.ratio_breakout, 2), fixed(b.ratio, 3), ratio_status(b.ratio)});
+                        fill("{}×{}×{}", fixed0(b.plate_n), fixed0(b.plate_b), fixed0(b.plate_t)),
+                        fixed(b.plate_t_req, 1), fixed(b.fp, 2) + " / " + fixed(b.fp_max, 2),
+                        fill("{}×M{}, hef {}", b.anchors, fixed0(b.anchor_d), fixed0(b.anchor_embed)),
+                        fixed(b.tu_anchor, 1), fixed(b.ratio_breakout, 2), fixed(b.ratio, 3), ratio_status(b.ratio)});
     table(out, cx,
           {"Kolom", "Pu (kN)", "Mu (kNm)", "Vu (kN)", "N×B×tp (mm)", "tp perlu", "fp / fp maks (MPa)", "Angkur",
            "Tu/angkur (kN)", "Jebol beton", "Rasio", "Status"},
@@ -215,9 +219,10 @@ void write_base_plates(std::string& out, const ReportContext& cx, std::span<cons
 }
 
 void write_gussets(std::string& out, const ReportContext& cx, std::span<const GussetConnection> gussets) {
-    out += "<p><b>Sambungan bresing ke pelat buhul</b> (SNI 1729 J3, J4; lebar Whitmore lw = 2·L·tan 30° + g; tekuk "
-           "pelat buhul K = 0,65; geser blok). Bresing pipa/kotak dilas ke pelat buhul yang menembus celah ujung "
-           "bresing; profil lain dengan baut geser tunggal.</p>";
+    out +=
+        "<p><b>Sambungan bresing ke pelat buhul</b> (SNI 1729 J3, J4; lebar Whitmore lw = 2·L·tan 30° + g; tekuk "
+        "pelat buhul K = 0,65; geser blok). Bresing pipa/kotak dilas ke pelat buhul yang menembus celah ujung "
+        "bresing; profil lain dengan baut geser tunggal.</p>";
     TableRows rows;
     for (const GussetConnection& g : gussets)
         rows.push_back({label(cx, g.brace), fixed(g.pu, 1),
@@ -236,13 +241,15 @@ void write_gussets(std::string& out, const ReportContext& cx, std::span<const Gu
 void write_connections(std::string& out, const ReportContext& cx, const ConnectionResults& c) {
     if (c.shear_tabs.empty() && c.end_plates.empty() && c.base_plates.empty() && c.gussets.empty()) return;
     out += "<h3>8.6 Sambungan baja dan pelat dasar (SNI 1729:2020 Bab J, SNI 7972:2020)</h3><p>Baut mutu ";
-    out += cx.project.design.bolt_grade == 1 ? "A490 (Fnt = 780 MPa, Fnv = 469 MPa" : "A325 (Fnt = 620 MPa, Fnv = 372 MPa";
-    out += "), ulir dalam bidang geser), pelat BJ 37, elektroda las E70 (FEXX = 490 MPa). Sambungan geser pelat "
-           "tunggal: geser baut (J3.6), tumpu dan sobek (J3.10), leleh dan putus geser pelat (J4.2), geser blok "
-           "(J4.3), las sudut dua sisi (J2.4); tebal pelat ≤ db/2 + 1,6 mm agar sambungan mampu berotasi. Sambungan "
-           "momen pelat ujung diperpanjang empat baut tanpa pengaku (4E) menurut SNI 7972 Bab 6: diameter baut perlu "
-           "√(2Mf/(π·φn·Fnt·(h0+h1))), tebal pelat perlu √(1,11·Mf/(φd·Fyp·Yp)) dari analisis garis leleh; pada "
-           "sistem rangka momen menengah/khusus Mf = Mpr + Vu·Sh dengan Mpr = Cpr·Ry·Fy·Ze (desain kapasitas).</p>";
+    out +=
+        cx.project.design.bolt_grade == 1 ? "A490 (Fnt = 780 MPa, Fnv = 469 MPa" : "A325 (Fnt = 620 MPa, Fnv = 372 MPa";
+    out +=
+        "), ulir dalam bidang geser), pelat BJ 37, elektroda las E70 (FEXX = 490 MPa). Sambungan geser pelat "
+        "tunggal: geser baut (J3.6), tumpu dan sobek (J3.10), leleh dan putus geser pelat (J4.2), geser blok "
+        "(J4.3), las sudut dua sisi (J2.4); tebal pelat ≤ db/2 + 1,6 mm agar sambungan mampu berotasi. Sambungan "
+        "momen pelat ujung diperpanjang empat baut tanpa pengaku (4E) menurut SNI 7972 Bab 6: diameter baut perlu "
+        "√(2Mf/(π·φn·Fnt·(h0+h1))), tebal pelat perlu √(1,11·Mf/(φd·Fyp·Yp)) dari analisis garis leleh; pada "
+        "sistem rangka momen menengah/khusus Mf = Mpr + Vu·Sh dengan Mpr = Cpr·Ry·Fy·Ze (desain kapasitas).</p>";
     if (!c.shear_tabs.empty()) write_shear_tabs(out, cx, c.shear_tabs);
     if (!c.end_plates.empty()) write_end_plates(out, cx, c.end_plates);
     if (!c.base_plates.empty()) write_base_plates(out, cx, c.base_plates);
@@ -253,14 +260,15 @@ void write_connections(std::string& out, const ReportContext& cx, const Connecti
 
 void write_seismic_steel(std::string& out, const ReportContext& cx, std::span<const SeismicSteelCheck> checks) {
     if (checks.empty()) return;
-    out += "<h3>8.7 Ketentuan seismik baja (SNI 7860:2020)</h3><p>Rasio lebar–tebal elemen daktail tinggi (λhd, "
-           "SRPMK) atau sedang (λmd, SRPMM) menurut Tabel D1.1 dengan Ry = 1,5 (BJ 37/41) atau 1,1 (mutu tinggi); "
-           "kolom kuat–balok lemah ΣM*pc/ΣM*pb > 1,0 (E3.4a) dengan M*pc = Zc(Fyc − Puc/Ag) dan M*pb = 1,1·Ry·Fy·Zb "
-           "+ Vpr(Sh + dc/2); kelangsingan bresing KL/r ≤ 200 (F2.5a).</p>";
+    out +=
+        "<h3>8.7 Ketentuan seismik baja (SNI 7860:2020)</h3><p>Rasio lebar–tebal elemen daktail tinggi (λhd, "
+        "SRPMK) atau sedang (λmd, SRPMM) menurut Tabel D1.1 dengan Ry = 1,5 (BJ 37/41) atau 1,1 (mutu tinggi); "
+        "kolom kuat–balok lemah ΣM*pc/ΣM*pb > 1,0 (E3.4a) dengan M*pc = Zc(Fyc − Puc/Ag) dan M*pb = 1,1·Ry·Fy·Zb "
+        "+ Vpr(Sh + dc/2); kelangsingan bresing KL/r ≤ 200 (F2.5a).</p>";
     TableRows rows;
     for (const SeismicSteelCheck& s : checks)
-        rows.push_back({label(cx, s.element), s.title, fixed(s.value, 2), fixed(s.limit, 2), s.clause,
-                        s.ok ? "OK" : "TIDAK OK"});
+        rows.push_back(
+            {label(cx, s.element), s.title, fixed(s.value, 2), fixed(s.limit, 2), s.clause, s.ok ? "OK" : "TIDAK OK"});
     table(out, cx, {"Batang", "Pemeriksaan", "Nilai", "Batas", "Pasal", "Status"}, std::move(rows));
 }
 
@@ -270,9 +278,10 @@ constexpr const char* k_not_checked = "BELUM DIPERIKSA";
 
 void write_timber(std::string& out, const ReportContext& cx, const DesignResults& d) {
     if (d.timber.empty()) return;
-    out += "<h3>8.4 Elemen kayu (SNI 7973:2013, DFBK/LRFD)</h3><p>F′ = F·KF·φ·λ dengan KF (lentur 2,54; tarik 2,70; "
-           "geser 2,88; tekan 2,40; Emin 1,76), φ (0,85; 0,80; 0,75; 0,90; 0,85), λ dari Tabel N3; CM = Ct = Ci = CF "
-           "= 1; CL = 1. Stabilitas kolom Cp (§3.7.1, c = 0,8), FcE = 0,822·Emin′/(le/d)². Interaksi §3.9.</p>";
+    out +=
+        "<h3>8.4 Elemen kayu (SNI 7973:2013, DFBK/LRFD)</h3><p>F′ = F·KF·φ·λ dengan KF (lentur 2,54; tarik 2,70; "
+        "geser 2,88; tekan 2,40; Emin 1,76), φ (0,85; 0,80; 0,75; 0,90; 0,85), λ dari Tabel N3; CM = Ct = Ci = CF "
+        "= 1; CL = 1. Stabilitas kolom Cp (§3.7.1, c = 0,8), FcE = 0,822·Emin′/(le/d)². Interaksi §3.9.</p>";
     table(out, cx, {"Material", "Fb", "Ft", "Fc", "Fv", "Fc⊥", "Emin (MPa)"}, timber_grade_rows(cx.project));
     TableRows rows;
     for (const TimberMemberDesign& t : d.timber) {
@@ -291,20 +300,21 @@ void write_timber(std::string& out, const ReportContext& cx, const DesignResults
         out += "<p class='note'>Sambungan kayu diperiksa bila berat jenis G kayu diisi pada Definisi › Material.</p>";
         return;
     }
-    out += "<p><b>Sambungan ujung batang kayu</b> (SNI 7973:2013 Bab 11–12): baut geser ganda menembus batang dengan "
-           "dua pelat sisi baja BJ 37; persamaan batas leleh mode Im, Is, IIIs, IV (Tabel 12.3.1A) dengan Fe∥ = "
-           "77,2·G MPa, Fes = 1,5·Fu pelat, Fyb = 310 MPa; faktor aksi kelompok Cg (§11.3.6); jarak baut 4D, jarak "
-           "ujung 7D, jarak tepi 1,5D (CΔ = 1); Z′ = Z·Cg·KF·φz·λ (KF = 3,32, φz = 0,65). Penampang netto batang dan "
-           "tarik pelat baja diperiksa.</p>";
+    out +=
+        "<p><b>Sambungan ujung batang kayu</b> (SNI 7973:2013 Bab 11–12): baut geser ganda menembus batang dengan "
+        "dua pelat sisi baja BJ 37; persamaan batas leleh mode Im, Is, IIIs, IV (Tabel 12.3.1A) dengan Fe∥ = "
+        "77,2·G MPa, Fes = 1,5·Fu pelat, Fyb = 310 MPa; faktor aksi kelompok Cg (§11.3.6); jarak baut 4D, jarak "
+        "ujung 7D, jarak tepi 1,5D (CΔ = 1); Z′ = Z·Cg·KF·φz·λ (KF = 3,32, φz = 0,65). Penampang netto batang dan "
+        "tarik pelat baja diperiksa.</p>";
     TableRows joints;
     for (const TimberConnectionDesign& c : d.timber_connections) {
         if (std::isnan(c.ratio))
             joints.push_back({label(cx, c.frame), fixed(c.pu, 2), "-", "-", "-", "-", "-", "-", "-", k_not_checked});
         else
-            joints.push_back({label(cx, c.frame), fixed(c.pu, 2), fill("{}×{} M{}", c.rows, c.per_row, fixed0(c.bolt_d)),
-                              "2×" + fixed0(c.plate_t) + " mm", fixed(c.z_bolt, 2) + ", " + c.mode, fixed(c.cg, 3),
-                              fixed(c.phi_z_group, 2), fixed(c.phi_t_net, 2), fixed(c.ratio, 3),
-                              ratio_status(c.ratio)});
+            joints.push_back({label(cx, c.frame), fixed(c.pu, 2),
+                              fill("{}×{} M{}", c.rows, c.per_row, fixed0(c.bolt_d)), "2×" + fixed0(c.plate_t) + " mm",
+                              fixed(c.z_bolt, 2) + ", " + c.mode, fixed(c.cg, 3), fixed(c.phi_z_group, 2),
+                              fixed(c.phi_t_net, 2), fixed(c.ratio, 3), ratio_status(c.ratio)});
     }
     table(out, cx,
           {"Elemen", "Pu ujung (kN)", "Baut", "Pelat sisi", "Z/baut (kN), mode", "Cg", "ΣZ′ (kN)", "Netto kayu (kN)",
@@ -316,9 +326,10 @@ void write_timber(std::string& out, const ReportContext& cx, const DesignResults
 
 void write_cold_formed(std::string& out, const ReportContext& cx, const DesignResults& d) {
     if (d.cold_formed_frames.empty()) return;
-    out += "<h3>8.5 Elemen baja ringan (gaya batang dan pemeriksaan)</h3><p>Rangka baja ringan didesain final oleh "
-           "pemasok sesuai SNI 7971:2013. Gaya batang selubung berikut diserahkan kepada pemasok; program juga "
-           "melakukan pemeriksaan profil C berbibir sebagai verifikasi.</p>";
+    out +=
+        "<h3>8.5 Elemen baja ringan (gaya batang dan pemeriksaan)</h3><p>Rangka baja ringan didesain final oleh "
+        "pemasok sesuai SNI 7971:2013. Gaya batang selubung berikut diserahkan kepada pemasok; program juga "
+        "melakukan pemeriksaan profil C berbibir sebagai verifikasi.</p>";
     const std::vector<const fea::ResultSet*> sets = design_combo_results(cx.project.combos, cx.analysis);
     TableRows rows;
     for (const std::size_t f : d.cold_formed_frames) {
@@ -337,21 +348,22 @@ void write_cold_formed(std::string& out, const ReportContext& cx, const DesignRe
     table(out, cx, {"Elemen", "Profil", "L (m)", "Tarik maks (kN)", "Tekan maks (kN)", "M maks (kNm)"},
           std::move(rows));
     if (d.cold_formed.empty()) return;
-    out += "<p><b>Pemeriksaan profil C berbibir</b> (SNI 7971:2013, pemeriksaan independen; desain final dan "
-           "sambungan oleh pemasok): lebar efektif badan, sayap berpengaku tepi dan bibir (§2.2, §2.4); tekan dengan "
-           "tekuk lentur, lentur-torsi dan distorsi (§3.4, φc = 0,85); lentur dengan penampang efektif, tekuk torsi "
-           "lateral dan distorsi (§3.3, φb = 0,9); geser badan (§3.3.4); kombinasi dengan pembesaran momen (§3.5). "
-           "Panjang efektif = panjang batang (tanpa pengekang antara). Untuk G550 dengan t &lt; 0,9 mm dipakai 75 % fy "
-           "dan fu (§1.5.1.5).</p>";
+    out +=
+        "<p><b>Pemeriksaan profil C berbibir</b> (SNI 7971:2013, pemeriksaan independen; desain final dan "
+        "sambungan oleh pemasok): lebar efektif badan, sayap berpengaku tepi dan bibir (§2.2, §2.4); tekan dengan "
+        "tekuk lentur, lentur-torsi dan distorsi (§3.4, φc = 0,85); lentur dengan penampang efektif, tekuk torsi "
+        "lateral dan distorsi (§3.3, φb = 0,9); geser badan (§3.3.4); kombinasi dengan pembesaran momen (§3.5). "
+        "Panjang efektif = panjang batang (tanpa pengekang antara). Untuk G550 dengan t &lt; 0,9 mm dipakai 75 % fy "
+        "dan fu (§1.5.1.5).</p>";
     TableRows checks;
     for (const ColdFormedDesign& c : d.cold_formed) {
         const bool comp = c.nc > 0.0;
-        checks.push_back({label(cx, c.frame),
-                          fill("{} ({}×{}×{}×{})", c.section_name, fixed0(c.h), fixed0(c.b), fixed(c.lip, 1), fixed(c.t, 2)),
-                          fixed0(c.fy), fixed(c.phi_nc, 2) + ", " + c.comp_mode, fixed(c.phi_mb, 3) + ", " + c.flex_mode,
-                          fixed(c.phi_vv, 2),
-                          fixed(comp ? c.nc : c.nt, 2) + (comp ? " tekan" : " tarik") + ", " + fixed(c.mu, 3),
-                          fixed(c.ratio, 3), ratio_status(c.ratio), c.note});
+        checks.push_back(
+            {label(cx, c.frame),
+             fill("{} ({}×{}×{}×{})", c.section_name, fixed0(c.h), fixed0(c.b), fixed(c.lip, 1), fixed(c.t, 2)),
+             fixed0(c.fy), fixed(c.phi_nc, 2) + ", " + c.comp_mode, fixed(c.phi_mb, 3) + ", " + c.flex_mode,
+             fixed(c.phi_vv, 2), fixed(comp ? c.nc : c.nt, 2) + (comp ? " tekan" : " tarik") + ", " + fixed(c.mu, 3),
+             fixed(c.ratio, 3), ratio_status(c.ratio), c.note});
     }
     table(out, cx,
           {"Elemen", "Profil (h×b×lip×t)", "fy (MPa)", "φNc (kN), mode", "φMb (kNm), mode", "φVv (kN)",

@@ -23,8 +23,10 @@ void raise_to_least(std::vector<double>& widths, const std::vector<double>& leas
     double deficit = 0.0, excess = 0.0;
     for (std::size_t c = 0; c < widths.size(); ++c) {
         const double l = c < least.size() ? least[c] : 0.0;
-        if (widths[c] < l) deficit += l - widths[c];
-        else excess += widths[c] - l;
+        if (widths[c] < l)
+            deficit += l - widths[c];
+        else
+            excess += widths[c] - l;
     }
     if (deficit <= 0.0 || deficit > excess) return;
     const double share = deficit / excess;

@@ -4,8 +4,8 @@
 // whatever unit the caller measures in.
 #pragma once
 
-#include "report/document.hpp"
 #include "document/pdf_fonts.hpp"
+#include "report/document.hpp"
 
 #include <cstddef>
 #include <vector>

@@ -29,9 +29,12 @@ constexpr paint::Stroke k_cut_outline{1.5f, {255, 90, 160, 255}};
 
 paint::Rgba kind_fill(const PArea& a, bool dark) {
     switch (a.kind) {
-        case AreaKind::Roof: return k_roof_fill;
-        case AreaKind::Wall: return k_wall_fill;
-        default: break;
+        case AreaKind::Roof:
+            return k_roof_fill;
+        case AreaKind::Wall:
+            return k_wall_fill;
+        default:
+            break;
     }
     if (a.shell) return k_shell_fill;
     return dark ? paint::Rgba{110, 140, 190, 38} : paint::Rgba{80, 120, 190, 40};
@@ -52,7 +55,8 @@ paint::Rgba area_fill(const ModelViewInput& in, std::size_t area) {
     paint::Rgba fill = kind_fill(a, in.dark_theme);
     if ((in.passfail_colours || in.ratio_colours || in.stress_results) && in.design) {
         const auto& slabs = in.design->slabs;
-        const auto it = std::find_if(slabs.begin(), slabs.end(), [area](const SlabDesign& d) { return d.area == area; });
+        const auto it =
+            std::find_if(slabs.begin(), slabs.end(), [area](const SlabDesign& d) { return d.area == area; });
         if (it != slabs.end()) fill = design_fill(it->ratio, in.passfail_colours);
     }
     if (flagged(in.sets.selected_areas, area)) fill = k_selected_fill;
@@ -74,7 +78,8 @@ void wall_openings(const Project& p, const PArea& a, const Camera& cam, paint::P
     const double lu = fea::norm(c[1] - c[0]), lv = fea::norm(c[3] - c[0]);
     if (!(lu > 1e-9 && lv > 1e-9)) return;
     for (const Opening& o : a.openings) {
-        const std::pair<double, double> uv[4] = {{o.x, o.sill}, {o.x + o.w, o.sill}, {o.x + o.w, o.sill + o.h}, {o.x, o.sill + o.h}};
+        const std::pair<double, double> uv[4] = {
+            {o.x, o.sill}, {o.x + o.w, o.sill}, {o.x + o.w, o.sill + o.h}, {o.x, o.sill + o.h}};
         std::vector<paint::Pt> poly;
         for (const auto& [u, v] : uv)
             if (const auto s = project_point(cam, quad_point(c, lu, lv, u, v))) poly.push_back(*s);
@@ -87,9 +92,15 @@ void section_cut_plane(const CutPlane& cut, const PaneScene& scene, paint::Paint
     const double c = cut.coord;
     std::array<Vec3, 4> q;
     switch (cut.axis) {
-        case 0: q = {Vec3{c, lo.y, lo.z}, {c, hi.y, lo.z}, {c, hi.y, hi.z}, {c, lo.y, hi.z}}; break;
-        case 1: q = {Vec3{lo.x, c, lo.z}, {hi.x, c, lo.z}, {hi.x, c, hi.z}, {lo.x, c, hi.z}}; break;
-        default: q = {Vec3{lo.x, lo.y, c}, {hi.x, lo.y, c}, {hi.x, hi.y, c}, {lo.x, hi.y, c}}; break;
+        case 0:
+            q = {Vec3{c, lo.y, lo.z}, {c, hi.y, lo.z}, {c, hi.y, hi.z}, {c, lo.y, hi.z}};
+            break;
+        case 1:
+            q = {Vec3{lo.x, c, lo.z}, {hi.x, c, lo.z}, {hi.x, c, hi.z}, {lo.x, c, hi.z}};
+            break;
+        default:
+            q = {Vec3{lo.x, lo.y, c}, {hi.x, lo.y, c}, {hi.x, hi.y, c}, {lo.x, hi.y, c}};
+            break;
     }
     std::vector<paint::Pt> poly;
     for (const Vec3& v : q)

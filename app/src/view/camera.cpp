@@ -18,10 +18,14 @@ Vec3 normalized(const Vec3& a) {
 
 Basis view_basis(const View& v) {
     switch (v.kind) {
-        case ViewKind::PlanXY: return {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
-        case ViewKind::ElevXZ: return {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
-        case ViewKind::ElevYZ: return {{0, 1, 0}, {0, 0, 1}, {-1, 0, 0}};
-        case ViewKind::ThreeD: break;
+        case ViewKind::PlanXY:
+            return {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
+        case ViewKind::ElevXZ:
+            return {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+        case ViewKind::ElevYZ:
+            return {{0, 1, 0}, {0, 0, 1}, {-1, 0, 0}};
+        case ViewKind::ThreeD:
+            break;
     }
     const double cy = std::cos(v.yaw), sy = std::sin(v.yaw), cp = std::cos(v.pitch), sp = std::sin(v.pitch);
     const Vec3 forward{-cy * cp, -sy * cp, -sp};
@@ -93,10 +97,18 @@ void fit_view(View& v, const Project& p, double aspect) { fit_view(v, model_boun
 void fit_view(View& v, const ModelBounds& b, double aspect) {
     const Vec3 m = 0.5 * (b.min + b.max);
     switch (v.kind) {
-        case ViewKind::ThreeD: v.target = m; break;
-        case ViewKind::PlanXY: v.target.x = m.x, v.target.y = m.y; break;
-        case ViewKind::ElevXZ: v.target.x = m.x, v.target.z = m.z; break;
-        case ViewKind::ElevYZ: v.target.y = m.y, v.target.z = m.z; break;
+        case ViewKind::ThreeD:
+            v.target = m;
+            break;
+        case ViewKind::PlanXY:
+            v.target.x = m.x, v.target.y = m.y;
+            break;
+        case ViewKind::ElevXZ:
+            v.target.x = m.x, v.target.z = m.z;
+            break;
+        case ViewKind::ElevYZ:
+            v.target.y = m.y, v.target.z = m.z;
+            break;
     }
     const Basis basis = view_basis(v);
     double hv = 0.0, hh = 0.0;
@@ -127,10 +139,14 @@ std::vector<double> plane_coords(const View& v, const Project& p) {
 
 double across_view(ViewKind kind, const Vec3& p) {
     switch (kind) {
-        case ViewKind::PlanXY: return p.z;
-        case ViewKind::ElevXZ: return p.y;
-        case ViewKind::ElevYZ: return p.x;
-        case ViewKind::ThreeD: break;
+        case ViewKind::PlanXY:
+            return p.z;
+        case ViewKind::ElevXZ:
+            return p.y;
+        case ViewKind::ElevYZ:
+            return p.x;
+        case ViewKind::ThreeD:
+            break;
     }
     return 0.0;
 }
@@ -140,10 +156,17 @@ std::optional<double> select_plane(View& v, std::span<const double> coords) {
     v.plane = std::min(v.plane, coords.size() - 1);
     const double value = coords[v.plane];
     switch (v.kind) {
-        case ViewKind::PlanXY: v.target.z = value; break;
-        case ViewKind::ElevXZ: v.target.y = value; break;
-        case ViewKind::ElevYZ: v.target.x = value; break;
-        case ViewKind::ThreeD: break;
+        case ViewKind::PlanXY:
+            v.target.z = value;
+            break;
+        case ViewKind::ElevXZ:
+            v.target.y = value;
+            break;
+        case ViewKind::ElevYZ:
+            v.target.x = value;
+            break;
+        case ViewKind::ThreeD:
+            break;
     }
     return value;
 }
@@ -156,10 +179,14 @@ bool box_select_test(const Camera& c, ScreenRect box, const Vec3& p) {
 WorkingPlane working_plane(ViewKind kind, std::optional<double> plane, const ModelBounds& bounds) {
     const double v = plane.value_or(0.0);
     switch (kind) {
-        case ViewKind::PlanXY: return {{0, 0, v}, {0, 0, 1}};
-        case ViewKind::ElevXZ: return {{0, v, 0}, {0, 1, 0}};
-        case ViewKind::ElevYZ: return {{v, 0, 0}, {1, 0, 0}};
-        case ViewKind::ThreeD: break;
+        case ViewKind::PlanXY:
+            return {{0, 0, v}, {0, 0, 1}};
+        case ViewKind::ElevXZ:
+            return {{0, v, 0}, {0, 1, 0}};
+        case ViewKind::ElevYZ:
+            return {{v, 0, 0}, {1, 0, 0}};
+        case ViewKind::ThreeD:
+            break;
     }
     return {{0, 0, bounds.min.z}, {0, 0, 1}};
 }
@@ -195,8 +222,10 @@ void orbit_view(View& v, paint::Pt drag) {
 void step_plane(View& v, bool page_up, bool page_down) {
     if (v.kind == ViewKind::ThreeD || !(page_up || page_down)) return;
     v.show_all_planes = false;
-    if (page_up) ++v.plane;
-    else if (v.plane > 0) --v.plane;
+    if (page_up)
+        ++v.plane;
+    else if (v.plane > 0)
+        --v.plane;
 }
 
 }  // namespace tavik

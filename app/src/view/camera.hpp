@@ -42,11 +42,11 @@ struct ScreenRect {
 
 // The projection of one pane for one frame.
 struct Camera {
-    ScreenRect rect;   // the pane's canvas
-    Vec3 right;        // screen-right unit vector
-    Vec3 up;           // screen-up unit vector
-    Vec3 forward;      // viewing direction unit vector
-    Vec3 target;       // m
+    ScreenRect rect;         // the pane's canvas
+    Vec3 right;              // screen-right unit vector
+    Vec3 up;                 // screen-up unit vector
+    Vec3 forward;            // viewing direction unit vector
+    Vec3 target;             // m
     double distance = 30.0;  // m
     double focal = 1.0;      // points: max(canvas height, 50) / (2 tan 0.4)
     bool ortho = false;
@@ -56,11 +56,11 @@ struct Basis {
     Vec3 right, up, forward;
 };
 
-inline constexpr double k_tan_half_fov = 0.4227932187381618;  // tan 0.4: half the 0.8 rad field
-inline constexpr double k_near_depth = 0.05;                  // m in front of a perspective eye
-inline constexpr double k_plane_tolerance = 0.001;            // m, on a view plane
+inline constexpr double k_tan_half_fov = 0.4227932187381618;              // tan 0.4: half the 0.8 rad field
+inline constexpr double k_near_depth = 0.05;                              // m in front of a perspective eye
+inline constexpr double k_plane_tolerance = 0.001;                        // m, on a view plane
 inline constexpr double k_min_distance = 0.2, k_max_distance = 100000.0;  // m, wheel limits
-inline constexpr double k_pitch_limit = 1.55;                 // rad
+inline constexpr double k_pitch_limit = 1.55;                             // rad
 
 Basis view_basis(const View& v);
 // The camera of a pane over its canvas rectangle, from the view as it stands.
@@ -73,8 +73,7 @@ Vec3 eye_of(const Camera& c);
 // Allocation-free; absent for a perspective point less than 0.05 m in front of the eye.
 std::optional<paint::Pt> project_point(const Camera& c, const Vec3& p);
 // The model point under a screen point on a plane; absent when the ray is parallel to it.
-std::optional<Vec3> unproject_to_plane(const Camera& c, paint::Pt pointer, const Vec3& plane_point,
-                                       const Vec3& normal);
+std::optional<Vec3> unproject_to_plane(const Camera& c, paint::Pt pointer, const Vec3& plane_point, const Vec3& normal);
 
 // Target and distance so that the model fills 80 % of the shorter fitting direction; clears
 // fit_pending. A plan or elevation view keeps its coordinate across the view.

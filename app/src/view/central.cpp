@@ -10,8 +10,8 @@ namespace tavik {
 std::size_t panes_shown(std::uint32_t pane_count) { return pane_count >= 1 && pane_count <= 3 ? pane_count : 4; }
 
 bool tool_has_hint(Tool tool) {
-    constexpr Tool hinted[] = {Tool::DrawFrame, Tool::QuickColumn,    Tool::GridBeam, Tool::PolygonArea,
-                               Tool::QuickArea, Tool::RectArea,       Tool::SecondaryBeams, Tool::XBracing};
+    constexpr Tool hinted[] = {Tool::DrawFrame, Tool::QuickColumn, Tool::GridBeam,       Tool::PolygonArea,
+                               Tool::QuickArea, Tool::RectArea,    Tool::SecondaryBeams, Tool::XBracing};
     return std::find(std::begin(hinted), std::end(hinted), tool) != std::end(hinted);
 }
 
@@ -39,7 +39,9 @@ CentralLayout central_layout(ScreenRect r, WorkflowTab tab, Tool tool, std::uint
     out.n_panes = panes_shown(pane_count);
     std::array<ScreenRect, 4> p{};
     switch (out.n_panes) {
-        case 1: p[0] = {left, top, r.x1, r.y1}; break;
+        case 1:
+            p[0] = {left, top, r.x1, r.y1};
+            break;
         case 2:
             p[0] = {left, top, xm0, r.y1};
             p[1] = {xm1, top, x1, r.y1};
@@ -150,15 +152,18 @@ void paint_sheet(const DrawingSet& set, std::size_t index, const SheetPreview& s
                 const paint::Pt m = map(pr.cx, pr.cy);
                 const float r = float(pr.radius) * k;
                 if (!point_in_grown(c, m, r)) break;
-                if (layer == "R-BAR" && r < 6.0f) paint::circle(out, m, std::max(r, 1.0f), colour, std::nullopt);
-                else paint::circle(out, m, r, std::nullopt, paint::Stroke{w, colour});
+                if (layer == "R-BAR" && r < 6.0f)
+                    paint::circle(out, m, std::max(r, 1.0f), colour, std::nullopt);
+                else
+                    paint::circle(out, m, r, std::nullopt, paint::Stroke{w, colour});
                 break;
             }
             case PrimKind::Text: {
                 const float size = std::min(float(pr.height) * k * 1.35f, 200.0f);
                 const paint::Pt at = map(pr.x, pr.y);
                 if (!(size >= 3.5f) || !point_in_grown(c, at, 400.0f)) break;
-                paint::Text t{at, pr.centred ? paint::Anchor::Center : paint::Anchor::LeftBottom, pr.text, size, colour};
+                paint::Text t{at, pr.centred ? paint::Anchor::Center : paint::Anchor::LeftBottom, pr.text, size,
+                              colour};
                 t.rotation = float(pr.rotation);
                 paint::add(out, std::move(t));
                 break;
@@ -173,14 +178,16 @@ void paint_sheet(const DrawingSet& set, std::size_t index, const SheetPreview& s
                 if (pr.points.size() < 3) break;
                 const paint::Pt p0 = map(pr.points[0][0], pr.points[0][1]);
                 for (std::size_t t = 2; t < pr.points.size(); ++t)
-                    paint::polygon(out, {p0, map(pr.points[t - 1][0], pr.points[t - 1][1]), map(pr.points[t][0], pr.points[t][1])},
-                                   colour, std::nullopt);
+                    paint::polygon(
+                        out, {p0, map(pr.points[t - 1][0], pr.points[t - 1][1]), map(pr.points[t][0], pr.points[t][1])},
+                        colour, std::nullopt);
                 break;
             }
         }
     }
-    const std::string caption = sheet.title + " · 1:" + fixed0(sheet.scale) + " · " + fixed0(sheet.width / sheet.scale) +
-                                "×" + fixed0(sheet.height / sheet.scale) + " mm · " + fixed0(double(s.zoom) * 100.0) + " %";
+    const std::string caption = sheet.title + " · 1:" + fixed0(sheet.scale) + " · " +
+                                fixed0(sheet.width / sheet.scale) + "×" + fixed0(sheet.height / sheet.scale) +
+                                " mm · " + fixed0(double(s.zoom) * 100.0) + " %";
     paint::text(out, {c.x0 + 10.0f, c.y1 - 8.0f}, paint::Anchor::LeftBottom, caption, 12.0f, {60, 70, 85, 255});
     paint::text(out, {c.x1 - 10.0f, c.y1 - 8.0f}, paint::Anchor::RightBottom,
                 english ? "wheel: zoom · drag: pan · double-click: fit"

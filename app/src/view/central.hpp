@@ -21,9 +21,9 @@ namespace tavik {
 // The six workflow stages, in the order of the workflow bar.
 enum class WorkflowTab : std::uint8_t { Model = 0, Loads = 1, Validation = 2, Analysis = 3, Review = 4, Report = 5 };
 inline constexpr std::size_t k_n_tabs = 6;
-inline constexpr std::array<WorkflowTab, k_n_tabs> k_workflow_tabs{WorkflowTab::Model,    WorkflowTab::Loads,
+inline constexpr std::array<WorkflowTab, k_n_tabs> k_workflow_tabs{WorkflowTab::Model,      WorkflowTab::Loads,
                                                                    WorkflowTab::Validation, WorkflowTab::Analysis,
-                                                                   WorkflowTab::Review,   WorkflowTab::Report};
+                                                                   WorkflowTab::Review,     WorkflowTab::Report};
 inline constexpr paint::Rgba k_active_outline{60, 130, 230, 255};
 
 struct PaneRects {
@@ -39,7 +39,7 @@ struct CentralLayout {
     bool sheets = false;                    // REPORT & DRAWINGS: the sheet or report area only
     std::size_t n_panes = 0;
     std::array<PaneRects, 4> panes{};
-    std::optional<std::size_t> outlined;    // the active pane, outlined when more than one is shown
+    std::optional<std::size_t> outlined;  // the active pane, outlined when more than one is shown
 };
 
 // Panes laid out: 1, 2, 3, any other count 4.
@@ -55,20 +55,20 @@ using LayerPenFn = LayerPen (*)(std::string_view layer);
 LayerPen fallback_pen(std::string_view layer);
 
 struct SheetPreview {
-    std::optional<std::size_t> sheet;   // none: the report area
-    std::uint64_t fingerprint = 0;      // of the cached drawing set
-    paint::Pt pan;                      // points, sheet centre from the area centre
-    float zoom = 1.0f;                  // over the whole-sheet scale, 0.5..40
-    bool reset_view = false;            // whole sheet at the next paint
+    std::optional<std::size_t> sheet;  // none: the report area
+    std::uint64_t fingerprint = 0;     // of the cached drawing set
+    paint::Pt pan;                     // points, sheet centre from the area centre
+    float zoom = 1.0f;                 // over the whole-sheet scale, 0.5..40
+    bool reset_view = false;           // whole sheet at the next paint
 };
 
 // The area's pointer input for one frame.
 struct SheetInput {
     bool hovered = false;
-    bool dragged = false;          // any button
+    bool dragged = false;  // any button
     paint::Pt drag_delta;
-    bool double_click = false;     // primary
-    float scroll = 0.0f;           // points
+    bool double_click = false;  // primary
+    float scroll = 0.0f;        // points
     std::optional<paint::Pt> pointer;
 };
 
@@ -79,7 +79,7 @@ float sheet_pixels_per_unit(const Sheet& sheet, ScreenRect area, float zoom);
 paint::Pt sheet_to_screen(const Sheet& sheet, paint::Pt centre, float k, double x, double y);
 // Background, shadow, sheet, its primitives with culling (texts turned by their rotation),
 // caption and hint.
-void paint_sheet(const DrawingSet& set, std::size_t sheet, const SheetPreview& s, ScreenRect area,
-                 LayerPenFn pen, bool english, paint::Painter& out);
+void paint_sheet(const DrawingSet& set, std::size_t sheet, const SheetPreview& s, ScreenRect area, LayerPenFn pen,
+                 bool english, paint::Painter& out);
 
 }  // namespace tavik

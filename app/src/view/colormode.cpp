@@ -50,10 +50,14 @@ const Material* material_of(const Project& p, const FrameSection& s) {
 std::string grade_key(const Material* m) {
     if (!m) return "";
     switch (m->kind) {
-        case MaterialKind::Concrete: return "fc' " + fixed(m->strength / 1000.0, 0) + " MPa";
-        case MaterialKind::Steel: return "fy " + fixed(m->strength / 1000.0, 0) + " MPa";
-        case MaterialKind::Timber: return m->name + " (Ew " + fixed(m->e / 1000.0, 0) + " MPa)";
-        case MaterialKind::Other: break;
+        case MaterialKind::Concrete:
+            return "fc' " + fixed(m->strength / 1000.0, 0) + " MPa";
+        case MaterialKind::Steel:
+            return "fy " + fixed(m->strength / 1000.0, 0) + " MPa";
+        case MaterialKind::Timber:
+            return m->name + " (Ew " + fixed(m->e / 1000.0, 0) + " MPa)";
+        case MaterialKind::Other:
+            break;
     }
     return m->name;
 }
@@ -78,10 +82,14 @@ std::string color_key(const Project& p, ColorMode mode, std::size_t frame) {
     const FrameSection* s = section_of(p, frame);
     if (!s) return "";
     switch (mode) {
-        case ColorMode::Section: return s->name;
-        case ColorMode::MaterialGrade: return grade_key(material_of(p, *s));
-        case ColorMode::Size: return size_key(*s);
-        default: return "";
+        case ColorMode::Section:
+            return s->name;
+        case ColorMode::MaterialGrade:
+            return grade_key(material_of(p, *s));
+        case ColorMode::Size:
+            return size_key(*s);
+        default:
+            return "";
     }
 }
 
@@ -104,10 +112,22 @@ double size_key_order(std::string_view key) {
 namespace {
 
 constexpr std::array<paint::Rgba, 16> k_legend_palette{{
-    {86, 156, 214, 255}, {230, 126, 34, 255}, {46, 204, 113, 255}, {231, 76, 60, 255},
-    {155, 89, 182, 255}, {241, 196, 15, 255}, {26, 188, 156, 255}, {236, 112, 160, 255},
-    {149, 165, 166, 255}, {52, 152, 219, 255}, {211, 84, 0, 255}, {39, 174, 96, 255},
-    {192, 57, 43, 255}, {142, 68, 173, 255}, {243, 156, 18, 255}, {22, 160, 133, 255},
+    {86, 156, 214, 255},
+    {230, 126, 34, 255},
+    {46, 204, 113, 255},
+    {231, 76, 60, 255},
+    {155, 89, 182, 255},
+    {241, 196, 15, 255},
+    {26, 188, 156, 255},
+    {236, 112, 160, 255},
+    {149, 165, 166, 255},
+    {52, 152, 219, 255},
+    {211, 84, 0, 255},
+    {39, 174, 96, 255},
+    {192, 57, 43, 255},
+    {142, 68, 173, 255},
+    {243, 156, 18, 255},
+    {22, 160, 133, 255},
 }};
 
 // One class of a fixed-row mode: its colour and its legend key.
@@ -150,10 +170,14 @@ std::size_t kind_class(const Project& p, std::size_t f) {
     const Material* m = s ? material_of(p, *s) : nullptr;
     if (!m) return 3;
     switch (m->kind) {
-        case MaterialKind::Concrete: return 0;
-        case MaterialKind::Steel: return 1;
-        case MaterialKind::Timber: return 2;
-        case MaterialKind::Other: break;
+        case MaterialKind::Concrete:
+            return 0;
+        case MaterialKind::Steel:
+            return 1;
+        case MaterialKind::Timber:
+            return 2;
+        case MaterialKind::Other:
+            break;
     }
     return 3;
 }
@@ -166,9 +190,12 @@ std::size_t fixity_class(const PFrame& fr) {
 std::size_t role_class(const Project& p, std::size_t f) {
     if (p.frames[f].truss) return 3;
     switch (frame_role(p, f)) {
-        case Role::Column: return 0;
-        case Role::Bracing: return 2;
-        default: return 1;
+        case Role::Column:
+            return 0;
+        case Role::Bracing:
+            return 2;
+        default:
+            return 1;
     }
 }
 
@@ -246,27 +273,34 @@ void by_ratio(const Project& p, std::span<const double> ratios, Lang lang, Membe
 
 }  // namespace
 
-MemberColours member_colours(const Project& p, ColorMode mode, std::span<const double> ratios, bool dark,
-                             Lang lang) {
+MemberColours member_colours(const Project& p, ColorMode mode, std::span<const double> ratios, bool dark, Lang lang) {
     MemberColours mc;
     mc.colours.assign(p.frames.size(), default_member_colour(dark));
     switch (mode) {
         case ColorMode::Section:
         case ColorMode::MaterialGrade:
-        case ColorMode::Size: by_key(p, mode, mc); break;
+        case ColorMode::Size:
+            by_key(p, mode, mc);
+            break;
         case ColorMode::MaterialType:
-            by_class(p, k_kind_rows, [&p](std::size_t f) { return kind_class(p, f); }, lang, mc);
+            by_class(
+                p, k_kind_rows, [&p](std::size_t f) { return kind_class(p, f); }, lang, mc);
             break;
         case ColorMode::EndFixity:
-            by_class(p, k_fixity_rows, [&p](std::size_t f) { return fixity_class(p.frames[f]); }, lang, mc);
+            by_class(
+                p, k_fixity_rows, [&p](std::size_t f) { return fixity_class(p.frames[f]); }, lang, mc);
             break;
         case ColorMode::Role:
-            by_class(p, k_role_rows, [&p](std::size_t f) { return role_class(p, f); }, lang, mc);
+            by_class(
+                p, k_role_rows, [&p](std::size_t f) { return role_class(p, f); }, lang, mc);
             break;
         case ColorMode::DesignStatus:
-            by_class(p, k_status_rows, [ratios](std::size_t f) { return status_class(ratios, f); }, lang, mc);
+            by_class(
+                p, k_status_rows, [ratios](std::size_t f) { return status_class(ratios, f); }, lang, mc);
             break;
-        case ColorMode::DesignRatio: by_ratio(p, ratios, lang, mc); break;
+        case ColorMode::DesignRatio:
+            by_ratio(p, ratios, lang, mc);
+            break;
         case ColorMode::Default:
         default:
             for (std::size_t f = 0; f < p.frames.size(); ++f)

@@ -21,8 +21,15 @@ namespace tavik {
 
 // The colour modes as the App holds them.
 enum class ColorMode : std::uint8_t {
-    Default = 0, Section = 1, MaterialGrade = 2, MaterialType = 3, Size = 4,
-    EndFixity = 5, Role = 6, DesignStatus = 7, DesignRatio = 8
+    Default = 0,
+    Section = 1,
+    MaterialGrade = 2,
+    MaterialType = 3,
+    Size = 4,
+    EndFixity = 5,
+    Role = 6,
+    DesignStatus = 7,
+    DesignRatio = 8
 };
 inline constexpr std::size_t k_n_color_modes = 9;
 

@@ -143,11 +143,20 @@ void paint_shell_contours(const ModelViewInput& in, const PaneScene& scene, pain
         bool visible = true;
         for (std::size_t c = 0; c < 4 && visible; ++c) {
             const std::size_t n = ao.model.shells[row.shell].joints[c];
-            if (n >= nodes.size()) { visible = false; break; }
+            if (n >= nodes.size()) {
+                visible = false;
+                break;
+            }
             const Vec3& pos = nodes[n].pos;
-            if (filter && !(std::fabs(across_view(scene.kind, pos) - plane) < k_plane_tolerance)) { visible = false; break; }
+            if (filter && !(std::fabs(across_view(scene.kind, pos) - plane) < k_plane_tolerance)) {
+                visible = false;
+                break;
+            }
             const auto s = project_point(scene.camera, pos);
-            if (!s) { visible = false; break; }
+            if (!s) {
+                visible = false;
+                break;
+            }
             pts[c] = *s;
         }
         if (!visible) continue;
@@ -162,7 +171,8 @@ void paint_shell_contours(const ModelViewInput& in, const PaneScene& scene, pain
             const double mean = (row.corners[0] + row.corners[1] + row.corners[2] + row.corners[3]) / 4.0;
             const paint::Pt at{(pts[0].x + pts[1].x + pts[2].x + pts[3].x) / 4.0f,
                                (pts[0].y + pts[1].y + pts[2].y + pts[3].y) / 4.0f};
-            labels.push_back({at, paint::Anchor::Center, format_number(mean * factor), scene.text_size - 2.0f, value_colour});
+            labels.push_back(
+                {at, paint::Anchor::Center, format_number(mean * factor), scene.text_size - 2.0f, value_colour});
         }
     }
     if (!mesh.vertices.empty()) paint::add(out, std::move(mesh));
@@ -189,7 +199,8 @@ void paint_shell_contours(const ModelViewInput& in, const PaneScene& scene, pain
         }
     }
     paint::add(out, std::move(bar));
-    paint::rect(out, {R - 90.0f, T + 70.0f}, {R - 74.0f, T + 250.0f}, 0.0f, std::nullopt, paint::Stroke{1.0f, k_bar_outline});
+    paint::rect(out, {R - 90.0f, T + 70.0f}, {R - 74.0f, T + 250.0f}, 0.0f, std::nullopt,
+                paint::Stroke{1.0f, k_bar_outline});
     paint::text(out, {R - 94.0f, T + 48.0f}, paint::Anchor::LeftBottom,
                 std::string(contour_component_name(component)) + " [" + unit + "]", scene.text_size, text_colour);
     for (int i = 0; i <= 4; ++i)

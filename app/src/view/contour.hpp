@@ -15,7 +15,7 @@
 
 namespace tavik {
 
-inline constexpr std::size_t k_n_contour_components = 9;  // Nx Ny Nxy Mx My Mxy Vx Vy Uz
+inline constexpr std::size_t k_n_contour_components = 9;   // Nx Ny Nxy Mx My Mxy Vx Vy Uz
 inline constexpr std::size_t k_contour_value_limit = 300;  // elements; more show no values
 inline constexpr std::size_t k_mesh_vertex_limit = 65536;  // vertices of one painter mesh
 

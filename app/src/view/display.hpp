@@ -12,7 +12,17 @@ namespace tavik {
 enum class ViewMode : std::uint8_t { Model = 0, Loads = 1, Results = 2 };
 
 enum class ResultView : std::uint8_t {
-    None = 0, Deformation = 1, N = 2, V2 = 3, V3 = 4, T = 5, M2 = 6, M3 = 7, Stress = 8, Mode = 9, Reactions = 10
+    None = 0,
+    Deformation = 1,
+    N = 2,
+    V2 = 3,
+    V3 = 4,
+    T = 5,
+    M2 = 6,
+    M3 = 7,
+    Stress = 8,
+    Mode = 9,
+    Reactions = 10
 };
 inline constexpr std::size_t k_n_result_views = 11;
 
@@ -21,7 +31,7 @@ struct ResultDisplay {
     std::size_t mode = 0;          // zero-based mode of the Mode view
     float scale = 1.0f;            // user factor on deformations and diagrams
     bool animate = false;
-    bool values = true;            // value labels on the force diagrams and contours
+    bool values = true;  // value labels on the force diagrams and contours
     bool highlight_critical = true;
     ResultView view = ResultView::None;
     std::optional<std::size_t> contour;  // shell contour component 0 … 8

@@ -21,7 +21,9 @@ Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
 Pt operator*(float s, Pt a) { return {s * a.x, s * a.y}; }
 
 paint::Rgba grid_colour(bool dark) { return dark ? paint::Rgba{120, 135, 160, 255} : paint::Rgba{120, 130, 150, 255}; }
-paint::Rgba plan_line_colour(bool dark) { return dark ? paint::Rgba{70, 80, 95, 255} : paint::Rgba{170, 178, 190, 255}; }
+paint::Rgba plan_line_colour(bool dark) {
+    return dark ? paint::Rgba{70, 80, 95, 255} : paint::Rgba{170, 178, 190, 255};
+}
 
 double diagonal(const ModelBounds& b) { return fea::norm(b.max - b.min); }
 
@@ -56,7 +58,8 @@ void ground_grid(const PaneScene& scene, bool dark, paint::Painter& out) {
 
 void bubble_3d(Pt at, std::string label, bool dark, paint::Painter& out) {
     const paint::Rgba c = grid_colour(dark);
-    paint::circle(out, at, 9.0f, dark ? paint::Rgba{25, 30, 38, 255} : paint::Rgba{255, 255, 255, 255}, paint::Stroke{1.2f, c});
+    paint::circle(out, at, 9.0f, dark ? paint::Rgba{25, 30, 38, 255} : paint::Rgba{255, 255, 255, 255},
+                  paint::Stroke{1.2f, c});
     paint::text(out, at, paint::Anchor::Center, std::move(label), 10.0f, c);
 }
 
@@ -96,7 +99,8 @@ void aux_grids(const Project& p, const PaneScene& scene, bool dark, paint::Paint
                 screen.push_back(*s);
             }
             if (screen.size() != line.size()) continue;  // a point behind the eye drops the polyline
-            for (std::size_t k = 0; k + 1 < screen.size(); ++k) paint::dashed(out, {screen[k], screen[k + 1]}, 6.0f, 4.0f, st);
+            for (std::size_t k = 0; k + 1 < screen.size(); ++k)
+                paint::dashed(out, {screen[k], screen[k + 1]}, 6.0f, 4.0f, st);
         }
 }
 
@@ -106,7 +110,8 @@ void axis_triad(const PaneScene& scene, paint::Painter& out) {
     const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const Pt o{scene.rect.x0 + 40.0f, scene.rect.y1 - 40.0f};
     for (int k = 0; k < 3; ++k) {
-        const Pt d{float(fea::dot(axes[k], scene.camera.right) * 25.0), float(-fea::dot(axes[k], scene.camera.up) * 25.0)};
+        const Pt d{float(fea::dot(axes[k], scene.camera.right) * 25.0),
+                   float(-fea::dot(axes[k], scene.camera.up) * 25.0)};
         paint::line(out, o, o + d, {2.0f, k_colours[k]});
         paint::text(out, o + 1.25f * d, paint::Anchor::Center, k_letters[k], 10.0f, k_colours[k]);
     }
@@ -120,19 +125,26 @@ struct PlanLists {
 
 PlanLists plan_lists(const PaneScene& scene) {
     switch (scene.kind) {
-        case ViewKind::PlanXY: return {scene.grid.x, scene.grid.y};
-        case ViewKind::ElevXZ: return {scene.grid.x, scene.levels};
-        case ViewKind::ElevYZ: return {scene.grid.y, scene.levels};
-        case ViewKind::ThreeD: break;
+        case ViewKind::PlanXY:
+            return {scene.grid.x, scene.grid.y};
+        case ViewKind::ElevXZ:
+            return {scene.grid.x, scene.levels};
+        case ViewKind::ElevYZ:
+            return {scene.grid.y, scene.levels};
+        case ViewKind::ThreeD:
+            break;
     }
     return {};
 }
 
 Vec3 plan_point(ViewKind kind, double h, double v, double plane) {
     switch (kind) {
-        case ViewKind::ElevXZ: return {h, plane, v};
-        case ViewKind::ElevYZ: return {plane, h, v};
-        default: return {h, v, plane};
+        case ViewKind::ElevXZ:
+            return {h, plane, v};
+        case ViewKind::ElevYZ:
+            return {plane, h, v};
+        default:
+            return {h, v, plane};
     }
 }
 
@@ -159,7 +171,9 @@ void plan_grids(const ModelViewInput& in, const PaneScene& scene, paint::Painter
     const std::vector<std::string> h_labels = grid_labels(p, scene.grid, scene.kind == ViewKind::ElevYZ ? 1 : 0);
     const std::vector<std::string> v_labels =
         scene.kind == ViewKind::PlanXY ? grid_labels(p, scene.grid, 1) : level_names(p, lists.v);
-    const auto at = [&](double h, double v) { return project_point(scene.camera, plan_point(scene.kind, h, v, plane)); };
+    const auto at = [&](double h, double v) {
+        return project_point(scene.camera, plan_point(scene.kind, h, v, plane));
+    };
 
     for (std::size_t i = 0; i < lists.h.size(); ++i) {
         const auto a = at(lists.h[i], v0), b = at(lists.h[i], v1);
@@ -183,7 +197,8 @@ void plan_grids(const ModelViewInput& in, const PaneScene& scene, paint::Painter
             std::string name = v_labels[j];
             // 7 points a character keeps the name inside the pane
             const float right = std::max(a->x - 4.0f, r.x0 + 6.0f + 7.0f * float(utf8_chars(name)));
-            paint::text(out, {right, a->y - 7.0f}, paint::Anchor::RightCenter, std::move(name), 10.0f, scene.text_colour);
+            paint::text(out, {right, a->y - 7.0f}, paint::Anchor::RightCenter, std::move(name), 10.0f,
+                        scene.text_colour);
         }
     }
     if (!in.flags.grid_dimensions) return;

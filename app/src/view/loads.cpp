@@ -24,7 +24,7 @@ constexpr paint::Rgba k_unloaded_member{235, 60, 160, 170};
 constexpr paint::Rgba k_unloaded_area{235, 60, 160, 45};
 constexpr paint::Rgba k_unloaded_text{235, 60, 160, 255};
 constexpr double k_default_unit_weight = 24.0;  // kN/m³
-constexpr double k_min_member = 1e-9;          // m
+constexpr double k_min_member = 1e-9;           // m
 
 paint::Pt operator+(paint::Pt a, paint::Pt b) { return {a.x + b.x, a.y + b.y}; }
 paint::Pt operator-(paint::Pt a, paint::Pt b) { return {a.x - b.x, a.y - b.y}; }
@@ -78,7 +78,8 @@ std::uint64_t roof_key(const Project& p, const RoofDef& d) {
     hash_geometry(h, p);
     for (bool b : {d.enabled, d.wind, d.high_at_max}) h.add(b);
     for (std::size_t v : {d.form, d.ridge, d.cover, d.frame, d.rain}) h.add(v);
-    for (double v : {d.slope_deg, d.spacing, d.overhang, d.cover_q, d.frame_q, d.ceiling_q, d.me_q, d.rain_head}) h.add(v);
+    for (double v : {d.slope_deg, d.spacing, d.overhang, d.cover_q, d.frame_q, d.ceiling_q, d.me_q, d.rain_head})
+        h.add(v);
     const WindSettings& w = p.wind;
     for (double v : {w.v, w.kd, w.kzt, w.ke, w.g, w.cf_open}) h.add(v);
     for (bool b : {w.enclosed, w.dir_x, w.dir_y, w.make_combos, w.auto_, w.enabled}) h.add(b);
@@ -152,21 +153,33 @@ void paint_roof(const ModelViewInput& in, const PaneScene& scene, paint::Painter
     for (const RoofSupportRow& s : cache.roof->supports) {
         double v = 0.0;
         switch (c.kind) {
-        case CaseKind::Dead:
-        case CaseKind::SuperDead: v = targets.dead == active ? s.dead : 0.0; break;
-        case CaseKind::RoofLive: v = targets.live == active ? s.live : 0.0; break;
-        case CaseKind::Rain: v = targets.rain == active ? s.rain : 0.0; break;
-        case CaseKind::Wind: v = c.name == "WX" ? s.wx_vertical : c.name == "WY" ? s.wy_vertical : 0.0; break;
-        default: break;
+            case CaseKind::Dead:
+            case CaseKind::SuperDead:
+                v = targets.dead == active ? s.dead : 0.0;
+                break;
+            case CaseKind::RoofLive:
+                v = targets.live == active ? s.live : 0.0;
+                break;
+            case CaseKind::Rain:
+                v = targets.rain == active ? s.rain : 0.0;
+                break;
+            case CaseKind::Wind:
+                v = c.name == "WX" ? s.wx_vertical : c.name == "WY" ? s.wy_vertical : 0.0;
+                break;
+            default:
+                break;
         }
         if (!(std::fabs(v) >= 1e-9)) continue;
         const auto at = project_point(scene.camera, {s.x, s.y, s.z});
         if (!at) continue;
         const paint::Pt top = *at + paint::Pt{0.0f, -26.0f};
-        if (v > 0.0) draw_arrow(out, *at, top, k_roof_load, 1.3f);
-        else draw_arrow(out, top, *at, k_roof_load, 1.3f);
+        if (v > 0.0)
+            draw_arrow(out, *at, top, k_roof_load, 1.3f);
+        else
+            draw_arrow(out, top, *at, k_roof_load, 1.3f);
         if (in.loads.values)
-            labels.place(out, *at + paint::Pt{0.0f, -29.9f}, paint::Anchor::CenterBottom, fixed(v, 2), size, k_roof_load);
+            labels.place(out, *at + paint::Pt{0.0f, -29.9f}, paint::Anchor::CenterBottom, fixed(v, 2), size,
+                         k_roof_load);
     }
 }
 
@@ -177,13 +190,20 @@ struct MemberGeometry {
 
 Vec3 load_dir_vector(const fea::LocalAxes& ax, LoadDir d) {
     switch (d) {
-    case LoadDir::Local1: return ax.x;
-    case LoadDir::Local2: return ax.y;
-    case LoadDir::Local3: return ax.z;
-    case LoadDir::GlobalX: return {1, 0, 0};
-    case LoadDir::GlobalY: return {0, 1, 0};
-    case LoadDir::GlobalZ: return {0, 0, 1};
-    case LoadDir::Gravity: break;
+        case LoadDir::Local1:
+            return ax.x;
+        case LoadDir::Local2:
+            return ax.y;
+        case LoadDir::Local3:
+            return ax.z;
+        case LoadDir::GlobalX:
+            return {1, 0, 0};
+        case LoadDir::GlobalY:
+            return {0, 1, 0};
+        case LoadDir::GlobalZ:
+            return {0, 0, 1};
+        case LoadDir::Gravity:
+            break;
     }
     return {0, 0, -1};
 }
@@ -206,8 +226,10 @@ void paint_distributed(const ModelViewInput& in, const PaneScene& scene, paint::
         if (!tip) continue;
         const float len = float(std::fabs(w) / W) * height;
         paint::Pt tail;
-        if (!dir) tail = *tip + paint::Pt{0.0f, -len};
-        else tail = *tip - (w < 0.0 ? -len : len) * *dir;
+        if (!dir)
+            tail = *tip + paint::Pt{0.0f, -len};
+        else
+            tail = *tip - (w < 0.0 ? -len : len) * *dir;
         draw_arrow(out, *tip, tail, k_member_load, 1.0f);
         tails.push_back(tail);
     }
@@ -263,13 +285,28 @@ bool LabelPlacer::place(paint::Painter& out, paint::Pt at, paint::Anchor anchor,
     const paint::Pt s = paint::text_size(out, text, size);
     float x = at.x, y = at.y;
     switch (anchor) {
-    case paint::Anchor::CenterTop: case paint::Anchor::Center: case paint::Anchor::CenterBottom: x -= s.x / 2.0f; break;
-    case paint::Anchor::RightTop: case paint::Anchor::RightCenter: case paint::Anchor::RightBottom: x -= s.x; break;
-    default: break;
+        case paint::Anchor::CenterTop:
+        case paint::Anchor::Center:
+        case paint::Anchor::CenterBottom:
+            x -= s.x / 2.0f;
+            break;
+        case paint::Anchor::RightTop:
+        case paint::Anchor::RightCenter:
+        case paint::Anchor::RightBottom:
+            x -= s.x;
+            break;
+        default:
+            break;
     }
     switch (anchor) {
-    case paint::Anchor::LeftBottom: case paint::Anchor::CenterBottom: case paint::Anchor::RightBottom: y -= s.y; break;
-    default: y -= s.y / 2.0f; break;
+        case paint::Anchor::LeftBottom:
+        case paint::Anchor::CenterBottom:
+        case paint::Anchor::RightBottom:
+            y -= s.y;
+            break;
+        default:
+            y -= s.y / 2.0f;
+            break;
     }
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     const Box b{x - 1.0f, y - 1.0f, x + s.x + 1.0f, y + s.y + 1.0f};
@@ -346,15 +383,19 @@ void paint_loads(const ModelViewInput& in, PaneScene& scene, paint::Painter& out
         // member loads
         double W = 1e-9;
         for (const FrameLoadEntry& e : c.frame_loads)
-            if (const auto* d = std::get_if<DistributedLoad>(&e.load)) W = std::max({W, std::fabs(d->wa), std::fabs(d->wb)});
+            if (const auto* d = std::get_if<DistributedLoad>(&e.load))
+                W = std::max({W, std::fabs(d->wa), std::fabs(d->wb)});
         for (const FrameLoadEntry& e : c.frame_loads) {
             if (e.frame < member_loaded.size()) member_loaded[e.frame] = 1;
-            if (e.frame >= p.frames.size() || e.frame >= scene.member_mask.size() || !scene.member_mask[e.frame]) continue;
+            if (e.frame >= p.frames.size() || e.frame >= scene.member_mask.size() || !scene.member_mask[e.frame])
+                continue;
             const PFrame& fr = p.frames[e.frame];
             const MemberGeometry g{p.joints[fr.i].pos, p.joints[fr.j].pos,
                                    fea::frame_local_axes(p.joints[fr.i].pos, p.joints[fr.j].pos, fr.beta)};
-            if (const auto* d = std::get_if<DistributedLoad>(&e.load)) paint_distributed(in, scene, out, labels, prefix, g, *d, W);
-            else if (const auto* pl = std::get_if<PointLoad>(&e.load)) paint_point(in, scene, out, labels, prefix, g, *pl);
+            if (const auto* d = std::get_if<DistributedLoad>(&e.load))
+                paint_distributed(in, scene, out, labels, prefix, g, *d, W);
+            else if (const auto* pl = std::get_if<PointLoad>(&e.load))
+                paint_point(in, scene, out, labels, prefix, g, *pl);
         }
         // joint loads; moments are not drawn
         for (const JointLoad& jl : c.joint_loads) {
@@ -385,13 +426,16 @@ void paint_loads(const ModelViewInput& in, PaneScene& scene, paint::Painter& out
             for (std::size_t j : ar.joints) {
                 const auto at = project_point(cam, C + 0.5 * (p.joints[j].pos - C));
                 if (!at) continue;
-                if (down) draw_arrow(out, *at, *at - 30.0f * *down, k_area_load, 1.2f);
-                else paint::circle(out, *at, 3.0f, std::nullopt, paint::Stroke{1.0f, k_area_load});
+                if (down)
+                    draw_arrow(out, *at, *at - 30.0f * *down, k_area_load, 1.2f);
+                else
+                    paint::circle(out, *at, 3.0f, std::nullopt, paint::Stroke{1.0f, k_area_load});
             }
             if (in.loads.values)
                 if (const auto at = project_point(cam, C))
                     labels.place(out, *at, paint::Anchor::Center,
-                                 prefix + format_number(al.value * pressure_factor) + " " + pressure_unit, size, k_area_load);
+                                 prefix + format_number(al.value * pressure_factor) + " " + pressure_unit, size,
+                                 k_area_load);
         }
         // slab self weight
         if (c.self_weight != 0.0)
@@ -422,8 +466,8 @@ void paint_loads(const ModelViewInput& in, PaneScene& scene, paint::Painter& out
                 const auto add = [&](std::size_t area, double q) {
                     if (area >= p.areas.size()) return;
                     const PArea& ar = p.areas[area];
-                    if (ar.joints.size() < 3 ||
-                        std::any_of(ar.joints.begin(), ar.joints.end(), [&](std::size_t j) { return j >= p.joints.size(); }))
+                    if (ar.joints.size() < 3 || std::any_of(ar.joints.begin(), ar.joints.end(),
+                                                            [&](std::size_t j) { return j >= p.joints.size(); }))
                         return;
                     AreaEdgeLoads e = area_load_to_edges(p, grid, area, q);
                     dst.insert(dst.end(), e.loads.begin(), e.loads.end());

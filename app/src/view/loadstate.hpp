@@ -26,7 +26,8 @@ struct LabelPlacer {
     float cell = 64.0f;  // points
     void clear();
     // Drawn (true) or dropped. The anchor's vertical part is bottom, centre or top (as left-top).
-    bool place(paint::Painter& out, paint::Pt at, paint::Anchor anchor, std::string text, float size, paint::Rgba colour);
+    bool place(paint::Painter& out, paint::Pt at, paint::Anchor anchor, std::string text, float size,
+               paint::Rgba colour);
 };
 
 // The per-pane memory of the load stage: the roof and the slab distribution kept while their

@@ -9,7 +9,8 @@
 namespace tavik {
 
 paint::Rgba selection_colour(ColorMode color_mode) {
-    return color_mode == ColorMode::DesignStatus || color_mode == ColorMode::DesignRatio ? k_selection_colour_design : k_selection_colour;
+    return color_mode == ColorMode::DesignStatus || color_mode == ColorMode::DesignRatio ? k_selection_colour_design
+                                                                                         : k_selection_colour;
 }
 
 paint::Rgba faded_member(paint::Rgba c) {
@@ -65,7 +66,8 @@ void paint_members(const ModelViewInput& in, const PaneScene& scene, paint::Pain
         const PFrame& fr = p.frames[f];
         const paint::Pt a = *scene.joints[fr.i], b = *scene.joints[fr.j];
         // 1. colour and width
-        paint::Rgba colour = f < scene.member_colours.size() ? scene.member_colours[f] : default_member_colour(in.dark_theme);
+        paint::Rgba colour =
+            f < scene.member_colours.size() ? scene.member_colours[f] : default_member_colour(in.dark_theme);
         float width = 1.8f;
         bool faded = false;
         if (flagged(in.sets.selected_frames, f)) {
@@ -109,8 +111,7 @@ void paint_members(const ModelViewInput& in, const PaneScene& scene, paint::Pain
             }
         }
         // 5. local axes
-        if (in.flags.local_axes)
-            local_axis_arrows(scene.camera, p.joints[fr.i].pos, p.joints[fr.j].pos, fr.beta, out);
+        if (in.flags.local_axes) local_axis_arrows(scene.camera, p.joints[fr.i].pos, p.joints[fr.j].pos, fr.beta, out);
     }
 }
 

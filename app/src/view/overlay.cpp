@@ -20,9 +20,9 @@ struct KindUnit {
     QuantityKind unit;
 };
 constexpr KindUnit k_kind_units[k_critical_kinds] = {
-    {CriticalKind::MomentPos, QuantityKind::Moment},     {CriticalKind::MomentNeg, QuantityKind::Moment},
-    {CriticalKind::Compression, QuantityKind::Force},    {CriticalKind::Tension, QuantityKind::Force},
-    {CriticalKind::Shear, QuantityKind::Force},          {CriticalKind::SpanDeflection, QuantityKind::LengthMm},
+    {CriticalKind::MomentPos, QuantityKind::Moment},  {CriticalKind::MomentNeg, QuantityKind::Moment},
+    {CriticalKind::Compression, QuantityKind::Force}, {CriticalKind::Tension, QuantityKind::Force},
+    {CriticalKind::Shear, QuantityKind::Force},       {CriticalKind::SpanDeflection, QuantityKind::LengthMm},
     {CriticalKind::JointUz, QuantityKind::LengthMm},
 };
 
@@ -41,13 +41,18 @@ paint::Pt operator+(paint::Pt a, paint::Pt b) { return {a.x + b.x, a.y + b.y}; }
 
 bool critical_kind_shown(ResultView v, CriticalKind k) {
     switch (v) {
-    case ResultView::Deformation: return k == CriticalKind::SpanDeflection || k == CriticalKind::JointUz;
-    case ResultView::N: return k == CriticalKind::Compression || k == CriticalKind::Tension;
-    case ResultView::V2:
-    case ResultView::V3: return k == CriticalKind::Shear;
-    case ResultView::M2:
-    case ResultView::M3: return k == CriticalKind::MomentPos || k == CriticalKind::MomentNeg;
-    default: return false;
+        case ResultView::Deformation:
+            return k == CriticalKind::SpanDeflection || k == CriticalKind::JointUz;
+        case ResultView::N:
+            return k == CriticalKind::Compression || k == CriticalKind::Tension;
+        case ResultView::V2:
+        case ResultView::V3:
+            return k == CriticalKind::Shear;
+        case ResultView::M2:
+        case ResultView::M3:
+            return k == CriticalKind::MomentPos || k == CriticalKind::MomentNeg;
+        default:
+            return false;
     }
 }
 
@@ -67,10 +72,14 @@ std::optional<std::string> plane_label(const Project& p, ViewKind kind, std::opt
     const std::size_t index = it == plane_coords.end() ? 0 : std::size_t(it - plane_coords.begin());
     const std::string c = fixed(*plane, 3);
     switch (kind) {
-    case ViewKind::PlanXY: return "Z = " + c + " · " + level_name_at(p, *plane);
-    case ViewKind::ElevXZ: return "Y = " + c + " · " + grid_label_y(p, index);
-    case ViewKind::ElevYZ: return "X = " + c + " · " + grid_label_x(p, index);
-    default: return std::nullopt;
+        case ViewKind::PlanXY:
+            return "Z = " + c + " · " + level_name_at(p, *plane);
+        case ViewKind::ElevXZ:
+            return "Y = " + c + " · " + grid_label_y(p, index);
+        case ViewKind::ElevYZ:
+            return "X = " + c + " · " + grid_label_x(p, index);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -78,8 +87,8 @@ std::optional<std::string> result_caption(const ModelViewInput& in, const PaneSc
     if (!scene.results_shown || !scene.result_set) return std::nullopt;
     if (in.results.view == ResultView::Mode && in.analysis && in.analysis->analysis_results.modal &&
         in.results.mode < in.analysis->analysis_results.modal->periods.size())
-        return in_lang(in.lang, "Ragam", "Mode") + std::string(" ") + std::to_string(in.results.mode + 1) + " · T = " +
-               fixed(in.analysis->analysis_results.modal->periods[in.results.mode], 4) + " s";
+        return in_lang(in.lang, "Ragam", "Mode") + std::string(" ") + std::to_string(in.results.mode + 1) +
+               " · T = " + fixed(in.analysis->analysis_results.modal->periods[in.results.mode], 4) + " s";
     return scene.result_set->name + " · " + result_view_name(in.results.view);
 }
 
@@ -107,7 +116,8 @@ const std::vector<CriticalItem>& critical_items(const ModelViewInput& in, PaneSc
 void paint_critical_markers(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
     const ResultView v = in.results.view;
     if (!in.results.highlight_critical || !scene.results_shown || !scene.result_set || v == ResultView::Mode) return;
-    if (!std::any_of(std::begin(k_kind_units), std::end(k_kind_units), [&](const KindUnit& k) { return critical_kind_shown(v, k.kind); }))
+    if (!std::any_of(std::begin(k_kind_units), std::end(k_kind_units),
+                     [&](const KindUnit& k) { return critical_kind_shown(v, k.kind); }))
         return;
     const Project& p = in.project;
     for (const CriticalItem& item : critical_items(in, scene)) {
@@ -117,7 +127,8 @@ void paint_critical_markers(const ModelViewInput& in, PaneScene& scene, paint::P
             const std::size_t f = *item.frame;
             if (f >= p.frames.size()) continue;
             const PFrame& fr = p.frames[f];
-            if (fr.i >= scene.joints.size() || fr.j >= scene.joints.size() || !scene.joints[fr.i] || !scene.joints[fr.j])
+            if (fr.i >= scene.joints.size() || fr.j >= scene.joints.size() || !scene.joints[fr.i] ||
+                !scene.joints[fr.j])
                 continue;
             const double L = norm(p.joints[fr.j].pos - p.joints[fr.i].pos);
             const float t = L > 0.0 ? float(item.x / L) : 0.0f;
@@ -131,8 +142,8 @@ void paint_critical_markers(const ModelViewInput& in, PaneScene& scene, paint::P
         const std::string text = critical_marker_text(item);
         const paint::Pt size = paint::text_size(out, text, scene.text_size);
         const paint::Pt tl = *at + paint::Pt{10.0f, -22.0f};
-        paint::rect(out, {tl.x - 2.0f, tl.y - 2.0f}, {tl.x + size.x + 2.0f, tl.y + size.y + 2.0f}, 3.0f, k_marker_yellow,
-                    std::nullopt);
+        paint::rect(out, {tl.x - 2.0f, tl.y - 2.0f}, {tl.x + size.x + 2.0f, tl.y + size.y + 2.0f}, 3.0f,
+                    k_marker_yellow, std::nullopt);
         paint::text(out, tl, paint::Anchor::LeftTop, text, scene.text_size, {0, 0, 0, 255});
     }
 }

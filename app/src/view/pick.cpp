@@ -7,9 +7,7 @@
 
 namespace tavik {
 
-PickInputs pick_inputs(const PaneScene& scene) {
-    return {scene.joints, scene.member_mask, scene.plan_column_sections};
-}
+PickInputs pick_inputs(const PaneScene& scene) { return {scene.joints, scene.member_mask, scene.plan_column_sections}; }
 
 bool polygon_contains(std::span<const paint::Pt> poly, paint::Pt q) {
     bool inside = false;
@@ -43,7 +41,8 @@ struct Segment {
 std::optional<Segment> member_segment(const PickInputs& in, const Project& p, std::size_t f) {
     if (f >= in.member_mask.size() || !in.member_mask[f]) return std::nullopt;
     const PFrame& fr = p.frames[f];
-    if (fr.i >= in.joints.size() || fr.j >= in.joints.size() || !in.joints[fr.i] || !in.joints[fr.j]) return std::nullopt;
+    if (fr.i >= in.joints.size() || fr.j >= in.joints.size() || !in.joints[fr.i] || !in.joints[fr.j])
+        return std::nullopt;
     return Segment{*in.joints[fr.i], *in.joints[fr.j]};
 }
 
@@ -92,10 +91,14 @@ PickHit pick_object(const PickInputs& in, const Project& p, const MembershipSets
 namespace {
 std::set<std::size_t>* set_of(Selection& s, PickKind k) {
     switch (k) {
-        case PickKind::Joint: return &s.joints;
-        case PickKind::Frame: return &s.frames;
-        case PickKind::Area: return &s.areas;
-        case PickKind::None: break;
+        case PickKind::Joint:
+            return &s.joints;
+        case PickKind::Frame:
+            return &s.frames;
+        case PickKind::Area:
+            return &s.areas;
+        case PickKind::None:
+            break;
     }
     return nullptr;
 }
@@ -176,7 +179,8 @@ void apply_box(Selection& s, const SelectionBox& box, const PickInputs& in, cons
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
         const auto seg = member_segment(in, p, f);
         if (!seg) continue;
-        const bool take = box.crossing ? segment_touches_box(r, seg->a, seg->b) : inside(r, seg->a) && inside(r, seg->b);
+        const bool take =
+            box.crossing ? segment_touches_box(r, seg->a, seg->b) : inside(r, seg->a) && inside(r, seg->b);
         if (take) s.frames.insert(f);
     }
     for (const ColumnSection& c : in.column_sections)
@@ -197,9 +201,8 @@ std::size_t readout_station(double t, std::size_t n) {
     return std::min(std::size_t(s), n - 1);
 }
 
-std::optional<std::string> force_readout_text(const AnalysisOutput& out, std::size_t result_index,
-                                              std::size_t member, double t, std::span<const std::string> labels,
-                                              bool english) {
+std::optional<std::string> force_readout_text(const AnalysisOutput& out, std::size_t result_index, std::size_t member,
+                                              double t, std::span<const std::string> labels, bool english) {
     const fea::AnalysisResults& r = out.analysis_results;
     if (result_index >= r.sets.size() || member >= r.stations.size()) return std::nullopt;
     const std::vector<double>& stations = r.stations[member];
@@ -215,8 +218,8 @@ std::optional<std::string> force_readout_text(const AnalysisOutput& out, std::si
     const auto [mf, mu] = format_quantity(QuantityKind::Moment);
     const bool pair = set.kind != fea::ResultKind::Signed;
     const std::string label = member < labels.size() ? labels[member] : std::to_string(member + 1);
-    std::string text = std::string(english ? "Element" : "Elemen") + " " + label + "  x=" +
-                       format_number(stations[s] * lf) + " " + lu;
+    std::string text =
+        std::string(english ? "Element" : "Elemen") + " " + label + "  x=" + format_number(stations[s] * lf) + " " + lu;
     if (pair) text += " (min/max)";
     auto v = [&](int c, double factor) { return format_number(force(fea::upper(set), c) * factor); };
     auto mm = [&](int c, double factor) {
@@ -235,8 +238,9 @@ std::optional<std::string> force_readout_text(const AnalysisOutput& out, std::si
 
 void paint_force_readout(const std::string& text, paint::Pt pointer, paint::Painter& out) {
     const paint::Pt size = paint::text_size(out, text, 11.0f);
-    paint::rect(out, {pointer.x + 10.0f, pointer.y + 6.0f}, {pointer.x + 10.0f + size.x + 8.0f, pointer.y + 6.0f + size.y + 8.0f},
-                4.0f, paint::Rgba{20, 24, 30, 230}, std::nullopt);
+    paint::rect(out, {pointer.x + 10.0f, pointer.y + 6.0f},
+                {pointer.x + 10.0f + size.x + 8.0f, pointer.y + 6.0f + size.y + 8.0f}, 4.0f,
+                paint::Rgba{20, 24, 30, 230}, std::nullopt);
     paint::text(out, {pointer.x + 14.0f, pointer.y + 10.0f}, paint::Anchor::LeftTop, text, 11.0f, {255, 255, 255, 255});
 }
 

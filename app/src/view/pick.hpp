@@ -56,9 +56,8 @@ bool segments_cross(paint::Pt a, paint::Pt b, paint::Pt c, paint::Pt d);
 
 // The three lines of the read-out for a member at parameter t, or none when the set, the
 // member or its stations are missing.
-std::optional<std::string> force_readout_text(const AnalysisOutput& out, std::size_t result_index,
-                                              std::size_t member, double t, std::span<const std::string> labels,
-                                              bool english);
+std::optional<std::string> force_readout_text(const AnalysisOutput& out, std::size_t result_index, std::size_t member,
+                                              double t, std::span<const std::string> labels, bool english);
 // Station of a parameter: round(t (n - 1)), half away from zero, within 0..n - 1.
 std::size_t readout_station(double t, std::size_t n);
 void paint_force_readout(const std::string& text, paint::Pt pointer, paint::Painter& out);

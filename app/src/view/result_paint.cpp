@@ -11,7 +11,7 @@ namespace tavik {
 
 namespace {
 
-constexpr const char* k_view_names[k_n_result_views] = {"—", "Deformasi", "N",        "V2",    "V3",    "T",
+constexpr const char* k_view_names[k_n_result_views] = {"—",  "Deformasi", "N",        "V2",    "V3",    "T",
                                                         "M2", "M3",        "Tegangan", "Ragam", "Reaksi"};
 constexpr paint::Rgba k_deformed_colour{255, 120, 200, 255};
 constexpr paint::Rgba k_reaction_colour{120, 230, 160, 255};
@@ -57,12 +57,16 @@ paint::Rgba strip_outline(paint::Rgba fill) {
 void paint_deformed(const ModelViewInput& in, const PaneScene& scene, paint::Painter& out) {
     const Project& p = in.project;
     const bool mode_view = in.results.view == ResultView::Mode;
-    const std::vector<std::array<double, 6>>* shape = mode_view ? shown_mode_shape(in.analysis, in.results.mode) : nullptr;
+    const std::vector<std::array<double, 6>>* shape =
+        mode_view ? shown_mode_shape(in.analysis, in.results.mode) : nullptr;
     if (mode_view && !shape) return;
     std::span<const fea::Six> disp;
-    if (shape) disp = *shape;
-    else if (scene.result_set) disp = fea::upper(*scene.result_set).displacements;
-    else return;
+    if (shape)
+        disp = *shape;
+    else if (scene.result_set)
+        disp = fea::upper(*scene.result_set).displacements;
+    else
+        return;
     std::vector<paint::Pt> pts;
     for (std::size_t f = 0; f < p.frames.size() && f < scene.member_mask.size(); ++f) {
         if (!scene.member_mask[f]) continue;
@@ -121,9 +125,7 @@ void paint_force_diagrams(const ModelViewInput& in, const PaneScene& scene, pain
             const auto& xs = r.stations[f];
             const auto& forces = res.member_forces[f];
             const auto base = [&](std::size_t k) { return pi + float(xs[k] / L) * d; };
-            const auto tip = [&](std::size_t k) {
-                return base(k) + float(px * sign * forces[k][comp] / A) * n;
-            };
+            const auto tip = [&](std::size_t k) { return base(k) + float(px * sign * forces[k][comp] / A) * n; };
             for (std::size_t k = 0; k + 1 < count; ++k) {
                 paint::Rgba fill = forces[k][comp] + forces[k + 1][comp] >= 0.0 ? k_positive_fill : k_negative_fill;
                 fill.a = alpha;

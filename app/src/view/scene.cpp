@@ -70,7 +70,8 @@ void build_member_mask(const Project& p, const ModelViewInput& in, PaneScene& sc
         if (!scene.joints[fr.i] || !scene.joints[fr.j]) continue;
         if (flagged(in.sets.hidden_frames, f)) continue;
         if (failing_test) {
-            const bool failing = f < in.frame_ratios.size() && std::isfinite(in.frame_ratios[f]) && in.frame_ratios[f] > 1.0;
+            const bool failing =
+                f < in.frame_ratios.size() && std::isfinite(in.frame_ratios[f]) && in.frame_ratios[f] > 1.0;
             if (!failing) continue;
         }
         scene.member_mask[f] = 1;
@@ -83,11 +84,17 @@ namespace {
 // Each keeps its place in the painter order; they are filled as those stages are built.
 
 void stage_result_setup(const ModelViewInput& in, PaneScene& scene) { result_setup(in, scene); }
-void stage_contours(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_shell_contours(in, scene, out); }
+void stage_contours(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
+    paint_shell_contours(in, scene, out);
+}
 void stage_results(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_results(in, scene, out); }
-void stage_critical(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_critical_markers(in, scene, out); }
+void stage_critical(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
+    paint_critical_markers(in, scene, out);
+}
 void stage_loads(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_loads(in, scene, out); }
-void stage_reactions(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_reactions(in, scene, out); }
+void stage_reactions(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
+    paint_reactions(in, scene, out);
+}
 void stage_overlay(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) { paint_overlay(in, scene, out); }
 
 // Member colours and legend rows by the effective colour mode, then the slot of the solid image.
@@ -95,10 +102,13 @@ void stage_overlay(const ModelViewInput& in, PaneScene& scene, paint::Painter& o
 // ratio changed.
 void stage_member_colours(const ModelViewInput& in, PaneScene& scene, paint::Painter& out) {
     PaneScene::ColoursKey& key = scene.colours_key;
-    const auto same_bits = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
-    const bool same = in.project_revision && key.revision == in.project_revision && key.mode == in.color_mode &&
-                      key.dark == in.dark_theme && key.lang == in.lang &&
-                      std::equal(key.ratios.begin(), key.ratios.end(), in.frame_ratios.begin(), in.frame_ratios.end(), same_bits);
+    const auto same_bits = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    const bool same =
+        in.project_revision && key.revision == in.project_revision && key.mode == in.color_mode &&
+        key.dark == in.dark_theme && key.lang == in.lang &&
+        std::equal(key.ratios.begin(), key.ratios.end(), in.frame_ratios.begin(), in.frame_ratios.end(), same_bits);
     if (!same) {
         MemberColours mc = member_colours(in.project, in.color_mode, in.frame_ratios, in.dark_theme, in.lang);
         scene.member_colours = std::move(mc.colours);
@@ -116,7 +126,8 @@ void stage_member_colours(const ModelViewInput& in, PaneScene& scene, paint::Pai
 void stage_solids(const ModelViewInput& in, PaneScene& scene) {
     scene.faces.clear();
     if (!in.flags.solid_view) return;
-    const SolidsInput si{scene.member_colours, selection_colour(in.color_mode), in.color_mode == ColorMode::Default && in.deformed_shown};
+    const SolidsInput si{scene.member_colours, selection_colour(in.color_mode),
+                         in.color_mode == ColorMode::Default && in.deformed_shown};
     build_solids(in, si, scene);
 }
 
@@ -134,7 +145,8 @@ void stage_rasterise_solids(const ModelViewInput& in, PaneScene& scene, paint::P
     const Camera& r = scene.raster_camera;
     const auto eq = [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
     const bool same_camera = c.rect == r.rect && c.ortho == r.ortho && c.focal == r.focal && c.distance == r.distance &&
-                             eq(c.right, r.right) && eq(c.up, r.up) && eq(c.forward, r.forward) && eq(c.target, r.target);
+                             eq(c.right, r.right) && eq(c.up, r.up) && eq(c.forward, r.forward) &&
+                             eq(c.target, r.target);
     const bool same = scene.solid_image.width > 0 && same_camera && scene.raster_ppp == in.pixels_per_point &&
                       scene.raster_dark == in.dark_theme && same_faces(scene.raster_faces, scene.faces);
     if (!same) {
@@ -158,14 +170,14 @@ void stage_legend(const ModelViewInput& in, PaneScene& scene, paint::Painter& ou
 
 }  // namespace
 
-void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, paint::Painter& out,
-                      PaneScene& scene) {
+void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, paint::Painter& out, PaneScene& scene) {
     const Project& p = in.project;
     // 1-4. rectangle, text colour, clip and background
     scene.rect = canvas;
     scene.text_colour = label_text_colour(in.dark_theme);
     paint::clip(out, {canvas.x0, canvas.y0}, {canvas.x1, canvas.y1});
-    paint::rect(out, {canvas.x0, canvas.y0}, {canvas.x1, canvas.y1}, 0.0f, pane_background(in.dark_theme), std::nullopt);
+    paint::rect(out, {canvas.x0, canvas.y0}, {canvas.x1, canvas.y1}, 0.0f, pane_background(in.dark_theme),
+                std::nullopt);
     // 5. fit on request, before the plane and the camera, so the fitted view shows this frame
     scene.bounds = model_bounds(p);
     if (view.fit_pending) fit_view(view, scene.bounds, double(canvas.width() / std::max(canvas.height(), 1.0f)));
@@ -187,8 +199,10 @@ void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, p
         scene.setbacks.reset();
         scene.derived_revision = in.project_revision;
     }
-    if (!in.flags.element_numbers) scene.member_labels.clear();
-    else if (scene.member_labels.size() != p.frames.size()) scene.member_labels = member_labels(p);
+    if (!in.flags.element_numbers)
+        scene.member_labels.clear();
+    else if (scene.member_labels.size() != p.frames.size())
+        scene.member_labels = member_labels(p);
     scene.plan_column_sections.clear();
     // 14-28. the stages in painter order
     paint_grids(in, scene, out);

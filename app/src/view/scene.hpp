@@ -5,8 +5,8 @@
 #pragma once
 
 #include "analysis/analysis_output.hpp"
-#include "checks/critical.hpp"
 #include "base/paint.hpp"
+#include "checks/critical.hpp"
 #include "design/design.hpp"
 #include "project/doc.hpp"
 #include "project/types.hpp"
@@ -70,28 +70,28 @@ struct CutPlane {
 struct ModelViewInput {
     const Project& project;
     const MembershipSets& sets;
-    PickHit hover;                 // the object under the pointer, from the pane handled before
+    PickHit hover;  // the object under the pointer, from the pane handled before
     DisplayFlags flags;
     bool dark_theme = true;
     ColorMode color_mode = ColorMode::Default;  // effective colour mode
-    bool has_design = false;       // design results exist
-    std::span<const double> frame_ratios;  // design ratio per frame; NaN or missing = not designed
-    bool deformed_shown = false;   // the result view draws the deformed or mode shape
-    bool passfail_colours = false; // design colourings in force (areas and slabs follow them)
+    bool has_design = false;                    // design results exist
+    std::span<const double> frame_ratios;       // design ratio per frame; NaN or missing = not designed
+    bool deformed_shown = false;                // the result view draws the deformed or mode shape
+    bool passfail_colours = false;              // design colourings in force (areas and slabs follow them)
     bool ratio_colours = false;
     const DesignResults* design = nullptr;  // not owned; the slab designs colour the areas
     bool show_legend = true;
-    bool legend_pane = true;       // one pane shown, or this is the active pane
-    float pixels_per_point = 1.0f; // of the display, for the solid raster
+    bool legend_pane = true;          // one pane shown, or this is the active pane
+    float pixels_per_point = 1.0f;    // of the display, for the solid raster
     std::uint64_t solid_texture = 0;  // the GUI's texture of this pane's solid image; 0 none yet
-    bool stress_results = false;   // results are shown with the stress view: areas take design colours
+    bool stress_results = false;      // results are shown with the stress view: areas take design colours
     std::optional<CutPlane> section_cut{};
     // Results and loads
     const AnalysisOutput* analysis = nullptr;  // not owned; none before a run
     ViewMode view_mode = ViewMode::Model;
     ResultDisplay results{};
     LoadDisplay loads{};
-    double clock = 0.0;                        // s, drives the animation
+    double clock = 0.0;  // s, drives the animation
     // The project's revision: the pane keeps its grid lists and labels while it stays the same;
     // without one they are worked out every frame.
     std::optional<std::uint64_t> project_revision{};
@@ -109,24 +109,24 @@ struct ColumnSection {
 
 // The working set of one pane for one frame. Its buffers are reused from frame to frame.
 struct PaneScene {
-    ScreenRect rect;                 // the pane's canvas
+    ScreenRect rect;  // the pane's canvas
     paint::Rgba text_colour;
     std::vector<double> plane_coords;
-    std::optional<double> plane;     // none in 3D or without planes
+    std::optional<double> plane;  // none in 3D or without planes
     ViewKind kind = ViewKind::ThreeD;
     bool is_3d = true;
-    bool show_all = true;            // show_all_planes or 3D
+    bool show_all = true;  // show_all_planes or 3D
     Camera camera;
-    std::vector<JointScreen> joints;          // one per project joint
-    std::vector<std::uint8_t> member_mask;    // one per project frame: drawn at all
+    std::vector<JointScreen> joints;        // one per project joint
+    std::vector<std::uint8_t> member_mask;  // one per project frame: drawn at all
     float text_size = 11.0f;
-    std::vector<std::string> member_labels;   // empty unless element numbers are on
+    std::vector<std::string> member_labels;  // empty unless element numbers are on
     ModelBounds bounds;
     GridLines grid;
-    std::vector<double> levels;               // level elevations of the project
+    std::vector<double> levels;                     // level elevations of the project
     std::optional<std::uint64_t> derived_revision;  // the project revision of grid, levels and labels
-    std::vector<paint::Rgba> member_colours;  // one per frame, by colour mode
-    std::vector<LegendEntry> legend;          // rows of the colour legend
+    std::vector<paint::Rgba> member_colours;        // one per frame, by colour mode
+    std::vector<LegendEntry> legend;                // rows of the colour legend
     // What the colours and legend were made from: revision, mode, theme, language and ratios.
     struct ColoursKey {
         std::optional<std::uint64_t> revision;  // none: never made
@@ -137,21 +137,21 @@ struct PaneScene {
     } colours_key;
     // member end setbacks of `derived_revision`; none until the solid view first needs them
     std::optional<std::vector<std::pair<double, double>>> setbacks;
-    std::vector<Face> faces;                  // the solid view's faces of this frame
-    SolidImage solid_image;                   // their raster; width 0 when there is none
-    RasterScratch raster_scratch;             // the raster's buffers, kept between frames
-    bool solid_image_new = false;             // rasterised this frame (else the same as the last one)
-    std::vector<Face> raster_faces;           // the faces, camera and density of the last raster
+    std::vector<Face> faces;         // the solid view's faces of this frame
+    SolidImage solid_image;          // their raster; width 0 when there is none
+    RasterScratch raster_scratch;    // the raster's buffers, kept between frames
+    bool solid_image_new = false;    // rasterised this frame (else the same as the last one)
+    std::vector<Face> raster_faces;  // the faces, camera and density of the last raster
     Camera raster_camera;
     float raster_ppp = 0.0f;
     bool raster_dark = false;
     std::vector<ColumnSection> plan_column_sections;
-    std::size_t solid_slot = 0;               // reserved painter slot of the solid image
+    std::size_t solid_slot = 0;  // reserved painter slot of the solid image
     // Result display of this frame
     bool results_shown = false;
     const fea::ResultSet* result_set = nullptr;  // the shown result set, none without sets
     double deformation_scale = 0.0;
-    std::uint64_t critical_key = 0;          // hash of the inputs of `critical`; 0 none yet
+    std::uint64_t critical_key = 0;  // hash of the inputs of `critical`; 0 none yet
     std::vector<CriticalItem> critical;
     LoadCache load_cache;
     LabelPlacer labels;
@@ -180,7 +180,6 @@ void build_member_mask(const Project& p, const ModelViewInput& in, PaneScene& sc
 // Draws one pane into `out`: clip, background, fit on request, plane selection (written back
 // into `view`), camera, joints and member mask, then the stages in painter order. `scene`
 // is filled for the pointer tools.
-void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, paint::Painter& out,
-                      PaneScene& scene);
+void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, paint::Painter& out, PaneScene& scene);
 
 }  // namespace tavik

@@ -65,8 +65,7 @@ void push_member_box(FaceContext& cx, const MemberBox& box, std::pair<double, do
     // an end set back from its joint meets the member it frames into: no end face there
     if (!(setbacks.first > 0.0))
         append({box.s + c[0], box.s + c[1], box.s + c[2], box.s + c[3]}, Vec3{0, 0, 0} - axis, box.s);
-    if (!(setbacks.second > 0.0))
-        append({box.e + c[0], box.e + c[1], box.e + c[2], box.e + c[3]}, axis, box.e);
+    if (!(setbacks.second > 0.0)) append({box.e + c[0], box.e + c[1], box.e + c[2], box.e + c[3]}, axis, box.e);
 }
 
 double support_pad_half_width(const Project& p, std::span<const std::size_t> frames_at_joint) {
@@ -97,9 +96,12 @@ void push_support_pad(FaceContext& cx, const Vec3& p, double h, double height) {
 
 // The highest top (m above the joints' line) of the non-vertical members along or across the
 // slab, both of whose ends are corners of it; none without such a member.
-std::optional<double> beam_top(const Project& p, const PArea& a, const std::vector<std::vector<std::size_t>>& frames_at) {
+std::optional<double> beam_top(const Project& p, const PArea& a,
+                               const std::vector<std::vector<std::size_t>>& frames_at) {
     std::optional<double> top;
-    const auto corner = [&a](std::size_t j) { return std::find(a.joints.begin(), a.joints.end(), j) != a.joints.end(); };
+    const auto corner = [&a](std::size_t j) {
+        return std::find(a.joints.begin(), a.joints.end(), j) != a.joints.end();
+    };
     for (std::size_t j : a.joints) {
         if (j >= frames_at.size()) continue;
         for (std::size_t f : frames_at[j]) {
@@ -166,11 +168,14 @@ paint::Rgba slab_colour(const ModelViewInput& in, std::size_t area, const PArea&
                                   : (wall ? paint::Rgba{176, 182, 192, 255} : paint::Rgba{196, 200, 206, 255});
     if ((in.passfail_colours || in.ratio_colours) && in.design) {
         const auto& slabs = in.design->slabs;
-        const auto it = std::find_if(slabs.begin(), slabs.end(), [area](const SlabDesign& d) { return d.area == area; });
+        const auto it =
+            std::find_if(slabs.begin(), slabs.end(), [area](const SlabDesign& d) { return d.area == area; });
         if (it != slabs.end()) {
             const double r = it->ratio;
             if (in.passfail_colours)
-                c = !std::isfinite(r) ? k_not_designed_colour : r > 1.0 ? paint::Rgba{235, 45, 45, 255} : paint::Rgba{40, 190, 90, 255};
+                c = !std::isfinite(r) ? k_not_designed_colour
+                    : r > 1.0         ? paint::Rgba{235, 45, 45, 255}
+                                      : paint::Rgba{40, 190, 90, 255};
             else
                 c = ratio_color(r);
         }
@@ -211,7 +216,8 @@ bool push_wall_with_openings(FaceContext& cx, const SlabPrism& s, const std::vec
     }
     for (auto* list : {&us, &vs}) {
         std::sort(list->begin(), list->end());
-        list->erase(std::unique(list->begin(), list->end(), [](double a, double b) { return b - a < 1e-9; }), list->end());
+        list->erase(std::unique(list->begin(), list->end(), [](double a, double b) { return b - a < 1e-9; }),
+                    list->end());
     }
     const std::size_t nu = us.size() - 1, nv = vs.size() - 1;
     // a cell outside the grid counts as open, so that the wall's outer sides are drawn too
@@ -270,8 +276,9 @@ void build_solids(const ModelViewInput& in, const SolidsInput& si, PaneScene& sc
         if (!scene.member_mask[f]) continue;
         const bool selected = flagged(in.sets.selected_frames, f);
         if (si.fade && !selected) continue;  // a faded member stays a line
-        const paint::Rgba colour =
-            selected ? si.selection : f < si.member_colours.size() ? si.member_colours[f] : default_member_colour(in.dark_theme);
+        const paint::Rgba colour = selected                       ? si.selection
+                                   : f < si.member_colours.size() ? si.member_colours[f]
+                                                                  : default_member_colour(in.dark_theme);
         const auto sb = f < setbacks.size() ? setbacks[f] : std::pair<double, double>{0.0, 0.0};
         push_member_box(cx, member_box(p, f, sb), sb, colour);
     }
@@ -282,17 +289,18 @@ void build_solids(const ModelViewInput& in, const SolidsInput& si, PaneScene& sc
     for (std::size_t j = 0; j < p.joints.size() && j < scene.joints.size(); ++j) {
         if (!scene.joints[j] || !is_support(p.joints[j])) continue;
         const double h = support_pad_half_width(p, frames_at[j]);
-        const double height = std::all_of(p.joints[j].restraint.begin(), p.joints[j].restraint.end(), [](bool r) { return r; })
-                                  ? 0.12
-                                  : 0.06;
+        const double height =
+            std::all_of(p.joints[j].restraint.begin(), p.joints[j].restraint.end(), [](bool r) { return r; }) ? 0.12
+                                                                                                              : 0.06;
         push_support_pad(cx, p.joints[j].pos, h, height);
     }
     // slabs and walls
     for (std::size_t i = 0; i < p.areas.size(); ++i) {
         const PArea& a = p.areas[i];
         if (flagged(in.sets.hidden_areas, i)) continue;
-        const bool on_screen = std::all_of(a.joints.begin(), a.joints.end(),
-                                           [&scene](std::size_t j) { return j < scene.joints.size() && scene.joints[j]; });
+        const bool on_screen = std::all_of(a.joints.begin(), a.joints.end(), [&scene](std::size_t j) {
+            return j < scene.joints.size() && scene.joints[j];
+        });
         if (!on_screen) continue;
         const std::optional<SlabPrism> prism = slab_prism(p, i, frames_at);
         if (!prism) continue;

@@ -44,8 +44,8 @@ std::optional<SlabPrism> slab_prism(const Project& p, std::size_t area,
 // What the solids stage needs besides the pane.
 struct SolidsInput {
     std::span<const paint::Rgba> member_colours;  // by colour mode, one per frame
-    paint::Rgba selection;                       // colour of selected members and areas
-    bool fade = false;                           // members are drawn faded under the deformed shape
+    paint::Rgba selection;                        // colour of selected members and areas
+    bool fade = false;                            // members are drawn faded under the deformed shape
 };
 
 // Appends the faces of the members, then in a 3D pane the supports and the slabs and walls.

@@ -20,7 +20,9 @@ constexpr paint::Rgba k_rigid_zone{235, 90, 40, 255};
 
 Pt lerp(Pt a, Pt b, float t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
 
-paint::Rgba joint_number_colour(bool dark) { return dark ? paint::Rgba{255, 230, 150, 255} : paint::Rgba{150, 90, 0, 255}; }
+paint::Rgba joint_number_colour(bool dark) {
+    return dark ? paint::Rgba{255, 230, 150, 255} : paint::Rgba{150, 90, 0, 255};
+}
 
 }  // namespace
 
@@ -40,8 +42,10 @@ void paint_rigid_zones(const ModelViewInput& in, const PaneScene& scene, paint::
         if (!scene.member_mask[f] || !(fr.rigid_i > 0.0 || fr.rigid_j > 0.0)) continue;
         const double len = std::max(fea::norm(p.joints[fr.j].pos - p.joints[fr.i].pos), 1e-9);
         const Pt a = *scene.joints[fr.i], b = *scene.joints[fr.j];
-        if (fr.rigid_i > 0.0) paint::line(out, a, lerp(a, b, float(std::min(fr.rigid_i / len, 0.45))), {5.0f, k_rigid_zone});
-        if (fr.rigid_j > 0.0) paint::line(out, b, lerp(b, a, float(std::min(fr.rigid_j / len, 0.45))), {5.0f, k_rigid_zone});
+        if (fr.rigid_i > 0.0)
+            paint::line(out, a, lerp(a, b, float(std::min(fr.rigid_i / len, 0.45))), {5.0f, k_rigid_zone});
+        if (fr.rigid_j > 0.0)
+            paint::line(out, b, lerp(b, a, float(std::min(fr.rigid_j / len, 0.45))), {5.0f, k_rigid_zone});
     }
 }
 
@@ -80,12 +84,13 @@ void plan_column_sections(const ModelViewInput& in, PaneScene& scene, paint::Pai
         const paint::Rgba outline = selected ? k_selection_colour : hovered ? k_hover_white : own;
         std::optional<paint::Rgba> fill;
         if (below_floor) fill = paint::Rgba{own.r, own.g, own.b, std::uint8_t(selected ? 200 : 150)};
-        paint::polygon(out, {cs.corners.begin(), cs.corners.end()}, fill, paint::Stroke{selected ? 2.5f : 1.4f, outline});
+        paint::polygon(out, {cs.corners.begin(), cs.corners.end()}, fill,
+                       paint::Stroke{selected ? 2.5f : 1.4f, outline});
         if (in.flags.element_numbers && f < scene.member_labels.size()) {
             Pt c{0, 0};
             for (const Pt& q : cs.corners) c = {c.x + q.x / 4.0f, c.y + q.y / 4.0f};
-            paint::text(out, {c.x + 8.0f, c.y - 8.0f}, paint::Anchor::LeftBottom, scene.member_labels[f], scene.text_size,
-                        member_label_colour(in.dark_theme));
+            paint::text(out, {c.x + 8.0f, c.y - 8.0f}, paint::Anchor::LeftBottom, scene.member_labels[f],
+                        scene.text_size, member_label_colour(in.dark_theme));
         }
         scene.plan_column_sections.push_back(cs);
     }
@@ -104,22 +109,29 @@ void plan_support(SupportKind kind, Pt j, float s, paint::Painter& out) {
             break;
         }
         case SupportKind::Pinned:
-            paint::polygon(out, {{j.x, j.y - 1.9f * s}, {j.x + 1.9f * s, j.y + 1.52f * s}, {j.x - 1.9f * s, j.y + 1.52f * s}},
-                           std::nullopt, green);
+            paint::polygon(
+                out, {{j.x, j.y - 1.9f * s}, {j.x + 1.9f * s, j.y + 1.52f * s}, {j.x - 1.9f * s, j.y + 1.52f * s}},
+                std::nullopt, green);
             break;
-        default: paint::circle(out, j, 1.5f * s, std::nullopt, green); break;
+        default:
+            paint::circle(out, j, 1.5f * s, std::nullopt, green);
+            break;
     }
 }
 
 void side_support(SupportKind kind, Pt j, float s, paint::Painter& out) {
     switch (kind) {
         case SupportKind::Fixed:
-            paint::rect(out, {j.x - 1.2f * s, j.y}, {j.x + 1.2f * s, j.y + 1.2f * s}, 1.0f, k_support_green, std::nullopt);
+            paint::rect(out, {j.x - 1.2f * s, j.y}, {j.x + 1.2f * s, j.y + 1.2f * s}, 1.0f, k_support_green,
+                        std::nullopt);
             break;
         case SupportKind::Pinned:
-            paint::polygon(out, {j, {j.x + s, j.y + 1.6f * s}, {j.x - s, j.y + 1.6f * s}}, k_support_green, std::nullopt);
+            paint::polygon(out, {j, {j.x + s, j.y + 1.6f * s}, {j.x - s, j.y + 1.6f * s}}, k_support_green,
+                           std::nullopt);
             break;
-        default: paint::circle(out, {j.x, j.y + 0.7f * s}, 0.7f * s, k_support_green, std::nullopt); break;
+        default:
+            paint::circle(out, {j.x, j.y + 0.7f * s}, 0.7f * s, k_support_green, std::nullopt);
+            break;
     }
 }
 
@@ -142,8 +154,10 @@ void paint_joints_supports(const ModelViewInput& in, PaneScene& scene, paint::Pa
         const Pt j = *scene.joints[k];
         const SupportKind kind = support_kind(p.joints[k]);
         if (kind != SupportKind::Free && !solid_3d) {
-            if (plan) plan_support(kind, j, s, out);
-            else side_support(kind, j, s, out);
+            if (plan)
+                plan_support(kind, j, s, out);
+            else
+                side_support(kind, j, s, out);
         }
         const bool selected = flagged(in.sets.selected_joints, k);
         const bool hovered = in.hover.kind == PickKind::Joint && in.hover.index == k;
@@ -152,8 +166,8 @@ void paint_joints_supports(const ModelViewInput& in, PaneScene& scene, paint::Pa
             paint::circle(out, j, selected || hovered ? 3.5f : 1.8f, c, std::nullopt);
         }
         if (in.flags.joint_numbers)
-            paint::text(out, {j.x + 4.0f, j.y - 4.0f}, paint::Anchor::LeftBottom, std::to_string(k + 1), scene.text_size,
-                        joint_number_colour(in.dark_theme));
+            paint::text(out, {j.x + 4.0f, j.y - 4.0f}, paint::Anchor::LeftBottom, std::to_string(k + 1),
+                        scene.text_size, joint_number_colour(in.dark_theme));
     }
 }
 

@@ -15,8 +15,7 @@ bool box_mode(Tool tool, bool is_3d, bool shift) {
 
 namespace {
 bool previewing_tool(Tool t) {
-    return t == Tool::AddJoint || t == Tool::DrawFrame || t == Tool::PolygonArea ||
-           t == Tool::RectArea;
+    return t == Tool::AddJoint || t == Tool::DrawFrame || t == Tool::PolygonArea || t == Tool::RectArea;
 }
 bool drawing_tool(Tool t) { return t >= Tool::AddJoint && t <= Tool::Delete; }
 }  // namespace
@@ -65,8 +64,10 @@ ToolOutcome handle_view_tools(ToolState st, const ToolContext& cx, const Pointer
         if (start && in.interact &&
             std::hypot(in.interact->x - start->x, in.interact->y - start->y) > k_box_min_travel) {
             const SelectionBox box = selection_box(*start, *in.interact);
-            if (cx.tool == Tool::QuickColumn || cx.tool == Tool::GridBeam) outcome.tool_box = box;
-            else if (boxing) apply_box(st.selection, box, picks, cx.project, cx.sets, in.ctrl || in.shift);
+            if (cx.tool == Tool::QuickColumn || cx.tool == Tool::GridBeam)
+                outcome.tool_box = box;
+            else if (boxing)
+                apply_box(st.selection, box, picks, cx.project, cx.sets, in.ctrl || in.shift);
         }
     }
     // 6. double-click fit
@@ -88,8 +89,10 @@ ToolOutcome handle_view_tools(ToolState st, const ToolContext& cx, const Pointer
     // 9. click selection
     if (in.primary_click && in.interact && (cx.tool == Tool::Select || cx.tool == Tool::BoxSelect)) {
         const PickHit hit = pick_at(*in.interact);
-        if (cx.click_tool_active && hit.kind == PickKind::Frame) outcome.click = hit;
-        else apply_click(st.selection, hit, in.ctrl || in.shift);
+        if (cx.click_tool_active && hit.kind == PickKind::Frame)
+            outcome.click = hit;
+        else
+            apply_click(st.selection, hit, in.ctrl || in.shift);
     }
     if (in.primary_click && in.interact && drawing_tool(cx.tool)) outcome.tool_click = in.interact;
     return outcome;
@@ -99,10 +102,14 @@ ToolOutcome handle_view_tools(ToolState st, const ToolContext& cx, const Pointer
 
 WorkingPlane drawing_plane(ViewKind kind, const Camera& c) {
     switch (kind) {
-        case ViewKind::PlanXY: return {c.target, {0, 0, 1}};
-        case ViewKind::ElevXZ: return {c.target, {0, 1, 0}};
-        case ViewKind::ElevYZ: return {c.target, {1, 0, 0}};
-        case ViewKind::ThreeD: break;
+        case ViewKind::PlanXY:
+            return {c.target, {0, 0, 1}};
+        case ViewKind::ElevXZ:
+            return {c.target, {0, 1, 0}};
+        case ViewKind::ElevYZ:
+            return {c.target, {1, 0, 0}};
+        case ViewKind::ThreeD:
+            break;
     }
     return {{0, 0, 0}, {0, 0, 1}};
 }
@@ -271,10 +278,13 @@ std::optional<std::size_t> add_polygon_area(Project& p, std::span<const Vec3> po
 
 std::array<Vec3, 4> rect_corners(const Vec3& c1, const Vec3& c2, ViewKind kind) {
     switch (kind) {
-        case ViewKind::ElevXZ: return {c1, Vec3{c2.x, c1.y, c1.z}, Vec3{c2.x, c1.y, c2.z}, Vec3{c1.x, c1.y, c2.z}};
-        case ViewKind::ElevYZ: return {c1, Vec3{c1.x, c2.y, c1.z}, Vec3{c1.x, c2.y, c2.z}, Vec3{c1.x, c1.y, c2.z}};
+        case ViewKind::ElevXZ:
+            return {c1, Vec3{c2.x, c1.y, c1.z}, Vec3{c2.x, c1.y, c2.z}, Vec3{c1.x, c1.y, c2.z}};
+        case ViewKind::ElevYZ:
+            return {c1, Vec3{c1.x, c2.y, c1.z}, Vec3{c1.x, c2.y, c2.z}, Vec3{c1.x, c1.y, c2.z}};
         case ViewKind::PlanXY:
-        case ViewKind::ThreeD: break;
+        case ViewKind::ThreeD:
+            break;
     }
     return {c1, Vec3{c2.x, c1.y, c1.z}, Vec3{c2.x, c2.y, c1.z}, Vec3{c1.x, c2.y, c1.z}};
 }
@@ -343,8 +353,10 @@ bool add_column_at(Project& p, double x, double y, std::optional<double> plane, 
     }
     if (levels.empty() || std::abs(b - levels[0]) <= k_joint_tol) {
         auto& r = p.joints[jb].restraint;
-        if (o.base == 0) r = {true, true, true, true, true, true};
-        else if (o.base == 1) r = {true, true, true, false, false, false};
+        if (o.base == 0)
+            r = {true, true, true, true, true, true};
+        else if (o.base == 1)
+            r = {true, true, true, false, false, false};
     }
     return added;
 }
@@ -399,10 +411,13 @@ namespace {
 
 Vec3 panel_point(ViewKind kind, double a, double b, double plane) {
     switch (kind) {
-        case ViewKind::ElevXZ: return {a, plane, b};
-        case ViewKind::ElevYZ: return {plane, a, b};
+        case ViewKind::ElevXZ:
+            return {a, plane, b};
+        case ViewKind::ElevYZ:
+            return {plane, a, b};
         case ViewKind::PlanXY:
-        case ViewKind::ThreeD: break;
+        case ViewKind::ThreeD:
+            break;
     }
     return {a, b, plane};
 }
@@ -436,8 +451,8 @@ Panel find_panel(const Project& p, ViewKind kind, double plane, const Vec3& hit)
     cell.a2 = ca->second;
     cell.b1 = cb->first;
     cell.b2 = cb->second;
-    const std::array<std::pair<double, double>, 4> at{{{cell.a1, cell.b1}, {cell.a2, cell.b1}, {cell.a2, cell.b2},
-                                                       {cell.a1, cell.b2}}};
+    const std::array<std::pair<double, double>, 4> at{
+        {{cell.a1, cell.b1}, {cell.a2, cell.b1}, {cell.a2, cell.b2}, {cell.a1, cell.b2}}};
     for (std::size_t k = 0; k < 4; ++k) {
         const auto j = joint_near(p, panel_point(kind, at[k].first, at[k].second, plane));
         if (!j) {
@@ -490,7 +505,8 @@ std::size_t add_x_bracing(Project& p, const Panel& cell, std::size_t section) {
     if (cell.status != Panel::Status::Ok) return 0;
     const std::size_t sec = clamp_index(section, p.sections.size());
     std::size_t added = 0;
-    for (const auto& [a, b] : {std::pair{cell.corners[0], cell.corners[2]}, std::pair{cell.corners[1], cell.corners[3]}})
+    for (const auto& [a, b] :
+         {std::pair{cell.corners[0], cell.corners[2]}, std::pair{cell.corners[1], cell.corners[3]}})
         if (add_frame_once(p, a, b, sec, true)) ++added;
     return added;
 }

@@ -24,24 +24,35 @@ namespace tavik {
 
 // The pointer tools of the panes: Select and Box select, then the drawing tools.
 enum class Tool : std::uint8_t {
-    Select = 0, BoxSelect = 1, AddJoint = 2, DrawFrame = 3, QuickColumn = 4, GridBeam = 5, PolygonArea = 6,
-    QuickArea = 7, RectArea = 8, SecondaryBeams = 9, XBracing = 10, Delete = 11
+    Select = 0,
+    BoxSelect = 1,
+    AddJoint = 2,
+    DrawFrame = 3,
+    QuickColumn = 4,
+    GridBeam = 5,
+    PolygonArea = 6,
+    QuickArea = 7,
+    RectArea = 8,
+    SecondaryBeams = 9,
+    XBracing = 10,
+    Delete = 11
 };
 inline constexpr std::size_t k_n_tools = 12;
 
 // One pane's pointer input for one frame.
 struct PointerInput {
-    bool hovered = false;                 // the pointer is over the pane and nothing covers it
-    std::optional<paint::Pt> pointer;     // the pointer position, points
-    std::optional<paint::Pt> interact;    // where the pane's interaction is: press point at a drag start, else the pointer
-    float scroll = 0.0f;                  // smoothed vertical scroll, points, positive away from the user
-    paint::Pt drag_delta;                 // pointer motion of this frame while dragging
+    bool hovered = false;              // the pointer is over the pane and nothing covers it
+    std::optional<paint::Pt> pointer;  // the pointer position, points
+    std::optional<paint::Pt>
+        interact;          // where the pane's interaction is: press point at a drag start, else the pointer
+    float scroll = 0.0f;   // smoothed vertical scroll, points, positive away from the user
+    paint::Pt drag_delta;  // pointer motion of this frame while dragging
     bool dragged_primary = false, dragged_secondary = false, dragged_middle = false;
-    bool drag_started = false;            // a primary-button drag began this frame
-    bool drag_stopped = false;            // a primary-button drag ended this frame
-    bool primary_click = false;           // released without a drag
-    bool secondary_click = false;         // released without a drag, or a long touch
-    bool double_click = false;            // the second click of a pair
+    bool drag_started = false;     // a primary-button drag began this frame
+    bool drag_stopped = false;     // a primary-button drag ended this frame
+    bool primary_click = false;    // released without a drag
+    bool secondary_click = false;  // released without a drag, or a long touch
+    bool double_click = false;     // the second click of a pair
     bool ctrl = false, shift = false;
 };
 
@@ -50,7 +61,7 @@ struct ToolContext {
     const Project& project;
     const MembershipSets& sets;
     Tool tool = Tool::Select;
-    bool click_tool_active = false;       // a REVIEW click tool takes frame clicks
+    bool click_tool_active = false;  // a REVIEW click tool takes frame clicks
     // member-force read-out: shown in the result view with an analysis
     const AnalysisOutput* analysis = nullptr;
     bool result_view = false;
@@ -58,7 +69,7 @@ struct ToolContext {
     std::span<const std::string> member_labels{};
     bool english = false;
     // the drawing tools' pending picks, for the preview
-    std::optional<Vec3> chain_last{};         // position of the frame chain's last joint
+    std::optional<Vec3> chain_last{};  // position of the frame chain's last joint
     std::optional<paint::Pt> chain_last_screen{};
     std::optional<Vec3> rect_corner{};
     std::span<const Vec3> polygon_points{};
@@ -74,11 +85,11 @@ struct ToolState {
 };
 
 struct ToolOutcome {
-    bool open_context_menu = false;  // right-click with the Select tool
-    bool end_drawing = false;        // right-click with a drawing tool
-    std::optional<PickHit> click;    // a click the REVIEW click tool takes
-    std::optional<paint::Pt> tool_click;     // a primary click with a drawing tool (2 to 11)
-    std::optional<SelectionBox> tool_box;    // a box ended with Quick column or Beam on grid line
+    bool open_context_menu = false;        // right-click with the Select tool
+    bool end_drawing = false;              // right-click with a drawing tool
+    std::optional<PickHit> click;          // a click the REVIEW click tool takes
+    std::optional<paint::Pt> tool_click;   // a primary click with a drawing tool (2 to 11)
+    std::optional<SelectionBox> tool_box;  // a box ended with Quick column or Beam on grid line
 };
 
 // Whether a primary drag draws a selection box rather than orbiting.
@@ -95,12 +106,12 @@ inline constexpr double k_midpoint_band = 0.06;     // a member parameter this c
 
 // The point a drawing tool takes under the pointer.
 struct SnapTarget {
-    int status = -1;           // -1 none (the ray misses the plane), 0 a free point, 1 an existing joint
-    std::size_t joint = 0;     // status 1
-    Vec3 position;             // m
+    int status = -1;        // -1 none (the ray misses the plane), 0 a free point, 1 an existing joint
+    std::size_t joint = 0;  // status 1
+    Vec3 position;          // m
     bool on_frame = false;
     std::size_t frame = 0;
-    double parameter = 0.0;    // 0..1 from end i
+    double parameter = 0.0;  // 0..1 from end i
 };
 
 // The plane a drawing tool clicks on: through the camera target, horizontal in plan, along the
@@ -116,7 +127,6 @@ void paint_snap_preview(const SnapTarget& s, const Camera& c, const ToolContext&
 // ---------------------------------------------------------------- drawing edits
 // Plain edits on the project; the caller takes the undo checkpoint and drops the results.
 // Section and slab-type indices are clamped to their lists.
-
 
 std::size_t clamp_index(std::size_t index, std::size_t count);
 // The first joint within 1e-4 m of the point, if any.
@@ -152,8 +162,8 @@ std::optional<std::size_t> add_rect_area(Project& p, const Vec3& c1, const Vec3&
 
 struct ColumnOptions {
     std::size_t section = 0;
-    double angle = 0.0;           // degrees, beta of new columns
-    std::uint8_t base = 0;        // 0 fixed, 1 pinned, 2 leave the restraints
+    double angle = 0.0;     // degrees, beta of new columns
+    std::uint8_t base = 0;  // 0 fixed, 1 pinned, 2 leave the restraints
 };
 // Bottom and top of a quick column for the pane's plane value g (levels ascending).
 std::pair<double, double> column_span(std::span<const double> levels, double g);
@@ -180,7 +190,7 @@ bool add_span_beam(Project& p, const GridSpan& s, std::size_t section);
 struct Panel {
     enum class Status : std::uint8_t { Ok, NoCell, NotClosed } status = Status::NoCell;
     double a1 = 0.0, a2 = 0.0, b1 = 0.0, b2 = 0.0;  // m, along the pane's two axes
-    std::array<std::size_t, 4> corners{};             // c1 (a1,b1), c2 (a2,b1), c3 (a2,b2), c4 (a1,b2)
+    std::array<std::size_t, 4> corners{};           // c1 (a1,b1), c2 (a2,b1), c3 (a2,b2), c4 (a1,b2)
 };
 Panel find_panel(const Project& p, ViewKind kind, double plane, const Vec3& hit);
 // The panel filled: an area (plan: `area_kind`, a diaphragm for slabs and decks; elevations: a Panel).

@@ -66,7 +66,8 @@ void push_quad(FaceContext& cx, const std::array<Vec3, 4>& q, const Vec3& normal
 bool same_faces(std::span<const Face> a, std::span<const Face> b) {
     const auto same_point = [](const Vec3& p, const Vec3& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const Face& f, const Face& g) {
-        return f.colour == g.colour && std::equal(f.points.begin(), f.points.end(), g.points.begin(), g.points.end(), same_point);
+        return f.colour == g.colour &&
+               std::equal(f.points.begin(), f.points.end(), g.points.begin(), g.points.end(), same_point);
     });
 }
 
@@ -106,7 +107,8 @@ struct Projection {
 
 Projection projection(const Camera& cam, float s) {
     const paint::Pt centre = rect_centre(cam.rect);
-    return {cam, double(centre.x) - double(cam.rect.x0), double(centre.y) - double(cam.rect.y0), eye_of(cam), double(s)};
+    return {cam, double(centre.x) - double(cam.rect.x0), double(centre.y) - double(cam.rect.y0), eye_of(cam),
+            double(s)};
 }
 
 // The face's pixel positions and depths; false when it is skipped (too few points, or a point
@@ -124,7 +126,8 @@ bool project_face(const Projection& pr, const Face& f, std::vector<ScreenVertex>
     if (cam.ortho) {
         for (std::size_t i = 0; i < m; ++i) {
             const Vec3 d = p[i] - cam.target;
-            put(i, dot(d, cam.right) * cam.focal / cam.distance, dot(d, cam.up) * cam.focal / cam.distance, -dot(d, cam.forward));
+            put(i, dot(d, cam.right) * cam.focal / cam.distance, dot(d, cam.up) * cam.focal / cam.distance,
+                -dot(d, cam.forward));
         }
         return true;
     }
@@ -141,11 +144,15 @@ bool project_face(const Projection& pr, const Face& f, std::vector<ScreenVertex>
 // Floor and ceiling by truncation, since the clamps leave only numbers of pixel size.
 std::pair<std::int64_t, std::int64_t> pixel_range(float lo, float hi, std::uint32_t n) {
     const float end = float(n);  // exact: n ≤ 16384
-    std::int64_t a = 0, b = 0;  // below 0, or not a number: 0
-    if (lo >= end) a = n;
-    else if (lo >= 0.0f) a = std::int64_t(lo);
-    if (!(hi > -1.0f)) b = 0;
-    else if (hi > end - 1.0f) b = std::int64_t(n) - 1;
+    std::int64_t a = 0, b = 0;   // below 0, or not a number: 0
+    if (lo >= end)
+        a = n;
+    else if (lo >= 0.0f)
+        a = std::int64_t(lo);
+    if (!(hi > -1.0f))
+        b = 0;
+    else if (hi > end - 1.0f)
+        b = std::int64_t(n) - 1;
     else {
         const std::int64_t t = std::int64_t(hi);  // toward zero
         b = t + std::int64_t(float(t) < hi);
@@ -215,7 +222,8 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
     // the box meets the pane. Corners beyond ±1e7 pixels (or not finite) are left to the test
     // of every pixel of the box.
     const double ed = double(e);
-    const double g = 2.0 * (double(max_x) - double(min_x) + 2.0) * (double(max_y) - double(min_y) + 2.0) / std::fabs(ed);
+    const double g =
+        2.0 * (double(max_x) - double(min_x) + 2.0) * (double(max_y) - double(min_y) + 2.0) / std::fabs(ed);
     constexpr double k_far = 1e7;
     const bool spans = std::fabs(double(min_x)) < k_far && std::fabs(double(max_x)) < k_far &&
                        std::fabs(double(min_y)) < k_far && std::fabs(double(max_y)) < k_far && std::isfinite(g);
@@ -233,8 +241,10 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
         // bounds on px along each row py, or on py along each column px
         const double line_max = by_columns ? double(x1) + 0.5 : double(t.y1) + 0.5;
         const auto bound = [&](double w0, double w_y, double w_x) {
-            if (by_columns) add_bound(r, w0, w_x, w_y, limit, line_max);
-            else add_bound(r, w0, w_y, w_x, limit, line_max);
+            if (by_columns)
+                add_bound(r, w0, w_x, w_y, limit, line_max);
+            else
+                add_bound(r, w0, w_y, w_x, limit, line_max);
         };
         bound(a0, a_y, a_x);
         bound(b0, b_y, b_x);
@@ -287,7 +297,8 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
     // two lines at a time: the same steps as below, lane by lane
     const __m128d vl0 = _mm_set1_pd(l0), vl1 = _mm_set1_pd(l1), vh0 = _mm_set1_pd(h0), vh1 = _mm_set1_pd(h1);
     const __m128d vdl0 = _mm_set1_pd(dl0), vdl1 = _mm_set1_pd(dl1), vdh0 = _mm_set1_pd(dh0), vdh1 = _mm_set1_pd(dh1);
-    const __m128d vb0 = _mm_set1_pd(box0), vb1 = _mm_set1_pd(box1), vb0m = _mm_set1_pd(box0 - 1.0), vb1p = _mm_set1_pd(box1 + 1.0);
+    const __m128d vb0 = _mm_set1_pd(box0), vb1 = _mm_set1_pd(box1), vb0m = _mm_set1_pd(box0 - 1.0),
+                  vb1p = _mm_set1_pd(box1 + 1.0);
     const __m128d up_bias = _mm_set1_pd(1.0 - 0x1p-20);
 #endif
     for (std::int64_t ja = j0; ja <= j1; ja += k_lines) {
@@ -298,15 +309,18 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
         const __m128d two = _mm_set1_pd(2.0);
         for (std::int64_t j = ja; j <= jb; j += 2, q = _mm_add_pd(q, two)) {
             const __m128d first = _mm_min_pd(
-                _mm_max_pd(_mm_max_pd(_mm_add_pd(vl0, _mm_mul_pd(vdl0, q)), _mm_add_pd(vl1, _mm_mul_pd(vdl1, q))), vb0), vb1p);
+                _mm_max_pd(_mm_max_pd(_mm_add_pd(vl0, _mm_mul_pd(vdl0, q)), _mm_add_pd(vl1, _mm_mul_pd(vdl1, q))), vb0),
+                vb1p);
             const __m128d last = _mm_max_pd(
-                _mm_min_pd(_mm_min_pd(_mm_add_pd(vh0, _mm_mul_pd(vdh0, q)), _mm_add_pd(vh1, _mm_mul_pd(vdh1, q))), vb1), vb0m);
+                _mm_min_pd(_mm_min_pd(_mm_add_pd(vh0, _mm_mul_pd(vdh0, q)), _mm_add_pd(vh1, _mm_mul_pd(vdh1, q))), vb1),
+                vb0m);
             // first ≥ box0 ≥ 0 and last ≥ box0 − 1 ≥ −1: truncation gives the ceiling of the one
             // (or one less, within 2⁻²⁰ above a whole number) and the floor of the other (or 0
             // for −1 < last < 0, still in the box): a span at most a pixel wider, never narrower
             const __m128i ia = _mm_cvttpd_epi32(_mm_add_pd(first, up_bias)), ib = _mm_cvttpd_epi32(last);
             const std::int32_t a_0 = _mm_cvtsi128_si32(ia), b_0 = _mm_cvtsi128_si32(ib);
-            const std::int32_t a_1 = _mm_cvtsi128_si32(_mm_srli_si128(ia, 4)), b_1 = _mm_cvtsi128_si32(_mm_srli_si128(ib, 4));
+            const std::int32_t a_1 = _mm_cvtsi128_si32(_mm_srli_si128(ia, 4)),
+                               b_1 = _mm_cvtsi128_si32(_mm_srli_si128(ib, 4));
             line[std::size_t(n)] = std::int32_t(j);
             span_a[std::size_t(n)] = a_0;
             span_b[std::size_t(n)] = b_0;
@@ -331,8 +345,10 @@ void fill_triangle(Buffers& buf, const ScreenTriangle& t, std::int64_t first_row
 #endif
         for (std::int64_t k = 0; k < n; ++k) {
             const std::size_t u = std::size_t(k);
-            if (by_columns) fill_column(line[u], span_a[u], span_b[u]);
-            else fill_row(line[u], span_a[u], span_b[u]);
+            if (by_columns)
+                fill_column(line[u], span_a[u], span_b[u]);
+            else
+                fill_row(line[u], span_a[u], span_b[u]);
         }
     }
 }
@@ -347,13 +363,13 @@ struct PixelWriter {
     std::uint32_t w = 0;
     bool thick = false;
     const std::uint32_t* bytes = nullptr;  // no face's bytes plain and under the edge, then each face's
-    std::uint8_t* above = nullptr;        // thick: marks of the row above on its lower neighbours
-    std::uint8_t* here = nullptr;         // thick: this row differs right or down
+    std::uint8_t* above = nullptr;         // thick: marks of the row above on its lower neighbours
+    std::uint8_t* here = nullptr;          // thick: this row differs right or down
     std::uint8_t* marked = nullptr;
 };
 
-PixelWriter pixel_writer(std::uint32_t w, std::span<const Face> faces, bool thick, const std::array<std::uint8_t, 4>& edge,
-                         RasterScratch& scratch) {
+PixelWriter pixel_writer(std::uint32_t w, std::span<const Face> faces, bool thick,
+                         const std::array<std::uint8_t, 4>& edge, RasterScratch& scratch) {
     const unsigned a = edge[3];
     const auto pack = [](std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t al) {
         const std::array<std::uint8_t, 4> bytes{r, g, b, al};
@@ -384,7 +400,9 @@ void write_row(PixelWriter& pw, const std::uint32_t* f, const std::uint32_t* bel
     const std::uint32_t w = pw.w;
     const std::uint32_t* const bytes = pw.bytes;
     // no face (all ones) comes first in `bytes`, face i at i + 1
-    const auto colour = [bytes, f](std::uint32_t x, unsigned mark) { return bytes[2 * std::size_t(std::uint32_t(f[x] + 1u)) + mark]; };
+    const auto colour = [bytes, f](std::uint32_t x, unsigned mark) {
+        return bytes[2 * std::size_t(std::uint32_t(f[x] + 1u)) + mark];
+    };
     const auto put = [&colour, out](std::uint32_t x, unsigned mark) {
         const std::uint32_t c = colour(x, mark);
         std::memcpy(out + 4 * std::size_t(x), &c, 4);
@@ -392,7 +410,8 @@ void write_row(PixelWriter& pw, const std::uint32_t* f, const std::uint32_t* bel
 #if defined(__SSE2__)
     // four pixels of the face of pixel x, none marked
     const auto put4_plain = [&colour, out](std::uint32_t x) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * std::size_t(x)), _mm_set1_epi32(std::int32_t(colour(x, 0))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * std::size_t(x)),
+                         _mm_set1_epi32(std::int32_t(colour(x, 0))));
     };
 #endif
     const std::uint32_t last = w - 1;
@@ -494,8 +513,8 @@ void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float 
             for (std::uint32_t b = tris[k].band0; b <= tris[k].band1; ++b) in_band[next[b]++] = std::uint32_t(k);
     }
     // Edge colour as stored premultiplied bytes: (0,0,0,150) dark, (20,28,40,140) light.
-    const std::array<std::uint8_t, 4> edge = dark ? std::array<std::uint8_t, 4>{0, 0, 0, 150}
-                                                  : std::array<std::uint8_t, 4>{11, 15, 22, 140};
+    const std::array<std::uint8_t, 4> edge =
+        dark ? std::array<std::uint8_t, 4>{0, 0, 0, 150} : std::array<std::uint8_t, 4>{11, 15, 22, 140};
     PixelWriter pw = pixel_writer(buf.w, faces, s >= 1.75f, edge, scratch);
     img.rgba.resize(4 * n);
     std::uint8_t* const rgba = img.rgba.data();

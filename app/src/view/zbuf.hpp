@@ -24,11 +24,11 @@ struct Face {
 
 // What the append operations borrow from the pane.
 struct FaceContext {
-    Vec3 forward;          // the camera's viewing direction
+    Vec3 forward;  // the camera's viewing direction
     bool ortho = false;
-    Vec3 eye;              // m
-    Vec3 light;            // unit vector
-    std::vector<Face>* faces = nullptr;  // not owned
+    Vec3 eye;                              // m
+    Vec3 light;                            // unit vector
+    std::vector<Face>* faces = nullptr;    // not owned
     paint::Rgba base{255, 255, 255, 255};  // colour the next faces are shaded from
 };
 
@@ -92,14 +92,14 @@ struct ScreenTriangle {
     std::uint16_t band0 = 0, band1 = 0;  // a band has at least 4 rows of at most 16384
 };
 struct RasterScratch {
-    std::vector<float> depth;  // the rows of one band
-    std::vector<std::uint32_t> face;  // each pixel's face: the rows of two bands
-    std::vector<std::uint8_t> mask;  // three rows of outline marks
+    std::vector<float> depth;               // the rows of one band
+    std::vector<std::uint32_t> face;        // each pixel's face: the rows of two bands
+    std::vector<std::uint8_t> mask;         // three rows of outline marks
     std::vector<std::uint32_t> face_bytes;  // no face's bytes and each face's, plain and under the edge
     std::vector<ScreenVertex> vertices;
     std::vector<ScreenTriangle> triangles;
     std::vector<std::uint32_t> band_start, band_next, band_triangles;  // triangles by band of rows
-    std::vector<std::uint16_t> band_of_row;  // each row's band
+    std::vector<std::uint16_t> band_of_row;                            // each row's band
 };
 // The same into `img`, reusing its bytes and the scratch buffers.
 void rasterize_faces_into(const Camera& cam, std::span<const Face> faces, float pixels_per_point, bool dark,

@@ -52,11 +52,15 @@ std::size_t space_before(std::string_view s, std::size_t end) {
 std::string_view trim(std::string_view s) {
     std::size_t a = 0, e = s.size();
     while (a < e)
-        if (const std::size_t k = space_at(s, a); k && a + k <= e) a += k;
-        else break;
+        if (const std::size_t k = space_at(s, a); k && a + k <= e)
+            a += k;
+        else
+            break;
     while (e > a)
-        if (const std::size_t k = space_before(s, e); k && e - k >= a) e -= k;
-        else break;
+        if (const std::size_t k = space_before(s, e); k && e - k >= a)
+            e -= k;
+        else
+            break;
     return s.substr(a, e - a);
 }
 
@@ -70,12 +74,16 @@ std::vector<Pair> dxf_pairs(std::string_view text) {
     while (at < text.size() && !read.stopped_at(at)) {
         std::size_t end = text.find('\n', at);
         const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) end = text.size();
-        else if (end > at && text[end - 1] == '\r') --end;
+        if (end == std::string_view::npos)
+            end = text.size();
+        else if (end > at && text[end - 1] == '\r')
+            --end;
         const std::string_view line = trim(text.substr(at, end - at));
         at = next;
-        if (have_code) pairs.emplace_back(code, line);
-        else code = line;
+        if (have_code)
+            pairs.emplace_back(code, line);
+        else
+            code = line;
         have_code = !have_code;
     }
     return pairs;
@@ -133,13 +141,13 @@ double read_real(std::string_view s) {
 // ---------------------------------------------------------------- entities
 
 struct Groups {
-    std::array<Vec3, 4> p{};         // codes 10–13, 20–23, 30–33
-    std::int32_t flags = 0;          // code 70
-    std::array<std::int32_t, 4> index{};  // codes 71–74: face vertices, mesh counts
-    std::string_view name;           // code 2: block name
+    std::array<Vec3, 4> p{};                     // codes 10–13, 20–23, 30–33
+    std::int32_t flags = 0;                      // code 70
+    std::array<std::int32_t, 4> index{};         // codes 71–74: face vertices, mesh counts
+    std::string_view name;                       // code 2: block name
     std::array<double, 3> scale{1.0, 1.0, 1.0};  // codes 41–43
-    double rotation = 0.0;           // code 50, degrees
-    std::vector<Vec3> vertices;      // LWPOLYLINE: codes 10 and 20 at the elevation of code 38
+    double rotation = 0.0;                       // code 50, degrees
+    std::vector<Vec3> vertices;                  // LWPOLYLINE: codes 10 and 20 at the elevation of code 38
 };
 
 bool is_zero_code(const Pair& q) { return q.first == "0"; }
@@ -152,18 +160,29 @@ std::size_t read_groups(const std::vector<Pair>& pairs, std::size_t k, Groups& g
         if (!code) continue;
         const std::int32_t c = *code;
         const std::string_view value = pairs[k].second;
-        if (c >= 10 && c <= 13) g.p[std::size_t(c - 10)].x = read_real(value);
-        else if (c >= 20 && c <= 23) g.p[std::size_t(c - 20)].y = read_real(value);
-        else if (c >= 30 && c <= 33) g.p[std::size_t(c - 30)].z = read_real(value);
-        else if (c == 38) elevation = read_real(value);
-        else if (c == 70) g.flags = read_int(value).value_or(0);
-        else if (c >= 71 && c <= 74) g.index[std::size_t(c - 71)] = read_int(value).value_or(0);
-        else if (c == 2) g.name = value;
-        else if (c >= 41 && c <= 43) g.scale[std::size_t(c - 41)] = read_real(value);
-        else if (c == 50) g.rotation = read_real(value);
+        if (c >= 10 && c <= 13)
+            g.p[std::size_t(c - 10)].x = read_real(value);
+        else if (c >= 20 && c <= 23)
+            g.p[std::size_t(c - 20)].y = read_real(value);
+        else if (c >= 30 && c <= 33)
+            g.p[std::size_t(c - 30)].z = read_real(value);
+        else if (c == 38)
+            elevation = read_real(value);
+        else if (c == 70)
+            g.flags = read_int(value).value_or(0);
+        else if (c >= 71 && c <= 74)
+            g.index[std::size_t(c - 71)] = read_int(value).value_or(0);
+        else if (c == 2)
+            g.name = value;
+        else if (c >= 41 && c <= 43)
+            g.scale[std::size_t(c - 41)] = read_real(value);
+        else if (c == 50)
+            g.rotation = read_real(value);
         if (!lw) continue;
-        if (c == 10) g.vertices.push_back(Vec3{g.p[0].x, 0.0, elevation});
-        else if (c == 20 && !g.vertices.empty()) g.vertices.back().y = g.p[0].y;
+        if (c == 10)
+            g.vertices.push_back(Vec3{g.p[0].x, 0.0, elevation});
+        else if (c == 20 && !g.vertices.empty())
+            g.vertices.back().y = g.p[0].y;
     }
     return k;
 }
@@ -220,10 +239,14 @@ void close_polyline(Polyline& pl, Container& c) {
         if (m && n && m <= v.size() / n) {
             for (std::size_t i = 0; i < m; ++i)
                 for (std::size_t j = 0; j < n; ++j) {
-                    if (j + 1 < n) add(c, v[i * n + j], v[i * n + j + 1]);
-                    else if ((pl.flags & 32) && n > 2) add(c, v[i * n + j], v[i * n]);
-                    if (i + 1 < m) add(c, v[i * n + j], v[(i + 1) * n + j]);
-                    else if ((pl.flags & 1) && m > 2) add(c, v[i * n + j], v[j]);
+                    if (j + 1 < n)
+                        add(c, v[i * n + j], v[i * n + j + 1]);
+                    else if ((pl.flags & 32) && n > 2)
+                        add(c, v[i * n + j], v[i * n]);
+                    if (i + 1 < m)
+                        add(c, v[i * n + j], v[(i + 1) * n + j]);
+                    else if ((pl.flags & 1) && m > 2)
+                        add(c, v[i * n + j], v[j]);
                 }
         }
     } else {
@@ -255,13 +278,13 @@ Affine placed(const Affine& outer, const Insert& in, const Vec3& base) {
     Affine out;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            out.r[3 * i + j] = outer.r[3 * i] * local.r[j] + outer.r[3 * i + 1] * local.r[3 + j] +
-                               outer.r[3 * i + 2] * local.r[6 + j];
+            out.r[3 * i + j] =
+                outer.r[3 * i] * local.r[j] + outer.r[3 * i + 1] * local.r[3 + j] + outer.r[3 * i + 2] * local.r[6 + j];
     out.t = outer.apply(local.t);
     return out;
 }
 
-constexpr std::size_t k_max_depth = 16;               // nested inserts followed
+constexpr std::size_t k_max_depth = 16;                 // nested inserts followed
 constexpr std::size_t k_max_placed = k_dxf_max_placed;  // inserts visited and segments placed by them, at most
 
 struct Expander {
@@ -334,14 +357,18 @@ DxfReading read_dxf(std::string_view text) {
         } else if (name == "3DFACE") {
             k = read_groups(pairs, k, g, false);
             const auto& p = g.p;
-            if (distance(p[3], p[2]) > 1e-9) chain(target(), {p[0], p[1], p[2], p[3]}, true);
-            else chain(target(), {p[0], p[1], p[2]}, true);
+            if (distance(p[3], p[2]) > 1e-9)
+                chain(target(), {p[0], p[1], p[2], p[3]}, true);
+            else
+                chain(target(), {p[0], p[1], p[2]}, true);
         } else if (name == "VERTEX") {
             k = read_groups(pairs, k, g, false);
             if (!pl.active) continue;
             const bool face_record = (pl.flags & 64) && (g.flags & 128) && !(g.flags & 64);
-            if (face_record) pl.faces.push_back(g.index);
-            else pl.vertices.push_back(g.p[0]);
+            if (face_record)
+                pl.faces.push_back(g.index);
+            else
+                pl.vertices.push_back(g.p[0]);
         } else if (name == "SEQEND") {
             ++k;
             if (pl.active) close_polyline(pl, target());
@@ -351,9 +378,12 @@ DxfReading read_dxf(std::string_view text) {
             pl.active = true;
             for (++k; k < pairs.size() && !is_zero_code(pairs[k]); ++k) {
                 const auto& [c, v] = pairs[k];
-                if (c == "70") pl.flags = read_int(v).value_or(0);
-                else if (c == "71") pl.m = read_int(v).value_or(0);
-                else if (c == "72") pl.n = read_int(v).value_or(0);
+                if (c == "70")
+                    pl.flags = read_int(v).value_or(0);
+                else if (c == "71")
+                    pl.m = read_int(v).value_or(0);
+                else if (c == "72")
+                    pl.n = read_int(v).value_or(0);
             }
         } else if (name == "LWPOLYLINE") {
             k = read_groups(pairs, k, g, true);
@@ -385,9 +415,8 @@ DxfReading read_dxf(std::string_view text) {
     out.blocks_cut = ex.cut();
     out.block_segments = ex.block_segments;
     if (stop_requested()) return {};
-    std::erase_if(out.segments, [](const DxfSegment& s) {
-        return !finite(s.a) || !finite(s.b) || !(distance(s.a, s.b) > 1e-9);
-    });
+    std::erase_if(out.segments,
+                  [](const DxfSegment& s) { return !finite(s.a) || !finite(s.b) || !(distance(s.a, s.b) > 1e-9); });
     return out;
 }
 

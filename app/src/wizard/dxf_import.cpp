@@ -1,7 +1,7 @@
 // The geometry step of the DXF kind: a member for every segment of the drawing, scaled to metres,
 // ends shared within 1e-4 m, supports under the lowest joints.
-#include "wizard/dxf.hpp"
 #include "checks/plausibility.hpp"
+#include "wizard/dxf.hpp"
 #include "wizard/wizard.hpp"
 
 #include <cmath>

@@ -95,8 +95,10 @@ void build_plane_truss(GeneratorContext& ctx) {
     for (std::size_t i = 0; i < n; ++i) {
         // rising from bottom left to top right, or falling from top left to bottom right
         const bool rising = warren ? i % 2 == 0 : (type == TrussType::Pratt) == (i >= h);
-        if (rising) wizard_member(ctx, B[i], T[i + 1], ctx.brace_sec, true);
-        else wizard_member(ctx, T[i], B[i + 1], ctx.brace_sec, true);
+        if (rising)
+            wizard_member(ctx, B[i], T[i + 1], ctx.brace_sec, true);
+        else
+            wizard_member(ctx, T[i], B[i + 1], ctx.brace_sec, true);
     }
 
     // 4. top-joint loads, 5. pin and roller, all in the XZ plane
@@ -159,9 +161,8 @@ void build_gable_portal(GeneratorContext& ctx) {
     for (std::size_t k = 0; k < nf; ++k) {
         // 1. joints, 2. column bases
         const double y = double(k) * w.width;
-        const Frame f{wizard_joint(ctx, 0.0, y, 0.0), wizard_joint(ctx, w.span, y, 0.0),
-                      wizard_joint(ctx, 0.0, y, H), wizard_joint(ctx, w.span, y, H),
-                      wizard_joint(ctx, w.span / 2.0, y, H + rise)};
+        const Frame f{wizard_joint(ctx, 0.0, y, 0.0), wizard_joint(ctx, w.span, y, 0.0), wizard_joint(ctx, 0.0, y, H),
+                      wizard_joint(ctx, w.span, y, H), wizard_joint(ctx, w.span / 2.0, y, H + rise)};
         F.push_back(f);
         support(p, f.a, ctx.base_restraint);
         support(p, f.b, ctx.base_restraint);
@@ -340,8 +341,10 @@ void build_flat_grid(GeneratorContext& ctx) {
             for (std::size_t i = 0; i <= nx; ++i) {
                 if (i < nx) wizard_member(ctx, T[j][i], T[j][i + 1], ctx.beam_sec, false);
                 if (j < ny) wizard_member(ctx, T[j][i], T[j + 1][i], ctx.beam_sec, false);
-                if (i == 0 || i == nx || j == 0 || j == ny) support(p, T[j][i], {false, false, true});
-                else add_point_loads(ctx, T[j][i]);
+                if (i == 0 || i == nx || j == 0 || j == ny)
+                    support(p, T[j][i], {false, false, true});
+                else
+                    add_point_loads(ctx, T[j][i]);
             }
         // held in plan by the two corners on y = 0
         support(p, T[0][0], {true, true, true, false, false, true});

@@ -45,9 +45,12 @@ fea::Status<> build_reservoir(GeneratorContext& ctx) {
                 if (!surface(i, j, k)) continue;
                 const std::size_t a = at.at(key(i, j, k));
                 double beta[3];
-                if (edge(i)) beta[0] = (!edge(k) || edge(j)) ? 90.0 : 0.0, beta[1] = 90.0, beta[2] = 0.0;
-                else if (edge(k)) beta[0] = beta[1] = edge(j) ? 90.0 : 0.0, beta[2] = 90.0;
-                else beta[0] = beta[1] = beta[2] = 90.0;
+                if (edge(i))
+                    beta[0] = (!edge(k) || edge(j)) ? 90.0 : 0.0, beta[1] = 90.0, beta[2] = 0.0;
+                else if (edge(k))
+                    beta[0] = beta[1] = edge(j) ? 90.0 : 0.0, beta[2] = 90.0;
+                else
+                    beta[0] = beta[1] = beta[2] = 90.0;
                 const std::size_t next[3][3] = {{i + 1, j, k}, {i, j + 1, k}, {i, j, k + 1}};
                 for (int d = 0; d < 3; ++d) {
                     const auto [ni, nj, nk] = next[d];
@@ -78,8 +81,8 @@ fea::Status<> build_reservoir(GeneratorContext& ctx) {
 
     // 5. supports
     if (z0 > 0.0) {
-        for (const auto& [i, j] : {std::pair{std::size_t(0), std::size_t(0)}, {n, std::size_t(0)}, {n, n},
-                                   {std::size_t(0), n}}) {
+        for (const auto& [i, j] :
+             {std::pair{std::size_t(0), std::size_t(0)}, {n, std::size_t(0)}, {n, n}, {std::size_t(0), n}}) {
             const std::size_t top = at.at(key(i, j, 0));
             const Vec3 q = p.joints[top].pos;
             const std::size_t g = wizard_joint(ctx, q.x, q.y, 0.0);

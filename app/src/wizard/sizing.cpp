@@ -41,8 +41,8 @@ bool same_dims(const shape::Tee& a, const shape::Tee& b) {
     return a.h == b.h && a.b == b.b && a.tw == b.tw && a.tf == b.tf;
 }
 bool same_dims(const shape::General& a, const shape::General& b) {
-    return a.a_cm2 == b.a_cm2 && a.i33_cm4 == b.i33_cm4 && a.i22_cm4 == b.i22_cm4 && a.j_cm4 == b.j_cm4 &&
-           a.h == b.h && a.b == b.b;
+    return a.a_cm2 == b.a_cm2 && a.i33_cm4 == b.i33_cm4 && a.i22_cm4 == b.i22_cm4 && a.j_cm4 == b.j_cm4 && a.h == b.h &&
+           a.b == b.b;
 }
 
 bool same_shape(const Shape& a, const Shape& b) {

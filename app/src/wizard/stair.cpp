@@ -28,8 +28,8 @@ fea::Status<> build_stair(GeneratorContext& ctx) {
     // 2. comfort of riser and tread
     const double step = 2.0 * o + a;
     if (!(o >= 0.12 && o <= 0.22 && step >= 0.55 && step <= 0.68))
-        ctx.summary = "Periksa kenyamanan: optrede " + fixed(o * 1000.0, 0) + " mm, 2\u00b7o + a = " +
-                      fixed(step * 1000.0, 0) + " mm (umum 600\u2013650 mm). ";
+        ctx.summary = "Periksa kenyamanan: optrede " + fixed(o * 1000.0, 0) +
+                      " mm, 2\u00b7o + a = " + fixed(step * 1000.0, 0) + " mm (umum 600\u2013650 mm). ";
 
     // 3. one section for every member, its shape reset to the stair's
     const std::size_t sec = section_by_name_or_new(p, "Pelat tangga " + fixed(W * 1000.0, 0) + "\u00d7" + fixed(t, 0),

@@ -37,7 +37,7 @@ Api650Check api650_check(double D, double hL, double gamma, double t) {
     // the one-foot point 0.3 m above the bottom: below it a liquid level presses nothing there
     const double head = hL - 0.3 < 0.0 ? 0.0 : hL - 0.3;
     c.one_foot = 4.9 * D * head * (gamma / 9.81) / 160.0 + 1.5;  // Sd 160 MPa, CA 1.5 mm
-    c.hydrotest = 4.9 * D * head / 171.0;                       // St 171 MPa, water, no CA
+    c.hydrotest = 4.9 * D * head / 171.0;                        // St 171 MPa, water, no CA
     c.minimum = api650_minimum(D);
     c.required = c.minimum;
     c.governing = "tebal minimum";
@@ -49,9 +49,9 @@ Api650Check api650_check(double D, double hL, double gamma, double t) {
 
 std::string api650_line(const Api650Check& c, double t) {
     return "Cek tebal API 650: one-foot " + fixed(c.one_foot, 2) + " mm (Sd 160 MPa, CA 1.5 mm), uji hidrostatis " +
-           fixed(c.hydrotest, 2) + " mm (St 171 MPa), minimum " + fixed(c.minimum, 2) + " mm; t perlu = " +
-           fixed(c.required, 2) + " mm (menentukan: " + c.governing + "); t pakai = " + fixed(t, 1) +
-           " mm \u2192 " + (c.ok ? "OK" : "TIDAK OK");
+           fixed(c.hydrotest, 2) + " mm (St 171 MPa), minimum " + fixed(c.minimum, 2) +
+           " mm; t perlu = " + fixed(c.required, 2) + " mm (menentukan: " + c.governing +
+           "); t pakai = " + fixed(t, 1) + " mm \u2192 " + (c.ok ? "OK" : "TIDAK OK");
 }
 
 }  // namespace
@@ -73,10 +73,10 @@ fea::Status<> build_steel_tank(GeneratorContext& ctx) {
     const double wr = Lax / double(na) * 1000.0;
     const double wm = 2.0 * std::numbers::pi * r / double(nc) * 1000.0;
     const double A = (wm / 1000.0) * (wr / 1000.0);
-    const std::size_t ring_sec = section_by_name_with_shape(
-        ctx.steel_mat, w, p, "Strip ring t" + fixed(t, 0) + k_times + fixed(wr, 0), wr);
-    const std::size_t mer_sec = section_by_name_with_shape(
-        ctx.steel_mat, w, p, "Strip mer t" + fixed(t, 0) + k_times + fixed(wm, 0), wm);
+    const std::size_t ring_sec =
+        section_by_name_with_shape(ctx.steel_mat, w, p, "Strip ring t" + fixed(t, 0) + k_times + fixed(wr, 0), wr);
+    const std::size_t mer_sec =
+        section_by_name_with_shape(ctx.steel_mat, w, p, "Strip mer t" + fixed(t, 0) + k_times + fixed(wm, 0), wm);
 
     // 1. joints station by station, 2. rings and meridians
     const double axis_z = r + 0.5;  // the horizontal tank's axis height
@@ -110,10 +110,13 @@ fea::Status<> build_steel_tank(GeneratorContext& ctx) {
             if (!(d > 1e-9)) continue;  // at the surface, up to rounding: no pressure
             const double F = gamma * d * A * c;
             double nx = 0.0, ny = q.y, nz = 0.0;
-            if (vertical) nx = q.x;
-            else nz = q.z - axis_z;
+            if (vertical)
+                nx = q.x;
+            else
+                nz = q.z - axis_z;
             const double len = std::sqrt(nx * nx + ny * ny + nz * nz);  // r > 0
-            p.cases[fluid].joint_loads.push_back(JointLoad{J[s][k], {F * nx / len, F * ny / len, F * nz / len, 0, 0, 0}});
+            p.cases[fluid].joint_loads.push_back(
+                JointLoad{J[s][k], {F * nx / len, F * ny / len, F * nz / len, 0, 0, 0}});
         }
 
     if (vertical) {

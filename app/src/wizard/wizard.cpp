@@ -5,10 +5,10 @@
 #include "design/ductility.hpp"
 
 #include "analysis/build.hpp"
-#include "base/format.hpp"
 #include "analysis/combo_rebuild.hpp"
-#include "project/doc.hpp"
 #include "analysis/roof.hpp"
+#include "base/format.hpp"
+#include "project/doc.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>
@@ -36,12 +36,12 @@ double ceil10(double x) { return std::ceil(x / 10.0 - 1e-9) * 10.0; }
 namespace {
 
 constexpr StructureKind k_list_order[] = {
-    StructureKind::TypicalHouse,     StructureKind::SingleBeam,       StructureKind::ContinuousBeam,
-    StructureKind::RoofTruss,        StructureKind::PlaneTruss,       StructureKind::PlanarFrame,
-    StructureKind::ConcreteBuilding, StructureKind::BracedBox,        StructureKind::GablePortal,
-    StructureKind::CylindricalFrame, StructureKind::TaperedTower,     StructureKind::PrismaticTower,
-    StructureKind::RibbedDome,       StructureKind::BeamGrid,         StructureKind::DoubleLayerGrid,
-    StructureKind::VerticalTank,     StructureKind::HorizontalTank,   StructureKind::ConcreteReservoir,
+    StructureKind::TypicalHouse,     StructureKind::SingleBeam,     StructureKind::ContinuousBeam,
+    StructureKind::RoofTruss,        StructureKind::PlaneTruss,     StructureKind::PlanarFrame,
+    StructureKind::ConcreteBuilding, StructureKind::BracedBox,      StructureKind::GablePortal,
+    StructureKind::CylindricalFrame, StructureKind::TaperedTower,   StructureKind::PrismaticTower,
+    StructureKind::RibbedDome,       StructureKind::BeamGrid,       StructureKind::DoubleLayerGrid,
+    StructureKind::VerticalTank,     StructureKind::HorizontalTank, StructureKind::ConcreteReservoir,
     StructureKind::ConcreteStair,    StructureKind::DxfImport,
 };
 static_assert(std::size(k_list_order) == k_n_structure_kinds);
@@ -431,9 +431,8 @@ std::size_t space_at(std::string_view s) {
     auto starts = [&](std::string_view p) { return s.substr(0, p.size()) == p; };
     if (starts("\u0085") || starts("\u00a0") || starts("\u1680")) return 2 + (c == 0xE1);
     if (c == 0xE2) {
-        for (const std::string_view p : {"\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
-                                         "\u2006", "\u2007", "\u2008", "\u2009", "\u200a", "\u2028",
-                                         "\u2029", "\u202f", "\u205f"})
+        for (const std::string_view p : {"\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007",
+                                         "\u2008", "\u2009", "\u200a", "\u2028", "\u2029", "\u202f", "\u205f"})
             if (starts(p)) return 3;
     }
     if (starts("\u3000")) return 3;
@@ -479,8 +478,7 @@ std::optional<std::size_t> named(const std::vector<T>& list, const std::string& 
 }
 
 // Appends a section with the wizards' reinforcement: designed, cover 40, bars 19, stirrups 10 at 150.
-std::size_t append_section(Project& p, const std::string& name, const Shape& shape, std::size_t material,
-                           Role role) {
+std::size_t append_section(Project& p, const std::string& name, const Shape& shape, std::size_t material, Role role) {
     FrameSection s;
     s.name = name;
     s.shape = shape;
@@ -550,15 +548,15 @@ std::optional<std::pair<double, double>> parse_dims_pair(std::string_view name) 
     return std::pair{*a, *b};
 }
 
-std::size_t section_by_name_or_new(Project& p, const std::string& name, const Shape& fallback,
-                                   std::size_t material, Role role) {
+std::size_t section_by_name_or_new(Project& p, const std::string& name, const Shape& fallback, std::size_t material,
+                                   Role role) {
     if (const auto k = named(p.sections, name)) return *k;
     Shape shape = fallback;
     if (std::holds_alternative<shape::Rect>(fallback))
         if (const auto d = parse_dims_pair(name); d && d->first > 50.0 && d->second > 50.0)
             shape = shape::Rect{d->first, d->second};
-    return append_section(p, name, shape,
-                          p.materials.empty() ? material : std::min(material, p.materials.size() - 1), role);
+    return append_section(p, name, shape, p.materials.empty() ? material : std::min(material, p.materials.size() - 1),
+                          role);
 }
 
 double tributary_length(std::span<const double> values) {
@@ -581,8 +579,8 @@ std::optional<double> wizard_beam_bar(const Project& p) {
     return std::nullopt;
 }
 
-std::optional<SizingResult> sizing_notes(StructureKind kind, const WizardParams& p, double fc,
-                                         double fy, std::optional<double> db) {
+std::optional<SizingResult> sizing_notes(StructureKind kind, const WizardParams& p, double fc, double fy,
+                                         std::optional<double> db) {
     // 1. the lists
     const auto sx = parse_number_list(p.spans_x);
     const auto hs = parse_number_list(p.storey_heights);
@@ -598,9 +596,8 @@ std::optional<SizingResult> sizing_notes(StructureKind kind, const WizardParams&
     SizingResult r;
     r.beam_h = std::max(ceil50(1000.0 * L / 12.0), 300.0);
     r.beam_b = std::max({ceil50(0.5 * r.beam_h), 250.0, ceil50(0.3 * r.beam_h)});
-    r.notes.push_back("Balok: h \u2248 L/12 = " + fixed(1000.0 * L, 0) + "/12 \u2192 " +
-                      fixed(r.beam_h, 0) + " mm; b \u2248 h/2 \u2265 250 mm \u2192 " +
-                      fixed(r.beam_b, 0) + " mm");
+    r.notes.push_back("Balok: h \u2248 L/12 = " + fixed(1000.0 * L, 0) + "/12 \u2192 " + fixed(r.beam_h, 0) +
+                      " mm; b \u2248 h/2 \u2265 250 mm \u2192 " + fixed(r.beam_b, 0) + " mm");
 
     double pu = 0.0;
     if (building) {
@@ -614,17 +611,16 @@ std::optional<SizingResult> sizing_notes(StructureKind kind, const WizardParams&
         const double h = std::max((fy / 1400.0 + 0.8) * (1000.0 * ln) / (36.0 + 9.0 * beta), 90.0);
         if (p.slabs) {
             r.slab_t = ceil10(h);
-            r.notes.push_back(
-                "Pelat dua arah (SNI 2847 \u00a78.3.1.2): h = ln(0,8 + fy/1400)/(36 + 9\u03b2) = " +
-                fixed(h, 0) + " mm (ln = " + fixed(ln, 2) + " m, \u03b2 = " + fixed(beta, 2) +
-                ") \u2192 " + fixed(r.slab_t, 0) + " mm");
+            r.notes.push_back("Pelat dua arah (SNI 2847 \u00a78.3.1.2): h = ln(0,8 + fy/1400)/(36 + 9\u03b2) = " +
+                              fixed(h, 0) + " mm (ln = " + fixed(ln, 2) + " m, \u03b2 = " + fixed(beta, 2) +
+                              ") \u2192 " + fixed(r.slab_t, 0) + " mm");
         }
         const double area = tributary_length(sx) * std::max(tributary_length(sy), 0.5);
         const double qd = r.slab_t / 1000.0 * 24.0 + p.area_dead + 1.5;
         const double qu = 1.2 * qd + 1.6 * p.area_live;
-        r.notes.push_back("Kolom interior: A = " + fixed(area, 1) + " m\u00b2, qu = 1,2\u00b7" +
-                          fixed(qd, 2) + " + 1,6\u00b7" + fixed(p.area_live, 2) + " = " +
-                          fixed(qu, 2) + " kPa (termasuk 1,5 kPa berat balok/kolom)");
+        r.notes.push_back("Kolom interior: A = " + fixed(area, 1) + " m\u00b2, qu = 1,2\u00b7" + fixed(qd, 2) +
+                          " + 1,6\u00b7" + fixed(p.area_live, 2) + " = " + fixed(qu, 2) +
+                          " kPa (termasuk 1,5 kPa berat balok/kolom)");
         pu = n * area * qu;
     } else {
         // 5. a frame line: beam weight and line loads over the longest span
@@ -635,8 +631,8 @@ std::optional<SizingResult> sizing_notes(StructureKind kind, const WizardParams&
     const double ag = 1000.0 * pu / (0.35 * fc);
     const double c = std::max({ceil50(std::sqrt(ag)), 300.0, r.beam_b + 100.0});
     r.notes.push_back("Pu \u2248 " + fixed(n, 0) + " lantai \u00d7 qu \u00d7 A = " + fixed(pu, 0) +
-                      " kN; Ag = Pu/(0,35\u00b7fc') = " + fixed(ag / 100.0, 0) + " cm\u00b2 \u2192 " +
-                      fixed(c, 0) + " mm (min. 300 mm, \u2265 b balok + 100)");
+                      " kN; Ag = Pu/(0,35\u00b7fc') = " + fixed(ag / 100.0, 0) + " cm\u00b2 \u2192 " + fixed(c, 0) +
+                      " mm (min. 300 mm, \u2265 b balok + 100)");
 
     // 7. special moment frame: bar anchorage (§18.8.2.3) and strong column – weak beam
     double column = c;
@@ -659,8 +655,7 @@ std::optional<SizingResult> sizing_notes(StructureKind kind, const WizardParams&
 // ================================================================ shared building operations
 
 void add_line_load(Project& p, std::size_t load_case, std::size_t frame, double w) {
-    p.cases[load_case].frame_loads.push_back(
-        FrameLoadEntry{frame, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, w, w}});
+    p.cases[load_case].frame_loads.push_back(FrameLoadEntry{frame, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, w, w}});
 }
 
 void add_down_load(Project& p, std::size_t load_case, std::size_t joint, double load) {
@@ -671,8 +666,8 @@ std::size_t wizard_joint(GeneratorContext& ctx, double x, double y, double z) {
     return joint_at_or_add(ctx.project, ctx.lookup, Vec3{x, y, z});
 }
 
-std::optional<std::size_t> wizard_member(GeneratorContext& ctx, std::size_t i, std::size_t j,
-                                         std::size_t section, bool truss) {
+std::optional<std::size_t> wizard_member(GeneratorContext& ctx, std::size_t i, std::size_t j, std::size_t section,
+                                         bool truss) {
     return add_frame_once(ctx.project, ctx.lookup, i, j, section, truss);
 }
 
@@ -698,8 +693,8 @@ std::vector<std::pair<std::size_t, std::size_t>> grid_pairs(std::size_t nx, std:
 }  // namespace
 
 bool add_level_beam(Project& p, ModelLookup& look, const std::vector<std::vector<std::size_t>>& levels,
-                    std::size_t level, std::size_t section, std::size_t dead_case,
-                    std::size_t live_case, const WizardParams& w, std::size_t a, std::size_t b) {
+                    std::size_t level, std::size_t section, std::size_t dead_case, std::size_t live_case,
+                    const WizardParams& w, std::size_t a, std::size_t b) {
     const auto& row = levels.at(level);
     const auto f = add_frame_once(p, look, row.at(a), row.at(b), section, false);
     if (!f) return false;
@@ -713,8 +708,7 @@ bool is_edge_frame(const Project& p, const PlanBounds& b, std::size_t frame) {
     const Vec3& c = p.joints[p.frames[frame].j].pos;
     constexpr double tol = 1e-6;
     auto on_boundary = [&](const Vec3& v) {
-        return near(v.x, b.xmin, tol) || near(v.x, b.xmax, tol) || near(v.y, b.ymin, tol) ||
-               near(v.y, b.ymax, tol);
+        return near(v.x, b.xmin, tol) || near(v.x, b.xmax, tol) || near(v.y, b.ymin, tol) || near(v.y, b.ymax, tol);
     };
     if (!on_boundary(a) || !on_boundary(c)) return false;
     const bool along_x_side = near(a.x, c.x, tol) && (near(a.x, b.xmin, tol) || near(a.x, b.xmax, tol));
@@ -722,8 +716,7 @@ bool is_edge_frame(const Project& p, const PlanBounds& b, std::size_t frame) {
     return along_x_side || along_y_side;
 }
 
-std::vector<std::size_t> frames_at_level(const Project& p, double z, std::size_t first,
-                                         std::size_t end) {
+std::vector<std::size_t> frames_at_level(const Project& p, double z, std::size_t first, std::size_t end) {
     std::vector<std::size_t> out;
     end = std::min(end, p.frames.size());
     for (std::size_t k = first; k < end; ++k)
@@ -732,14 +725,14 @@ std::vector<std::size_t> frames_at_level(const Project& p, double z, std::size_t
     return out;
 }
 
-std::size_t section_by_name_with_shape(std::size_t material, const WizardParams& w, Project& p,
-                                       const std::string& name, double b_mm) {
+std::size_t section_by_name_with_shape(std::size_t material, const WizardParams& w, Project& p, const std::string& name,
+                                       double b_mm) {
     if (const auto k = named(p.sections, name)) return *k;
     return append_section(p, name, shape::Rect{b_mm, w.wall_thickness}, material, Role::Beam);
 }
 
-void add_flight_members(Project& p, ModelLookup& look, const FlightInput& in, const WizardParams& w,
-                        const Vec3& a, const Vec3& b) {
+void add_flight_members(Project& p, ModelLookup& look, const FlightInput& in, const WizardParams& w, const Vec3& a,
+                        const Vec3& b) {
     const Vec3 d{b.x - a.x, b.y - a.y, b.z - a.z};
     const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     const double cos_a = len > 0.0 ? std::hypot(d.x, d.y) / len : 1.0;
@@ -757,8 +750,8 @@ void add_flight_members(Project& p, ModelLookup& look, const FlightInput& in, co
     }
 }
 
-void add_landing_member(Project& p, ModelLookup& look, const FlightInput& in, const WizardParams& w,
-                        const Vec3& a, const Vec3& b) {
+void add_landing_member(Project& p, ModelLookup& look, const FlightInput& in, const WizardParams& w, const Vec3& a,
+                        const Vec3& b) {
     const std::size_t ja = joint_at_or_add(p, look, a);
     const std::size_t jb = joint_at_or_add(p, look, b);
     const auto f = add_frame_once(p, look, ja, jb, in.section, false);
@@ -789,26 +782,26 @@ fea::Status<> build_storey_frame(GeneratorContext& ctx) {
     std::vector<double> xs, ys;
     std::vector<std::pair<double, double>> plan;
     switch (kind) {
-    case K::PlanarFrame:
-        xs = running_sums(parse_number_list(w.spans_x));
-        for (const double x : xs) plan.emplace_back(x, 0.0);
-        break;
-    case K::ConcreteBuilding:
-        xs = running_sums(parse_number_list(w.spans_x));
-        ys = running_sums(parse_number_list(w.spans_y));
-        for (const double y : ys)
-            for (const double x : xs) plan.emplace_back(x, y);
-        break;
-    case K::BracedBox:
-        plan = {{0.0, 0.0}, {w.span, 0.0}, {w.span, w.width}, {0.0, w.width}};
-        break;
-    default: {  // the cylindrical frame
-        const std::size_t n = std::max<std::size_t>(w.count1, 3);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double th = 2.0 * std::numbers::pi * double(i) / double(n);
-            plan.emplace_back(w.span * std::cos(th), w.span * std::sin(th));
+        case K::PlanarFrame:
+            xs = running_sums(parse_number_list(w.spans_x));
+            for (const double x : xs) plan.emplace_back(x, 0.0);
+            break;
+        case K::ConcreteBuilding:
+            xs = running_sums(parse_number_list(w.spans_x));
+            ys = running_sums(parse_number_list(w.spans_y));
+            for (const double y : ys)
+                for (const double x : xs) plan.emplace_back(x, y);
+            break;
+        case K::BracedBox:
+            plan = {{0.0, 0.0}, {w.span, 0.0}, {w.span, w.width}, {0.0, w.width}};
+            break;
+        default: {  // the cylindrical frame
+            const std::size_t n = std::max<std::size_t>(w.count1, 3);
+            for (std::size_t i = 0; i < n; ++i) {
+                const double th = 2.0 * std::numbers::pi * double(i) / double(n);
+                plan.emplace_back(w.span * std::cos(th), w.span * std::sin(th));
+            }
         }
-    }
     }
 
     // 3. joints, 4. base supports
@@ -860,9 +853,8 @@ fea::Status<> build_storey_frame(GeneratorContext& ctx) {
 
 // ================================================================ floors, roof and walls
 
-void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
-                             std::span<const double> ys, std::span<const double> levels,
-                             const std::vector<std::vector<std::size_t>>& L) {
+void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs, std::span<const double> ys,
+                             std::span<const double> levels, const std::vector<std::vector<std::size_t>>& L) {
     Project& p = ctx.project;
     const WizardParams& w = ctx.params;
     const std::size_t nx = xs.size(), ny = ys.size(), n = levels.size();
@@ -879,8 +871,8 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
                 break;
             }
         if (slab == p.slab_types.size())
-            p.slab_types.push_back(SlabType{"Pelat " + fixed(w.slab_thickness, 0), ctx.concrete_mat,
-                                            w.slab_thickness, AreaKind::Slab, 10.0, 150.0, false, 0.0});
+            p.slab_types.push_back(SlabType{"Pelat " + fixed(w.slab_thickness, 0), ctx.concrete_mat, w.slab_thickness,
+                                            AreaKind::Slab, 10.0, 150.0, false, 0.0});
         const std::size_t last = flat_roof ? n - 1 : n - 2;
         for (std::size_t lv = 1; lv <= last; ++lv) {
             for (std::size_t r = 0; r + 1 < ny; ++r)
@@ -908,8 +900,8 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
     if (flat_roof) {
         p.roof.reset();
     } else {
-        const std::size_t ring = section_by_name_or_new(p, "B ring 200\u00d7300", shape::Rect{200, 300},
-                                                        ctx.concrete_mat, Role::Beam);
+        const std::size_t ring =
+            section_by_name_or_new(p, "B ring 200\u00d7300", shape::Rect{200, 300}, ctx.concrete_mat, Role::Beam);
         const auto top = frames_at_level(p, z_top, 0, p.frames.size());
         const std::set<std::size_t> top_set(top.begin(), top.end());
         for (const std::size_t f : top) p.frames[f].section = ring;
@@ -939,8 +931,7 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
         std::string cover(roof_coverings()[r.cover].name);
         for (char& ch : cover)
             if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-        note += " Atap " + std::string(roof_form_name(r.form)) + " " + fixed(w.roof_slope_deg, 0) +
-                "\u00b0, " + cover +
+        note += " Atap " + std::string(roof_form_name(r.form)) + " " + fixed(w.roof_slope_deg, 0) + "\u00b0, " + cover +
                 " di atas balok ring 200\u00d7300 (beban kuda-kuda masuk sebagai reaksi).";
     }
 
@@ -953,8 +944,7 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
             for (const double v : parse_number_list(w.spans_y)) lmax = std::max(lmax, v);
             const auto col = parse_dims_pair(w.column_section);
             const double c = col ? std::min(col->first, col->second) : 400.0;
-            const double b =
-                std::max(50.0 * std::ceil(std::min((1000.0 * lmax - c) / 20.0, 450.0) / 50.0), 200.0);
+            const double b = std::max(50.0 * std::ceil(std::min((1000.0 * lmax - c) / 20.0, 450.0) / 50.0), 200.0);
             if (b > 200.0) name = "S " + fixed(b, 0) + k_times + fixed(std::max(b + 100.0, 300.0), 0);
         }
         const auto dims = parse_dims_pair(name);
@@ -981,13 +971,12 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
                 add_line_load(p, ctx.sdl_case, f, line);
                 ++loaded;
             }
-            p.wall_notes.push_back("Dinding lantai " + std::to_string(i + 1) + " (z = " +
-                                   fixed(levels[i], 2) + " m): " + fixed(w.wall_load, 2) +
-                                   " kN/m\u00b2 \u00d7 " + fixed(h, 2) + " m = " + fixed(line, 2) +
-                                   " kN/m pada balok " + (w.walls_interior ? "tepi dan dalam" : "tepi"));
+            p.wall_notes.push_back("Dinding lantai " + std::to_string(i + 1) + " (z = " + fixed(levels[i], 2) +
+                                   " m): " + fixed(w.wall_load, 2) + " kN/m\u00b2 \u00d7 " + fixed(h, 2) +
+                                   " m = " + fixed(line, 2) + " kN/m pada balok " +
+                                   (w.walls_interior ? "tepi dan dalam" : "tepi"));
         }
-        note += " Dinding otomatis " + fixed(w.wall_load, 2) + " kN/m\u00b2 pada " +
-                std::to_string(loaded) + " balok.";
+        note += " Dinding otomatis " + fixed(w.wall_load, 2) + " kN/m\u00b2 pada " + std::to_string(loaded) + " balok.";
     }
 
     // 6. flat-roof parapet and rain ponding (SNI 1727 chapter 8)
@@ -1004,13 +993,12 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
             const std::size_t rc = find_or_add_case(p, "R", CaseKind::Rain);
             for (std::size_t a = 0; a < p.areas.size(); ++a) {
                 const auto& js = p.areas[a].joints;
-                const bool on_top = std::all_of(js.begin(), js.end(), [&](std::size_t j) {
-                    return near(p.joints[j].pos.z, z_top, 1e-6);
-                });
+                const bool on_top = std::all_of(js.begin(), js.end(),
+                                                [&](std::size_t j) { return near(p.joints[j].pos.z, z_top, 1e-6); });
                 if (on_top) add_area_load(p, rc, a, rain);
             }
-            p.wall_notes.push_back("Air hujan dak (SNI 1727 Bab 8): R = 0,0098 \u00d7 " +
-                                   fixed(w.rain_depth, 0) + " mm = " + fixed(rain, 2) + " kN/m\u00b2");
+            p.wall_notes.push_back("Air hujan dak (SNI 1727 Bab 8): R = 0,0098 \u00d7 " + fixed(w.rain_depth, 0) +
+                                   " mm = " + fixed(rain, 2) + " kN/m\u00b2");
         }
     }
 
@@ -1066,8 +1054,7 @@ void apply_loads_and_settings(GeneratorContext& ctx) {
             p.design.ductility = sys.ductility;
             apply_seismic_system(s, *seismic_system_row(sys.system));  // with the Ct and x of concrete frames
             ensure_quake_cases(p);
-            ctx.summary += std::string(" Gempa SNI 1726: KDS ") + sdc + ", " + sys.abbreviation +
-                           ", respons spektrum.";
+            ctx.summary += std::string(" Gempa SNI 1726: KDS ") + sdc + ", " + sys.abbreviation + ", respons spektrum.";
         }
         if (w.wind) {
             p.wind.enabled = true;
@@ -1203,13 +1190,11 @@ void add_generated_model(const GeneratorContext& ctx, Project& into) {
 
 // ================================================================ the generator frame
 
-WizardParams preliminary_sizes(const Project& caller, const WizardParams& p,
-                               StructureKind geometry_kind) {
+WizardParams preliminary_sizes(const Project& caller, const WizardParams& p, StructureKind geometry_kind) {
     using K = StructureKind;
-    if ((geometry_kind != K::PlanarFrame && geometry_kind != K::ConcreteBuilding) || !p.auto_sizes)
-        return p;
-    const auto r = sizing_notes(geometry_kind, p, wizard_concrete_mpa(caller), caller.design.fy_main,
-                                wizard_beam_bar(caller));
+    if ((geometry_kind != K::PlanarFrame && geometry_kind != K::ConcreteBuilding) || !p.auto_sizes) return p;
+    const auto r =
+        sizing_notes(geometry_kind, p, wizard_concrete_mpa(caller), caller.design.fy_main, wizard_beam_bar(caller));
     if (!r) return p;
     WizardParams out = clone_wizard_params(p);
     out.column_section = "K " + shortest_decimal(r->column_b) + k_times + shortest_decimal(r->column_h);
@@ -1229,9 +1214,7 @@ Project kept_definitions(const Project& caller) {
     p.frames.clear();
     p.areas.clear();
     p.wall_notes.clear();
-    std::erase_if(p.cases, [](const PCase& c) {
-        return c.name != "DEAD" && c.name != "SDL" && c.name != "LIVE";
-    });
+    std::erase_if(p.cases, [](const PCase& c) { return c.name != "DEAD" && c.name != "SDL" && c.name != "LIVE"; });
     for (auto& c : p.cases) {
         c.joint_loads.clear();
         c.frame_loads.clear();
@@ -1257,9 +1240,8 @@ void merge_kept_levels(const Project& caller, Project& p) {
     const std::vector<double> old_z = joint_elevations(caller);
     auto& by_order = p.grid_names[2];
     for (std::size_t k = 0; k < by_order.size() && k < old_z.size(); ++k)
-        if (!by_order[k].empty() && !std::ranges::any_of(p.name_at[2], [&](const NameAt& n) {
-                return within_1mm(n.coord, old_z[k]);
-            }))
+        if (!by_order[k].empty() &&
+            !std::ranges::any_of(p.name_at[2], [&](const NameAt& n) { return within_1mm(n.coord, old_z[k]); }))
             p.name_at[2].push_back({old_z[k], by_order[k]});
     by_order.clear();
 
@@ -1331,12 +1313,12 @@ GeneratorContext prepare_generator(StructureKind kind, const WizardParams& param
     ctx.live_case = find_or_add_case(p, "LIVE", CaseKind::Live);
     ctx.steel_mat = first_material(p, MaterialKind::Steel);
     ctx.concrete_mat = first_material(p, MaterialKind::Concrete);
-    ctx.column_sec = section_by_name_or_new(p, ctx.params.column_section, shape::Rect{400, 400},
-                                            ctx.concrete_mat, Role::Column);
-    ctx.beam_sec = section_by_name_or_new(p, ctx.params.beam_section, shape::Rect{300, 500},
-                                          ctx.concrete_mat, Role::Beam);
-    ctx.brace_sec = section_by_name_or_new(p, ctx.params.brace_section, shape::Angle{70, 70, 7},
-                                           ctx.steel_mat, Role::Bracing);
+    ctx.column_sec =
+        section_by_name_or_new(p, ctx.params.column_section, shape::Rect{400, 400}, ctx.concrete_mat, Role::Column);
+    ctx.beam_sec =
+        section_by_name_or_new(p, ctx.params.beam_section, shape::Rect{300, 500}, ctx.concrete_mat, Role::Beam);
+    ctx.brace_sec =
+        section_by_name_or_new(p, ctx.params.brace_section, shape::Angle{70, 70, 7}, ctx.steel_mat, Role::Bracing);
     const bool fixed_base = base_support_of(ctx.params) == BaseSupport::Fixed;
     ctx.base_restraint = {true, true, true, fixed_base, fixed_base, fixed_base};
     // the lookup of every joint and member the run places, built once
@@ -1344,21 +1326,21 @@ GeneratorContext prepare_generator(StructureKind kind, const WizardParams& param
     return ctx;
 }
 
-fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params,
-                                              Project& project) {
+fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params, Project& project) {
     return generate_from_wizard(kind, params, project, analyse_and_design);
 }
 
-fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params,
-                                              Project& project, const SizingCheck& check) {
+fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params, Project& project,
+                                              const SizingCheck& check) {
     GeneratorContext ctx = prepare_generator(kind, params, project);
     Project& p = ctx.project;
 
     // 9. geometry; inputs that lay no member are refused rather than reported as a model
     if (auto st = build_geometry(ctx); !st) return fea::fail(st.error());
     if (p.frames.empty())
-        return fea::fail(std::string("Parameter ini tidak menghasilkan elemen struktur apa pun; "
-                                     "periksa bentang, tinggi, dan jumlah."));
+        return fea::fail(
+            std::string("Parameter ini tidak menghasilkan elemen struktur apa pun; "
+                        "periksa bentang, tinggi, dan jumlah."));
 
     // 10. loads and settings; 11. the sizing loop, only from the Generate command
     apply_loads_and_settings(ctx);

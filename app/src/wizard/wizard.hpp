@@ -5,10 +5,10 @@
 // form, window and preview draw elsewhere. Units: m, mm for sections and slabs, kN, kN/m, kN/m².
 #pragma once
 
-#include "result.hpp"
 #include "analysis/trusswiz.hpp"
 #include "project/model_lookup.hpp"
 #include "project/types.hpp"
+#include "result.hpp"
 #include "wizard/sizing.hpp"
 
 #include <array>
@@ -59,20 +59,20 @@ std::optional<StructureKind> kind_from_index(std::size_t value);
 // Every input of every kind; which fields a kind reads depends on the kind. Never saved.
 struct WizardParams {
     // list and name texts
-    std::string spans_x;          // spans or bays along X, "6,6" or "6; 6; 6"
-    std::string spans_y;          // bays along Y of the building
-    std::string storey_heights;   // bottom storey first
-    std::string column_section;   // "K 600×600"
-    std::string beam_section;     // "B 300×500"
-    std::string brace_section;    // "L 70×70×7"
-    std::string tie_beam_section; // "S 200×300"
-    std::string dxf_text;         // whole 3D DXF file of the DXF kind
+    std::string spans_x;           // spans or bays along X, "6,6" or "6; 6; 6"
+    std::string spans_y;           // bays along Y of the building
+    std::string storey_heights;    // bottom storey first
+    std::string column_section;    // "K 600×600"
+    std::string beam_section;      // "B 300×500"
+    std::string brace_section;     // "L 70×70×7"
+    std::string tie_beam_section;  // "S 200×300"
+    std::string dxf_text;          // whole 3D DXF file of the DXF kind
 
     // dimensions, counts and choices
-    double span = 0.0;    // m
-    double width = 0.0;   // m
-    double height = 0.0;  // m
-    double height2 = 0.0; // m
+    double span = 0.0;     // m
+    double width = 0.0;    // m
+    double height = 0.0;   // m
+    double height2 = 0.0;  // m
     std::size_t count1 = 0;
     std::size_t count2 = 0;
     std::size_t variant = 0;
@@ -93,8 +93,8 @@ struct WizardParams {
     // building options
     bool wind = false;
     bool seismic = false;
-    double ss = 0.0;  // g
-    double s1 = 0.0;  // g
+    double ss = 0.0;             // g
+    double s1 = 0.0;             // g
     std::size_t site_class = 0;  // 0 SA … 4 SE
     bool auto_sizes = false;
     bool refine_sizes = false;
@@ -102,24 +102,24 @@ struct WizardParams {
     bool slabs = false;
     std::size_t roof_type = 0;  // 0 concrete slab, 1 gable, 2 hip, 3 mono-pitch frame
     double roof_slope_deg = 0.0;
-    double roof_overhang = 0.0;   // m
-    double purlin_spacing = 0.0;  // m, 0 = battens
+    double roof_overhang = 0.0;      // m
+    double purlin_spacing = 0.0;     // m, 0 = battens
     std::size_t truss_material = 0;  // 0 timber, 1 cold-formed, 2 steel profile
     std::size_t roof_covering = 0;   // row of roof_coverings
-    double ceiling_load = 0.0;    // kN/m²
-    double support_height = 0.0;  // m
-    double parapet_height = 0.0;  // m, 0 = none
-    double rain_depth = 0.0;      // mm, ds + dh; 0 = none
+    double ceiling_load = 0.0;       // kN/m²
+    double support_height = 0.0;     // m
+    double parapet_height = 0.0;     // m, 0 = none
+    double rain_depth = 0.0;         // mm, ds + dh; 0 = none
     bool tie_beams = false;
-    double wall_load = 0.0;       // kN per m² of wall, 0 = no walls
+    double wall_load = 0.0;  // kN per m² of wall, 0 = no walls
     bool walls_interior = false;
 
     // placement and run switches
     bool keep_definitions = false;
     bool add_to_model = false;
     double origin_x = 0.0, origin_y = 0.0, origin_z = 0.0;  // m
-    double rotation_deg = 0.0;  // degrees about the vertical axis
-    double dxf_scale = 1.0;     // drawing units to m
+    double rotation_deg = 0.0;                              // degrees about the vertical axis
+    double dxf_scale = 1.0;                                 // drawing units to m
 };
 
 // Overwrites every field with the common defaults and then the kind's overrides.
@@ -130,11 +130,11 @@ WizardParams clone_wizard_params(const WizardParams& p);
 // What the choice fields mean for the kinds that read them; each field is the position in its
 // box, and a position past a list reads as that list's last meaning below.
 enum class BeamSupports : std::uint8_t { PinRoller, Cantilever, FixedFixed, Propped };  // single beam
-enum class TrussType : std::uint8_t { Pratt, Howe, Warren };                             // plane truss
-enum class Bracing : std::uint8_t { CrossX, K, Diagonal };                               // towers
-enum class StairShape : std::uint8_t { Straight, LShaped, UShaped };                     // stair
+enum class TrussType : std::uint8_t { Pratt, Howe, Warren };                            // plane truss
+enum class Bracing : std::uint8_t { CrossX, K, Diagonal };                              // towers
+enum class StairShape : std::uint8_t { Straight, LShaped, UShaped };                    // stair
 enum class BaseSupport : std::uint8_t { Fixed, Pinned };
-enum class Landing : std::uint8_t { Supported, Free };  // the stair's base support field
+enum class Landing : std::uint8_t { Supported, Free };                       // the stair's base support field
 enum class RoofType : std::uint8_t { ConcreteSlab, Gable, Hip, MonoPitch };  // building
 
 // `variant` of the single beam; past the list: pin and rollers.
@@ -152,8 +152,8 @@ struct RoofTableRow {
     std::string_view name;
     double q = 0.0;  // kN/m²
 };
-std::span<const RoofTableRow> roof_coverings();  // 11 rows
-std::span<const RoofTableRow> roof_framings();   // 4 rows
+std::span<const RoofTableRow> roof_coverings();     // 11 rows
+std::span<const RoofTableRow> roof_framings();      // 4 rows
 std::string_view roof_form_name(std::size_t form);  // 0 gable, 1 hip, 2 mono-pitch
 
 // One row per truss material, by `WizardParams::truss_material`: its name in the wizard, the
@@ -187,8 +187,8 @@ std::vector<double> running_sums(std::span<const double> values);
 std::optional<std::pair<double, double>> parse_dims_pair(std::string_view name);
 // The section named exactly `name`, or a new one with the fallback shape (a rectangular fallback
 // takes the name's dimensions when both exceed 50 mm).
-std::size_t section_by_name_or_new(Project& p, const std::string& name, const Shape& fallback,
-                                   std::size_t material, Role role);
+std::size_t section_by_name_or_new(Project& p, const std::string& name, const Shape& fallback, std::size_t material,
+                                   Role role);
 // Half the sum of the two largest values (half the only value; 0 for none).
 double tributary_length(std::span<const double> values);
 
@@ -206,8 +206,8 @@ double wizard_concrete_mpa(const Project& p);
 std::optional<double> wizard_beam_bar(const Project& p);
 // Preliminary sizes from spans, storeys and loads; none when spans or heights hold no number.
 // `db` is the beam bar diameter (mm) of a special moment frame.
-std::optional<SizingResult> sizing_notes(StructureKind kind, const WizardParams& p, double fc,
-                                         double fy, std::optional<double> db);
+std::optional<SizingResult> sizing_notes(StructureKind kind, const WizardParams& p, double fc, double fy,
+                                         std::optional<double> db);
 
 // ---------------------------------------------------------------- shared building operations
 
@@ -223,22 +223,21 @@ void add_down_load(Project& p, std::size_t load_case, std::size_t joint, double 
 // Adds the member between positions a and b of level `level` once, with the wizard's line loads
 // on an added member. True when a member was added.
 bool add_level_beam(Project& p, ModelLookup& look, const std::vector<std::vector<std::size_t>>& levels,
-                    std::size_t level, std::size_t section, std::size_t dead_case,
-                    std::size_t live_case, const WizardParams& w, std::size_t a, std::size_t b);
+                    std::size_t level, std::size_t section, std::size_t dead_case, std::size_t live_case,
+                    const WizardParams& w, std::size_t a, std::size_t b);
 // Both ends on the plan rectangle and the member running along one of its sides.
 bool is_edge_frame(const Project& p, const PlanBounds& b, std::size_t frame);
 // Members first ≤ i < end with both ends within 1e-6 m of elevation z, ascending.
-std::vector<std::size_t> frames_at_level(const Project& p, double z, std::size_t first,
-                                         std::size_t end);
+std::vector<std::size_t> frames_at_level(const Project& p, double z, std::size_t first, std::size_t end);
 // A plate strip: the section named `name`, or a new b × wall_thickness rectangle.
-std::size_t section_by_name_with_shape(std::size_t material, const WizardParams& w, Project& p,
-                                       const std::string& name, double b_mm);
+std::size_t section_by_name_with_shape(std::size_t material, const WizardParams& w, Project& p, const std::string& name,
+                                       double b_mm);
 
 struct FlightInput {
     std::size_t section = 0;
-    double gamma = 24.0;      // kN/m³, unit weight of the steps
-    double riser = 0.0;       // m
-    double width = 0.0;       // m, loaded width
+    double gamma = 24.0;  // kN/m³, unit weight of the steps
+    double riser = 0.0;   // m
+    double width = 0.0;   // m, loaded width
     std::size_t finish_case = 0;
     std::size_t live_case = 0;
 };
@@ -252,14 +251,14 @@ void add_landing_member(Project& p, ModelLookup& look, const FlightInput& in, co
 // ---------------------------------------------------------------- the generator
 
 struct GeneratorContext {
-    Project project;             // the working project
-    WizardParams params;         // the parameters in use (with preliminary sizes written in)
+    Project project;      // the working project
+    WizardParams params;  // the parameters in use (with preliminary sizes written in)
     StructureKind kind = StructureKind::ConcreteBuilding;
     StructureKind geometry_kind = StructureKind::ConcreteBuilding;  // house → building
     std::size_t dead_case = 0, sdl_case = 0, live_case = 0;
     std::size_t concrete_mat = 0, steel_mat = 0;
     std::size_t column_sec = 0, beam_sec = 0, brace_sec = 0;
-    std::array<bool, 6> base_restraint{};  // UX, UY, UZ, RX, RY, RZ
+    std::array<bool, 6> base_restraint{};                // UX, UY, UZ, RX, RY, RZ
     std::vector<std::vector<std::size_t>> level_joints;  // per loaded level
     std::string summary;
     ModelLookup lookup;  // joints and joined pairs of `project`, for every joint and member placed
@@ -270,13 +269,12 @@ struct GeneratorContext {
 // The joint at the point (an existing one within 1e-4 m, else a new one) of the working project.
 std::size_t wizard_joint(GeneratorContext& ctx, double x, double y, double z);
 // The member i–j of the working project unless i == j or the two are joined already.
-std::optional<std::size_t> wizard_member(GeneratorContext& ctx, std::size_t i, std::size_t j,
-                                         std::size_t section, bool truss);
+std::optional<std::size_t> wizard_member(GeneratorContext& ctx, std::size_t i, std::size_t j, std::size_t section,
+                                         bool truss);
 
 // The parameters with the preliminary column, beam and slab sizes of the frame and building
 // kinds written in (unchanged for other kinds, with auto_sizes off, or without a result).
-WizardParams preliminary_sizes(const Project& caller, const WizardParams& p,
-                               StructureKind geometry_kind);
+WizardParams preliminary_sizes(const Project& caller, const WizardParams& p, StructureKind geometry_kind);
 
 // The context of one run before its geometry: the working project (the caller's definitions or a
 // new project), its basic cases, materials, standard sections, base restraint and joint lookup.
@@ -313,9 +311,8 @@ fea::Status<> build_stair(GeneratorContext& ctx);
 // Members from the segments of the 3D DXF text, supports at the lowest elevation.
 fea::Status<> build_dxf_import(GeneratorContext& ctx);
 // Floors, roof, tie beams, walls, parapet and rain of the building, after its frame.
-void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs,
-                             std::span<const double> ys, std::span<const double> levels,
-                             const std::vector<std::vector<std::size_t>>& level_lists);
+void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs, std::span<const double> ys,
+                             std::span<const double> levels, const std::vector<std::vector<std::size_t>>& level_lists);
 
 // Lateral wind per level, seismic and wind settings of the building kinds, combinations rebuilt
 // and terms naming missing cases removed.
@@ -325,11 +322,10 @@ void add_generated_model(const GeneratorContext& ctx, Project& into);
 
 // Builds the kind into `project` (replacing it, or adding to it); the summary or an error text.
 // On failure the project is unchanged.
-fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params,
-                                              Project& project);
+fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params, Project& project);
 // The same with `check` in place of the analysis and design of the sizing loop.
-fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params,
-                                              Project& project, const SizingCheck& check);
+fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardParams& params, Project& project,
+                                              const SizingCheck& check);
 
 inline constexpr const char* k_sample_name = "Contoh portal 3D";
 

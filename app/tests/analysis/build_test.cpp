@@ -7,20 +7,18 @@
 
 #include <cmath>
 
-#include "project/doc.hpp"
 #include "analysis/roof.hpp"
+#include "project/doc.hpp"
 
 using namespace tavik;
 using namespace tavik::fixture;
 
 namespace {
 
-
 // A rectangle lx × ly at z with one beam per edge, stored from corner k to corner k + 1.
 Project rect_panel(double lx, double ly, Distribution dist) {
     Project p = two_material_project();
-    const std::size_t c[4] = {joint(p, 0, 0, 3), joint(p, lx, 0, 3), joint(p, lx, ly, 3),
-                              joint(p, 0, ly, 3)};
+    const std::size_t c[4] = {joint(p, 0, 0, 3), joint(p, lx, 0, 3), joint(p, lx, ly, 3), joint(p, 0, ly, 3)};
     for (int k = 0; k < 4; ++k) frame(p, c[k], c[(k + 1) % 4]);
     area(p, {c[0], c[1], c[2], c[3]}, dist);
     return p;
@@ -159,8 +157,8 @@ TEST(Build, OneWayAndOtherPolygons) {
 TEST(Build, EdgeSharedByMembersEndToEnd) {
     // edge 0 (0,0) → (6,0) carried by (0,0)→(2,0) and by (6,0)→(2,0), stored against the edge
     Project p = two_material_project();
-    const std::size_t c0 = joint(p, 0, 0, 0), c1 = joint(p, 6, 0, 0), c2 = joint(p, 6, 4, 0),
-                      c3 = joint(p, 0, 4, 0), mid = joint(p, 2, 0, 0);
+    const std::size_t c0 = joint(p, 0, 0, 0), c1 = joint(p, 6, 0, 0), c2 = joint(p, 6, 4, 0), c3 = joint(p, 0, 4, 0),
+                      mid = joint(p, 2, 0, 0);
     frame(p, c0, mid);
     frame(p, c1, mid);
     frame(p, c1, c2), frame(p, c2, c3), frame(p, c3, c0);
@@ -266,8 +264,9 @@ TEST(Build, GridFindsTheSameLoadsAsTheFullScan) {
 
 TEST(Build, MaterialsTakeStandardProperties) {
     Project p = two_material_project();
-    struct Steel { double fy, fu; } grades[] = {{210, 340}, {240, 370}, {250.4, 410}, {290, 500},
-                                                {410, 550}, {345, 450}, {300, 420}};
+    struct Steel {
+        double fy, fu;
+    } grades[] = {{210, 340}, {240, 370}, {250.4, 410}, {290, 500}, {410, 550}, {345, 450}, {300, 420}};
     p.materials.clear();
     for (const auto& g : grades) p.materials.push_back({"S", MaterialKind::Steel, 1, 0.1, 70, g.fy * 1000, 1, false});
     p.materials.push_back({"K30", MaterialKind::Concrete, 1, 0.1, 23, 30000, 0, false});
@@ -292,17 +291,19 @@ TEST(Build, MaterialsTakeStandardProperties) {
     EXPECT_DOUBLE_EQ(c.unit_weight, 24);
     EXPECT_DOUBLE_EQ(m->materials[8].e, 1.5e8);  // manual: as entered
     EXPECT_DOUBLE_EQ(m->materials[8].fu, 123);
-    EXPECT_DOUBLE_EQ(m->materials[9].e, 5);      // fc' 0 keeps E
+    EXPECT_DOUBLE_EQ(m->materials[9].e, 5);  // fc' 0 keeps E
     EXPECT_DOUBLE_EQ(m->materials[9].unit_weight, 24);
-    EXPECT_DOUBLE_EQ(m->materials[10].fu, 77);   // fy 0 keeps fu
+    EXPECT_DOUBLE_EQ(m->materials[10].fu, 77);  // fy 0 keeps fu
     EXPECT_TRUE(warnings.empty());
 }
 
 TEST(Build, MembersCarryRigidZonesOffsetsAndReleases) {
-    struct Case { double ri, rj, len, ei, ej; } cases[] = {
-        {1.0, 1.0, 2.0, 0.9, 0.9},    // scaled to leave 10 % flexible
+    struct Case {
+        double ri, rj, len, ei, ej;
+    } cases[] = {
+        {1.0, 1.0, 2.0, 0.9, 0.9},  // scaled to leave 10 % flexible
         {0.5, 0.5, 2.0, 0.5, 0.5},
-        {-1.0, 0.3, 2.0, 0.0, 0.3},   // negative counts as 0
+        {-1.0, 0.3, 2.0, 0.0, 0.3},  // negative counts as 0
         {2.0, 0.0, 2.0, 1.8, 0.0},
     };
     for (const auto& c : cases) {
@@ -332,8 +333,7 @@ TEST(Build, MembersCarryRigidZonesOffsetsAndReleases) {
     EXPECT_DOUBLE_EQ(f.offset_i.y, 0.25);
     EXPECT_DOUBLE_EQ(f.offset_i.z, 0.15);
     EXPECT_DOUBLE_EQ(f.offset_j.y, 0.25);
-    const std::array<bool, 12> rel = {false, false, false, false, false, false,
-                                      false, false, false, false, true, true};
+    const std::array<bool, 12> rel = {false, false, false, false, false, false, false, false, false, false, true, true};
     EXPECT_EQ(f.releases, rel);
     EXPECT_EQ(m->joints[1].name, "2");
 }
@@ -342,10 +342,9 @@ TEST(Build, CrackedSectionsAreMadeOncePerRole) {
     Project p = two_material_project();
     p.design.crack_column = 0.7;
     p.design.crack_beam = 0.35;
-    const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 3), c = joint(p, 5, 0, 3),
-                      d = joint(p, 5, 0, 0);
+    const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 3), c = joint(p, 5, 0, 3), d = joint(p, 5, 0, 0);
     frame(p, a, b), frame(p, b, c), frame(p, d, c), frame(p, c, b);  // column, beam, column, beam
-    frame(p, a, c, 1);  // a steel brace keeps its section
+    frame(p, a, c, 1);                                               // a steel brace keeps its section
     std::vector<std::string> w;
     const auto m = build_fe_model(p, w);
     ASSERT_TRUE(m.ok());
@@ -380,7 +379,7 @@ TEST(Build, DiaphragmsPerFlatFloor) {
     };
     slab(7.0, 7.0, true, AreaKind::Slab);
     slab(3.5, 3.5, true, AreaKind::Slab);
-    slab(3.5, 5.0, true, AreaKind::Slab);   // sloped: no level, its low joints still tied
+    slab(3.5, 5.0, true, AreaKind::Slab);  // sloped: no level, its low joints still tied
     slab(10.0, 10.0, true, AreaKind::Panel);
     slab(12.0, 12.0, false, AreaKind::Slab);
     std::vector<std::string> w;
@@ -467,8 +466,8 @@ TEST(Build, LoadsAreConserved) {
     double area_live = 0;
     for (std::size_t a = 0; a < p.areas.size(); ++a) area_live += (a % 2 ? 2.5 : 4.0) * slab_area;
     const double member_live = 3 * 4.0 + 0.5 * (2 + 5) * 3 + 12;
-    const double expected[] = {0.12 * 23.5 * slab_area * n_slabs, 1.5 * slab_area * n_slabs,
-                               area_live + member_live, 0.0};
+    const double expected[] = {0.12 * 23.5 * slab_area * n_slabs, 1.5 * slab_area * n_slabs, area_live + member_live,
+                               0.0};
     const double joint_fz[] = {0, -7, 0, 0};
     for (std::size_t c = 0; c < 4; ++c) {
         SCOPED_TRACE(p.cases[c].name);
@@ -575,12 +574,17 @@ TEST(Build, RefusesReferencesOutsideTheLists) {
         const char* message;
     } cases[] = {
         {"member joint", [](Project& p) { p.frames[0].j = 40; }, "Batang 1 memakai titik nomor 41 yang tidak ada."},
-        {"member section", [](Project& p) { p.frames[1].section = 7; }, "Batang 2 memakai penampang nomor 8 yang tidak ada."},
-        {"section material", [](Project& p) { p.sections[1].material = 5; }, "Penampang \"S 300×500\" memakai material nomor 6 yang tidak ada."},
+        {"member section", [](Project& p) { p.frames[1].section = 7; },
+         "Batang 2 memakai penampang nomor 8 yang tidak ada."},
+        {"section material", [](Project& p) { p.sections[1].material = 5; },
+         "Penampang \"S 300×500\" memakai material nomor 6 yang tidak ada."},
         {"area joint", [](Project& p) { p.areas[0].joints[2] = 99; }, "Area 1 memakai titik nomor 100 yang tidak ada."},
-        {"area slab type", [](Project& p) { p.areas[0].slab = 3; }, "Area 1 memakai tipe pelat nomor 4 yang tidak ada."},
-        {"slab type material", [](Project& p) { p.slab_types[0].material = 9; }, "Tipe pelat \"S120\" memakai material nomor 10 yang tidak ada."},
-        {"areas without slab types", [](Project& p) { p.slab_types.clear(); }, "Model memiliki area tetapi belum ada tipe pelat (Definisi › Tipe pelat)."},
+        {"area slab type", [](Project& p) { p.areas[0].slab = 3; },
+         "Area 1 memakai tipe pelat nomor 4 yang tidak ada."},
+        {"slab type material", [](Project& p) { p.slab_types[0].material = 9; },
+         "Tipe pelat \"S120\" memakai material nomor 10 yang tidak ada."},
+        {"areas without slab types", [](Project& p) { p.slab_types.clear(); },
+         "Model memiliki area tetapi belum ada tipe pelat (Definisi › Tipe pelat)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -664,11 +668,13 @@ double joint_sum(const fea::FeModel& m, const fea::FeCase& c, std::size_t axis, 
 TEST(Build, WindKzFollowsTheExposureTable) {
     // SNI 1727 Table 26.10-1 (printed to two decimals): 0–4.6 m B 0.57, C 0.85, D 1.03;
     // 9.1 m B 0.70, C 0.98, D 1.16; 30.5 m B 0.99, C 1.26, D 1.43. The formula floors h at 4.6 m.
-    struct Row { Exposure e; double h, table; } rows[] = {
-        {Exposure::B, 0.0, 0.57},  {Exposure::C, 0.0, 0.85},  {Exposure::D, 0.0, 1.03},
-        {Exposure::B, 4.6, 0.57},  {Exposure::C, 4.6, 0.85},  {Exposure::D, 4.6, 1.03},
-        {Exposure::B, 9.1, 0.70},  {Exposure::C, 9.1, 0.98},  {Exposure::D, 9.1, 1.16},
-        {Exposure::B, 30.5, 0.99}, {Exposure::C, 30.5, 1.26}, {Exposure::D, 30.5, 1.43},
+    struct Row {
+        Exposure e;
+        double h, table;
+    } rows[] = {
+        {Exposure::B, 0.0, 0.57}, {Exposure::C, 0.0, 0.85},  {Exposure::D, 0.0, 1.03},  {Exposure::B, 4.6, 0.57},
+        {Exposure::C, 4.6, 0.85}, {Exposure::D, 4.6, 1.03},  {Exposure::B, 9.1, 0.70},  {Exposure::C, 9.1, 0.98},
+        {Exposure::D, 9.1, 1.16}, {Exposure::B, 30.5, 0.99}, {Exposure::C, 30.5, 1.26}, {Exposure::D, 30.5, 1.43},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(int(r.e)) + " at " + std::to_string(r.h));
@@ -692,9 +698,11 @@ TEST(Build, WindKzFollowsTheExposureTable) {
 TEST(Build, WindLeewardCpAndFacadeShares) {
     // SNI 1727 Figure 27.3-1, leeward wall: L/B 0–1 −0.5, 2 −0.3, ≥ 4 −0.2, linear between
     const std::pair<double, double> cp[] = {{0.3, -0.5}, {1, -0.5}, {1.5, -0.4}, {2, -0.3},
-                                            {3, -0.25}, {4, -0.2}, {6, -0.2}};
+                                            {3, -0.25},  {4, -0.2}, {6, -0.2}};
     for (const auto& [r, v] : cp) EXPECT_NEAR(leeward_cp(r), v, 1e-12) << "L/B " << r;
-    struct Row { std::vector<double> s, share; } rows[] = {
+    struct Row {
+        std::vector<double> s, share;
+    } rows[] = {
         {{0, 5, 10}, {0.25, 0.5, 0.25}},
         {{0, 2, 10}, {0.1, 0.5, 0.4}},  // halves of 2 and 8 m over 10 m
         {{4}, {1.0}},
@@ -721,21 +729,29 @@ TEST(Build, EnclosedWindStoreyForces) {
     //   Y: pl = 0.5 qh G; z = 3 F = 1.294873 × 30 × 3 = 116.538494170, z = 9 windward 0.8/1.3
     // V = 30: every pw + pl is below 0.77 kPa, so p = 0.77: F = 0.77 × 10 × 3 = 23.1 at 3 and 6 m,
     //   11.55 at 9 m; the facade split still uses pw / (pw + pl): 0.735333234 at 3 m.
-    struct Level { double z, kz, qz, force, windward; };
+    struct Level {
+        double z, kz, qz, force, windward;
+    };
     struct Row {
         double v;
         char dir;
         std::vector<Level> levels;
     } rows[] = {
-        {50, 'X', {{3, 0.849976, 1.107200, 30.716522134, 0.735333234},
-                   {6, 0.898876, 1.170899, 32.015981340, 0.746075483},
-                   {9, 0.978976, 1.275238, 17.072249439, 0.8 / 1.05}}},
-        {50, 'Y', {{3, 0.849976, 1.107200, 116.538494170, 0.581444261},
-                   {6, 0.898876, 1.170899, 120.436871790, 0.594992341},
-                   {9, 0.978976, 1.275238, 63.411212200, 0.8 / 1.3}}},
-        {30, 'X', {{3, 0.849976, 0.398592, 23.1, 0.735333234},
-                   {6, 0.898876, 0.421524, 23.1, 0.746075483},
-                   {9, 0.978976, 0.459086, 11.55, 0.8 / 1.05}}},
+        {50,
+         'X',
+         {{3, 0.849976, 1.107200, 30.716522134, 0.735333234},
+          {6, 0.898876, 1.170899, 32.015981340, 0.746075483},
+          {9, 0.978976, 1.275238, 17.072249439, 0.8 / 1.05}}},
+        {50,
+         'Y',
+         {{3, 0.849976, 1.107200, 116.538494170, 0.581444261},
+          {6, 0.898876, 1.170899, 120.436871790, 0.594992341},
+          {9, 0.978976, 1.275238, 63.411212200, 0.8 / 1.3}}},
+        {30,
+         'X',
+         {{3, 0.849976, 0.398592, 23.1, 0.735333234},
+          {6, 0.898876, 0.421524, 23.1, 0.746075483},
+          {9, 0.978976, 0.459086, 11.55, 0.8 / 1.05}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string("V ") + std::to_string(r.v) + " " + r.dir);
@@ -784,9 +800,7 @@ TEST(Build, EnclosedWindStoreyForces) {
     const fea::FeCase& wx = case_named(m, "WX");
     const double windward3 = 0.735333234 * 30.716522134;
     for (const auto& [y, share] : {std::pair{0.0, 0.25}, {5.0, 0.5}, {10.0, 0.25}})
-        EXPECT_NEAR(joint_sum(m, wx, 0, [&](const Vec3& q) {
-                        return q.x == 0 && q.y == y && q.z == 3;
-                    }),
+        EXPECT_NEAR(joint_sum(m, wx, 0, [&](const Vec3& q) { return q.x == 0 && q.y == y && q.z == 3; }),
                     share * windward3, 1e-5);
 }
 
@@ -797,8 +811,7 @@ TEST(Build, EnclosedWindUsesStoreyLevelsAndKeepsTheWholeForce) {
     // leeward joints at 6 m, and every level reports and applies its whole storey force.
     Project p = enclosed_building(50);
     std::vector<bool> keep(p.joints.size(), true);
-    for (std::size_t j = 0; j < p.joints.size(); ++j)
-        keep[j] = !(p.joints[j].pos.x == 30 && p.joints[j].pos.z == 9);
+    for (std::size_t j = 0; j < p.joints.size(); ++j) keep[j] = !(p.joints[j].pos.x == 30 && p.joints[j].pos.z == 9);
     retain_joints(p, keep);
     p.level_defs = {3.0, 12.0};
     PArea wall;
@@ -827,9 +840,7 @@ TEST(Build, EnclosedWindUsesStoreyLevelsAndKeepsTheWholeForce) {
         EXPECT_NEAR(levels[k].force, force[k], 1e-5);
     }
     auto facade = [&](double x, double z) {
-        return joint_sum(m, c, 0, [=](const Vec3& q) {
-            return std::abs(q.x - x) < 1e-9 && std::abs(q.z - z) < 1e-9;
-        });
+        return joint_sum(m, c, 0, [=](const Vec3& q) { return std::abs(q.x - x) < 1e-9 && std::abs(q.z - z) < 1e-9; });
     };
     EXPECT_NEAR(facade(0, 1) + facade(0, 2), 0.0, 1e-12);
     EXPECT_NEAR(facade(0, 3), windward[0] * force[0], 1e-5);  // spread over the wall's mesh nodes
@@ -852,8 +863,8 @@ TEST(Build, WindCasesAreFilledOnlyWhenAsked) {
     struct Row {
         const char* name;
         bool enabled, dir_x, auto_, user_joint_load, keep_case;
-        bool generated;    // WX holds wind joint loads afterwards
-        bool user_kept;    // the user's member load on WX survives
+        bool generated;  // WX holds wind joint loads afterwards
+        bool user_kept;  // the user's member load on WX survives
     } rows[] = {
         {"generated", true, true, true, true, true, true, false},
         {"wind off", false, true, true, false, true, false, true},
@@ -876,8 +887,8 @@ TEST(Build, WindCasesAreFilledOnlyWhenAsked) {
         fea::FeModel m = model_or_die(p);
         const auto levels = add_wind_cases(p, m, nullptr);
         const fea::FeCase& c = m.cases[0];
-        const bool wind_rows = std::any_of(levels.begin(), levels.end(),
-                                           [](const WindLevel& l) { return l.direction == 'X'; });
+        const bool wind_rows =
+            std::any_of(levels.begin(), levels.end(), [](const WindLevel& l) { return l.direction == 'X'; });
         EXPECT_EQ(wind_rows, r.generated);
         EXPECT_EQ(c.joint_loads.size() == 18u, r.generated);
         EXPECT_EQ(c.frame_loads.size() == 1u, r.user_kept || !r.keep_case);
@@ -896,9 +907,8 @@ TEST(Build, OpenFrameWindOnMembers) {
     //   a member of zero length: nothing
     Project p = two_material_project();
     p.sections.push_back(rect_section("R 20×30", 1, 20, 30));
-    const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 3), c = joint(p, 6, 0, 3),
-                      d = joint(p, 6, 0, 0), e = joint(p, 6, 0, 20), f = joint(p, 4, 4, 3),
-                      g = joint(p, 4, 4, 1);
+    const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 3), c = joint(p, 6, 0, 3), d = joint(p, 6, 0, 0),
+                      e = joint(p, 6, 0, 20), f = joint(p, 4, 4, 3), g = joint(p, 4, 4, 1);
     frame(p, a, b);
     frame(p, b, c);
     frame(p, b, f);
@@ -912,11 +922,14 @@ TEST(Build, OpenFrameWindOnMembers) {
     fea::FeModel m = model_or_die(p);
     EXPECT_TRUE(add_wind_cases(p, m, nullptr).empty());
     const double s45 = std::sqrt(0.5);
-    struct Expect { const char* name; LoadDir dir; std::vector<std::pair<std::size_t, double>> w; };
+    struct Expect {
+        const char* name;
+        LoadDir dir;
+        std::vector<std::pair<std::size_t, double>> w;
+    };
     const Expect cases[] = {
         {"WX", LoadDir::GlobalX, {{0, 0.304923}, {2, 0.304923 * s45}, {3, 0.359078}, {4, 0.030492}}},
-        {"WY", LoadDir::GlobalY,
-         {{0, 0.304923}, {1, 0.304923}, {2, 0.304923 * s45}, {3, 0.359078}, {4, 0.030492}}},
+        {"WY", LoadDir::GlobalY, {{0, 0.304923}, {1, 0.304923}, {2, 0.304923 * s45}, {3, 0.359078}, {4, 0.030492}}},
     };
     for (const Expect& x : cases) {
         SCOPED_TRACE(x.name);
@@ -941,8 +954,7 @@ TEST(Build, OpenFrameWindGoesOntoMeshPieces) {
     // pieces. Wind Y (exposure C, V 30, G 0.85, Cf 1.8) on the beam along X: w = 0.304923 kN/m
     // (Kz floored at 4.6 m) on every piece, 4 × 0.304923 in all; none on the embedded frames.
     Project p = two_material_project();
-    const std::size_t c[4] = {joint(p, 0, 0, 3), joint(p, 4, 0, 3), joint(p, 4, 4, 3),
-                              joint(p, 0, 4, 3)};
+    const std::size_t c[4] = {joint(p, 0, 0, 3), joint(p, 4, 0, 3), joint(p, 4, 4, 3), joint(p, 0, 4, 3)};
     for (int k = 0; k < 4; ++k) frame(p, c[k], c[(k + 1) % 4]);
     area(p, {c[0], c[1], c[2], c[3]});
     p.areas[0].shell = true;
@@ -1029,7 +1041,7 @@ TEST(Build, MassSourceNamingNoCaseIsWarnedOnce) {
     ASSERT_TRUE(m.ok());
     ASSERT_EQ(m->mass_cases.size(), 1u);
     EXPECT_EQ(m->mass_cases[0], (std::pair<std::size_t, double>{0, 1.0}));
-    EXPECT_EQ(warnings, (std::vector<std::string>{
-                            "Sumber massa: kasus beban \"LIVE\" tidak ada; massanya tidak dihitung.",
-                            "Sumber massa: kasus beban \"SDL\" tidak ada; massanya tidak dihitung."}));
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"Sumber massa: kasus beban \"LIVE\" tidak ada; massanya tidak dihitung.",
+                                        "Sumber massa: kasus beban \"SDL\" tidak ada; massanya tidak dihitung."}));
 }

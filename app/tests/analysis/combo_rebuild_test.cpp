@@ -48,8 +48,8 @@ const PCombo* combo_named(const Project& p, const std::string& name) {
 // Two 4 m bays of 3 m columns with DEAD, LIVE and the default seismic input (site SD, D).
 Project frame_with_cases() {
     Project p = two_material_project();
-    const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 3), c = joint(p, 8, 0, 0),
-                      d = joint(p, 8, 0, 3), e = joint(p, 4, 0, 3);
+    const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 3), c = joint(p, 8, 0, 0), d = joint(p, 8, 0, 3),
+                      e = joint(p, 4, 0, 3);
     frame(p, a, b);
     frame(p, c, d);
     frame(p, b, e);
@@ -102,8 +102,7 @@ TEST(ComboRebuild, OrthogonalRequirementByCategoryAndPlan) {
         p.combo_settings.orthogonal_auto = r.automatic;
         p.combo_settings.orthogonal_30 = r.manual_on;
         const std::size_t a = joint(p, 0, 0, 3);
-        const std::size_t b = joint(p, 6 * std::cos(r.beam_deg * deg), 6 * std::sin(r.beam_deg * deg),
-                                    3 + r.rise);
+        const std::size_t b = joint(p, 6 * std::cos(r.beam_deg * deg), 6 * std::sin(r.beam_deg * deg), 3 + r.rise);
         frame(p, a, b);
         const auto [applies, text] = orthogonal_requirement(p);
         EXPECT_EQ(applies, r.applies);
@@ -125,8 +124,7 @@ TEST(ComboRebuild, EnsureQuakeCases) {
     p.cases[ex].joint_loads.push_back({0, {1, 0, 0, 0, 0, 0}});
     joint(p, 0, 0, 0);
     ensure_quake_cases(p);
-    const std::vector<std::string> expected = {"DEAD", "EX", "EX(+e)", "EX(-e)", "EY", "EY(+e)",
-                                               "EY(-e)"};
+    const std::vector<std::string> expected = {"DEAD", "EX", "EX(+e)", "EX(-e)", "EY", "EY(+e)", "EY(-e)"};
     EXPECT_EQ(case_names(p), expected);
     for (std::size_t k = 1; k < p.cases.size(); ++k) {
         EXPECT_EQ(p.cases[k].kind, CaseKind::Quake) << p.cases[k].name;
@@ -141,8 +139,8 @@ TEST(ComboRebuild, EnsureQuakeCases) {
     // the spectrum on: torsion cases; off again: they go, the eccentric cases stay
     p.seismic.response_spectrum = true;
     ensure_quake_cases(p);
-    std::vector<std::string> with_torsion = {"DEAD", "EX", "EX(+e)", "EX(-e)", "EY", "EY(+e)",
-                                             "EY(-e)", "TX(torsi)", "TY(torsi)"};
+    std::vector<std::string> with_torsion = {"DEAD",   "EX",     "EX(+e)",    "EX(-e)",   "EY",
+                                             "EY(+e)", "EY(-e)", "TX(torsi)", "TY(torsi)"};
     EXPECT_EQ(case_names(p), with_torsion);
     p.seismic.response_spectrum = false;
     ensure_quake_cases(p);
@@ -166,7 +164,9 @@ TEST(ComboRebuild, EnsureQuakeCases) {
 }
 
 TEST(ComboRebuild, EnsureQuakeCasesSetsTheLiveMassFactor) {
-    struct Row { double psi, factor; } rows[] = {{0.5, 0.5}, {0.25, 0.25}, {0.0, 0.0}, {-1.0, 0.0}};
+    struct Row {
+        double psi, factor;
+    } rows[] = {{0.5, 0.5}, {0.25, 0.25}, {0.0, 0.0}, {-1.0, 0.0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.psi);
         Project p = two_material_project();
@@ -313,9 +313,7 @@ TEST(ComboRebuild, RegenerateCombosWithSeismicCases) {
         for (const auto& t : c.terms) {
             const std::string& n = term_name(t.term);
             if (term_variant_name(t.term) == "Case")
-                EXPECT_NE(std::find(case_names(p).begin(), case_names(p).end(), n),
-                          case_names(p).end())
-                    << n;
+                EXPECT_NE(std::find(case_names(p).begin(), case_names(p).end(), n), case_names(p).end()) << n;
             else if (term_variant_name(t.term) == "Combo")
                 EXPECT_NE(combo_named(p, n), nullptr) << n;
             else
@@ -339,9 +337,8 @@ TEST(ComboRebuild, RegenerateCombosOverstrengthNeedsADiscontinuity) {
     ensure_quake_cases(p);
     regenerate_combos(p);
     auto overstrength = [](const Project& q) {
-        return std::count_if(q.combos.begin(), q.combos.end(), [](const PCombo& c) {
-            return c.purpose == ComboPurpose::Overstrength;
-        });
+        return std::count_if(q.combos.begin(), q.combos.end(),
+                             [](const PCombo& c) { return c.purpose == ComboPurpose::Overstrength; });
     };
     EXPECT_EQ(overstrength(p), 0);
     EXPECT_EQ(combo_named(p, "ENVELOPE Ω0"), nullptr);
@@ -362,4 +359,3 @@ TEST(ComboRebuild, RegenerateCombosOverstrengthNeedsADiscontinuity) {
         EXPECT_EQ(overstrength(q), 0) << k;
     }
 }
-

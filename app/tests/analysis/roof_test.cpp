@@ -79,14 +79,18 @@ double total(const RoofLoadList& list, LoadDir dir) {
 
 TEST(Roof, LiveLoadReductionFollowsSni1727) {
     // SNI 1727 §4.8.2: R1 = 1.2 − 0.011 At between 18.58 and 55.74 m²; R2 = 1.2 − 0.05 F, F = 12 tan α
-    struct Case { double at, r1; } r1_cases[] = {{18.58, 1.0}, {37.16, 1.2 - 0.011 * 37.16}, {60, 0.6}, {10, 1.0}};
+    struct Case {
+        double at, r1;
+    } r1_cases[] = {{18.58, 1.0}, {37.16, 1.2 - 0.011 * 37.16}, {60, 0.6}, {10, 1.0}};
     for (const auto& c : r1_cases) {
         SCOPED_TRACE(c.at);
         EXPECT_NEAR(roof_live_r1(c.at), c.r1, 1e-12);
     }
     EXPECT_NEAR(roof_live_r1(37.16), 0.79124, 1e-9);
     // 18.43°: F = 3.9988 ≤ 4; 30°: F = 6.9282 → 1.2 − 0.34641 = 0.85359; 50°: F = 14.3 ≥ 12
-    struct Slope { double deg, r2; } r2_cases[] = {{18.43, 1.0}, {30, 0.853589838}, {50, 0.6}};
+    struct Slope {
+        double deg, r2;
+    } r2_cases[] = {{18.43, 1.0}, {30, 0.853589838}, {50, 0.6}};
     for (const auto& c : r2_cases) {
         SCOPED_TRACE(c.deg);
         EXPECT_NEAR(roof_live_r2(c.deg), c.r2, 1e-9);
@@ -97,13 +101,15 @@ TEST(Roof, LiveLoadReductionFollowsSni1727) {
 }
 
 TEST(Roof, RainLoadByMethod) {
-    struct Case { std::size_t rain; double head, slope, q; } cases[] = {
+    struct Case {
+        std::size_t rain;
+        double head, slope, q;
+    } cases[] = {
         {1, 0, 10, 0.2},     // 0.4 − 0.08 = 0.32, capped at 0.20
         {1, 0, 30, 0.16},    // 0.4 − 0.24
         {1, 0, 50, 0.0},     // 50° and steeper: none
         {2, 25, 30, 0.245},  // SNI 1727 ch. 8: 0.0098 × (ds + dh) = 0.0098 × 25
-        {2, -5, 30, 0.0},
-        {0, 25, 10, 0.0},
+        {2, -5, 30, 0.0},   {0, 25, 10, 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rain * 100 + c.slope);
@@ -124,12 +130,13 @@ TEST(Roof, VelocityPressureTakesKzAtLeastAt4_6m) {
 }
 
 TEST(Roof, PressureCoefficientsFromTablesAndFlatZones) {
-    struct Case { double slope, ratio, windward, leeward; } cases[] = {
-        {10, 0.25, -0.7, -0.3},
-        {5, 0.25, -0.7, -0.3},          // slopes below 10° read the 10° column
-        {12.5, 0.25, -0.6, -0.4},       // halfway between 10° and 15°
-        {20, 0.75, -0.55, -0.6},        // halfway between h/L 0.5 and 1.0
-        {60, 2.0, 0.0, -0.6},           // above 45° and above 1.0
+    struct Case {
+        double slope, ratio, windward, leeward;
+    } cases[] = {
+        {10, 0.25, -0.7, -0.3},   {5, 0.25, -0.7, -0.3},  // slopes below 10° read the 10° column
+        {12.5, 0.25, -0.6, -0.4},                         // halfway between 10° and 15°
+        {20, 0.75, -0.55, -0.6},                          // halfway between h/L 0.5 and 1.0
+        {60, 2.0, 0.0, -0.6},                             // above 45° and above 1.0
         {30, 0.375, -0.2, -0.6},
     };
     for (const auto& c : cases) {
@@ -138,10 +145,12 @@ TEST(Roof, PressureCoefficientsFromTablesAndFlatZones) {
         EXPECT_NEAR(roof_cp_by_slope(c.slope, c.ratio, kRoofCpLeeward), c.leeward, 1e-12);
     }
     // flat roof: r = h / span within 0.5 … 1
-    struct Flat { double h, span, windward, leeward; } flats[] = {
-        {2, 8, -0.9, -0.3},      // r = 0.5 (limited), h < span / 2: base −0.3
-        {6, 8, -1.1, -0.6},      // r = 0.75: −0.9 − 0.2; base −0.5 → −0.7 halfway
-        {8, 8, -1.3, -0.7},      // r = 1: base −0.9 → other −0.7
+    struct Flat {
+        double h, span, windward, leeward;
+    } flats[] = {
+        {2, 8, -0.9, -0.3},  // r = 0.5 (limited), h < span / 2: base −0.3
+        {6, 8, -1.1, -0.6},  // r = 0.75: −0.9 − 0.2; base −0.5 → −0.7 halfway
+        {8, 8, -1.3, -0.7},  // r = 1: base −0.9 → other −0.7
     };
     for (const auto& c : flats) {
         SCOPED_TRACE(c.h);
@@ -254,7 +263,7 @@ TEST(Roof, MonoPitchWithoutOverhangSharesHalf) {
     d.overhang = 1.0;
     const RoofResult o = generate_roof(p, d);
     const double area = (8 + 1.0) * 2.0, far = (8 - 1.0) * area * 0.5 / 8;
-    EXPECT_NEAR(o.supports[2].dead, far * o.dead_q, 1e-12);  // high side c0
+    EXPECT_NEAR(o.supports[2].dead, far * o.dead_q, 1e-12);           // high side c0
     EXPECT_NEAR(o.supports[3].dead, (area - far) * o.dead_q, 1e-12);  // low eave c1
 }
 
@@ -337,8 +346,8 @@ TEST(Roof, GableWindReactionsBalanceThePressures) {
         expected += 1.2 * 4.6 * (r.p_windward + r.p_leeward);  // every truss 1.2 m wide
         EXPECT_DOUBLE_EQ(r.supports[k].wy_horizontal, r.supports[k + 1].wy_horizontal);
         EXPECT_NEAR(r.supports[k].uplift,
-                    std::min({r.supports[k].wx_vertical, r.supports[k].wy_vertical, 0.0}) +
-                        0.9 * r.supports[k].dead, 1e-12);
+                    std::min({r.supports[k].wx_vertical, r.supports[k].wy_vertical, 0.0}) + 0.9 * r.supports[k].dead,
+                    1e-12);
     }
     EXPECT_NEAR(wy, expected, 1e-9);
     // the end triangle's horizontal wind acts at the first truss only
@@ -404,8 +413,11 @@ TEST(Roof, EnsureRoofLoadCasesAddsOnlyWhatIsMissing) {
 
 TEST(Roof, SummaryRows) {
     const Project p = ring_project(12, 8);
-    struct Case { std::size_t form; bool wind; std::size_t rows; } cases[] = {
-        {0, false, 10}, {1, false, 9}, {0, true, 12}, {1, true, 11}};
+    struct Case {
+        std::size_t form;
+        bool wind;
+        std::size_t rows;
+    } cases[] = {{0, false, 10}, {1, false, 9}, {0, true, 12}, {1, true, 11}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form * 10 + c.wind);
         RoofDef d = gable(30, 1.2, 0.6);

@@ -7,14 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "project/doc.hpp"
 #include "fixtures/project_fixture.hpp"
+#include "project/doc.hpp"
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -172,13 +172,15 @@ TEST(BuildRun, FailuresSayTheirReasonInWords) {
     }
     // a failure the words do not explain keeps the general text
     RunError other(fea::AnalysisError::invalid_model({"settings.stations must be ≥ 2"}));
-    EXPECT_EQ(run_failure_text(other, Lang::En), "The solver could not solve the analysis model; the details are in the log.");
+    EXPECT_EQ(run_failure_text(other, Lang::En),
+              "The solver could not solve the analysis model; the details are in the log.");
     // the other kinds as the screen has them
     RunError unstable(RunFailure::Unstable, "structure is unstable");
     unstable.joints = {2, 4};
-    EXPECT_EQ(run_failure_text(unstable, Lang::Id),
-              "Struktur tidak stabil: tidak ada kekakuan pada joint 3, 5 (mekanisme). Periksa tumpuan dan pelepasan ujung "
-              "batang.");
+    EXPECT_EQ(
+        run_failure_text(unstable, Lang::Id),
+        "Struktur tidak stabil: tidak ada kekakuan pada joint 3, 5 (mekanisme). Periksa tumpuan dan pelepasan ujung "
+        "batang.");
     RunError refused("Model belum memiliki elemen.");
     EXPECT_EQ(run_failure_text(refused, Lang::En), "Model belum memiliki elemen.");
 }
@@ -207,7 +209,8 @@ TEST(BuildRun, CombinationTermsResolveByNameInDependencyOrder) {
         {"earlier references",
          {combo("C1", L, {case_term("D", 1.4)}), combo("C2", L, {case_term("D", 1.2), case_term("L", 1.6)}),
           combo("ENV", E, {combo_ref("C1", 1), combo_ref("C2", 1)})},
-         {{"C1", {{K::Case, 0, 1.4}}}, {"C2", {{K::Case, 0, 1.2}, {K::Case, 1, 1.6}}},
+         {{"C1", {{K::Case, 0, 1.4}}},
+          {"C2", {{K::Case, 0, 1.2}, {K::Case, 1, 1.6}}},
           {"ENV", {{K::Combo, 0, 1}, {K::Combo, 1, 1}}}},
          {}},
         {"an envelope listed before what it names",
@@ -339,8 +342,16 @@ TEST(BuildRun, SeismicCasesFollowTheSwitches) {
         {"seismic off", false, true, true, true, true, 12, {}, "", {}, 12},
         {"X only with eccentricity", true, true, false, true, false, 12, {"EX(+e)", "EX(-e)", "EX"}, "X", {}, 12},
         {"both with spectrum",
-         true, true, true, true, true, 12,
-         {"TX(torsi)", "EX(+e)", "EX(-e)", "EX", "TY(torsi)", "EY(+e)", "EY(-e)", "EY"}, "XY", {"RSX", "RSY"}, 12},
+         true,
+         true,
+         true,
+         true,
+         true,
+         12,
+         {"TX(torsi)", "EX(+e)", "EX(-e)", "EX", "TY(torsi)", "EY(+e)", "EY(-e)", "EY"},
+         "XY",
+         {"RSX", "RSY"},
+         12},
         {"no accidental torsion", true, true, true, false, false, 12, {"EX", "EY"}, "XY", {}, 12},
         {"Y only, spectrum, no modes", true, false, true, false, true, 0, {"EY"}, "Y", {"RSY"}, 12},
         {"both directions off", true, false, false, true, true, 0, {}, "", {}, 12},
@@ -593,7 +604,8 @@ TEST(BuildRun, ModesDoubleWhileMassParticipationIsShort) {
             if (w.rfind("Partisipasi massa ", 0) != 0) continue;
             double sx = 0, sy = 0;
             unsigned from = 0, to = 0;
-            ASSERT_EQ(std::sscanf(w.c_str(), "Partisipasi massa %lf%% / %lf%% dengan %u ragam:", &sx, &sy, &from), 3) << w;
+            ASSERT_EQ(std::sscanf(w.c_str(), "Partisipasi massa %lf%% / %lf%% dengan %u ragam:", &sx, &sy, &from), 3)
+                << w;
             const std::string text = "Partisipasi massa " + fixed1(sx) + "% / " + fixed1(sy) + "% dengan " +
                                      std::to_string(from) + " ragam: jumlah ragam dinaikkan otomatis menjadi ";
             ASSERT_EQ(w.rfind(text, 0), 0u) << w;
@@ -661,7 +673,8 @@ TEST(BuildRun, ScaledSpectrumReachesEveryCombinationThatUsesIt) {
     EXPECT_NEAR(std::abs(rsx->min.totals[0]), v, 1e-6 * v);
     EXPECT_NEAR(fea::upper(*sum).totals[0], fea::upper(*dead).totals[0] + fea::upper(*rsx).totals[0], 1e-9 * v);
     EXPECT_NEAR(sum->min.totals[0], dead->min.totals[0] + rsx->min.totals[0], 1e-9 * v);
-    EXPECT_NEAR(fea::upper(*env).totals[0], std::max(fea::upper(*sum).totals[0], 1.4 * fea::upper(*dead).totals[0]), 1e-9 * v);
+    EXPECT_NEAR(fea::upper(*env).totals[0], std::max(fea::upper(*sum).totals[0], 1.4 * fea::upper(*dead).totals[0]),
+                1e-9 * v);
     for (std::size_t j = 0; j < fea::upper(*dead).displacements.size(); ++j)
         for (std::size_t c = 0; c < 6; ++c) {
             const double want = fea::upper(*dead).displacements[j][c] + fea::upper(*rsx).displacements[j][c];
@@ -686,8 +699,8 @@ TEST(BuildRun, TwoStoreyFrameBaseShearIsTheEquivalentLateralForce) {
     // period bound SD1/(T·R/Ie) at Cu·Ta = 1.4 · 0.0466 · 7^0.9 = 0.376 s is 0.133, above it, and
     // the floor 0.044 SDS Ie = 0.0232 below. V = 0.066 · 679.04 = 44.817 kN.
     Project p = two_storey_seismic_frame();
-    p.combos.push_back(combo("1.2D+1.0EX", ComboType::Linear, {case_term("DEAD", 1.2), case_term("SDL", 1.2),
-                                                                  case_term("EX", 1.0)}));
+    p.combos.push_back(
+        combo("1.2D+1.0EX", ComboType::Linear, {case_term("DEAD", 1.2), case_term("SDL", 1.2), case_term("EX", 1.0)}));
     const double w = 679.04, v = 0.066 * w;
 
     const auto out = run_analysis(p);
@@ -944,8 +957,12 @@ TEST(BuildRun, TorsionalAmplificationFromTheEccentricResults) {
         {"(+e) larger", {x("EX(+e)", 3, 1), x("EX(-e)", -1, 2)}, {'X'}, a13, 3, 2},
         {"equal displacements: 1.0", {x("EX(+e)", 0.01, -0.01)}, {'X'}, 1.0, 0.01, 0.01},
         {"no displacement: 1.0 and zeros", {x("EX(+e)", 0, 0), x("EX(-e)", 0, 0)}, {'X'}, 1.0, 0, 0},
-        {"minimum table counts", {displacement_set("EX(-e)", {{0, 0}, {0, 0}, {1, -1}, {0.5, -2}, {0, 0}}, 0)},
-         {'X'}, a12, 2, 1.5},
+        {"minimum table counts",
+         {displacement_set("EX(-e)", {{0, 0}, {0, 0}, {1, -1}, {0.5, -2}, {0, 0}}, 0)},
+         {'X'},
+         a12,
+         2,
+         1.5},
         {"Y alone", {displacement_set("EY(+e)", {{0, 0}, {0, 0}, {2, 0}, {1, 0}, {0, 0}}, 1)}, {'Y'}, a12, 2, 1.5},
         {"no eccentric result", {x("EX", 1, 3)}, {}, 0, 0, 0},
     };
@@ -1093,7 +1110,7 @@ TEST(BuildRun, TwoStoreyBuildingRunsWithWindSeismicAndTheAutomaticCombinations) 
     const auto out = run_analysis(p);
     ASSERT_TRUE(out.ok()) << out.error();
     for (const auto& w : out->warnings) {
-        EXPECT_EQ(w.find("Kombinasi '"), std::string::npos) << w;  // every generated term resolves
+        EXPECT_EQ(w.find("Kombinasi '"), std::string::npos) << w;             // every generated term resolves
         EXPECT_EQ(w.find("Ketidakberaturan torsi"), std::string::npos) << w;  // symmetric plan
     }
     const auto& res = out->analysis_results;
@@ -1150,7 +1167,8 @@ TEST(BuildRun, TwoStoreyBuildingRunsWithWindSeismicAndTheAutomaticCombinations) 
             for (int i = 0; i < 3; ++i) sum[i] += f * fea::upper(res.sets[src.index]).totals[i];
         const auto* set = fea::find_result(res, c.name);
         ASSERT_NE(set, nullptr);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(fea::upper(*set).totals[i], sum[i], 1e-6 * (1 + std::abs(sum[i]))) << c.name;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(fea::upper(*set).totals[i], sum[i], 1e-6 * (1 + std::abs(sum[i]))) << c.name;
         ++checked;
     }
     EXPECT_GT(checked, 5u);

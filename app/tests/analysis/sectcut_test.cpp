@@ -3,9 +3,9 @@
 #include "analysis/sectcut.hpp"
 
 #include "analysis/build.hpp"
-#include "project/doc.hpp"
 #include "fixtures/cut_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
+#include "project/doc.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,8 @@ TEST(SectionCut, CantileverColumnGivesTheLoadsAboveTheCut) {
     // station (every 0.3 m): My = −10·(3 − 0.6)
     p.frames[0].rigid_i = 0.6;
     const AnalysisOutput rigid = analysed(p);
-    const CutResult in_zone = section_cut_forces(rigid, fea::upper(set_named(rigid, "D")), 2, 0.2, std::nullopt, labels);
+    const CutResult in_zone =
+        section_cut_forces(rigid, fea::upper(set_named(rigid, "D")), 2, 0.2, std::nullopt, labels);
     expect_vec(in_zone.reference, {0, 0, 0.6}, 1e-9);
     expect_vec(in_zone.total.moment, {0, -24, 0}, 1e-4);
 
@@ -264,10 +265,12 @@ Project two_storey_frame() {
     add_case(p, "D", CaseKind::Dead);
     add_case(p, "L", CaseKind::Live);
     add_case(p, "E", CaseKind::Quake);
-    p.cases[0].joint_loads = {{f0, {0, 0, -100, 0, 0, 0}}, {f1, {0, 0, -100, 0, 0, 0}},
-                              {r0, {0, 0, -80, 0, 0, 0}},  {r1, {0, 0, -80, 0, 0, 0}}};
-    p.cases[1].joint_loads = {{f0, {0, 0, -60, 0, 0, 0}}, {f1, {0, 0, -60, 0, 0, 0}},
-                              {r0, {0, 0, -40, 0, 0, 0}}, {r1, {0, 0, -40, 0, 0, 0}}};
+    p.cases[0].joint_loads = {{f0, {0, 0, -100, 0, 0, 0}},
+                              {f1, {0, 0, -100, 0, 0, 0}},
+                              {r0, {0, 0, -80, 0, 0, 0}},
+                              {r1, {0, 0, -80, 0, 0, 0}}};
+    p.cases[1].joint_loads = {
+        {f0, {0, 0, -60, 0, 0, 0}}, {f1, {0, 0, -60, 0, 0, 0}}, {r0, {0, 0, -40, 0, 0, 0}}, {r1, {0, 0, -40, 0, 0, 0}}};
     p.cases[2].joint_loads = {{f0, {20, 0, 0, 0, 0, 0}}, {r0, {30, 0, 0, 0, 0, 0}}};
     using combo_term::Case;
     p.combos = {combo("C1", ComboType::Linear, {{Case{"D"}, 1.4}}),
@@ -275,7 +278,9 @@ Project two_storey_frame() {
                 combo("C3", ComboType::Linear, {{Case{"D"}, 1.2}, {Case{"L"}, 1.0}, {Case{"E"}, 1.0}}),
                 combo("C4", ComboType::Linear, {{Case{"D"}, 0.9}, {Case{"E"}, -1.0}}),
                 combo("ENV", ComboType::Envelope,
-                      {{combo_term::Combo{"C1"}, 1.0}, {combo_term::Combo{"C2"}, 1.0}, {combo_term::Combo{"C3"}, 1.0},
+                      {{combo_term::Combo{"C1"}, 1.0},
+                       {combo_term::Combo{"C2"}, 1.0},
+                       {combo_term::Combo{"C3"}, 1.0},
                        {combo_term::Combo{"C4"}, 1.0}})};
     return p;
 }
@@ -301,10 +306,14 @@ TEST(SectionCut, EnvelopeTotalIsTheExtremeOverItsCombinations) {
         Vec3 force, moment;
     };
     const Row rows[] = {
-        {"C1", 4.5, {0, 0, 224}, {0, 0, 0}},   {"C2", 4.5, {0, 0, 320}, {0, 0, 0}},
-        {"C3", 4.5, {-30, 0, 272}, {0, -45, 0}}, {"C4", 4.5, {30, 0, 144}, {0, 45, 0}},
-        {"C1", 1.5, {0, 0, 504}, {}},          {"C2", 1.5, {0, 0, 752}, {}},
-        {"C3", 1.5, {-50, 0, 632}, {}},        {"C4", 1.5, {50, 0, 324}, {}},
+        {"C1", 4.5, {0, 0, 224}, {0, 0, 0}},
+        {"C2", 4.5, {0, 0, 320}, {0, 0, 0}},
+        {"C3", 4.5, {-30, 0, 272}, {0, -45, 0}},
+        {"C4", 4.5, {30, 0, 144}, {0, 45, 0}},
+        {"C1", 1.5, {0, 0, 504}, {}},
+        {"C2", 1.5, {0, 0, 752}, {}},
+        {"C3", 1.5, {-50, 0, 632}, {}},
+        {"C4", 1.5, {50, 0, 324}, {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.set) + " at z = " + std::to_string(r.z));

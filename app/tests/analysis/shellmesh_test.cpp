@@ -41,7 +41,8 @@ double shell_area(const FeModel& m, const fea::FeShell& s) {
 }
 
 bool has_node_at(const FeModel& m, Vec3 p) {
-    return std::any_of(m.joints.begin(), m.joints.end(), [&](const fea::FeJoint& j) { return fea::norm(j.pos - p) < 1e-9; });
+    return std::any_of(m.joints.begin(), m.joints.end(),
+                       [&](const fea::FeJoint& j) { return fea::norm(j.pos - p) < 1e-9; });
 }
 
 // ---------------------------------------------------------------- meshing of areas
@@ -446,12 +447,9 @@ TEST(Shellmesh, SplitOnlyAtNodesOnTheAxisAndAwayFromTheEnds) {
         std::size_t pieces;
     };
     const Row rows[] = {
-        {"0.5 mm off the axis", {2, 0.0005, 0}, 2},
-        {"2 mm off the axis", {2, 0.002, 0}, 1},
-        {"0.05 mm from end i", {0.00005, 0, 0}, 1},
-        {"0.05 mm from end j", {6 - 0.00005, 0, 0}, 1},
-        {"0.2 mm from end i", {0.0002, 0, 0}, 2},
-        {"beyond end j", {7, 0, 0}, 1},
+        {"0.5 mm off the axis", {2, 0.0005, 0}, 2}, {"2 mm off the axis", {2, 0.002, 0}, 1},
+        {"0.05 mm from end i", {0.00005, 0, 0}, 1}, {"0.05 mm from end j", {6 - 0.00005, 0, 0}, 1},
+        {"0.2 mm from end i", {0.0002, 0, 0}, 2},   {"beyond end j", {7, 0, 0}, 1},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -629,7 +627,9 @@ TEST(Shellmesh, BeamEndsNotContinued) {
     };
     const Row rows[] = {
         {"perpendicular to the wall",
-         [](WallBeam& wb) { wb.p.joints[wb.p.frames[0].j].pos = {4, 3, 2}; }},
+         [](WallBeam& wb) {
+             wb.p.joints[wb.p.frames[0].j].pos = {4, 3, 2};
+         }},
         {"truss", [](WallBeam& wb) { wb.p.frames[0].truss = true; }},
         {"both bending releases", [](WallBeam& wb) { wb.p.frames[0].release_i = true; }},
         {"column down the wall edge",
@@ -639,7 +639,9 @@ TEST(Shellmesh, BeamEndsNotContinued) {
              add_frame(wb.p, wb.beam_end, add_joint(wb.p, {4, 0, 2}));
          }},
         {"beam running inside the wall",
-         [](WallBeam& wb) { wb.p.joints[wb.p.frames[0].j].pos = {1, 0, 2}; }},
+         [](WallBeam& wb) {
+             wb.p.joints[wb.p.frames[0].j].pos = {1, 0, 2};
+         }},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -661,8 +663,8 @@ TEST(Shellmesh, EmbeddedSectionSharedByBeamsOfOneSection) {
     EXPECT_EQ(e.m.sections.size(), 2u);
     ASSERT_EQ(e.w.size(), 1u);
     EXPECT_EQ(e.w[0], std::string("2") + kEmbedNote);
-    const auto embedded = std::count_if(e.m.frames.begin(), e.m.frames.end(),
-                                        [](const fea::FeMember& f) { return f.section == 1; });
+    const auto embedded =
+        std::count_if(e.m.frames.begin(), e.m.frames.end(), [](const fea::FeMember& f) { return f.section == 1; });
     EXPECT_EQ(embedded, 2);
 }
 
@@ -675,7 +677,7 @@ TEST(Shellmesh, PointInWall) {
         Vec3 p;
         bool in;
     };
-    const Row rows[] = {{{2, 0, 1}, true},       {{4, 0, 2}, true},  {{4.001, 0, 2}, false},
+    const Row rows[] = {{{2, 0, 1}, true},      {{4, 0, 2}, true},      {{4.001, 0, 2}, false},
                         {{2, 0.0009, 1}, true}, {{2, 0.002, 1}, false}, {{2, 0, -0.01}, false}};
     for (const auto& r : rows) EXPECT_EQ(point_in_wall(w, r.p), r.in) << r.p.x << " " << r.p.y << " " << r.p.z;
 }
@@ -708,9 +710,11 @@ TEST(Shellmesh, MemberLoadsMovedOntoPieces) {
         std::vector<Part> parts;  // point loads: a and wa (= p)
     };
     const Row rows[] = {
-        {"uniform, whole member", DistributedLoad{LoadDir::Gravity, 0, 0, 10, 10},
+        {"uniform, whole member",
+         DistributedLoad{LoadDir::Gravity, 0, 0, 10, 10},
          {{0, 0, 2, 10, 10}, {1, 0, 3, 10, 10}, {2, 0, 1, 10, 10}}},
-        {"trapezoid 0 to 6", DistributedLoad{LoadDir::Gravity, 0, 6, 0, 6},
+        {"trapezoid 0 to 6",
+         DistributedLoad{LoadDir::Gravity, 0, 6, 0, 6},
          {{0, 0, 2, 0, 2}, {1, 0, 3, 2, 5}, {2, 0, 1, 5, 6}}},
         {"partial 1 to 3", DistributedLoad{LoadDir::GlobalX, 1, 3, 4, 4}, {{0, 1, 2, 4, 4}, {1, 0, 1, 4, 4}}},
         {"point at a split goes to the piece ending there", PointLoad{LoadDir::Gravity, 2.0, 7}, {{0, 2, 0, 7, 0}}},
@@ -774,8 +778,7 @@ TEST(Shellmesh, RestoredLoadsStandOnTheirMembers) {
 TEST(Shellmesh, LoadsAddedAfterMeshingLandOnPiecesAndComeBackWhole) {
     // an open-structure wind load "to the end" on a member split at 2 and 5 m, then restored
     const MeshMap map = pieces_of_6m({2, 5});
-    const std::pair<fea::FrameLoad, std::size_t> wind[] = {
-        {fea::DistributedLoad{LoadDir::GlobalX, 0, 0, 1.5, 1.5}, 0}};
+    const std::pair<fea::FrameLoad, std::size_t> wind[] = {{fea::DistributedLoad{LoadDir::GlobalX, 0, 0, 1.5, 1.5}, 0}};
     for (const bool meshed : {false, true}) {
         SCOPED_TRACE(meshed ? "meshed" : "not meshed");
         FeModel m;

@@ -135,16 +135,14 @@ TEST(SniLoadsCheck, DesignCategoryOnTheSdsBoundOfHalfAG) {
         fea::RiskCategory risk;
         char sdc;
     };
-    const Row rows[] = {{0.9375, fea::RiskCategory::I, 'D'},
-                        {0.93, fea::RiskCategory::I, 'C'},
-                        {0.93, fea::RiskCategory::IV, 'D'}};
+    const Row rows[] = {
+        {0.9375, fea::RiskCategory::I, 'D'}, {0.93, fea::RiskCategory::I, 'C'}, {0.93, fea::RiskCategory::IV, 'D'}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.ss);
         const auto c = fea::site_coefficients(input_of(r.ss, 0.05, fea::SiteClass::SA, r.risk));
         EXPECT_EQ(c.sdc, r.sdc);
     }
-    EXPECT_DOUBLE_EQ(fea::site_coefficients(input_of(0.9375, 0.05, fea::SiteClass::SA, fea::RiskCategory::I)).sds,
-                     0.5);
+    EXPECT_DOUBLE_EQ(fea::site_coefficients(input_of(0.9375, 0.05, fea::SiteClass::SA, fea::RiskCategory::I)).sds, 0.5);
 }
 
 TEST(SniLoadsCheck, SpectrumOnItsCornersAndBeyondTl) {
@@ -158,7 +156,7 @@ TEST(SniLoadsCheck, SpectrumOnItsCornersAndBeyondTl) {
     c.t0 = 0.1;
     c.ts = 0.5;
     c.tl = 4.0;
-    const std::pair<double, double> rows[] = {{0.0, 0.32}, {0.05, 0.56}, {0.1, 0.8}, {0.5, 0.8},
+    const std::pair<double, double> rows[] = {{0.0, 0.32}, {0.05, 0.56}, {0.1, 0.8},  {0.5, 0.8},
                                               {0.8, 0.5},  {4.0, 0.1},   {8.0, 0.025}};
     for (const auto& [t, sa] : rows) {
         SCOPED_TRACE(t);
@@ -269,8 +267,8 @@ TEST(SniLoadsCheck, KzAgainstThePublishedExposureTable) {
         double h;
         double b, c, d;
     };
-    const Row rows[] = {{6.1, 0.62, 0.90, 1.08}, {12.2, 0.76, 1.04, 1.22}, {18.3, 0.85, 1.13, 1.31},
-                        {24.4, 0.93, 1.21, 1.38}};
+    const Row rows[] = {
+        {6.1, 0.62, 0.90, 1.08}, {12.2, 0.76, 1.04, 1.22}, {18.3, 0.85, 1.13, 1.31}, {24.4, 0.93, 1.21, 1.38}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.h);
         EXPECT_NEAR(wind_kz(Exposure::B, r.h), r.b, 0.01);
@@ -309,8 +307,8 @@ TEST(SniLoadsCheck, SeismicCombinationFactorsAtSdsOne) {
     //   (1 + 0.105)D + 0.525ρQE + 0.75L = 1.105D + 0.6825E + 0.75L;  (0.6 − 0.14)D + 0.91E = 0.46D + 0.91E
     // §7.4.3 (overstrength): (1.2 + 0.2)D + Ω0QE + L = 1.4D + 2.5E + 1.0L;  0.7D + 2.5E
     fea::FeModel m;
-    for (const auto& [name, kind] : {std::pair{"DEAD", fea::CaseKind::Dead}, {"LIVE", fea::CaseKind::Live},
-                                     {"EX", fea::CaseKind::Quake}}) {
+    for (const auto& [name, kind] :
+         {std::pair{"DEAD", fea::CaseKind::Dead}, {"LIVE", fea::CaseKind::Live}, {"EX", fea::CaseKind::Quake}}) {
         fea::FeCase c;
         c.name = name;
         c.kind = kind;

@@ -1,7 +1,7 @@
 #include "analysis/trusswiz.hpp"
 
-#include "project/doc.hpp"
 #include "kmat.hpp"
+#include "project/doc.hpp"
 #include "solver.hpp"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,7 @@ Project two_case_project() {
     return p;
 }
 
-TrussParams params(TrussForm form, double span, double slope, std::uint32_t panels,
-                   double overhang = 0.0) {
+TrussParams params(TrussForm form, double span, double slope, std::uint32_t panels, double overhang = 0.0) {
     TrussParams t;
     t.chord = "Kayu 8/12";
     t.web = "Kayu 6/12";
@@ -99,73 +98,143 @@ std::vector<FormCase> form_cases() {
     std::vector<FormCase> c;
     // king post, span 8, two panels per half: rafters at x = 0, 2, 4, 6, 8, struts to x = 2, 6
     c.push_back({"king post, 2 panels",
-                 TrussForm::KingPost, 8, 2, 0,
+                 TrussForm::KingPost,
+                 8,
+                 2,
+                 0,
                  {{0, 0}, {2, 2 * t}, {4, 4 * t}, {6, 2 * t}, {8, 0}, {4, 0}},
-                 {{{0, 0}, {2, 2 * t}}, {{2, 2 * t}, {4, 4 * t}}, {{4, 4 * t}, {6, 2 * t}},
-                  {{6, 2 * t}, {8, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {8, 0}}},
+                 {{{0, 0}, {2, 2 * t}},
+                  {{2, 2 * t}, {4, 4 * t}},
+                  {{4, 4 * t}, {6, 2 * t}},
+                  {{6, 2 * t}, {8, 0}},
+                  {{0, 0}, {4, 0}},
+                  {{4, 0}, {8, 0}}},
                  {{{4, 0}, {4, 4 * t}}, {{4, 0}, {2, 2 * t}}, {{4, 0}, {6, 2 * t}}},
-                 {0, 0}, {8, 0}});
+                 {0, 0},
+                 {8, 0}});
     for (std::uint32_t n : {0u, 1u})
         c.push_back({n == 0 ? "king post, 0 panels" : "king post, 1 panel",
-                     TrussForm::KingPost, 8, n, 0,
+                     TrussForm::KingPost,
+                     8,
+                     n,
+                     0,
                      {{0, 0}, {4, 4 * t}, {8, 0}, {4, 0}},
                      {{{0, 0}, {4, 4 * t}}, {{4, 4 * t}, {8, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {8, 0}}},
                      {{{4, 0}, {4, 4 * t}}},
-                     {0, 0}, {8, 0}});
+                     {0, 0},
+                     {8, 0}});
     // king post, span 6, three panels: posts at x = 1, 2, 3 (4, 5 mirrored), diagonals from the
     // post feet towards the supports
-    c.push_back({"king post, 3 panels",
-                 TrussForm::KingPost, 6, 3, 0,
-                 {{0, 0}, {1, t}, {2, 2 * t}, {3, 3 * t}, {4, 2 * t}, {5, t}, {6, 0},
-                  {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}},
-                 {{{0, 0}, {1, t}}, {{1, t}, {2, 2 * t}}, {{2, 2 * t}, {3, 3 * t}},
-                  {{3, 3 * t}, {4, 2 * t}}, {{4, 2 * t}, {5, t}}, {{5, t}, {6, 0}},
-                  {{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {3, 0}}, {{3, 0}, {4, 0}},
-                  {{4, 0}, {5, 0}}, {{5, 0}, {6, 0}}},
-                 {{{1, 0}, {1, t}}, {{2, 0}, {2, 2 * t}}, {{3, 0}, {3, 3 * t}},
-                  {{5, 0}, {5, t}}, {{4, 0}, {4, 2 * t}},
-                  {{2, 0}, {1, t}}, {{3, 0}, {2, 2 * t}}, {{4, 0}, {5, t}}, {{3, 0}, {4, 2 * t}}},
-                 {0, 0}, {6, 0}});
+    c.push_back(
+        {"king post, 3 panels",
+         TrussForm::KingPost,
+         6,
+         3,
+         0,
+         {{0, 0}, {1, t}, {2, 2 * t}, {3, 3 * t}, {4, 2 * t}, {5, t}, {6, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}},
+         {{{0, 0}, {1, t}},
+          {{1, t}, {2, 2 * t}},
+          {{2, 2 * t}, {3, 3 * t}},
+          {{3, 3 * t}, {4, 2 * t}},
+          {{4, 2 * t}, {5, t}},
+          {{5, t}, {6, 0}},
+          {{0, 0}, {1, 0}},
+          {{1, 0}, {2, 0}},
+          {{2, 0}, {3, 0}},
+          {{3, 0}, {4, 0}},
+          {{4, 0}, {5, 0}},
+          {{5, 0}, {6, 0}}},
+         {{{1, 0}, {1, t}},
+          {{2, 0}, {2, 2 * t}},
+          {{3, 0}, {3, 3 * t}},
+          {{5, 0}, {5, t}},
+          {{4, 0}, {4, 2 * t}},
+          {{2, 0}, {1, t}},
+          {{3, 0}, {2, 2 * t}},
+          {{4, 0}, {5, t}},
+          {{3, 0}, {4, 2 * t}}},
+         {0, 0},
+         {6, 0}});
     // W truss, span 8, panels 1 taken as 2: bottom joints at L/8, 3L/8, L/2, 5L/8, 7L/8
     c.push_back({"W truss, panels 1",
-                 TrussForm::WebW, 8, 1, 0,
-                 {{0, 0}, {2, 2 * t}, {4, 4 * t}, {6, 2 * t}, {8, 0},
-                  {1, 0}, {3, 0}, {4, 0}, {5, 0}, {7, 0}},
-                 {{{0, 0}, {2, 2 * t}}, {{2, 2 * t}, {4, 4 * t}}, {{4, 4 * t}, {6, 2 * t}},
+                 TrussForm::WebW,
+                 8,
+                 1,
+                 0,
+                 {{0, 0}, {2, 2 * t}, {4, 4 * t}, {6, 2 * t}, {8, 0}, {1, 0}, {3, 0}, {4, 0}, {5, 0}, {7, 0}},
+                 {{{0, 0}, {2, 2 * t}},
+                  {{2, 2 * t}, {4, 4 * t}},
+                  {{4, 4 * t}, {6, 2 * t}},
                   {{6, 2 * t}, {8, 0}},
-                  {{0, 0}, {1, 0}}, {{1, 0}, {3, 0}}, {{3, 0}, {4, 0}}, {{4, 0}, {5, 0}},
-                  {{5, 0}, {7, 0}}, {{7, 0}, {8, 0}}},
-                 {{{1, 0}, {2, 2 * t}}, {{2, 2 * t}, {3, 0}}, {{3, 0}, {4, 4 * t}},
+                  {{0, 0}, {1, 0}},
+                  {{1, 0}, {3, 0}},
+                  {{3, 0}, {4, 0}},
+                  {{4, 0}, {5, 0}},
+                  {{5, 0}, {7, 0}},
+                  {{7, 0}, {8, 0}}},
+                 {{{1, 0}, {2, 2 * t}},
+                  {{2, 2 * t}, {3, 0}},
+                  {{3, 0}, {4, 4 * t}},
                   {{4, 4 * t}, {4, 0}},
-                  {{7, 0}, {6, 2 * t}}, {{6, 2 * t}, {5, 0}}, {{5, 0}, {4, 4 * t}}},
-                 {0, 0}, {8, 0}});
+                  {{7, 0}, {6, 2 * t}},
+                  {{6, 2 * t}, {5, 0}},
+                  {{5, 0}, {4, 4 * t}}},
+                 {0, 0},
+                 {8, 0}});
     // queen post, span 9: posts at L/3 and 2L/3 of height (L/3)·t, straining beam E–M–F
     c.push_back({"queen post",
-                 TrussForm::QueenPost, 9, 2, 0,
-                 {{0, 0}, {3, 0}, {6, 0}, {9, 0}, {3, 3 * t}, {6, 3 * t}, {4.5, 4.5 * t},
-                  {4.5, 3 * t}},
-                 {{{0, 0}, {3, 3 * t}}, {{3, 3 * t}, {4.5, 4.5 * t}}, {{4.5, 4.5 * t}, {6, 3 * t}},
-                  {{6, 3 * t}, {9, 0}}, {{0, 0}, {3, 0}}, {{3, 0}, {6, 0}}, {{6, 0}, {9, 0}},
-                  {{3, 3 * t}, {4.5, 3 * t}}, {{4.5, 3 * t}, {6, 3 * t}}},
-                 {{{3, 0}, {3, 3 * t}}, {{6, 0}, {6, 3 * t}}, {{4.5, 4.5 * t}, {4.5, 3 * t}},
-                  {{3, 0}, {4.5, 3 * t}}, {{6, 0}, {4.5, 3 * t}}},
-                 {0, 0}, {9, 0}});
+                 TrussForm::QueenPost,
+                 9,
+                 2,
+                 0,
+                 {{0, 0}, {3, 0}, {6, 0}, {9, 0}, {3, 3 * t}, {6, 3 * t}, {4.5, 4.5 * t}, {4.5, 3 * t}},
+                 {{{0, 0}, {3, 3 * t}},
+                  {{3, 3 * t}, {4.5, 4.5 * t}},
+                  {{4.5, 4.5 * t}, {6, 3 * t}},
+                  {{6, 3 * t}, {9, 0}},
+                  {{0, 0}, {3, 0}},
+                  {{3, 0}, {6, 0}},
+                  {{6, 0}, {9, 0}},
+                  {{3, 3 * t}, {4.5, 3 * t}},
+                  {{4.5, 3 * t}, {6, 3 * t}}},
+                 {{{3, 0}, {3, 3 * t}},
+                  {{6, 0}, {6, 3 * t}},
+                  {{4.5, 4.5 * t}, {4.5, 3 * t}},
+                  {{3, 0}, {4.5, 3 * t}},
+                  {{6, 0}, {4.5, 3 * t}}},
+                 {0, 0},
+                 {9, 0}});
     // half truss, span 4, overhang 0.6 on the low side only; high post at x = L
     c.push_back({"half truss with overhang",
-                 TrussForm::HalfTruss, 4, 2, 0.6,
+                 TrussForm::HalfTruss,
+                 4,
+                 2,
+                 0.6,
                  {{-0.6, -0.6 * t}, {0, 0}, {2, 2 * t}, {4, 4 * t}, {2, 0}, {4, 0}},
-                 {{{-0.6, -0.6 * t}, {0, 0}}, {{0, 0}, {2, 2 * t}}, {{2, 2 * t}, {4, 4 * t}},
-                  {{0, 0}, {2, 0}}, {{2, 0}, {4, 0}}},
+                 {{{-0.6, -0.6 * t}, {0, 0}},
+                  {{0, 0}, {2, 2 * t}},
+                  {{2, 2 * t}, {4, 4 * t}},
+                  {{0, 0}, {2, 0}},
+                  {{2, 0}, {4, 0}}},
                  {{{2, 0}, {2, 2 * t}}, {{4, 0}, {4, 4 * t}}, {{4, 0}, {2, 2 * t}}},
-                 {0, 0}, {4, 0}});
+                 {0, 0},
+                 {4, 0}});
     // king post with overhang 0.5 at both eaves
     c.push_back({"king post with overhang",
-                 TrussForm::KingPost, 8, 0, 0.5,
+                 TrussForm::KingPost,
+                 8,
+                 0,
+                 0.5,
                  {{-0.5, -0.5 * t}, {0, 0}, {4, 4 * t}, {8, 0}, {8.5, -0.5 * t}, {4, 0}},
-                 {{{-0.5, -0.5 * t}, {0, 0}}, {{0, 0}, {4, 4 * t}}, {{4, 4 * t}, {8, 0}},
-                  {{8, 0}, {8.5, -0.5 * t}}, {{0, 0}, {4, 0}}, {{4, 0}, {8, 0}}},
+                 {{{-0.5, -0.5 * t}, {0, 0}},
+                  {{0, 0}, {4, 4 * t}},
+                  {{4, 4 * t}, {8, 0}},
+                  {{8, 0}, {8.5, -0.5 * t}},
+                  {{0, 0}, {4, 0}},
+                  {{4, 0}, {8, 0}}},
                  {{{4, 0}, {4, 4 * t}}},
-                 {0, 0}, {8, 0}});
+                 {0, 0},
+                 {8, 0}});
     return c;
 }
 
@@ -197,8 +266,7 @@ TEST(Trusswiz, FormsBuildTheirJointsMembersAndSupports) {
         for (std::size_t k = 0; k < p.joints.size(); ++k) {
             const Vec3& q = p.joints[k].pos;
             const bool at_pin = std::abs(q.x - c.pin.x) < 1e-9 && std::abs(q.z - c.pin.z) < 1e-9;
-            const bool at_roller =
-                std::abs(q.x - c.roller.x) < 1e-9 && std::abs(q.z - c.roller.z) < 1e-9;
+            const bool at_roller = std::abs(q.x - c.roller.x) < 1e-9 && std::abs(q.z - c.roller.z) < 1e-9;
             EXPECT_EQ(p.joints[k].restraint, at_pin ? pin : at_roller ? roller : free) << k;
         }
         EXPECT_EQ(p.cases[0].self_weight, 1.0);
@@ -221,8 +289,7 @@ TEST(Trusswiz, InputsAreClampedToUsableValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Project p = two_case_project();
-        const std::string text = generate(p, params(TrussForm::KingPost, c.span, c.slope, 0,
-                                                    c.overhang));
+        const std::string text = generate(p, params(TrussForm::KingPost, c.span, c.slope, 0, c.overhang));
         EXPECT_EQ(p.joints.size(), 4u);  // no overhang tips
         EXPECT_TRUE(joint_at(p, {c.apex_x, c.apex_z}));
         const auto r = joint_at(p, {c.roller_x, 0});
@@ -266,8 +333,7 @@ TEST(Trusswiz, SectionNamesGiveTheirShapes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(same(truss_section_shape(c.name), c.expected))
-            << shape_variant_name(truss_section_shape(c.name));
+        EXPECT_TRUE(same(truss_section_shape(c.name), c.expected)) << shape_variant_name(truss_section_shape(c.name));
     }
 }
 
@@ -471,8 +537,7 @@ TEST(Trusswiz, PurlinPointLoadsAtTheirStations) {
         const int side = 0.5 * (a.x + b.x) < apex.x ? 0 : 1;
         got[side].emplace_back(std::hypot(x - apex.x, z - apex.z), pl->p);
     }
-    const std::vector<std::pair<double, double>> expected = {
-        {0, 0.5}, {1, 1}, {2, 1}, {3, 1}, {4, 0.8}, {4.6, 0.3}};
+    const std::vector<std::pair<double, double>> expected = {{0, 0.5}, {1, 1}, {2, 1}, {3, 1}, {4, 0.8}, {4.6, 0.3}};
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE(side);
         ASSERT_EQ(got[side].size(), expected.size());
@@ -764,15 +829,13 @@ TEST(Trusswiz, KingPostMemberForcesMatchJointEquilibrium) {
         Pt a, b;
         double n;
     } members[] = {
-        {{0, 0}, {2, 2 * t}, -3 * P},    {{2, 2 * t}, {4, 4 * t}, -2 * P},
-        {{4, 4 * t}, {6, 2 * t}, -2 * P}, {{6, 2 * t}, {8, 0}, -3 * P},
-        {{0, 0}, {4, 0}, 3 * P * c30},   {{4, 0}, {8, 0}, 3 * P * c30},
-        {{4, 0}, {4, 4 * t}, P},         {{4, 0}, {2, 2 * t}, -P},
-        {{4, 0}, {6, 2 * t}, -P},
+        {{0, 0}, {2, 2 * t}, -3 * P}, {{2, 2 * t}, {4, 4 * t}, -2 * P}, {{4, 4 * t}, {6, 2 * t}, -2 * P},
+        {{6, 2 * t}, {8, 0}, -3 * P}, {{0, 0}, {4, 0}, 3 * P * c30},    {{4, 0}, {8, 0}, 3 * P * c30},
+        {{4, 0}, {4, 4 * t}, P},      {{4, 0}, {2, 2 * t}, -P},         {{4, 0}, {6, 2 * t}, -P},
     };
     for (const auto& mb : members) {
-        SCOPED_TRACE(std::to_string(mb.a.x) + "," + std::to_string(mb.a.z) + " – " +
-                     std::to_string(mb.b.x) + "," + std::to_string(mb.b.z));
+        SCOPED_TRACE(std::to_string(mb.a.x) + "," + std::to_string(mb.a.z) + " – " + std::to_string(mb.b.x) + "," +
+                     std::to_string(mb.b.z));
         const auto f = frame_between(p, mb.a, mb.b);
         ASSERT_TRUE(f);
         for (const fea::Six& st : s.results.member_forces[*f]) EXPECT_NEAR(st[0], mb.n, 1e-6 * P);

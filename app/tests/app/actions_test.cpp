@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace tavik;
@@ -73,8 +73,8 @@ TEST(Sdl, TotalsBreakdownAndNotification) {
         const char* what;
         std::array<bool, 10> ticks;
         std::vector<std::pair<std::string, double>> custom;
-        std::string note;        // "SDL 1.17 kN/m² → 2 pelat"
-        std::size_t breakdown;   // rows
+        std::string note;       // "SDL 1.17 kN/m² → 2 pelat"
+        std::size_t breakdown;  // rows
     };
     const std::vector<Row> rows = {
         // 0.24 + 0.63 + 0.3 = 1.17
@@ -82,8 +82,11 @@ TEST(Sdl, TotalsBreakdownAndNotification) {
         // 0.24 + 0.63 + 0.18 + 0.25 = 1.30 (the start ticks)
         {"start ticks", {true, true, false, true, true}, {}, "SDL 1.30 kN/m² → 2 pelat", 4},
         // 3.60 + 0.5 unnamed: the unnamed row counts in the total, not in the breakdown
-        {"garden and unnamed row", {false, false, false, false, false, false, false, false, false, true},
-         {{"", 0.5}}, "SDL 4.10 kN/m² → 2 pelat", 1},
+        {"garden and unnamed row",
+         {false, false, false, false, false, false, false, false, false, true},
+         {{"", 0.5}},
+         "SDL 4.10 kN/m² → 2 pelat",
+         1},
         {"nothing ticked", {}, {}, "SDL 0.00 kN/m² → 2 pelat", 0},
     };
     for (const auto& r : rows) {
@@ -184,10 +187,10 @@ TEST(WallLoads, LineLoadPerCase) {
         std::uint8_t type;
         double openings;  // %
         bool from_storey;
-        double height;    // m
+        double height;  // m
         Shape beam;
-        double z_above;   // m, the storey above the beam at z = 0; 0 = none
-        double q;         // kN/m expected; 0 = no load added
+        double z_above;  // m, the storey above the beam at z = 0; 0 = none
+        double q;        // kN/m expected; 0 = no load added
     };
     const std::vector<Row> rows = {
         // 4.5 × (1 − 0.2) × 3.0 = 10.8
@@ -292,7 +295,7 @@ TEST(GridEditor, RowsFromTheModel) {
 TEST(GridEditor, ApplyMovesJointsOnChangedLines) {
     struct Row {
         const char* what;
-        int axis;          // row list edited
+        int axis;  // row list edited
         std::size_t row;
         double to;
         std::size_t moved;
@@ -309,7 +312,8 @@ TEST(GridEditor, ApplyMovesJointsOnChangedLines) {
         App app = app_with_results(two_columns());
         app.win.grid.open = true;
         load_grid_editor_rows(app.doc, app.win);
-        std::vector<GridEditRow>* lists[3] = {&app.win.grid.grid_x_rows, &app.win.grid.grid_y_rows, &app.win.grid.level_edit_rows};
+        std::vector<GridEditRow>* lists[3] = {&app.win.grid.grid_x_rows, &app.win.grid.grid_y_rows,
+                                              &app.win.grid.level_edit_rows};
         (*lists[r.axis])[r.row].value = r.to;
         apply_grid(app.doc, app.results, app.ws, app.win, app.session);
         expect_one_checkpoint_and_no_results(app, 0);
@@ -434,8 +438,8 @@ TEST(GridEditor, NewRowsBlankNamesAndOneUndo) {
     App app = app_with_results(std::move(p));
     const Project before = app.doc.project;
     load_grid_editor_rows(app.doc, app.win);
-    app.win.grid.grid_x_rows[0].name = "  ";       // blank: no name stored, the line shows its automatic label
-    app.win.grid.grid_x_rows[1].name = " B2 ";     // stored trimmed
+    app.win.grid.grid_x_rows[0].name = "  ";    // blank: no name stored, the line shows its automatic label
+    app.win.grid.grid_x_rows[1].name = " B2 ";  // stored trimmed
     app.win.grid.grid_x_rows.push_back({std::nullopt, "", 9.0});  // a new row moves nothing
     app.win.grid.level_edit_rows[1].value = 3.5;
     EXPECT_EQ(apply_grid_definitions(app.doc, app.results, app.ws, app.win), 2u);
@@ -495,13 +499,15 @@ struct CsvFixture {
             return s;
         };
         // Load case D: forces ten times larger, only counted when no design combination exists.
-        o.analysis_results.sets.push_back(set("D", {{forces(-500, 0, 0, 0, 0, 0)}, {forces(0, 0, 0, 0, 0, 0)},
-                                                     {forces(0, 0, 0, 0, 0, 0)}, {forces(0, 0, 0, 0, 0, 0)}}));
-        o.analysis_results.sets.push_back(set(
-            "1.2D", {{forces(-12.3456, 1.0, 0, 0, 0, 2.0), forces(-3.0, -4.25, 0, 0.5, 0, -7.0)},
-                     {forces(8.0004, 2.0, 0.1, -0.75, 3.0, 1.0)},
-                     {forces(1, 1, 1, 1, 1, 1)},
-                     {forces(5.0, 0.5, -0.2, 0, -6.5, 0)}}));
+        o.analysis_results.sets.push_back(set("D", {{forces(-500, 0, 0, 0, 0, 0)},
+                                                    {forces(0, 0, 0, 0, 0, 0)},
+                                                    {forces(0, 0, 0, 0, 0, 0)},
+                                                    {forces(0, 0, 0, 0, 0, 0)}}));
+        o.analysis_results.sets.push_back(
+            set("1.2D", {{forces(-12.3456, 1.0, 0, 0, 0, 2.0), forces(-3.0, -4.25, 0, 0.5, 0, -7.0)},
+                         {forces(8.0004, 2.0, 0.1, -0.75, 3.0, 1.0)},
+                         {forces(1, 1, 1, 1, 1, 1)},
+                         {forces(5.0, 0.5, -0.2, 0, -6.5, 0)}}));
         // A non-design combination is never looked at.
         o.analysis_results.sets.push_back(set("X", {{forces(-900, 900, 900, 900, 900, 900)}, {}, {}, {}}));
     }
@@ -646,8 +652,9 @@ TEST(Exports, IfcFromTheFileMenuCarriesTheMarks) {
     ASSERT_NE(marked, marks.end());
     const fs::path file = sb.path() / "model.ifc";
     FakeSave save(file);
-    const auto entry = std::find_if(file_menu_entries().begin(), file_menu_entries().end(),
-                                    [](const MenuEntry& e) { return std::string(e.label_en) == "Export IFC4 (BIM)..."; });
+    const auto entry = std::find_if(file_menu_entries().begin(), file_menu_entries().end(), [](const MenuEntry& e) {
+        return std::string(e.label_en) == "Export IFC4 (BIM)...";
+    });
     ASSERT_NE(entry, file_menu_entries().end());
     run_menu_entry(app, *entry);
     EXPECT_EQ(save.calls, 1);
@@ -800,7 +807,7 @@ TEST(SeismicApply, QuakeCasesAndCombinationsBySwitch) {
         EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
         EXPECT_TRUE(has_case(app.doc.project, "EX"));
         EXPECT_TRUE(has_case(app.doc.project, "EY"));
-        EXPECT_TRUE(has_case(app.doc.project, "EX(+e)"));  // accidental eccentricity is on by default
+        EXPECT_TRUE(has_case(app.doc.project, "EX(+e)"));            // accidental eccentricity is on by default
         EXPECT_EQ(combo_mentions(app.doc.project, "EX(+e)"), make);  // the eccentric cases carry E_X
         EXPECT_TRUE(std::any_of(app.doc.project.combos.begin(), app.doc.project.combos.end(),
                                 [](const PCombo& c) { return c.name == "saya"; }));

@@ -1,25 +1,25 @@
-#include "analysis/build.hpp"
 #include "app/app.hpp"
+#include "analysis/build.hpp"
 
 #include "app/frame_update.hpp"
 #include "io/project_io.hpp"
-#include "solver.hpp"
 #include "project/auxgrid.hpp"
+#include "solver.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace tavik;
@@ -160,7 +160,9 @@ TEST(App, RecentListFromTheStore) {
     const Case cases[] = {
         {"blank line between", "/a/x.tvq\n\n/b/y.tvq", {"/a/x.tvq", "/b/y.tvq"}},
         {"ten lines give eight", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10", {"1", "2", "3", "4", "5", "6", "7", "8"}},
-        {"blanks do not count toward eight", "\n\n1\n2\n\n3\n4\n5\n6\n7\n8\n9\n", {"1", "2", "3", "4", "5", "6", "7", "8"}},
+        {"blanks do not count toward eight",
+         "\n\n1\n2\n\n3\n4\n5\n6\n7\n8\n9\n",
+         {"1", "2", "3", "4", "5", "6", "7", "8"}},
         {"empty", "", {}},
     };
     for (const auto& c : cases) {
@@ -342,9 +344,9 @@ TEST(App, ARestoredProjectSavesToItsOwnFileWhileThatFileIsAsItWasLeft) {
                       }});
     struct Case {
         const char* name;
-        bool saved;                          // the project was saved to `file` before the store took it
-        std::function<void()> meanwhile;     // what happens to the file before the next start
-        bool own;                            // the restored project saves to `file` without asking
+        bool saved;                       // the project was saved to `file` before the store took it
+        std::function<void()> meanwhile;  // what happens to the file before the next start
+        bool own;                         // the restored project saves to `file` without asking
     };
     const Case cases[] = {
         {"file as left", true, [] {}, true},
@@ -393,12 +395,17 @@ TEST(App, StoreFaultIsShownAndTheStartIsAFirstStart) {
         const char* says;  // in the body
     };
     const Case cases[] = {
-        {"kept", {"truncated value of \"project\"", "/d/Tavik/tavik-refused-session-20260101-000509.json", ""},
+        {"kept",
+         {"truncated value of \"project\"", "/d/Tavik/tavik-refused-session-20260101-000509.json", ""},
          "Berkas itu disimpan utuh di: /d/Tavik/tavik-refused-session-20260101-000509.json"},
-        {"not movable", {"Permission denied", "", "Read-only file system"},
+        {"not movable",
+         {"Permission denied", "", "Read-only file system"},
          "Berkas itu tidak dapat dipindahkan (Read-only file system); sesi ini tidak akan menimpanya."},
         {"kept with its project",
-         {"bad length of \"settings\"", "/d/Tavik/tavik-refused-session-20260101-000509.tvs", "", {"project", "recent"}},
+         {"bad length of \"settings\"",
+          "/d/Tavik/tavik-refused-session-20260101-000509.tvs",
+          "",
+          {"project", "recent"}},
          "Berkas itu disimpan utuh di: /d/Tavik/tavik-refused-session-20260101-000509.tvs (File → Buka membaca "
          "proyek di dalamnya)\nBagian yang terbaca utuh dipakai: project, recent."},
     };
@@ -447,8 +454,10 @@ TEST(App, CloseWithChangesKeptNowhereStaysOpenOnce) {
         const fs::path projects = box.path() / "proyek";
         fs::create_directories(c.store_writable ? data : data.parent_path());
         if (!c.store_writable) spit(data, "a file where the data folder must be");
-        if (c.saved_to_file) fs::create_directories(projects);
-        else spit(projects, "a file where the project folder must be");
+        if (c.saved_to_file)
+            fs::create_directories(projects);
+        else
+            spit(projects, "a file where the project folder must be");
         set_file_dialogs({nullptr, [&](const std::string&, const std::string&) {
                               return std::optional<fs::path>(projects / "gedung.tvq");
                           }});
@@ -477,8 +486,9 @@ TEST(App, CloseWithChangesKeptNowhereStaysOpenOnce) {
         EXPECT_EQ(app.session.message->title, "Perubahan belum tersimpan");
         EXPECT_EQ(app.session.message->body,
                   "Perubahan proyek ini tidak ada di berkas proyeknya maupun di sesi: sesi tidak dapat ditulis di " +
-                      data.string() + " (Not a directory).\nSimpan proyek (Ctrl+S) ke folder yang dapat ditulis, "
-                                      "atau tutup sekali lagi untuk keluar tanpa menyimpan.");
+                      data.string() +
+                      " (Not a directory).\nSimpan proyek (Ctrl+S) ke folder yang dapat ditulis, "
+                      "atau tutup sekali lagi untuk keluar tanpa menyimpan.");
         app.session.message.reset();
         EXPECT_TRUE(may_close(app.doc, app.session, writes[0]));  // the second close exits
         EXPECT_FALSE(app.session.message);
@@ -515,9 +525,11 @@ TEST(App, DamagedStoreKeepsItsProjectAndOpensThroughFileOpen) {
     EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{"/p/menara.tvq", "/p/gudang.tvq"}));
     EXPECT_EQ(app.session.autosave_minutes, 5.0);  // the damaged settings are not read
     ASSERT_TRUE(app.session.message);
-    EXPECT_NE(app.session.message->body.find(kept.string() + " (File → Buka membaca proyek di dalamnya)"), std::string::npos)
+    EXPECT_NE(app.session.message->body.find(kept.string() + " (File → Buka membaca proyek di dalamnya)"),
+              std::string::npos)
         << app.session.message->body;
-    EXPECT_NE(app.session.message->body.find("clean_exit, project, recent."), std::string::npos) << app.session.message->body;
+    EXPECT_NE(app.session.message->body.find("clean_exit, project, recent."), std::string::npos)
+        << app.session.message->body;
 
     // File → Open of the kept copy, beside a stale temporary file of a killed save there.
     const pid_t ended = fork();
@@ -541,7 +553,8 @@ TEST(App, DamagedStoreKeepsItsProjectAndOpensThroughFileOpen) {
     process_pending_files(other);
     EXPECT_FALSE(other.session.message) << other.session.message->body;
     EXPECT_EQ(other.doc.project.info.name, "Menara 9 MB");
-    EXPECT_EQ(other.doc.file_path, "tavik-refused-session-20260101-000509.tvq");  // saved as a project, not over the store
+    EXPECT_EQ(other.doc.file_path,
+              "tavik-refused-session-20260101-000509.tvq");  // saved as a project, not over the store
     EXPECT_EQ(notification_texts(other).back(), "Model dibuka dari berkas sesi");
 
     // A store whose project entry does not read whole is refused with the reason.
@@ -563,7 +576,8 @@ TEST(App, StoreWriteFailureNotifiedOnceUntilAWriteSucceeds) {
     set_english(true);
     note_store_write(app.session, ok);
     note_store_write(app.session, {false, "/d/Tavik", "Not a directory"});
-    EXPECT_EQ(notification_texts(app).back(), "Autosave failed: the session was not saved in /d/Tavik (Not a directory)");
+    EXPECT_EQ(notification_texts(app).back(),
+              "Autosave failed: the session was not saved in /d/Tavik (Not a directory)");
     set_english(false);
 }
 
@@ -686,7 +700,10 @@ TEST(App, FailedExportsGoToTheMessageWindow) {
     };
     const Case cases[] = {
         {"IFC", "model.ifc", [](App& a) { serve_ifc_export(a.doc, a.results, a.session); }},
-        {"PNG", "model.png", [](App& a) { save_screenshot(a.session, RgbaImage{1, 1, {0, 0, 0, 255}}); }},
+        {"PNG", "model.png",
+         [](App& a) {
+             save_screenshot(a.session, RgbaImage{1, 1, {0, 0, 0, 255}});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -705,7 +722,8 @@ TEST(App, FailedExportsGoToTheMessageWindow) {
         EXPECT_EQ(texts[0], "Gagal menyimpan: No such file or directory");
     }
     // a written file is only notified
-    set_file_dialogs({nullptr, [&](const std::string&, const std::string&) { return std::optional(box.path() / "m.ifc"); }});
+    set_file_dialogs(
+        {nullptr, [&](const std::string&, const std::string&) { return std::optional(box.path() / "m.ifc"); }});
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     serve_ifc_export(app.doc, app.results, app.session);
     EXPECT_FALSE(app.session.message);
@@ -728,9 +746,21 @@ TEST(App, AnalysisSuccessNotifiesAndPicksTheEnvelope) {
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {"envelope picked", false, {"D", "L", "ENVELOPE", "ENVELOPE"}, {1e-12, nan, 3.2e-9}, 1, 2, 0,
+        {"envelope picked",
+         false,
+         {"D", "L", "ENVELOPE", "ENVELOPE"},
+         {1e-12, nan, 3.2e-9},
+         1,
+         2,
+         0,
          "Analisa selesai ✔ (galat keseimbangan: 3.2e-9)"},
-        {"valid index kept", true, {"D", "L", "1.2D+1.6L"}, {}, 2, 2, 6,
+        {"valid index kept",
+         true,
+         {"D", "L", "1.2D+1.6L"},
+         {},
+         2,
+         2,
+         6,
          "Analysis complete ✔ (equilibrium error: 0.0e0)"},
         {"stale index to 0", false, {"D"}, {nan}, 5, 0, 3, "Analisa selesai ✔ (galat keseimbangan: 0.0e0)"},
     };
@@ -770,7 +800,8 @@ TEST(App, AnalysisFailureShowsLogsAndKeepsThePreviousRun) {
     const Case cases[] = {
         {"unstable", RunFailure::Unstable, "structure is unstable at 2 DOF(s): J1 UX, J1 UY",
          "Struktur tidak stabil: tidak ada kekakuan pada ada bagian struktur (mekanisme). Periksa tumpuan dan "
-         "pelepasan ujung batang.", true},
+         "pelepasan ujung batang.",
+         true},
         {"other", RunFailure::Failed, "invalid model: frame 3 has zero length",
          "Solver tidak dapat menyelesaikan model analisa; rinciannya ada di log.", false},
         // the kind decides, not the words
@@ -870,7 +901,8 @@ Project one_bay(bool mechanism) {
     default_library(p);
     const std::size_t column = section_index(p, "K 400×400"), beam = section_index(p, "B 300×500");
     for (const double z : {0.0, 4.0})
-        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 5.0}, {0.0, 5.0}}) joint(p, x, y, z, z == 0.0);
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 5.0}, {0.0, 5.0}})
+            joint(p, x, y, z, z == 0.0);
     for (std::size_t k = 0; k < 4; ++k) frame(p, k, k + 4, column);
     for (std::size_t k = 0; k < 4; ++k) frame(p, 4 + k, 4 + (k + 1) % 4, beam);
     area(p, {4, 5, 6, 7});
@@ -912,9 +944,15 @@ TEST(App, ImplausibleValueInAFileIsAnErrorAndNoAnalysisRuns) {
     const Case cases[] = {
         {"slab of -120 mm", [](Project& p) { p.slab_types[0].thickness_mm = -120.0; },
          "Tipe pelat \"Pelat 120\": tebal = -120 mm, di luar rentang wajar (0, 10000] mm."},
-        {"section -300 x -500", [&](Project& p) { beam(p) = {-300.0, -500.0}; },
+        {"section -300 x -500",
+         [&](Project& p) {
+             beam(p) = {-300.0, -500.0};
+         },
          "Penampang \"B 300×500\": dimensi b = -300 mm, di luar rentang wajar (0, 10000] mm."},
-        {"slab load 1e308", [](Project& p) { p.cases[0].area_loads.push_back({0, 1e308}); },
+        {"slab load 1e308",
+         [](Project& p) {
+             p.cases[0].area_loads.push_back({0, 1e308});
+         },
          "Kasus beban \"DEAD\", beban area 1: beban area = 1e+308 kN/m², di luar rentang wajar [-10000, 10000] "
          "kN/m²."},
         {"joint load 1e300", [](Project& p) { p.cases[0].joint_loads[0].values[2] = 1e300; },
@@ -964,10 +1002,12 @@ TEST(App, MechanismEndsInTheInstabilityMessageNamingItsJoints) {
         const char* body;
     };
     const Case cases[] = {
-        {false, "Analisa gagal", "Struktur tidak stabil: tidak ada kekakuan pada diafragma D1 (z=4.00); joint 5, 6, 7, 8 "
-                                 "(mekanisme). Periksa tumpuan dan pelepasan ujung batang."},
-        {true, "Analysis failed", "Unstable structure: no stiffness at diaphragm D1 (z=4.00); joints 5, 6, 7, 8 (a "
-                                  "mechanism). Check the supports and the member end releases."},
+        {false, "Analisa gagal",
+         "Struktur tidak stabil: tidak ada kekakuan pada diafragma D1 (z=4.00); joint 5, 6, 7, 8 "
+         "(mekanisme). Periksa tumpuan dan pelepasan ujung batang."},
+        {true, "Analysis failed",
+         "Unstable structure: no stiffness at diaphragm D1 (z=4.00); joints 5, 6, 7, 8 (a "
+         "mechanism). Check the supports and the member end releases."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -1022,10 +1062,12 @@ TEST(App, InvalidModelFailureNamesTheMembersAndAreas) {
     EXPECT_EQ(e.areas, std::vector<std::string>{"2"});
     EXPECT_NE(e.text.find("rigid end zones"), std::string::npos) << e.text;
     const std::pair<bool, const char*> cases[] = {
-        {false, "Model analisa tidak dapat dibentuk pada batang 7; area 2. Periksa zona kaku, pelepasan ujung dan "
-                "geometri elemen tersebut; rinciannya ada di log."},
-        {true, "The analysis model cannot be formed at member 7; area 2. Check the rigid end zones, end releases and "
-               "geometry of those elements; the details are in the log."},
+        {false,
+         "Model analisa tidak dapat dibentuk pada batang 7; area 2. Periksa zona kaku, pelepasan ujung dan "
+         "geometri elemen tersebut; rinciannya ada di log."},
+        {true,
+         "The analysis model cannot be formed at member 7; area 2. Check the rigid end zones, end releases and "
+         "geometry of those elements; the details are in the log."},
     };
     for (const auto& [english, body] : cases) {
         SCOPED_TRACE(english);
@@ -1063,7 +1105,13 @@ TEST(App, SupportTipOnlyUnderFailuresItCanMend) {
         {"folded area", error(RunFailure::Invalid, [](RunError& e) { e.areas = {"2"}; }), false},
         {"section", error(RunFailure::Invalid, [](RunError& e) { e.sections = {"B30"}; }), false},
         {"material", error(RunFailure::Invalid, [](RunError& e) { e.materials = {"K25"}; }), false},
-        {"member beside a joint", error(RunFailure::Invalid, [](RunError& e) { e.joints = {1}; e.members = {"7"}; }), false},
+        {"member beside a joint",
+         error(RunFailure::Invalid,
+               [](RunError& e) {
+                   e.joints = {1};
+                   e.members = {"7"};
+               }),
+         false},
         {"refused", error(RunFailure::Refused, none), false},
         {"not finite", error(RunFailure::NotFinite, none), false},
         {"no mass", error(RunFailure::Failed, [](RunError& e) { e.no_mass = true; }), false},
@@ -1114,7 +1162,8 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
         const char* line;
     };
     const Case cases[] = {
-        {"all pass", design_of({0.5}, {1.0}, {}, {0.2}), false, false, "Analisa + desain selesai: semua elemen memenuhi"},
+        {"all pass", design_of({0.5}, {1.0}, {}, {0.2}), false, false,
+         "Analisa + desain selesai: semua elemen memenuhi"},
         {"two fail, NaN not counted", design_of({1.2, nan}, {0.9}, {1.01}, {}), true, false,
          "Analisa + desain selesai: 2 elemen rasio > 1,0"},
         {"steel only", design_of({}, {}, {0.7, 1.5}, {}), true, true, "Analisa + desain selesai: 1 elemen rasio > 1,0"},
@@ -1162,9 +1211,10 @@ TEST(App, AxisLabels) {
         std::size_t i;
         const char* want;
     };
-    const Case cases[] = {{0, 0, "1"},     {0, 11, "12"},    {1, 0, "A"},      {1, 25, "Z"},
-                          {1, 26, "AA"},   {1, 27, "AB"},    {1, 51, "AZ"},    {1, 52, "BA"},    {1, 701, "ZZ"},   {1, 702, "AAA"},
-                          {2, 0, "Lantai Dasar"}, {2, 1, "Lantai 2"}, {2, 3, "Lantai 4"}};
+    const Case cases[] = {
+        {0, 0, "1"},       {0, 11, "12"}, {1, 0, "A"},    {1, 25, "Z"},    {1, 26, "AA"},          {1, 27, "AB"},
+        {1, 51, "AZ"},     {1, 52, "BA"}, {1, 701, "ZZ"}, {1, 702, "AAA"}, {2, 0, "Lantai Dasar"}, {2, 1, "Lantai 2"},
+        {2, 3, "Lantai 4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.want);
         EXPECT_EQ(axis_label(c.axis, c.i), c.want);
@@ -1211,7 +1261,8 @@ TEST(App, DeleteSelectionUsesMasksTakenBeforeDeleting) {
         EXPECT_EQ(app.doc.project.joints.size(), c.joints);
         EXPECT_EQ(app.doc.project.frames.size(), c.frames);
         EXPECT_EQ(app.doc.project.areas.size(), c.areas);
-        EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
+        EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.frames.empty() &&
+                    app.ws.selection.areas.empty());
         EXPECT_EQ(app.doc.history.undo_stack.size(), any ? 1u : 0u);
         EXPECT_EQ(app.results.analysis.has_value(), !any);
         if (any) {
@@ -1284,7 +1335,8 @@ TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
     Sandbox box;
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     app.doc.project = new_project();  // one joint in place of the sample
-    app.doc.project.info = {"Gedung A", "Bandung", "PT X", "Ir. Y", "123", "CV Z", "Ir. W", "Bandung", "2026-01-01", "catatan", 2};
+    app.doc.project.info = {"Gedung A", "Bandung", "PT X",       "Ir. Y",   "123", "CV Z",
+                            "Ir. W",    "Bandung", "2026-01-01", "catatan", 2};
     app.doc.project.joints.push_back({});
     app.ws.selection.joints.insert(0);
     app.results.analysis = AnalysisOutput{};
@@ -1336,8 +1388,16 @@ TEST(App, NewProjectBuildsTheGridRowsAndUndoes) {
 }
 
 TEST(App, CheckpointDropsResultsOnlyWhenAnalysed) {
-    struct Case { const char* name; bool analysed; bool designed; ViewMode view; bool keep;
-                  bool analysis_after; bool design_after; ViewMode view_after; };
+    struct Case {
+        const char* name;
+        bool analysed;
+        bool designed;
+        ViewMode view;
+        bool keep;
+        bool analysis_after;
+        bool design_after;
+        ViewMode view_after;
+    };
     const Case cases[] = {
         {"results view", true, true, ViewMode::Results, false, false, false, ViewMode::Model},
         {"loads view", true, true, ViewMode::Loads, false, false, false, ViewMode::Loads},
@@ -1351,7 +1411,10 @@ TEST(App, CheckpointDropsResultsOnlyWhenAnalysed) {
         if (c.analysed) app.results.analysis = AnalysisOutput{};
         if (c.designed) app.results.design = DesignResults{};
         app.ws.view_mode = c.view;
-        if (c.keep) push_undo_keep_results(app.doc); else push_undo(app.doc, app.results, app.ws);
+        if (c.keep)
+            push_undo_keep_results(app.doc);
+        else
+            push_undo(app.doc, app.results, app.ws);
         EXPECT_EQ(app.results.analysis.has_value(), c.analysis_after);
         EXPECT_EQ(app.results.design.has_value(), c.design_after);
         EXPECT_EQ(app.ws.view_mode, c.view_after);
@@ -1397,7 +1460,8 @@ TEST(App, RecoveryPromptButtons) {
     EXPECT_FALSE(app.session.recovery_prompt);
     EXPECT_EQ(app.doc.project.info.name, "Pulihan");
     ASSERT_EQ(app.session.notifications.size(), 1u);
-    EXPECT_EQ(app.session.notifications[0].text, "Proyek dipulihkan dari autosave. Simpan segera dengan File → Simpan.");
+    EXPECT_EQ(app.session.notifications[0].text,
+              "Proyek dipulihkan dari autosave. Simpan segera dengan File → Simpan.");
     EXPECT_EQ(app.session.notifications[0].expires_at, 6.0);
 
     app.session.recovery_prompt = true;

@@ -124,7 +124,8 @@ Project slab_model(double t) {
     p.joints.clear();
     p.frames.clear();
     p.areas.clear();
-    const std::size_t a = joint(p, 0, 0, 3), b = joint(p, 5.1, 0, 3), c = joint(p, 5.1, 5.1, 3), d = joint(p, 0, 5.1, 3);
+    const std::size_t a = joint(p, 0, 0, 3), b = joint(p, 5.1, 0, 3), c = joint(p, 5.1, 5.1, 3),
+                      d = joint(p, 0, 5.1, 3);
     area(p, {a, b, c, d});
     SlabType st;
     st.name = "Pelat uji";

@@ -49,11 +49,11 @@ TEST(AuxSpacings, Parse) {
         {"6 -2 x 5", {6, 5}},
         {"0; 3", {0, 3}},
         {"1,250.5", {}},
-        {"6\t5", {}},             // a tab does not separate
+        {"6\t5", {}},  // a tab does not separate
         {"+6", {6}},
-        {"6\u00a0", {6}},         // a no-break space after a number is trimmed
+        {"6\u00a0", {6}},  // a no-break space after a number is trimmed
         {"6\u00a0; 7", {6, 7}},
-        {"\u20036\u3000", {6}},   // em space and ideographic space
+        {"\u20036\u3000", {6}},  // em space and ideographic space
         {"++6; +-6", {}},
     };
     for (const auto& [text, want] : rows) {
@@ -64,8 +64,8 @@ TEST(AuxSpacings, Parse) {
 
 TEST(AuxMostUsed, SectionsAndSlabTypes) {
     Project p = two_section_project();
-    p.sections.push_back(role_section("K50", Role::Column));  // 2
-    p.sections.push_back(role_section("AUTO", Role::Auto));   // 3
+    p.sections.push_back(role_section("K50", Role::Column));                       // 2
+    p.sections.push_back(role_section("AUTO", Role::Auto));                        // 3
     EXPECT_EQ(most_used_section(p, Role::Column), std::optional<std::size_t>(0));  // no members: first of the role
     EXPECT_EQ(most_used_section(p, Role::Bracing), std::nullopt);
     for (int k = 0; k < 4; ++k) {
@@ -105,7 +105,6 @@ TEST(AuxMostUsed, SectionsAndSlabTypes) {
     EXPECT_EQ(most_used_slab_type(p), std::optional<std::size_t>(2));
 }
 
-
 TEST(AuxSave, ReplaceByNameOrAppend) {
     Project p;
     save_aux_grid(p, grid({1}, {1}));
@@ -133,11 +132,13 @@ TEST(AuxGenerate, Counts) {
     // Three storeys (heights 4; 3,6; 3,6 on an empty model): 36, 51, 18.
     // One row (no first-direction spacing) of 3 points: 3 columns and 2 beams per storey, no slabs.
     const std::vector<Row> rows = {
-        {"default grid, one storey", grid({6, 6, 6}, {5, 5}, 30), true, 0, 12, 17, 6, "12 kolom, 17 balok, 6 pelat dibuat"},
+        {"default grid, one storey", grid({6, 6, 6}, {5, 5}, 30), true, 0, 12, 17, 6,
+         "12 kolom, 17 balok, 6 pelat dibuat"},
         {"default grid, storeys from the heights", grid({6, 6, 6}, {5, 5}, 30), false, 0, 36, 51, 18,
          "36 kolom, 51 balok, 18 pelat dibuat"},
         {"no slab type", grid({6, 6, 6}, {5, 5}), true, std::nullopt, 12, 17, 0, "12 kolom, 17 balok, 0 pelat dibuat"},
-        {"slab type not in the list", grid({6, 6, 6}, {5, 5}), true, 4, 12, 17, 0, "12 kolom, 17 balok, 0 pelat dibuat"},
+        {"slab type not in the list", grid({6, 6, 6}, {5, 5}), true, 4, 12, 17, 0,
+         "12 kolom, 17 balok, 0 pelat dibuat"},
         {"single row", grid({}, {5, 5}), true, 0, 3, 2, 0, "3 kolom, 2 balok, 0 pelat dibuat"},
         // Spacing 0 puts two points of a row on one joint: that column is made once, the zero-length
         // beams are skipped and each cell has two distinct corners: no slab.
@@ -145,8 +146,13 @@ TEST(AuxGenerate, Counts) {
         // A 0.01 × 0.05 m cell is 0.0005 m², not above 0.001.
         {"tiny cell", grid({0.01}, {0.05}), true, 0, 4, 4, 0, "4 kolom, 4 balok, 0 pelat dibuat"},
         // A radial grid: radii 4 and 8, rays at 0 and 90°: 2 rows of 2 points, one cell.
-        {"radial", [] { auto g = grid({4, 8}, {90}); g.radial = true; return g; }(), true, 0, 4, 4, 1,
-         "4 kolom, 4 balok, 1 pelat dibuat"},
+        {"radial",
+         [] {
+             auto g = grid({4, 8}, {90});
+             g.radial = true;
+             return g;
+         }(),
+         true, 0, 4, 4, 1, "4 kolom, 4 balok, 1 pelat dibuat"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -182,7 +188,8 @@ TEST(AuxGenerate, LevelsFromHeightsAndMembers) {
     // Point (6, 0) of the grid turned by 30°: (6 cos 30°, 6 sin 30°) = (5.196152, 3).
     bool found = false;
     for (const auto& j : p.joints)
-        if (std::abs(j.pos.x - 5.196152422706632) < 1e-9 && std::abs(j.pos.y - 3.0) < 1e-9 && j.pos.z == 0.0) found = true;
+        if (std::abs(j.pos.x - 5.196152422706632) < 1e-9 && std::abs(j.pos.y - 3.0) < 1e-9 && j.pos.z == 0.0)
+            found = true;
     EXPECT_TRUE(found);
     for (const auto& f : p.frames) {
         const bool column = p.joints[f.i].pos.z != p.joints[f.j].pos.z;
@@ -243,7 +250,6 @@ TEST(AuxGenerate, SectionIndicesLoweredToTheList) {
     EXPECT_EQ(g.beams, 1u);
     for (const auto& f : p.frames) EXPECT_EQ(f.section, 1u);
 }
-
 
 namespace {
 

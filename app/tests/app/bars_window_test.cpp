@@ -134,8 +134,8 @@ TEST(BarsOfType, SwitchToManualCopiesTheSeed) {
 }
 
 TEST(BarsOfType, ColumnCountAndRatioLine) {
-    const std::pair<std::int64_t, std::uint32_t> counts[] = {{10, 12}, {4, 4}, {12, 12}, {0, 4}, {-3, 4}, {63, 64},
-                                                             {200, 64}};
+    const std::pair<std::int64_t, std::uint32_t> counts[] = {{10, 12}, {4, 4},   {12, 12}, {0, 4},
+                                                             {-3, 4},  {63, 64}, {200, 64}};
     for (const auto& [typed, kept] : counts) {
         SCOPED_TRACE(typed);
         EXPECT_EQ(column_bar_count(typed), kept);

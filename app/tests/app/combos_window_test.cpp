@@ -27,7 +27,8 @@ PCombo linear(std::string name, std::vector<std::pair<std::string, double>> term
 
 App app_with_combos(std::size_t n) {
     App app = app_with(new_project());
-    for (std::size_t k = 0; k < n; ++k) app.doc.project.combos.push_back(linear("C" + std::to_string(k + 1), {{"DEAD", 1.4}}));
+    for (std::size_t k = 0; k < n; ++k)
+        app.doc.project.combos.push_back(linear("C" + std::to_string(k + 1), {{"DEAD", 1.4}}));
     return app;
 }
 
@@ -79,8 +80,10 @@ TEST(CombosUiModel, NewManualCombination) {
         ComboPurpose purpose;
         bool design;
     };
-    for (const Row r : {Row{ComboPurpose::Strength, ComboPurpose::Strength, true}, Row{ComboPurpose::Service, ComboPurpose::Service, false},
-                        Row{ComboPurpose::Overstrength, ComboPurpose::Overstrength, false}, Row{ComboPurpose(7), ComboPurpose::Overstrength, false}}) {
+    for (const Row r : {Row{ComboPurpose::Strength, ComboPurpose::Strength, true},
+                        Row{ComboPurpose::Service, ComboPurpose::Service, false},
+                        Row{ComboPurpose::Overstrength, ComboPurpose::Overstrength, false},
+                        Row{ComboPurpose(7), ComboPurpose::Overstrength, false}}) {
         SCOPED_TRACE(int(r.group));
         App app = app_with_combos(5);
         app.doc.project.combos[2].name = "COMB6";  // the count names it all the same

@@ -78,7 +78,7 @@ TEST(ContextMenu, SectionsShowByTheSelectionAndTheResults) {
     app.results.analysis.emplace();
     app.results.design.emplace();
     EXPECT_FALSE(context_frame_results(app.doc, app.results, app.ws));  // two frames
-    EXPECT_FALSE(context_slab_items(app.results, app.ws));     // frames selected too
+    EXPECT_FALSE(context_slab_items(app.results, app.ws));              // frames selected too
     EXPECT_FALSE(context_joint_items(app.doc, app.results, app.ws));
     app.ws.selection = {};
     app.ws.selection.frames = {4};
@@ -135,7 +135,7 @@ TEST(ContextMenu, FrameEditsTakeOneCheckpointEach) {
         EXPECT_EQ(fr.beta, 90.0);
         EXPECT_EQ(fr.section, 1u);
     }
-    EXPECT_FALSE(app.doc.project.frames[0].release_i);  // unselected frames keep theirs
+    EXPECT_FALSE(app.doc.project.frames[0].release_i);        // unselected frames keep theirs
     assign_frame_section(app.doc, app.results, app.ws, 999);  // not a section: nothing, no checkpoint
     EXPECT_EQ(app.doc.history.undo_stack.size(), 4u);
 
@@ -172,7 +172,8 @@ TEST(ContextMenu, DivideSplitsTheHighestIndexFirst) {
     EXPECT_EQ(x_of(10), 3.0);
     EXPECT_EQ(x_of(11), 3.0);
     // thirds of the 3 m members: pieces of 1 m each
-    for (const std::size_t f : {3u, 7u, 8u, 9u, 10u, 11u}) EXPECT_NEAR(frame_length(app.doc.project, f), 1.0, 1e-12) << f;
+    for (const std::size_t f : {3u, 7u, 8u, 9u, 10u, 11u})
+        EXPECT_NEAR(frame_length(app.doc.project, f), 1.0, 1e-12) << f;
 }
 
 TEST(ContextMenu, SelectSimilarBySectionCategoryAndLevel) {

@@ -1,8 +1,8 @@
 // The Define dialog's slab and foundation pages and the steel profile library without the
 // toolkit: slab and foundation types made, copied and removed with the area and joint indices
 // kept, support joints, the default pile's capacity line, the library search and its rows.
-#include "app/define_window.hpp"
 #include "app/app.hpp"
+#include "app/define_window.hpp"
 #include "app/frame_update.hpp"
 
 #include "fixtures/app_fixture.hpp"
@@ -40,7 +40,9 @@ App slab_app(std::vector<std::size_t> on) {
     return app_with(std::move(p));
 }
 
-std::string slab_of_area(const App& app, std::size_t a) { return app.doc.project.slab_types[app.doc.project.areas[a].slab].name; }
+std::string slab_of_area(const App& app, std::size_t a) {
+    return app.doc.project.slab_types[app.doc.project.areas[a].slab].name;
+}
 
 TEST(DefineSlabs, DeleteRefusedWhileUsedThenRenumbers) {
     App app = slab_app({1, 2});
@@ -257,11 +259,13 @@ TEST(DefineFoundations, DefaultPileLineFollowsThePreferences) {
     //   Qs = 2·N·π·D·L = 2·20·π·0.4·12 = 603.2 kN
     //   Qp = π·D²/4 · min(40·N·L/D, 400·N) = 0.12566 · min(24 000, 8000) = 1005.3 kN
     //   Qa = (Qp + Qs) / 2.5 = 643.4 kN; tension Qs/3 = 201.1 kN
-    EXPECT_EQ(default_pile_text(p), "Meyerhof (SNI 8460): Qp = 1005 kN, Qs = 603 kN, SF 2.5 → Qa = 643 kN; tarik Qs/3 = 201 kN");
+    EXPECT_EQ(default_pile_text(p),
+              "Meyerhof (SNI 8460): Qp = 1005 kN, Qs = 603 kN, SF 2.5 → Qa = 643 kN; tarik Qs/3 = 201 kN");
     // bored: Qp/3 = 335.1, Qs/2 = 301.6, Qa = 254.7, Qs/3 = 100.5
     d.pile_bored = true;
     EXPECT_EQ(default_pile_text(p),
-              "Meyerhof (SNI 8460): Qp = 335 kN, Qs = 302 kN (tiang bor: Qp/3, Qs/2), SF 2.5 → Qa = 255 kN; tarik Qs/3 = 101 kN");
+              "Meyerhof (SNI 8460): Qp = 335 kN, Qs = 302 kN (tiang bor: Qp/3, Qs/2), SF 2.5 → Qa = 255 kN; tarik Qs/3 "
+              "= 101 kN");
     // L 6 m, driven: Qs = 2·20·π·0.4·6 = 301.6; Qp = 0.12566 · min(12 000, 8000) = 1005.3; Qa = 522.7
     d.pile_bored = false;
     d.pile_len = 6.0;
@@ -281,10 +285,13 @@ TEST(SteelLibrary, LowerCasingIsTheFullUnicodeMapping) {
     const Case cases[] = {
         {"WF 300×150", "wf 300×150"},
         {"ÄÖÜ Çelik", "äöü çelik"},
-        {"İ", "i\xcc\x87"},                   // dotted capital I: i + combining dot (a longer text)
-        {"ΟΔΟΣ", "οδος"},                     // final sigma
+        {"İ", "i\xcc\x87"},  // dotted capital I: i + combining dot (a longer text)
+        {"ΟΔΟΣ", "οδος"},    // final sigma
         {"", ""},
-        {"AB\xff" "C", "ab\xff" "c"},         // not UTF-8: ASCII letters only
+        {"AB\xff"
+         "C",
+         "ab\xff"
+         "c"},  // not UTF-8: ASCII letters only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -71,7 +71,7 @@ TEST(DefineMaterials, AutomaticPropertiesFollowTheGrade) {
 TEST(DefineMaterials, GradeFieldsConvertByTheCodeFormulas) {
     Material c = concrete(30);
     EXPECT_EQ(std::lround(concrete_k_grade(c)), 361);  // 30 / 0.083 = 361.4
-    set_concrete_k_grade(c, 300);                     // 0.083·300 = 24.9 MPa
+    set_concrete_k_grade(c, 300);                      // 0.083·300 = 24.9 MPa
     EXPECT_NEAR(c.strength, 24900.0, 1e-9);
     Material t = timber(19000);
     EXPECT_EQ(timber_grade_code(t), 20);  // 19 000 / 1000 + 1
@@ -108,7 +108,7 @@ TEST(DefineMaterials, RebarGradeBoxShowsAMatchingGradeOrManual) {
         const char* shown;
     };
     const Case cases[] = {
-        {"BjTS 420B", 420, "BjTS 420B"}, {"Baja X", 420, "BjTS 420A"}, {"Baja X", 450, "Manual"},
+        {"BjTS 420B", 420, "BjTS 420B"}, {"Baja X", 420, "BjTS 420A"},  {"Baja X", 450, "Manual"},
         {"BjTS 280", 280, "BjTS 280"},   {"Baja X", 280.3, "BjTP 280"}, {"BjTS 420B", 400, "Manual"},
         {"Manual", 520, "BjTS 520"},
     };
@@ -280,7 +280,8 @@ TEST(DefineSections, AssignIsOneUndoStep) {
     EXPECT_FALSE(app.results.analysis);
     EXPECT_EQ(notification_texts(app), std::vector<std::string>{"3 elemen diubah"});
     undo(app);
-    for (std::size_t f = 0; f < before.frames.size(); ++f) EXPECT_EQ(app.doc.project.frames[f].section, before.frames[f].section);
+    for (std::size_t f = 0; f < before.frames.size(); ++f)
+        EXPECT_EQ(app.doc.project.frames[f].section, before.frames[f].section);
 }
 
 TEST(DefineSections, ShapePickAndDimensionFields) {
@@ -332,8 +333,8 @@ TEST(DefineSketch, LayoutByShapeRoleAndProportion) {
         RebarLayout layout;
     };
     const Case cases[] = {
-        {"300×500 auto", shape::Rect{300, 500}, Role::Auto, true, RebarLayout::Beam},      // 500 > 1.25·300
-        {"400×450 auto", shape::Rect{400, 450}, Role::Auto, true, RebarLayout::Column},    // 450 ≤ 500
+        {"300×500 auto", shape::Rect{300, 500}, Role::Auto, true, RebarLayout::Beam},    // 500 > 1.25·300
+        {"400×450 auto", shape::Rect{400, 450}, Role::Auto, true, RebarLayout::Column},  // 450 ≤ 500
         {"400×400 beam", shape::Rect{400, 400}, Role::Beam, true, RebarLayout::Beam},
         {"300×600 column", shape::Rect{300, 600}, Role::Column, true, RebarLayout::Column},
         {"circle beam", shape::Circle{400}, Role::Beam, true, RebarLayout::Circular},

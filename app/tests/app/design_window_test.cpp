@@ -1,24 +1,24 @@
 #include "app/design_window.hpp"
-#include "app/failing_window.hpp"
 #include "app/app.hpp"
+#include "app/failing_window.hpp"
 #include "detailing/development.hpp"
 #include "detailing/member_bars.hpp"
 #include "project/names.hpp"
 
 #include "app/frame_update.hpp"
-#include "design/srpmk.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "design/srpmk.hpp"
 #include "fixtures/design_results_fixture.hpp"
 #include "project/doc.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
-#include <variant>
 #include <limits>
+#include <memory>
+#include <variant>
 
 namespace tavik {
 namespace {
@@ -90,9 +90,11 @@ TEST(DesignUiModel, ShownItemIsAValidPickElseTheLargestRatio) {
     };
     const Case cases[] = {
         {"no pick: later of equal beams", false, 0, std::nullopt, DesignPick{DesignPickKind::Beam, 1, 0}},
-        {"a beam pick with its zone", false, 0, DesignPick{DesignPickKind::Beam, 0, 2}, DesignPick{DesignPickKind::Beam, 0, 2}},
+        {"a beam pick with its zone", false, 0, DesignPick{DesignPickKind::Beam, 0, 2},
+         DesignPick{DesignPickKind::Beam, 0, 2}},
         {"a stale beam pick", false, 0, DesignPick{DesignPickKind::Beam, 5, 1}, DesignPick{DesignPickKind::Beam, 1, 0}},
-        {"a pick of another kind", false, 1, DesignPick{DesignPickKind::Beam, 0, 1}, DesignPick{DesignPickKind::Column, 1, 0}},
+        {"a pick of another kind", false, 1, DesignPick{DesignPickKind::Beam, 0, 1},
+         DesignPick{DesignPickKind::Column, 1, 0}},
         {"NaN column over 1.032", false, 1, std::nullopt, DesignPick{DesignPickKind::Column, 1, 0}},
         {"slabs", false, 2, std::nullopt, DesignPick{DesignPickKind::Slab, 0, 0}},
         {"footings 0.7 and 1.0", false, 3, std::nullopt, DesignPick{DesignPickKind::Footing, 1, 0}},
@@ -208,9 +210,9 @@ TEST(DesignUiModel, RatioCellsTakeTheirBand) {
         paint::Rgba colour;
     };
     const Case cases[] = {
-        {1.0, "1.000", {250, 140, 40, 255}},     // up to 1.00: orange
-        {1.0001, "1.000", {235, 50, 50, 255}},   // above: red
-        {k_nan, "NaN", {130, 130, 130, 255}},    // not designed: grey
+        {1.0, "1.000", {250, 140, 40, 255}},    // up to 1.00: orange
+        {1.0001, "1.000", {235, 50, 50, 255}},  // above: red
+        {k_nan, "NaN", {130, 130, 130, 255}},   // not designed: grey
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ratio);
@@ -391,8 +393,9 @@ TEST(DesignUiModel, TypeRowsReadTheDetailingRecord) {
     e.f.d.detailing = rec;
     ASSERT_EQ(grid_rows(e.in(), DesignGrid::BeamTypes).size(), 1u);
     const auto beam = grid_row_cells(e.in(), DesignGrid::BeamTypes, {0, 0});
-    EXPECT_EQ(texts(beam), (std::vector<std::string>{"B3", section_name(e.f.p, 5), "2, 7", "7D19 (5+2) / 4D19", "2D19 / 3D19",
-                                                     "Ø10-90", "Ø10-150", "0.900  (7) · tulangan tidak muat", "Edit tulangan"}));
+    EXPECT_EQ(texts(beam),
+              (std::vector<std::string>{"B3", section_name(e.f.p, 5), "2, 7", "7D19 (5+2) / 4D19", "2D19 / 3D19",
+                                        "Ø10-90", "Ø10-150", "0.900  (7) · tulangan tidak muat", "Edit tulangan"}));
     DesignWindowRequests rq;
     add_click_requests(*beam.back().click, false, rq);
     EXPECT_EQ(rq.type_bars, (std::optional<App::TypeBarsKey>{App::TypeBarsKey{false, 0, 5}}));  // B1 holds member 2
@@ -411,7 +414,8 @@ TEST(DesignUiModel, TypeRowsReadTheDetailingRecord) {
     const auto dev_beam = texts(grid_row_cells(e.in(), DesignGrid::Development, {0, 0}));
     EXPECT_EQ(dev_beam[1], "B3");
     EXPECT_EQ(dev_beam[2], "19");
-    EXPECT_EQ((std::vector<std::string>(dev_beam.begin() + 4, dev_beam.end())), (std::vector<std::string>{"900", "300", "1170"}));
+    EXPECT_EQ((std::vector<std::string>(dev_beam.begin() + 4, dev_beam.end())),
+              (std::vector<std::string>{"900", "300", "1170"}));
     const auto dev_col = texts(grid_row_cells(e.in(), DesignGrid::Development, {1, 0}));
     EXPECT_EQ(dev_col[1], "K4");
     EXPECT_EQ(dev_col[2], "22");
@@ -599,4 +603,3 @@ TEST(DesignUiModel, DevelopmentTableShowsTheHookOfTheRecord) {
 
 }  // namespace
 }  // namespace tavik
-

@@ -21,8 +21,8 @@ namespace {
 // Counting stand-ins for the designs and the redesign.
 struct Fakes {
     int slab_designs = 0, footing_designs = 0, redesigns = 0;
-    double t_min = 100.0;   // slab: thickness ratio t min / t
-    double flexure = 0.5;   // slab: flexure ratio
+    double t_min = 100.0;     // slab: thickness ratio t min / t
+    double flexure = 0.5;     // slab: flexure ratio
     double slab_limit = 1e9;  // slab: no design above this thickness
     // footing: soil ratio from the size, passing from B = 1600 (the loop's first step from 1500)
     std::function<double(const Foundation&)> soil = [](const Foundation& f) { return f.b_mm >= 1600 ? 0.9 : 1.2; };
@@ -300,8 +300,9 @@ TEST(DetailPanels, SlabActionsStoreMarkAndTell) {
     App all = slab_app(1.25, 1.25);
     m = slab_edit_model(all, 0, fakes.runs());
     apply_slab_action(all, 0, DetailAction::FixAll, m, fakes.runs());
-    EXPECT_EQ(notification_texts(all),
-              std::vector<std::string>{"2 pelat diperbaiki — jalankan analisa ulang (F5) karena berat sendiri berubah"});
+    EXPECT_EQ(
+        notification_texts(all),
+        std::vector<std::string>{"2 pelat diperbaiki — jalankan analisa ulang (F5) karena berat sendiri berubah"});
     EXPECT_TRUE(all.results.redesign_previous_forces);
     EXPECT_FALSE(all.ws.detail_edit);
 }
@@ -318,7 +319,8 @@ TEST(DetailPanels, FixHoverSaysPassingOnlyForAPassingObject) {
     App fail = slab_app(1.5, 0.5);
     const SlabEditModel m = slab_edit_model(fail, 0, fakes.runs());
     EXPECT_FALSE(m.fix);
-    EXPECT_STREQ(m.fix_hover, "Pelat ini tidak dapat diperbaiki otomatis dalam batas (tebal sampai 400 mm, 40 desain).");
+    EXPECT_STREQ(m.fix_hover,
+                 "Pelat ini tidak dapat diperbaiki otomatis dalam batas (tebal sampai 400 mm, 40 desain).");
 }
 
 // Joint 0 supported, with a spread footing design 1500 × 1500 × 400 of it.
@@ -381,8 +383,9 @@ TEST(DetailPanels, FootingViewRows) {
     EXPECT_EQ(v.rows[1].first, "Ps layan (jumlah D + L; kombinasi layan belum dibuat)");
     EXPECT_EQ(v.rows[3].second, "120.0 / 150 kPa");
     EXPECT_EQ(v.rows[4].second, "D16-150 dua arah");
-    EXPECT_EQ(v.default_qa, "Daya dukung tanah memakai qa umum 150 kPa — isi qa hasil penyelidikan tanah di "
-                            "\"Ubah pondasi\" di bawah.");
+    EXPECT_EQ(v.default_qa,
+              "Daya dukung tanah memakai qa umum 150 kPa — isi qa hasil penyelidikan tanah di "
+              "\"Ubah pondasi\" di bawah.");
     PCombo service;
     service.purpose = ComboPurpose::Service;
     app.doc.project.combos.push_back(service);
@@ -421,7 +424,7 @@ TEST(DetailPanels, FootingEditFixesTheSizeOrAppliesTheCandidate) {
     rect.doc.project.foundations.push_back(spread(1500, 2000));
     rect.doc.project.joints[0].foundation = 0;
     m = footing_edit_model(rect, 0, fakes.runs());
-    EXPECT_FALSE(m.scope_row);  // the record is this joint's alone
+    EXPECT_FALSE(m.scope_row);              // the record is this joint's alone
     rect.ws.detail_edit->apply_all = true;  // cleared without a scope row
     m = footing_edit_model(rect, 0, fakes.runs());
     EXPECT_FALSE(rect.ws.detail_edit->apply_all);
@@ -539,8 +542,9 @@ TEST(DetailPanels, FootingFixAndItsHover) {
     App fail = footing_app(1.5);
     m = footing_edit_model(fail, 0, fakes.runs());
     EXPECT_FALSE(m.fix);
-    EXPECT_STREQ(m.fix_hover, "Pondasi ini tidak dapat diperbaiki otomatis dalam batas (B sampai 8000 mm, h sampai "
-                              "2000 mm, 200 desain).");
+    EXPECT_STREQ(m.fix_hover,
+                 "Pondasi ini tidak dapat diperbaiki otomatis dalam batas (B sampai 8000 mm, h sampai "
+                 "2000 mm, 200 desain).");
 }
 
 TEST(DetailPanels, AnUnchangedFrameDesignsNothing) {

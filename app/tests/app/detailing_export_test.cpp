@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace tavik;
@@ -86,10 +86,12 @@ TEST(DetailingExport, ReplacesTheOldFileWholeOrNotAtAll) {
     }
     set_write_step_hook(nullptr);
     // a temporary file beside the target, renamed over it once whole
-    EXPECT_EQ(g_steps, (std::vector{WriteStep::TempCreated, WriteStep::HalfWritten, WriteStep::Synced, WriteStep::Renamed}));
+    EXPECT_EQ(g_steps,
+              (std::vector{WriteStep::TempCreated, WriteStep::HalfWritten, WriteStep::Synced, WriteStep::Renamed}));
     EXPECT_EQ(g_half_written, "old drawing");
     EXPECT_TRUE(file_text(g_target).ends_with("0\nEOF\n"));
-    for (const auto& e : fs::directory_iterator(box.path())) EXPECT_FALSE(is_temp_file_name(e.path().filename().native())) << e.path();
+    for (const auto& e : fs::directory_iterator(box.path()))
+        EXPECT_FALSE(is_temp_file_name(e.path().filename().native())) << e.path();
 
     // a folder that is not there: nothing written, the save dialog's failure notified
     const fs::path missing = box.path() / "missing" / "Detailing.dxf";
@@ -114,8 +116,9 @@ TEST(DetailingExport, FromTheFileMenuAndTheRibbon) {
         run(app);
         return save.name;
     };
-    const auto menu = std::find_if(file_menu_entries().begin(), file_menu_entries().end(),
-                                   [](const MenuEntry& e) { return std::string_view(e.label_en) == "Export element detailing (DXF)"; });
+    const auto menu = std::find_if(file_menu_entries().begin(), file_menu_entries().end(), [](const MenuEntry& e) {
+        return std::string_view(e.label_en) == "Export element detailing (DXF)";
+    });
     ASSERT_NE(menu, file_menu_entries().end());
     EXPECT_EQ(saved_by([&](App& a) { run_menu_entry(a, *menu); }), "Detailing.dxf");
     const Command* button = nullptr;

@@ -274,7 +274,8 @@ TEST(MemberDiagram, SpanDeflectionLine) {
     {
         const UnitsScope cm(0, 1);
         set_english(true);
-        EXPECT_EQ(span_deflection_line(o, 0, *d), "Span deflection (relative to the chord): 0.21 cm @ 300.0 cm   (L/2800)");
+        EXPECT_EQ(span_deflection_line(o, 0, *d),
+                  "Span deflection (relative to the chord): 0.21 cm @ 300.0 cm   (L/2800)");
         set_english(false);
     }
     const auto none = [](double) { return fea::Six{}; };

@@ -59,10 +59,10 @@ TEST(DrawTools, DropdownHighlights) {
     };
     const Row rows[] = {
         {Tool::Select, false, false, false},        {Tool::QuickColumn, true, false, false},
-        {Tool::DrawFrame, false, true, false},     {Tool::GridBeam, false, true, false},
+        {Tool::DrawFrame, false, true, false},      {Tool::GridBeam, false, true, false},
         {Tool::SecondaryBeams, false, true, false}, {Tool::XBracing, false, true, false},
-        {Tool::PolygonArea, false, false, true},   {Tool::QuickArea, false, false, true},
-        {Tool::RectArea, false, false, true},      {Tool::Delete, false, false, false},
+        {Tool::PolygonArea, false, false, true},    {Tool::QuickArea, false, false, true},
+        {Tool::RectArea, false, false, true},       {Tool::Delete, false, false, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(int(r.tool));
@@ -198,8 +198,8 @@ TEST(Walls, WithoutConcreteTheDefaultConcreteIsAdded) {
     const Material& c = p.materials[1];
     EXPECT_EQ(c.name, "fc' 30");
     EXPECT_EQ(c.kind, MaterialKind::Concrete);
-    EXPECT_EQ(c.strength, 30000.0);                                 // 30 MPa in kPa
-    EXPECT_NEAR(c.e, 4700.0 * std::sqrt(30.0) * 1000.0, 1e-6);      // Ec = 4700 √fc' MPa, SNI 2847:2019 §19.2.2.1
+    EXPECT_EQ(c.strength, 30000.0);                             // 30 MPa in kPa
+    EXPECT_NEAR(c.e, 4700.0 * std::sqrt(30.0) * 1000.0, 1e-6);  // Ec = 4700 √fc' MPa, SNI 2847:2019 §19.2.2.1
     EXPECT_EQ(p.slab_types[0].material, 1u);
     ASSERT_EQ(p.areas.size(), 1u);
     EXPECT_EQ(p.areas[0].joints, (std::vector<std::size_t>{0, 1, 10, 9}));

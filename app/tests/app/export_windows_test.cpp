@@ -1,9 +1,9 @@
 // The report, workbook, drawing and maximum-forces windows below the toolkit: report options,
 // the action sequences run with fake writers and dialogs, the cell texts of the force recap and
 // the layout rules of the report preview's page.
+#include "app/export_windows.hpp"
 #include "app/app.hpp"
 #include "app/report_window.hpp"
-#include "app/export_windows.hpp"
 #include "app/workflow.hpp"
 #include "interop/export.hpp"
 #include "project/doc.hpp"
@@ -124,7 +124,7 @@ TEST(ReportOptions, ShownFormatFollowsOpeningUntilChosen) {
     EXPECT_EQ(std::uint8_t(shown_report_format(app.win.report)), 1);
     keep_report_format(app.win.report, shown_report_format(app.win.report));
     keep_report_format(app.win.report, ReportFormat::Html);  // HTML chosen
-    app.win.report.report_window = ReportEntry::Word;       // the Word entry again while open: the choice stays
+    app.win.report.report_window = ReportEntry::Word;        // the Word entry again while open: the choice stays
     EXPECT_EQ(std::uint8_t(shown_report_format(app.win.report)), 2);
     close_report_window(app);
     app.win.report.report_window = ReportEntry::Word;
@@ -176,7 +176,7 @@ TEST(ReportActions, PrintDesignsFirstWritesThePrivateCopyAndOpensIt) {
     app.win.report.report_window = ReportEntry::Word;
     serve_report_requests(app, {true, true, false}, fw.writers());
     EXPECT_TRUE(app.results.design.has_value());  // kept
-    EXPECT_EQ(fw.previews, 0);            // print wins over preview
+    EXPECT_EQ(fw.previews, 0);                    // print wins over preview
     EXPECT_EQ(fw.info.title, "Laporan Analisa Struktur — Gedung A");
     const auto dir = private_temp_dir();
     ASSERT_TRUE(dir) << dir.error();
@@ -298,13 +298,12 @@ TEST(ReportActions, PreviewActionRow) {
     struct Row {
         std::uint8_t action;
         bool fail;
-        const char* name;     // offered in the save dialog
-        const char* title;    // of the message window
+        const char* name;   // offered in the save dialog
+        const char* title;  // of the message window
     };
     const Row rows[] = {
-        {1, false, "Laporan.pdf", nullptr}, {2, false, "Laporan.docx", nullptr},
-        {1, true, nullptr, "PDF"},          {2, true, nullptr, "Word"},
-        {3, false, nullptr, nullptr},  // printed through the private copy
+        {1, false, "Laporan.pdf", nullptr}, {2, false, "Laporan.docx", nullptr}, {1, true, nullptr, "PDF"},
+        {2, true, nullptr, "Word"},         {3, false, nullptr, nullptr},  // printed through the private copy
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(int(r.action));
@@ -485,8 +484,8 @@ TEST(MaxForcesWindow, CsvHoldsEverySection) {
     const RecapFixture f;
     const std::string csv = write_max_forces_csv(max_forces_records(f.p, f.o), f.p);
     const std::string none = ",0.000,1,\"\"";
-    const std::string want_used = "\"B 300×500\",2,120.000,1,\"C1\",15.000,1,\"C2\"" + none + none + none + none +
-                                  ",110.000,2,\"C1\"\n";
+    const std::string want_used =
+        "\"B 300×500\",2,120.000,1,\"C1\",15.000,1,\"C2\"" + none + none + none + none + ",110.000,2,\"C1\"\n";
     const std::string want_unused = "\"K 400\",0" + none + none + none + none + none + none + none + "\n";
     const auto first = csv.find('\n') + 1;
     EXPECT_EQ(csv.substr(first), want_used + want_unused);
@@ -528,8 +527,8 @@ TEST(PreviewPage, HeadingAndParagraphStyles) {
         float size;
         bool grey;
     };
-    for (const P p : {P{false, false, 13, false}, P{true, false, 18, false}, P{false, true, 11, true},
-                      P{true, true, 18, true}}) {
+    for (const P p :
+         {P{false, false, 13, false}, P{true, false, 18, false}, P{false, true, 11, true}, P{true, true, 18, true}}) {
         SCOPED_TRACE(std::to_string(p.large) + std::to_string(p.note));
         const PreviewTextStyle s = preview_paragraph_style(p.large, p.note);
         EXPECT_EQ(s.size, p.size);
@@ -544,7 +543,7 @@ TEST(PreviewPage, PictureAndPageWidths) {
         float want_w, want_h;
     };
     const Row rows[] = {
-        {100, 50, 1000, 160, 80},     // 0.8 × 200 points, proportions kept
+        {100, 50, 1000, 160, 80},      // 0.8 × 200 points, proportions kept
         {2000, 1000, 1200, 860, 430},  // at most 860
         {800, 400, 300, 300, 150},     // the available width
         {0, 10, 1000, 160, 1600},      // a zero width divides by 1

@@ -1,22 +1,22 @@
 #include "app/frame_update.hpp"
 
-#include "project/doc.hpp"
-#include "io/project_io.hpp"
-#include "interop/import.hpp"
-#include "app/menus.hpp"
 #include "app/long_work.hpp"
+#include "app/menus.hpp"
+#include "interop/import.hpp"
+#include "io/project_io.hpp"
+#include "project/doc.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace tavik;
@@ -41,7 +41,8 @@ TEST(FrameUpdate, SidePanelWidthsFollowTheWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w);
-        const PanelWidth l = left_panel_width(c.w), r = right_panel_width(c.w, false), rv = right_panel_width(c.w, true);
+        const PanelWidth l = left_panel_width(c.w), r = right_panel_width(c.w, false),
+                         rv = right_panel_width(c.w, true);
         EXPECT_FLOAT_EQ(l.max, c.left.max);
         EXPECT_FLOAT_EQ(l.def, c.left.def);
         EXPECT_FLOAT_EQ(l.min, c.left.min);
@@ -349,67 +350,186 @@ TEST(FrameUpdate, ShortcutTable) {
         for (auto& v : a.ws.views) v.fit_pending = false;
     };
     const Case cases[] = {
-        {"F fits every pane", {Key::F}, false, unfit,
-         [](const App& a) { for (const auto& v : a.ws.views) EXPECT_TRUE(v.fit_pending); }},
-        {"Ctrl+F does nothing", {Key::F}, true, unfit,
-         [](const App& a) { for (const auto& v : a.ws.views) EXPECT_FALSE(v.fit_pending); }},
-        {"S alone: box select", {Key::S}, false, nullptr,
-         [](const App& a) { EXPECT_EQ(a.ws.tool, Tool::BoxSelect); }},
-        {"Space: select tool, points kept", {Key::Space}, false,
-         [](App& a) { a.ws.tool = Tool::PolygonArea; a.ws.polygon_points = {{0, 0, 0}}; },
-         [](const App& a) { EXPECT_EQ(a.ws.tool, Tool::Select); EXPECT_EQ(a.ws.polygon_points.size(), 1u); }},
-        {"M: move", {Key::M}, true, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Move); }},
-        {"C: copy", {Key::C}, false, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Copy); }},
-        {"Ctrl+C: nothing", {Key::C}, true, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, std::nullopt); }},
-        {"Ctrl+D: copy", {Key::D}, true, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Copy); }},
-        {"R: rotate", {Key::R}, false, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Rotate); }},
-        {"Ctrl+R: nothing", {Key::R}, true, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, std::nullopt); }},
-        {"Escape in the select tool clears the selection", {Key::Escape}, false,
-         [](App& a) { a.ws.selection.frames = {1, 2}; },
+        {"F fits every pane",
+         {Key::F},
+         false,
+         unfit,
+         [](const App& a) {
+             for (const auto& v : a.ws.views) EXPECT_TRUE(v.fit_pending);
+         }},
+        {"Ctrl+F does nothing",
+         {Key::F},
+         true,
+         unfit,
+         [](const App& a) {
+             for (const auto& v : a.ws.views) EXPECT_FALSE(v.fit_pending);
+         }},
+        {"S alone: box select", {Key::S}, false, nullptr, [](const App& a) { EXPECT_EQ(a.ws.tool, Tool::BoxSelect); }},
+        {"Space: select tool, points kept",
+         {Key::Space},
+         false,
+         [](App& a) {
+             a.ws.tool = Tool::PolygonArea;
+             a.ws.polygon_points = {{0, 0, 0}};
+         },
+         [](const App& a) {
+             EXPECT_EQ(a.ws.tool, Tool::Select);
+             EXPECT_EQ(a.ws.polygon_points.size(), 1u);
+         }},
+        {"M: move",
+         {Key::M},
+         true,
+         nullptr,
+         [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Move); }},
+        {"C: copy",
+         {Key::C},
+         false,
+         nullptr,
+         [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Copy); }},
+        {"Ctrl+C: nothing",
+         {Key::C},
+         true,
+         nullptr,
+         [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, std::nullopt); }},
+        {"Ctrl+D: copy",
+         {Key::D},
+         true,
+         nullptr,
+         [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Copy); }},
+        {"R: rotate",
+         {Key::R},
+         false,
+         nullptr,
+         [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Rotate); }},
+        {"Ctrl+R: nothing",
+         {Key::R},
+         true,
+         nullptr,
+         [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, std::nullopt); }},
+        {"Escape in the select tool clears the selection",
+         {Key::Escape},
+         false,
+         [](App& a) {
+             a.ws.selection.frames = {1, 2};
+         },
          [](const App& a) { EXPECT_TRUE(a.ws.selection.frames.empty()); }},
-        {"Escape in draw frame only returns to select", {Key::Escape}, false,
-         [](App& a) { a.ws.tool = Tool::DrawFrame; a.ws.selection.frames = {1}; },
-         [](const App& a) { EXPECT_EQ(a.ws.tool, Tool::Select); EXPECT_EQ(a.ws.selection.frames.size(), 1u); }},
-        {"Escape clears polygon points", {Key::Escape}, false,
-         [](App& a) { a.ws.tool = Tool::PolygonArea; a.ws.polygon_points.assign(4, Vec3{}); },
-         [](const App& a) { EXPECT_TRUE(a.ws.polygon_points.empty()); EXPECT_EQ(a.ws.tool, Tool::Select); }},
-        {"Enter with the polygon tool clears its points", {Key::Enter}, false,
-         [](App& a) { a.ws.tool = Tool::PolygonArea; a.ws.polygon_points.assign(2, Vec3{}); },
-         [](const App& a) { EXPECT_TRUE(a.ws.polygon_points.empty()); EXPECT_EQ(a.ws.tool, Tool::PolygonArea); }},
-        {"PageDown on plane 0 stays at 0", {Key::PageDown}, false,
-         [](App& a) { a.ws.active_pane = 1; a.ws.views[1].show_all_planes = true; },
-         [](const App& a) { EXPECT_EQ(a.ws.views[1].plane, 0u); EXPECT_FALSE(a.ws.views[1].show_all_planes); }},
-        {"PageUp steps the plan up", {Key::PageUp}, false, [](App& a) { a.ws.active_pane = 1; },
+        {"Escape in draw frame only returns to select",
+         {Key::Escape},
+         false,
+         [](App& a) {
+             a.ws.tool = Tool::DrawFrame;
+             a.ws.selection.frames = {1};
+         },
+         [](const App& a) {
+             EXPECT_EQ(a.ws.tool, Tool::Select);
+             EXPECT_EQ(a.ws.selection.frames.size(), 1u);
+         }},
+        {"Escape clears polygon points",
+         {Key::Escape},
+         false,
+         [](App& a) {
+             a.ws.tool = Tool::PolygonArea;
+             a.ws.polygon_points.assign(4, Vec3{});
+         },
+         [](const App& a) {
+             EXPECT_TRUE(a.ws.polygon_points.empty());
+             EXPECT_EQ(a.ws.tool, Tool::Select);
+         }},
+        {"Enter with the polygon tool clears its points",
+         {Key::Enter},
+         false,
+         [](App& a) {
+             a.ws.tool = Tool::PolygonArea;
+             a.ws.polygon_points.assign(2, Vec3{});
+         },
+         [](const App& a) {
+             EXPECT_TRUE(a.ws.polygon_points.empty());
+             EXPECT_EQ(a.ws.tool, Tool::PolygonArea);
+         }},
+        {"PageDown on plane 0 stays at 0",
+         {Key::PageDown},
+         false,
+         [](App& a) {
+             a.ws.active_pane = 1;
+             a.ws.views[1].show_all_planes = true;
+         },
+         [](const App& a) {
+             EXPECT_EQ(a.ws.views[1].plane, 0u);
+             EXPECT_FALSE(a.ws.views[1].show_all_planes);
+         }},
+        {"PageUp steps the plan up",
+         {Key::PageUp},
+         false,
+         [](App& a) { a.ws.active_pane = 1; },
          [](const App& a) { EXPECT_EQ(a.ws.views[1].plane, 1u); }},
-        {"PageUp wins over PageDown", {Key::PageDown, Key::PageUp}, false,
-         [](App& a) { a.ws.active_pane = 2; a.ws.views[2].plane = 3; },
+        {"PageUp wins over PageDown",
+         {Key::PageDown, Key::PageUp},
+         false,
+         [](App& a) {
+             a.ws.active_pane = 2;
+             a.ws.views[2].plane = 3;
+         },
          [](const App& a) { EXPECT_EQ(a.ws.views[2].plane, 4u); }},
-        {"PageUp on a 3D pane does nothing", {Key::PageUp}, false, nullptr,
+        {"PageUp on a 3D pane does nothing",
+         {Key::PageUp},
+         false,
+         nullptr,
          [](const App& a) { EXPECT_EQ(a.ws.views[0].plane, 0u); }},
-        {"active pane beyond the views is the last", {Key::PageUp}, false, [](App& a) { a.ws.active_pane = 9; },
+        {"active pane beyond the views is the last",
+         {Key::PageUp},
+         false,
+         [](App& a) { a.ws.active_pane = 9; },
          [](const App& a) { EXPECT_EQ(a.ws.views[3].plane, 1u); }},
-        {"Ctrl+A selects all", {Key::A}, true, nullptr,
-         [](const App& a) { EXPECT_EQ(a.ws.selection.frames.size(), 6u); EXPECT_EQ(a.ws.selection.joints.size(), 6u); }},
-        {"A alone does nothing", {Key::A}, false, nullptr,
+        {"Ctrl+A selects all",
+         {Key::A},
+         true,
+         nullptr,
+         [](const App& a) {
+             EXPECT_EQ(a.ws.selection.frames.size(), 6u);
+             EXPECT_EQ(a.ws.selection.joints.size(), 6u);
+         }},
+        {"A alone does nothing",
+         {Key::A},
+         false,
+         nullptr,
          [](const App& a) { EXPECT_TRUE(a.ws.selection.frames.empty()); }},
-        {"Delete removes the selection", {Key::Delete}, false, [](App& a) { a.ws.selection.frames = {5}; },
+        {"Delete removes the selection",
+         {Key::Delete},
+         false,
+         [](App& a) { a.ws.selection.frames = {5}; },
          [](const App& a) { EXPECT_EQ(a.doc.project.frames.size(), 5u); }},
-        {"F4 validates on the VALIDATION tab", {Key::F4}, false, nullptr,
+        {"F4 validates on the VALIDATION tab",
+         {Key::F4},
+         false,
+         nullptr,
          [](const App& a) {
              EXPECT_EQ(a.ws.workflow_tab, WorkflowTab::Validation);
              ASSERT_TRUE(a.results.validation);
              EXPECT_EQ(a.results.validation->stamp, a.doc.fingerprint);
          }},
-        {"Ctrl+Z then Ctrl+Y in one frame", {Key::Y, Key::Z}, true,
-         [](App& a) { push_undo(a.doc, a.results, a.ws); a.doc.project.joints[0].pos.x = 1.0; },
+        {"Ctrl+Z then Ctrl+Y in one frame",
+         {Key::Y, Key::Z},
+         true,
+         [](App& a) {
+             push_undo(a.doc, a.results, a.ws);
+             a.doc.project.joints[0].pos.x = 1.0;
+         },
          [](const App& a) {
              EXPECT_DOUBLE_EQ(a.doc.project.joints[0].pos.x, 1.0);  // undone, then redone
              EXPECT_EQ(a.doc.history.undo_stack.size(), 1u);
              EXPECT_TRUE(a.doc.history.redo_stack.empty());
          }},
-        {"Ctrl+N starts a new project", {Key::N}, true, nullptr,
-         [](const App& a) { EXPECT_TRUE(a.win.grid.open); EXPECT_EQ(a.doc.history.undo_stack.size(), 1u); }},
-        {"F5 on a model with an error shows VALIDATION", {Key::F5}, false,
+        {"Ctrl+N starts a new project",
+         {Key::N},
+         true,
+         nullptr,
+         [](const App& a) {
+             EXPECT_TRUE(a.win.grid.open);
+             EXPECT_EQ(a.doc.history.undo_stack.size(), 1u);
+         }},
+        {"F5 on a model with an error shows VALIDATION",
+         {Key::F5},
+         false,
          [](App& a) { a.doc.project.frames[0].j = 99; },
          [](const App& a) {
              EXPECT_EQ(a.ws.workflow_tab, WorkflowTab::Validation);
@@ -648,8 +768,9 @@ TEST(FrameUpdate, PendingImportsReplaceTheModelOrChangeNothing) {
     set_english(false);
 
     // A text model replaces the project; the file path and the recent files stay.
-    app.doc.dialog_queue.push_back(
-        {"portal.s2k", "Joint=1 XorR=0 Y=0 Z=0\nJoint=2 XorR=6 Y=0 Z=3\nFrame=1 JointI=1 JointJ=2\n", FileKind::TextModel});
+    app.doc.dialog_queue.push_back({"portal.s2k",
+                                    "Joint=1 XorR=0 Y=0 Z=0\nJoint=2 XorR=6 Y=0 Z=3\nFrame=1 JointI=1 JointJ=2\n",
+                                    FileKind::TextModel});
     process_pending_files(app);
     EXPECT_EQ(app.doc.project.frames.size(), 1u);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
@@ -700,8 +821,8 @@ TEST(FrameUpdate, ImportsNameWhatTheyLeftOut) {
         const char* name;
         FileKind kind;
         const char* text;
-        std::size_t frames;         // after the import; 6: the old model kept
-        const char* notification;   // its start; "" none, the message window instead
+        std::size_t frames;        // after the import; 6: the old model kept
+        const char* notification;  // its start; "" none, the message window instead
     };
     const Case cases[] = {
         {"a member to a missing joint", FileKind::TextModel,
@@ -721,7 +842,8 @@ TEST(FrameUpdate, ImportsNameWhatTheyLeftOut) {
         EXPECT_EQ(app.doc.project.frames.size(), c.frames);
         if (*c.notification) {
             ASSERT_EQ(app.session.notifications.size(), 1u);
-            EXPECT_EQ(app.session.notifications[0].text.rfind(c.notification, 0), 0u) << app.session.notifications[0].text;
+            EXPECT_EQ(app.session.notifications[0].text.rfind(c.notification, 0), 0u)
+                << app.session.notifications[0].text;
             EXPECT_FALSE(app.session.message);
         } else {
             EXPECT_TRUE(app.session.notifications.empty());
@@ -796,7 +918,10 @@ TEST(FrameUpdate, ProjectFilesAndSteelLibrariesAreReadOnTheWorker) {
         void (*ask)(App&, const fs::path&);
     };
     const Case cases[] = {
-        {"File › Open", [](App& a, const fs::path&) { handle_shortcuts(a, KeyInput{{Key::O}, true}); }},
+        {"File › Open",
+         [](App& a, const fs::path&) {
+             handle_shortcuts(a, KeyInput{{Key::O}, true});
+         }},
         {"recent file", [](App& a, const fs::path& f) { open_recent_file(a.doc, a.session, f.string()); }},
     };
     for (const Case& c : cases) {
@@ -915,7 +1040,8 @@ TEST(FrameUpdate, DispatcherWindowsInTheirFixedOrder) {
     EXPECT_EQ(window_title(app, WindowId::AuxGrid), "Grid miring / radial");
     EXPECT_EQ(window_title(app, WindowId::Recovery), "↺ Pemulihan proyek");
     app.win.detail.member_detail = 0;
-    EXPECT_EQ(window_title(app, WindowId::MemberDetail), "ⓘ Detail desain elemen — " + member_labels(app.doc.project)[0]);
+    EXPECT_EQ(window_title(app, WindowId::MemberDetail),
+              "ⓘ Detail desain elemen — " + member_labels(app.doc.project)[0]);
     app.win.design_results.design_steel_form = true;
     set_english(true);
     EXPECT_EQ(window_title(app, WindowId::DesignResults), "✔ Steel design results — SNI 1729:2020 (LRFD)");
@@ -966,8 +1092,10 @@ TEST(FrameUpdate, DispatcherSteps) {
         {{}, 25.0},
         {{{fea::MaterialKind::Steel, 240000.0}}, 25.0},
         {{{fea::MaterialKind::Concrete, 12000.0}}, 15.0},
-        {{{fea::MaterialKind::Steel, 240000.0}, {fea::MaterialKind::Concrete, 30000.0},
-          {fea::MaterialKind::Concrete, 40000.0}}, 30.0},
+        {{{fea::MaterialKind::Steel, 240000.0},
+          {fea::MaterialKind::Concrete, 30000.0},
+          {fea::MaterialKind::Concrete, 40000.0}},
+         30.0},
     };
     for (const Fc& f : fcs) {
         Project p;
@@ -1071,5 +1199,6 @@ TEST(FrameUpdate, LoadAndGridWindowsInOrder) {
     app.win.grid.open = true;
     app.win.grid.grid_rows_loaded = true;
     close_window(app, WindowId::Grid);
-    EXPECT_FALSE(app.win.grid.open || app.win.grid.grid_rows_loaded || app.win.grid.grid_step_mode != GridStepMode::Off);
+    EXPECT_FALSE(app.win.grid.open || app.win.grid.grid_rows_loaded ||
+                 app.win.grid.grid_step_mode != GridStepMode::Off);
 }

@@ -135,11 +135,10 @@ TEST(GridRows, JointsOnALineWithinAMillimetre) {
         std::size_t want;
     };
     const Row rows[] = {
-        {{6.0, "", 6.0}, 3},             // 6, 6.0005 and 5.9995; 6.002 is off the line
-        {{0.0, "", 3.0}, 1},             // counted at the model coordinate, not the edited one
-        {{std::nullopt, "", 6.0}, 0},    // a row added in the editor can always go
-        {{12.0, "", 12.0}, 1},
-        {{30.0, "", 30.0}, 0},
+        {{6.0, "", 6.0}, 3},           // 6, 6.0005 and 5.9995; 6.002 is off the line
+        {{0.0, "", 3.0}, 1},           // counted at the model coordinate, not the edited one
+        {{std::nullopt, "", 6.0}, 0},  // a row added in the editor can always go
+        {{12.0, "", 12.0}, 1},        {{30.0, "", 30.0}, 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.row.value);

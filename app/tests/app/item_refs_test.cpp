@@ -28,7 +28,8 @@ ComboTermFactor combo_term_of(const std::string& name, double f) { return {combo
 
 std::vector<std::string> term_names(const PCombo& c) {
     std::vector<std::string> out;
-    for (const ComboTermFactor& t : c.terms) out.push_back(std::string(term_variant_name(t.term)) + " " + term_name(t.term));
+    for (const ComboTermFactor& t : c.terms)
+        out.push_back(std::string(term_variant_name(t.term)) + " " + term_name(t.term));
     return out;
 }
 
@@ -37,8 +38,10 @@ std::vector<std::string> term_names(const PCombo& c) {
 // windows pointing past item 1 of each list, at it, and before it.
 App holders_app() {
     Project p;
-    for (const char* m : {"M0", "M1", "M2", "M3"}) p.materials.push_back({m, MaterialKind::Concrete, 0, 0.2, 24, 25000, 0, false});
-    for (std::size_t s = 0; s < 4; ++s) p.sections.push_back(rect_section("S" + std::to_string(s), s == 0 ? 0 : 3, 300, 500));
+    for (const char* m : {"M0", "M1", "M2", "M3"})
+        p.materials.push_back({m, MaterialKind::Concrete, 0, 0.2, 24, 25000, 0, false});
+    for (std::size_t s = 0; s < 4; ++s)
+        p.sections.push_back(rect_section("S" + std::to_string(s), s == 0 ? 0 : 3, 300, 500));
     for (std::size_t t = 0; t < 3; ++t) {
         SlabType st;
         st.name = "T" + std::to_string(t);
@@ -215,25 +218,29 @@ TEST(ItemRefs, EditsWithoutACheckpointMoveTheRevision) {
     };
     const Edit edits[] = {
         {"delete a section", [](App& a) { delete_section(a.doc, a.ws, a.win, a.session, 1); }},
-        {"delete a foundation type", [](App& a) {
+        {"delete a foundation type",
+         [](App& a) {
              DefineRequests r;
              r.delete_foundation = 1;
              apply_define_requests(a, r);
          }},
-        {"copy a slab type", [](App& a) {
+        {"copy a slab type",
+         [](App& a) {
              DefineRequests r;
              r.copy_slab = 0;
              apply_define_requests(a, r);
          }},
         {"new section", [](App& a) { add_new_section(a.doc, a.win); }},
         {"copy a section", [](App& a) { copy_section(a.doc, a.win, 0); }},
-        {"assign a foundation type", [](App& a) {
+        {"assign a foundation type",
+         [](App& a) {
              a.ws.selection.joints = {3};
              assign_foundation(a.doc, a.ws, 2);
          }},
         {"manual combination", [](App& a) { add_manual_combo(a.doc, a.win); }},
         {"case kind", [](App& a) { set_case_kind(a.doc, a.results, a.ws, 2, CaseKind::Live); }},
-        {"group from the selection", [](App& a) {
+        {"group from the selection",
+         [](App& a) {
              a.ws.selection.frames = {0};
              new_group_from_selection(a.doc, a.ws);
          }},

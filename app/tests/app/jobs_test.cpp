@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,20 +18,20 @@
 #include "analysis/build.hpp"
 #include "base/job_context.hpp"
 #include "checks/design_run.hpp"
+#include "document/pdf_fonts.hpp"
+#include "drawing/drawing_pdf.hpp"
+#include "drawing/drawings.hpp"
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/run_building.hpp"
 #include "fixtures/sample_fixture.hpp"
-#include "drawing/drawing_pdf.hpp"
-#include "drawing/drawings.hpp"
 #include "interop/export.hpp"
 #include "interop/import.hpp"
-#include "report/docx_report.hpp"
-#include "wizard/dxf.hpp"
 #include "platform/platform.hpp"
-#include "document/pdf_fonts.hpp"
+#include "report/docx_report.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
 #include "report/report_html.hpp"
+#include "wizard/dxf.hpp"
 
 namespace fs = std::filesystem;
 using namespace tavik;
@@ -54,17 +54,18 @@ std::vector<double> sample_until_done(JobRunner& runner) {
 
 // A job that loops, reporting, until it is asked to stop; returns how many rounds it made.
 Job loop_until_stopped(std::atomic<int>* applied, std::uint64_t revision = 1) {
-    return make_job("Loop", revision,
-                    [] {
-                        int rounds = 0;
-                        while (!stop_requested()) {
-                            report_count("round", std::size_t(rounds % 100), 100);
-                            ++rounds;
-                            std::this_thread::sleep_for(1ms);
-                        }
-                        return rounds;
-                    },
-                    [applied](int) { ++*applied; });
+    return make_job(
+        "Loop", revision,
+        [] {
+            int rounds = 0;
+            while (!stop_requested()) {
+                report_count("round", std::size_t(rounds % 100), 100);
+                ++rounds;
+                std::this_thread::sleep_for(1ms);
+            }
+            return rounds;
+        },
+        [applied](int) { ++*applied; });
 }
 
 // Waits for the worker and collects, as the frames after a finished job would.
@@ -90,22 +91,23 @@ TEST(Jobs, ProgressMapsSpansNeverGoesBackAndEndsAtOne) {
     };
     JobRunner runner;
     std::atomic<int> applied = 0;
-    ASSERT_TRUE(runner.start(make_job("Two stages", 1,
-                                      [&] {
-                                          {
-                                              ProgressSpan a(0.0, 0.5, "A");
-                                              step("x", 0.4);
-                                              step("y", 1.0);
-                                          }
-                                          {
-                                              ProgressSpan b(0.5, 1.0, "B");
-                                              step({}, 0.0);
-                                              step("z", 0.6);
-                                          }
-                                          step("stray", 0.1);
-                                          return 7;
-                                      },
-                                      [&](int v) { applied = v; })));
+    ASSERT_TRUE(runner.start(make_job(
+        "Two stages", 1,
+        [&] {
+            {
+                ProgressSpan a(0.0, 0.5, "A");
+                step("x", 0.4);
+                step("y", 1.0);
+            }
+            {
+                ProgressSpan b(0.5, 1.0, "B");
+                step({}, 0.0);
+                step("z", 0.6);
+            }
+            step("stray", 0.1);
+            return 7;
+        },
+        [&](int v) { applied = v; })));
     struct Seen {
         double fraction;
         const char* step;
@@ -137,17 +139,18 @@ TEST(Jobs, AnalysisAndDesignProgressIsMonotoneAndReachesOne) {
     const Project p = fixture::run_building(3, 2, 3.0);
     JobRunner runner;
     bool designed = false;
-    ASSERT_TRUE(runner.start(make_job("F5", 1,
-                                      [p] {
-                                          std::optional<DesignResults> d;
-                                          ProgressSpan a(0.0, 0.7, "analysis");
-                                          auto out = run_analysis(p);
-                                          if (!out) return d;
-                                          ProgressSpan b(0.7, 1.0, "design");
-                                          d = run_design(p, *out);
-                                          return d;
-                                      },
-                                      [&](std::optional<DesignResults> d) { designed = d.has_value(); })));
+    ASSERT_TRUE(runner.start(make_job(
+        "F5", 1,
+        [p] {
+            std::optional<DesignResults> d;
+            ProgressSpan a(0.0, 0.7, "analysis");
+            auto out = run_analysis(p);
+            if (!out) return d;
+            ProgressSpan b(0.7, 1.0, "design");
+            d = run_design(p, *out);
+            return d;
+        },
+        [&](std::optional<DesignResults> d) { designed = d.has_value(); })));
     const std::vector<double> seen = sample_until_done(runner);
     ASSERT_GT(seen.size(), 2u);
     for (std::size_t i = 1; i < seen.size(); ++i) ASSERT_GE(seen[i], seen[i - 1]) << i;
@@ -175,7 +178,8 @@ TEST(Jobs, CancelStopsTheWorkAndAppliesNothing) {
 TEST(Jobs, CancelAfterTheWorkEndedStillAppliesNothing) {
     std::atomic<int> applied = 0;
     JobRunner runner;
-    ASSERT_TRUE(runner.start(make_job("Quick", 1, [] { return 1; }, [&](int) { ++applied; })));
+    ASSERT_TRUE(runner.start(make_job(
+        "Quick", 1, [] { return 1; }, [&](int) { ++applied; })));
     runner.wait();
     runner.cancel();  // pressed before the frame that would apply it
     EXPECT_EQ(finish(runner, 1).end, JobEnd::Cancelled);
@@ -198,7 +202,8 @@ TEST(Jobs, ResultOfAJobStartedBeforeAnEditIsDropped) {
         SCOPED_TRACE(c.name);
         int applied = 0;
         JobRunner runner;
-        ASSERT_TRUE(runner.start(make_job("Analisis", c.started, [] { return 5; }, [&](int v) { applied = v; })));
+        ASSERT_TRUE(runner.start(make_job(
+            "Analisis", c.started, [] { return 5; }, [&](int v) { applied = v; })));
         const JobOutcome out = finish(runner, c.current);
         EXPECT_EQ(out.end, c.end);
         EXPECT_EQ(applied, c.end == JobEnd::Applied ? 5 : 0);
@@ -213,13 +218,16 @@ TEST(Jobs, OneJobAtATimeUntilCollected) {
     JobRunner runner;
     ASSERT_TRUE(runner.start(loop_until_stopped(&applied)));
     EXPECT_TRUE(runner.busy());
-    EXPECT_FALSE(runner.start(make_job("Second", 1, [] { return 0; }, [&](int) { applied += 100; })));
+    EXPECT_FALSE(runner.start(make_job(
+        "Second", 1, [] { return 0; }, [&](int) { applied += 100; })));
     runner.cancel();
     runner.wait();
     EXPECT_TRUE(runner.busy());  // finished, not yet collected
-    EXPECT_FALSE(runner.start(make_job("Second", 1, [] { return 0; }, [&](int) { applied += 100; })));
+    EXPECT_FALSE(runner.start(make_job(
+        "Second", 1, [] { return 0; }, [&](int) { applied += 100; })));
     EXPECT_EQ(finish(runner, 1).end, JobEnd::Cancelled);
-    ASSERT_TRUE(runner.start(make_job("Second", 1, [] { return 0; }, [&](int) { applied += 100; })));
+    ASSERT_TRUE(runner.start(make_job(
+        "Second", 1, [] { return 0; }, [&](int) { applied += 100; })));
     EXPECT_EQ(finish(runner, 1).end, JobEnd::Applied);
     EXPECT_EQ(applied, 100);
 }
@@ -234,7 +242,8 @@ TEST(Jobs, AThrowingJobFailsWithItsReason) {
     EXPECT_EQ(out.end, JobEnd::Failed);
     EXPECT_EQ(out.notice, "Workbook gagal: out of memory");
     EXPECT_EQ(applied, 0);
-    ASSERT_TRUE(runner.start(make_job("Again", 1, [] { return 1; }, [&](int) { ++applied; })));
+    ASSERT_TRUE(runner.start(make_job(
+        "Again", 1, [] { return 1; }, [&](int) { ++applied; })));
     EXPECT_EQ(finish(runner, 1).end, JobEnd::Applied);
     EXPECT_EQ(applied, 1);
 }
@@ -296,8 +305,10 @@ TEST(Jobs, ACancelledSaveLeavesTheOldFileAsItWas) {
         g_saving = nullptr;
         EXPECT_EQ(out.end, JobEnd::Cancelled);
         EXPECT_FALSE(written);
-        if (c.old_bytes) EXPECT_EQ(fixture::file_text(file), *c.old_bytes);
-        else EXPECT_FALSE(fs::exists(file));
+        if (c.old_bytes)
+            EXPECT_EQ(fixture::file_text(file), *c.old_bytes);
+        else
+            EXPECT_FALSE(fs::exists(file));
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
         EXPECT_EQ(names.size(), c.old_bytes ? 1u : 0u) << "a temporary file was left";
@@ -309,8 +320,8 @@ TEST(Jobs, ASaveNotCancelledWritesTheNewBytes) {
     const fs::path file = sandbox.path() / "gedung.tvq";
     std::ofstream(file, std::ios::binary) << "old";
     JobRunner runner;
-    ASSERT_TRUE(runner.start(
-        make_job("Simpan", 1, [file] { return write_file_atomic(file, "new").ok(); }, [](bool ok) { EXPECT_TRUE(ok); })));
+    ASSERT_TRUE(runner.start(make_job(
+        "Simpan", 1, [file] { return write_file_atomic(file, "new").ok(); }, [](bool ok) { EXPECT_TRUE(ok); })));
     EXPECT_EQ(finish(runner, 1).end, JobEnd::Applied);
     EXPECT_EQ(fixture::file_text(file), "new");
 }
@@ -416,14 +427,16 @@ TEST(Jobs, EveryLongStageGivesUpOnceStopped) {
     WorkbookInput book{s.p, &s.o, &s.d};
     book.tables.fill(true);
     const DrawingInput sheets{s.p, &s.o, &s.d, std::vector<bool>(joint_elevations(s.p).size(), true)};
-    const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n3\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n";
+    const std::string dxf =
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n3\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n";
     struct Stage {
         const char* name;
         std::function<bool()> gives_result;
     };
     const Stage stages[] = {
         {"analysis", [&] { return run_analysis(s.p).ok(); }},
-        {"design", [&] {
+        {"design",
+         [&] {
              const DesignResults d = run_design(s.p, s.o);
              return std::any_of(d.ratios.begin(), d.ratios.end(), [](double r) { return std::isfinite(r); });
          }},
@@ -607,8 +620,8 @@ TEST(Jobs, ACancelledWriterLeavesNoFileUnderItsName) {
         g_saving = &runner;
         set_write_step_hook(cancel_when_synced);
         bool written = false;
-        ASSERT_TRUE(runner.start(make_job(job.name, 1, [&write, file] { return write(file); },
-                                          [&](bool ok) { written = ok; })));
+        ASSERT_TRUE(runner.start(make_job(
+            job.name, 1, [&write, file] { return write(file); }, [&](bool ok) { written = ok; })));
         const JobOutcome out = finish(runner, 1);
         set_write_step_hook(nullptr);
         g_saving = nullptr;

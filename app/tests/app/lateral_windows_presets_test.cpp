@@ -1,6 +1,6 @@
 // The seismic-system presets against SNI 1726:2019 Table 12 (R, Ω0, Cd) and Table 18 (Ct, x).
-#include "app/lateral_windows.hpp"
 #include "app/app.hpp"
+#include "app/lateral_windows.hpp"
 
 #include <gtest/gtest.h>
 

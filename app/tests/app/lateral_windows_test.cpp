@@ -224,7 +224,7 @@ TEST(LateralDialogs, PresetsWriteCoefficientsButNotRho) {
     EXPECT_EQ(s.system, before.system);
     EXPECT_EQ(s.input.r, before.input.r);
 
-    EXPECT_FALSE(seismic_preset_index("SRPMK beton"));  // an older name: shown as is, no row highlighted
+    EXPECT_FALSE(seismic_preset_index("SRPMK beton"));        // an older name: shown as is, no row highlighted
     EXPECT_FALSE(seismic_preset_index("srpmk beton (r=8)"));  // byte for byte
 }
 
@@ -351,7 +351,8 @@ TEST(LateralDialogs, WindTexts) {
     AnalysisOutput out;
     EXPECT_TRUE(wind_force_lines(out).empty());
     out.wind_levels = {{4.0, 0.85, 0.4, 12.345, 'X'}, {8.0, 0.95, 0.45, 6.0, 'Y'}};
-    EXPECT_EQ(wind_force_lines(out), (std::vector<std::string>{"WX z=4.00 m: F = 12.35 kN", "WY z=8.00 m: F = 6.00 kN"}));
+    EXPECT_EQ(wind_force_lines(out),
+              (std::vector<std::string>{"WX z=4.00 m: F = 12.35 kN", "WY z=8.00 m: F = 6.00 kN"}));
 }
 
 // ---------------------------------------------------------------- modal mass source
@@ -418,13 +419,20 @@ TEST(LateralWindows, FieldsRefuseImplausibleValues) {
     };
     const auto field = [](Project& p, Quantity q) -> double& {
         switch (q) {
-            case Quantity::SpectralSs: return p.seismic.input.ss;
-            case Quantity::SpectralS1: return p.seismic.input.s1;
-            case Quantity::LongPeriod: return p.seismic.input.tl;
-            case Quantity::DeflectionCd: return p.seismic.input.cd;
-            case Quantity::WindSpeed: return p.wind.v;
-            case Quantity::WindKzt: return p.wind.kzt;
-            default: return p.modal.mass_cases.at(0).factor;
+            case Quantity::SpectralSs:
+                return p.seismic.input.ss;
+            case Quantity::SpectralS1:
+                return p.seismic.input.s1;
+            case Quantity::LongPeriod:
+                return p.seismic.input.tl;
+            case Quantity::DeflectionCd:
+                return p.seismic.input.cd;
+            case Quantity::WindSpeed:
+                return p.wind.v;
+            case Quantity::WindKzt:
+                return p.wind.kzt;
+            default:
+                return p.modal.mass_cases.at(0).factor;
         }
     };
     const Case cases[] = {

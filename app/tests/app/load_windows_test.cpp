@@ -147,14 +147,17 @@ TEST(LoadsUiModel, SdlTotalEqualsItsReactionAfterAnalysis) {
 TEST(LoadsUiModel, SummaryKeptUntilTheFingerprintMoves) {
     App app = app_with(one_bay());
     app.doc.project.frames.clear();
-    const double dead = summary_of(gravity_summary_of(app.doc, app.results, app.session), app.doc.project, "DEAD")->total;
+    const double dead =
+        summary_of(gravity_summary_of(app.doc, app.results, app.session), app.doc.project, "DEAD")->total;
     // An edit the fingerprint has not seen yet: the kept rows are shown.
     app.doc.project.cases[0].self_weight = 2.0;
-    EXPECT_DOUBLE_EQ(summary_of(gravity_summary_of(app.doc, app.results, app.session), app.doc.project, "DEAD")->total, dead);
+    EXPECT_DOUBLE_EQ(summary_of(gravity_summary_of(app.doc, app.results, app.session), app.doc.project, "DEAD")->total,
+                     dead);
     // The project moved and half a second passed: the rows follow.
     touch_project(app.doc);
     app.session.clock += 1.0;
-    EXPECT_NEAR(summary_of(gravity_summary_of(app.doc, app.results, app.session), app.doc.project, "DEAD")->total, 2.0 * dead, 1e-9);
+    EXPECT_NEAR(summary_of(gravity_summary_of(app.doc, app.results, app.session), app.doc.project, "DEAD")->total,
+                2.0 * dead, 1e-9);
 }
 
 // ---------------------------------------------------------------- live-load presets
@@ -272,10 +275,10 @@ TEST(LoadsUiModel, HydrostaticOnAFloorSlab) {
 
 TEST(LoadsUiModel, HydrostaticSkipsAreasWithoutANormal) {
     Project p = wall_panel();
-    joint(p, 2, 0, 0);               // joint 4, halfway between joints 0 and 1
-    area(p, {0, 1});                 // two joints
-    area(p, {0, 4, 1});              // three joints on one line
-    area(p, {0, 4, 1, 2, 3});        // the wall with its first three corners on one line
+    joint(p, 2, 0, 0);         // joint 4, halfway between joints 0 and 1
+    area(p, {0, 1});           // two joints
+    area(p, {0, 4, 1});        // three joints on one line
+    area(p, {0, 4, 1, 2, 3});  // the wall with its first three corners on one line
     App app = app_with(p);
     app.ws.selection.areas = {1, 2, 3};
     apply_hydrostatic_load(app.doc, app.results, app.ws, app.win, app.session);

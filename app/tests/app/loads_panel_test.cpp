@@ -1,8 +1,8 @@
 // The load edits of the LOADS tab and of the properties panel without a window: the three load
 // buttons, the case table's edits (add, rename, kind, factor), the table edits of the active
 // case's loads, the loading-step marks and the combination groups.
-#include "app/left_panel.hpp"
 #include "app/loads_panel.hpp"
+#include "app/left_panel.hpp"
 
 #include "base/format.hpp"
 #include "base/text.hpp"
@@ -68,7 +68,7 @@ TEST(LoadButtons, AddReplaceDeleteOnTheActiveCase) {
     ASSERT_TRUE(apply_joint_load_button(app.doc, app.results, app.ws, Ix{2}, LoadButton::Add, v));
     ASSERT_TRUE(apply_joint_load_button(app.doc, app.results, app.ws, Ix{2}, LoadButton::Add, v));
     EXPECT_EQ(joints_of(app.doc.project.cases[0]), (Ix{2, 2}));  // Add twice: two entries
-    EXPECT_FALSE(app.results.analysis.has_value());                   // the checkpoint drops the results
+    EXPECT_FALSE(app.results.analysis.has_value());              // the checkpoint drops the results
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
 
     const std::array<double, 6> w{1, 2, 3, 4, 5, 6};
@@ -137,7 +137,8 @@ TEST(LoadButtons, PointLoadAtTheRelativePositionOfEachMember) {
         EXPECT_EQ(pt->dir, LoadDir::GlobalX);
     }
     // The template's default: a uniform gravity load over the whole member.
-    ASSERT_TRUE(apply_member_load_button(app.doc, app.results, app.ws, Ix{5}, LoadButton::Replace, MemberLoadTemplate{}));
+    ASSERT_TRUE(
+        apply_member_load_button(app.doc, app.results, app.ws, Ix{5}, LoadButton::Replace, MemberLoadTemplate{}));
     const auto* d = std::get_if<DistributedLoad>(&loads.back().load);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->dir, LoadDir::Gravity);
@@ -178,8 +179,9 @@ TEST(LoadCases, NewCaseNameIsNeverTaken) {
 TEST(LoadCases, RenameRewritesTermsAndMassSourcesInOneStep) {
     Sandbox sandbox;
     App app = loaded_app();
-    app.doc.project.combos = {linear("1.2D+1.6L", {case_term("DEAD", 1.2), case_term("LIVE", 1.6)}),
-                          linear("ENV", {{combo_term::Combo{"DEAD"}, 1.0}}, ComboPurpose::Strength, ComboType::Envelope)};
+    app.doc.project.combos = {
+        linear("1.2D+1.6L", {case_term("DEAD", 1.2), case_term("LIVE", 1.6)}),
+        linear("ENV", {{combo_term::Combo{"DEAD"}, 1.0}}, ComboPurpose::Strength, ComboType::Envelope)};
     app.doc.project.modal.mass_cases = {{"DEAD", 1.0}, {"LIVE", 0.3}};
     const Project before = app.doc.project;
     // Typed one key at a time: "DEAD" → "DEA" → "DE" → "D".
@@ -226,7 +228,8 @@ TEST(LoadCases, RenameToANameInUseIsRefusedAndChangesNothing) {
     app.doc.project.combos = {linear("1.2D+1.6L", {case_term("DEAD", 1.2), case_term("LIVE", 1.6)})};
     app.doc.project.modal.mass_cases = {{"DEAD", 1.0}, {"LIVE", 0.3}};
     // "LIVE" cleared, then "DEAD" typed one key at a time
-    for (const char* typed : {"", "D", "DE", "DEA", "DEAD"}) edit_case_name(app.doc, app.results, app.ws, app.session, 1, typed);
+    for (const char* typed : {"", "D", "DE", "DEA", "DEAD"})
+        edit_case_name(app.doc, app.results, app.ws, app.session, 1, typed);
     finish_case_rename(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(app.doc.project.cases[0].name, "DEAD");
     EXPECT_EQ(app.doc.project.cases[1].name, "LIVE");
@@ -263,8 +266,8 @@ TEST(LoadCases, KindAndFactorEdits) {
         double typed, stored;
         bool changed;
     };
-    const Row rows[] = {{11.5, 10.0, true}, {10.0, 10.0, false}, {-1.0, 0.0, true}, {0.25, 0.25, true},
-                        {std::nan(""), 0.25, false}};
+    const Row rows[] = {
+        {11.5, 10.0, true}, {10.0, 10.0, false}, {-1.0, 0.0, true}, {0.25, 0.25, true}, {std::nan(""), 0.25, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         EXPECT_EQ(write_case_self_weight(c, r.typed), r.changed);

@@ -10,18 +10,18 @@
 #include <semaphore>
 #include <string>
 #include <thread>
-#include <vector>
 #include <variant>
+#include <vector>
 
 #include "app/detailing_export.hpp"
 #include "app/export_windows.hpp"
-#include "app/report_window.hpp"
 #include "app/frame_update.hpp"
-#include "base/job_context.hpp"
 #include "app/menus.hpp"
+#include "app/report_window.hpp"
 #include "app/ribbons.hpp"
 #include "app/window_table.hpp"
 #include "app/workflow.hpp"
+#include "base/job_context.hpp"
 #include "fixtures/app_fixture.hpp"
 #include "platform/platform.hpp"
 
@@ -47,12 +47,13 @@ Project loaded_two_storey() {
 
 // A job that runs until it is asked to stop; `applied` counts its apply steps.
 Job endless_job(std::atomic<int>* applied) {
-    return make_job("Uji", 0,
-                    [] {
-                        while (!stop_requested()) std::this_thread::sleep_for(1ms);
-                        return 0;
-                    },
-                    [applied](int) { ++*applied; });
+    return make_job(
+        "Uji", 0,
+        [] {
+            while (!stop_requested()) std::this_thread::sleep_for(1ms);
+            return 0;
+        },
+        [applied](int) { ++*applied; });
 }
 
 // The frames after a job returned: the worker waited for, then the frame's collection.
@@ -106,7 +107,9 @@ TEST(LongWork, CommandsThatEditOrStartAJobAreRefusedWithTheReasonWhileOneRuns) {
     const struct {
         const char* name;
         KeyInput keys;
-    } refused[] = {{"F5", {{Key::F5}, false}}, {"Delete", {{Key::Delete}, false}}, {"Ctrl+Z", {{Key::Z}, true}},
+    } refused[] = {{"F5", {{Key::F5}, false}},
+                   {"Delete", {{Key::Delete}, false}},
+                   {"Ctrl+Z", {{Key::Z}, true}},
                    {"Ctrl+N", {{Key::N}, true}}};
     for (const auto& k : refused) {
         SCOPED_TRACE(k.name);
@@ -145,11 +148,18 @@ TEST(LongWork, WindowsThatEditAreGreyedWhileAJobRunsAndViewersStayOpenable) {
         bool greyed;
     };
     const Row rows[] = {
-        {"Seismic", false, true},       {"Wind", false, true},        {"Combos", false, true},
-        {"Grid", false, true},          {"Steel profile library…", false, true},
-        {"Summary", false, false},      {"Recap", false, false},      {"Tables", false, false},
-        {"Structural grid & floor levels", true, true}, {"Skewed / radial grid…", true, true},
-        {"Settings", true, false},      {"Text & symbol size", true, false},
+        {"Seismic", false, true},
+        {"Wind", false, true},
+        {"Combos", false, true},
+        {"Grid", false, true},
+        {"Steel profile library…", false, true},
+        {"Summary", false, false},
+        {"Recap", false, false},
+        {"Tables", false, false},
+        {"Structural grid & floor levels", true, true},
+        {"Skewed / radial grid…", true, true},
+        {"Settings", true, false},
+        {"Text & symbol size", true, false},
     };
     std::atomic<int> applied = 0;
     ASSERT_TRUE(start_job(app.doc, app.session, endless_job(&applied)));
@@ -226,7 +236,8 @@ TEST(LongWork, AnalysisAndDesignJobAppliesAsTheDirectRunDoes) {
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
     EXPECT_EQ(app.ws.view_mode, ViewMode::Results);
     EXPECT_EQ(app.ws.color_mode, ColorMode::DesignRatio);
-    EXPECT_EQ(app.results.analysis->analysis_results.sets.size(), direct.results.analysis->analysis_results.sets.size());
+    EXPECT_EQ(app.results.analysis->analysis_results.sets.size(),
+              direct.results.analysis->analysis_results.sets.size());
     EXPECT_EQ(app.results.design->beams.size(), direct.results.design->beams.size());
     EXPECT_EQ(app.results.design->columns.size(), direct.results.design->columns.size());
     EXPECT_FALSE(job_bar(app.session));
@@ -297,14 +308,18 @@ TEST(LongWork, AJobOvertakenByAnEditIsDiscardedWithANotice) {
         {"nothing", [](App&) {}, true},
         // a click moves the revision without changing the model
         {"revision moved, model unchanged", [](App& a) { touch_project(a.doc); }, true},
-        {"joint moved", [](App& a) {
+        {"joint moved",
+         [](App& a) {
              push_undo(a.doc, a.results, a.ws);
              a.doc.project.joints.at(2).pos.z += 0.5;
-         }, false},
-        {"load changed in place", [](App& a) {
+         },
+         false},
+        {"load changed in place",
+         [](App& a) {
              std::get<fea::DistributedLoad>(a.doc.project.cases.at(0).frame_loads.at(0).load).wb = 20.0;
              touch_project(a.doc);
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,8 +365,10 @@ struct TempDirAt {
         setenv("TMPDIR", dir.c_str(), 1);
     }
     ~TempDirAt() {
-        if (old) setenv("TMPDIR", old->c_str(), 1);
-        else unsetenv("TMPDIR");
+        if (old)
+            setenv("TMPDIR", old->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
     }
 };
 

@@ -237,7 +237,7 @@ TEST(ConcreteViews, ZoneRowsAndColumnSummary) {
     const auto rows = beam_zone_rows(b);
     ASSERT_EQ(rows.size(), 2u);
     const std::array<std::string, 9> first = {"Tumpuan I", "123.5 / 61.0", "812 / 402", "3D16 / 2D16", "95.3",
-                                              "140.1", "Ø10-150", "3.0", "0.812"};
+                                              "140.1",     "Ø10-150",      "3.0",       "0.812"};
     EXPECT_EQ(rows[0], first);
     EXPECT_EQ(rows[1][5], "—");
     EXPECT_EQ(rows[1][6], "tanpa sengkang");
@@ -327,14 +327,10 @@ TEST(StatusLabel, TextAndBandColour) {
         paint::Rgba colour;
     };
     const Row rows[] = {
-        {0.0, "0.000 — MEMENUHI", {25, 60, 170, 255}},
-        {0.30, "0.300 — MEMENUHI", {70, 140, 255, 255}},
-        {0.532, "0.532 — MEMENUHI", {60, 200, 110, 255}},
-        {0.70, "0.700 — MEMENUHI", {235, 210, 60, 255}},
-        {1.0, "1.000 — MEMENUHI", {250, 140, 40, 255}},
-        {1.0001, "1.000 — TIDAK MEMENUHI", {235, 50, 50, 255}},
-        {std::nan(""), "belum didesain", {160, 160, 160, 255}},
-        {inf, "belum didesain", {160, 160, 160, 255}},
+        {0.0, "0.000 — MEMENUHI", {25, 60, 170, 255}},          {0.30, "0.300 — MEMENUHI", {70, 140, 255, 255}},
+        {0.532, "0.532 — MEMENUHI", {60, 200, 110, 255}},       {0.70, "0.700 — MEMENUHI", {235, 210, 60, 255}},
+        {1.0, "1.000 — MEMENUHI", {250, 140, 40, 255}},         {1.0001, "1.000 — TIDAK MEMENUHI", {235, 50, 50, 255}},
+        {std::nan(""), "belum didesain", {160, 160, 160, 255}}, {inf, "belum didesain", {160, 160, 160, 255}},
         {-inf, "belum didesain", {160, 160, 160, 255}},
     };
     for (const Row& r : rows) {
@@ -429,8 +425,10 @@ TEST(MemberRecord, LookupOrderAndUnlistedTexts) {
     }
 
     Project p = three_members();
-    const std::string not_listed = "Elemen ini tidak termasuk dalam hasil desain (misalnya material lain atau elemen truss tanpa gaya).";
-    EXPECT_EQ(member_unlisted_text(p, 2), "Penampang beton ini (bukan persegi atau kolom bulat) belum didesain otomatis.");
+    const std::string not_listed =
+        "Elemen ini tidak termasuk dalam hasil desain (misalnya material lain atau elemen truss tanpa gaya).";
+    EXPECT_EQ(member_unlisted_text(p, 2),
+              "Penampang beton ini (bukan persegi atau kolom bulat) belum didesain otomatis.");
     EXPECT_EQ(member_unlisted_text(p, 0), not_listed);  // a concrete rectangle
     p.frames[0].section = 2;
     EXPECT_EQ(member_unlisted_text(p, 0), not_listed);  // steel
@@ -451,7 +449,8 @@ TEST(MemberAction, EditRebarOpensTheTypeListingTheMember) {
     apply_member_action(app.doc, app.results, app.ws, app.win, app.session, 1, edit);
     ASSERT_TRUE(app.win.type_bars);
     EXPECT_EQ(*app.win.type_bars, (App::TypeBarsKey{false, 1, 0}));
-    apply_member_action(app.doc, app.results, app.ws, app.win, app.session, 2, edit);  // listed by no type: the section alone
+    apply_member_action(app.doc, app.results, app.ws, app.win, app.session, 2,
+                        edit);  // listed by no type: the section alone
     ASSERT_TRUE(app.win.type_bars);
     EXPECT_EQ(app.win.type_bars->section, 0u);
     EXPECT_TRUE(type_bars_view(app.doc.project, app.results.design, *app.win.type_bars).type_name.empty());

@@ -106,8 +106,13 @@ TEST(Menus, ViewMenuHoldsItsSeventeenEntriesWithTheirFlags) {
     EXPECT_EQ(rows_of(view_menu_entries()), expected);
     // the plain entries flip their display flag and nothing else
     const std::pair<std::size_t, WorkspaceFlag> plain[] = {
-        {5, ws_field<&Workspace::display, &DisplayFlags::solid_view>}, {6, ws_field<&Workspace::display, &DisplayFlags::section_labels>}, {7, ws_field<&Workspace::display, &DisplayFlags::joint_numbers>}, {8, ws_field<&Workspace::display, &DisplayFlags::element_numbers>},
-        {9, ws_field<&Workspace::display, &DisplayFlags::local_axes>},      {12, ws_field<&Workspace::display, &DisplayFlags::show_grid>}, {13, ws_field<&Workspace::display, &DisplayFlags::grid_dimensions>}};
+        {5, ws_field<&Workspace::display, &DisplayFlags::solid_view>},
+        {6, ws_field<&Workspace::display, &DisplayFlags::section_labels>},
+        {7, ws_field<&Workspace::display, &DisplayFlags::joint_numbers>},
+        {8, ws_field<&Workspace::display, &DisplayFlags::element_numbers>},
+        {9, ws_field<&Workspace::display, &DisplayFlags::local_axes>},
+        {12, ws_field<&Workspace::display, &DisplayFlags::show_grid>},
+        {13, ws_field<&Workspace::display, &DisplayFlags::grid_dimensions>}};
     for (const auto& [k, flag] : plain) {
         SCOPED_TRACE(k);
         const MenuEntry& e = view_menu_entries()[k];
@@ -160,17 +165,19 @@ TEST(Menus, EditEntriesOpenTheirWindowsAndTransformModes) {
         ADD_FAILURE() << en;
         return MenuEntry{};
     };
-    const std::pair<const char*, TransformMode> modes[] = {{"Move...", TransformMode::Move}, {"Copy / Replicate...", TransformMode::Copy},
-                                                         {"Rotate...", TransformMode::Rotate}, {"Mirror...", TransformMode::Mirror}};
+    const std::pair<const char*, TransformMode> modes[] = {{"Move...", TransformMode::Move},
+                                                           {"Copy / Replicate...", TransformMode::Copy},
+                                                           {"Rotate...", TransformMode::Rotate},
+                                                           {"Mirror...", TransformMode::Mirror}};
     for (const auto& [label, mode] : modes) {
         App app = app_with(empty_project());
         run_menu_entry(app, entry(label));
         EXPECT_EQ(app.win.transform.transform_mode, mode) << label;
     }
     const std::pair<const char*, WindowId> windows[] = {{"Divide elements...", WindowId::Divide},
-                                                            {"Copy floor elements...", WindowId::CopyFloor},
-                                                            {"Auto end offsets...", WindowId::EndOffsets},
-                                                            {"Select by combined criteria...", WindowId::Criteria}};
+                                                        {"Copy floor elements...", WindowId::CopyFloor},
+                                                        {"Auto end offsets...", WindowId::EndOffsets},
+                                                        {"Select by combined criteria...", WindowId::Criteria}};
     for (const auto& [label, flag] : windows) {
         App app = app_with(empty_project());
         run_menu_entry(app, entry(label));
@@ -229,10 +236,16 @@ TEST(MenuTips, LabelsMatchRowsByPrefixInEitherLanguage) {
         std::optional<std::size_t> row;  // zero-based
     };
     const Case cases[] = {
-        {"Copy floor elements...", 8}, {"Salin elemen lantai...", 8}, {"New (Ctrl+N)", 0}, {"Baru (Ctrl+N)", 0},
-        {"Make selected/all slabs finite-element (shell)", 10}, {"Detailing", 19},
+        {"Copy floor elements...", 8},
+        {"Salin elemen lantai...", 8},
+        {"New (Ctrl+N)", 0},
+        {"Baru (Ctrl+N)", 0},
+        {"Make selected/all slabs finite-element (shell)", 10},
+        {"Detailing", 19},
         {"Bar", std::nullopt},  // shorter than "Baru"
-        {"Auto area mesh", std::nullopt}, {"", std::nullopt}, {"new (Ctrl+N)", std::nullopt},  // bytes compare
+        {"Auto area mesh", std::nullopt},
+        {"", std::nullopt},
+        {"new (Ctrl+N)", std::nullopt},  // bytes compare
     };
     for (const bool en : {false, true}) {
         set_english(en);
@@ -310,9 +323,10 @@ TEST(RecentFiles, OpeningQueuesTheFileOrDropsTheStalePath) {
 TEST(SlabsToShell, ConvertsFourCornerSlabsAndDecksOnly) {
     Sandbox sb;
     Project p = empty_project();
-    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.5, 1.5}}) joint(p, x, y, 0.0);
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}, {0.5, 1.5}})
+        joint(p, x, y, 0.0);
     const std::pair<AreaKind, std::vector<std::size_t>> areas[] = {
-        {AreaKind::Slab, {0, 1, 2, 3}}, {AreaKind::Deck, {0, 1, 2, 3}}, {AreaKind::Slab, {0, 1, 2}},
+        {AreaKind::Slab, {0, 1, 2, 3}},    {AreaKind::Deck, {0, 1, 2, 3}}, {AreaKind::Slab, {0, 1, 2}},
         {AreaKind::Slab, {0, 1, 2, 4, 3}}, {AreaKind::Roof, {0, 1, 2, 3}}, {AreaKind::Panel, {0, 1, 2, 3}},
         {AreaKind::Wall, {0, 1, 2, 3}},
     };
@@ -471,20 +485,23 @@ TEST(StatusBar, SelectionCaseAndCoordinates) {
 
     app.ws.pointer_position = Vec3{1.5, -2.25, 4.0};
     b = status_bar_model(app.doc, app.results, app.ws, app.session);
-    EXPECT_EQ(*b.coordinates, "X " + format_number(1.5) + "  Y " + format_number(-2.25) + "  Z " + format_number(4.0) + " m");
+    EXPECT_EQ(*b.coordinates,
+              "X " + format_number(1.5) + "  Y " + format_number(-2.25) + "  Z " + format_number(4.0) + " m");
     length_unit = 2;  // mm: every coordinate × 1000
     b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(*b.coordinates,
               "X " + format_number(1500.0) + "  Y " + format_number(-2250.0) + "  Z " + format_number(4000.0) + " mm");
     EXPECT_EQ(b.length_unit, "mm");
     force_unit = 3;
-    EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).coordinates, b.coordinates);  // the force unit plays no part
+    EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).coordinates,
+              b.coordinates);  // the force unit plays no part
     EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).force_unit, "tf");
 
     app.ws.load_display.active_case = 1;
     EXPECT_FALSE(status_bar_model(app.doc, app.results, app.ws, app.session).active_case);  // MODEL tab
     app.ws.workflow_tab = WorkflowTab::Loads;
-    EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).active_case, "Active load case: " + app.doc.project.cases[1].name);
+    EXPECT_EQ(status_bar_model(app.doc, app.results, app.ws, app.session).active_case,
+              "Active load case: " + app.doc.project.cases[1].name);
     app.ws.load_display.active_case = app.doc.project.cases.size();
     EXPECT_FALSE(status_bar_model(app.doc, app.results, app.ws, app.session).active_case);
 }

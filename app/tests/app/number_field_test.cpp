@@ -28,7 +28,7 @@ TEST(NumberField, TypedTextsTakenClampedOrRefused) {
         {"+7", width, NumberVerdict::Taken, 7.0},
         {"-400", width, NumberVerdict::Refused, std::nullopt},
         {"0", width, NumberVerdict::Refused, std::nullopt},  // a width must be more than 0
-        {"0", cover, NumberVerdict::Taken, 0.0},              // a cover may be 0
+        {"0", cover, NumberVerdict::Taken, 0.0},             // a cover may be 0
         {"nan", width, NumberVerdict::Refused, std::nullopt},
         {"inf", width, NumberVerdict::Refused, std::nullopt},  // beyond every bound, not a size
         {"abc", width, NumberVerdict::Refused, std::nullopt},
@@ -58,7 +58,8 @@ TEST(NumberField, EveryFieldShowsItsLineAndHoldsApply) {
         WindowId id;
         std::span<const NumberFieldSpec> fields;
     };
-    for (const Window& w : {Window{WindowId::Define, define_number_fields()}, Window{WindowId::Grid, grid_number_fields()}})
+    for (const Window& w :
+         {Window{WindowId::Define, define_number_fields()}, Window{WindowId::Grid, grid_number_fields()}})
         for (const NumberFieldSpec& f : w.fields)
             for (const char* text : bad) {
                 const NumberEntry e = read_number(text, f.range, f.unit);
@@ -66,8 +67,10 @@ TEST(NumberField, EveryFieldShowsItsLineAndHoldsApply) {
                 SCOPED_TRACE(std::string(f.key) + " ← " + text);
                 App app = app_with(two_storey());
                 FieldFaults& faults = w.id == WindowId::Define ? app.win.define.faults : app.win.grid.faults;
-                if (w.id == WindowId::Define) app.win.define.define_page = DefinePage::Sections;
-                else app.win.grid.open = true;
+                if (w.id == WindowId::Define)
+                    app.win.define.define_page = DefinePage::Sections;
+                else
+                    app.win.grid.open = true;
                 note_entry(faults, std::string(f.key) + ":0", e);
                 ASSERT_NE(field_fault(faults, std::string(f.key) + ":0"), nullptr);
                 EXPECT_EQ(*field_fault(faults, std::string(f.key) + ":0"), e.message);

@@ -14,9 +14,9 @@ TEST(PrefsUi, RangesClampTypedAndStoredValues) {
         DragRange range;
         double in, out;
     };
-    const Case cases[] = {{"fy typed 800", k_fy_range, 800, 700},    {"fy typed 100", k_fy_range, 100, 240},
-                          {"fy inside", k_fy_range, 420, 420},       {"slab cover 5", k_cover_slab_range, 5, 10},
-                          {"not a number", k_qa_range, NAN, 25},     {"autosave 0", k_autosave_range, 0, 0},
+    const Case cases[] = {{"fy typed 800", k_fy_range, 800, 700},   {"fy typed 100", k_fy_range, 100, 240},
+                          {"fy inside", k_fy_range, 420, 420},      {"slab cover 5", k_cover_slab_range, 5, 10},
+                          {"not a number", k_qa_range, NAN, 25},    {"autosave 0", k_autosave_range, 0, 0},
                           {"autosave 90", k_autosave_range, 90, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,9 +7,9 @@
 #include "app/viewport.hpp"
 #include "app/window_table.hpp"
 #include "app/workflow.hpp"
+#include "document/svg_raster.hpp"
 #include "report/html_reader.hpp"
 #include "report/report_html.hpp"
-#include "document/svg_raster.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/doc_readers.hpp"
@@ -126,7 +126,8 @@ TEST(ReportBuild, FailedModelCheckKeepsTheOldPreview) {
 
 TEST(ReportBuild, PicturesBecomeTexturesAtTheirBlockIndex) {
     // 100 × 50 at 1.6: 160 × 80 pixels
-    const DocBlock chart = block(DocBlockKind::Chart, "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'/>");
+    const DocBlock chart =
+        block(DocBlockKind::Chart, "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'/>");
     const std::string chart_png = rasterize_svg(chart.text, k_preview_raster_scale)->png;
     std::vector<DocBlock> eight(7, block(DocBlockKind::Paragraph, "teks"));
     eight.push_back(chart);
@@ -187,8 +188,8 @@ TEST(ReportBuild, ClosingTheFloatingWindowReleasesItsTextures) {
     FakeTextures tex;
     App app;
     app.win.preview.textures = tex.loader();
-    app.win.preview.report_preview = ReportPreview{{DocBlock{}, DocBlock{}, DocBlock{}},
-                                                   {PreviewImage{3, 1, 1}, std::nullopt, PreviewImage{4, 1, 1}}, "A"};
+    app.win.preview.report_preview = ReportPreview{
+        {DocBlock{}, DocBlock{}, DocBlock{}}, {PreviewImage{3, 1, 1}, std::nullopt, PreviewImage{4, 1, 1}}, "A"};
     close_window(app, WindowId::ReportPreview);
     EXPECT_FALSE(app.win.preview.report_preview.has_value());
     EXPECT_EQ(tex.log, (std::vector<std::string>{"release 3", "release 4"}));
@@ -247,7 +248,8 @@ TEST(ReportBuild, RenamedSampleSavedAfterTheRefresh) {
     Sandbox box;
     const fs::path out = box.path() / "out";
     fs::create_directories(out);
-    set_file_dialogs({{}, [&](const std::string& name, const std::string&) -> std::optional<fs::path> { return out / name; }});
+    set_file_dialogs(
+        {{}, [&](const std::string& name, const std::string&) -> std::optional<fs::path> { return out / name; }});
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     ASSERT_EQ(app.doc.project.info.name, "Contoh portal 3D");
     build_report(app);  // analysed and designed on the way
@@ -256,8 +258,9 @@ TEST(ReportBuild, RenamedSampleSavedAfterTheRefresh) {
     EXPECT_FALSE(preview_stale(app.doc, app.win));
     app.doc.project.info.name = "Gedung Baru";
     EXPECT_TRUE(preview_stale(app.doc, app.win));
-    EXPECT_EQ(app.win.preview.report_preview->project_name, "Contoh portal 3D");  // the window's title until the refresh
-    build_report(app);  // "Perbarui pratinjau"
+    EXPECT_EQ(app.win.preview.report_preview->project_name,
+              "Contoh portal 3D");  // the window's title until the refresh
+    build_report(app);              // "Perbarui pratinjau"
     EXPECT_FALSE(preview_stale(app.doc, app.win));
     serve_preview_action(app.doc, app.win, app.session, 1, report_writers());
     serve_preview_action(app.doc, app.win, app.session, 2, report_writers());
@@ -272,7 +275,7 @@ TEST(ReportBuild, RenamedSampleSavedAfterTheRefresh) {
     EXPECT_NE(cover.out.find("Gedung Baru"), std::string::npos);
     const auto text = test::run("pdftotext '" + pdf + "' - 2>&1");
     ASSERT_EQ(text.status, 0) << text.out;
-    EXPECT_NE(text.out.find("Laporan Analisa Struktur \u2014 Gedung Baru"), std::string::npos);  // the footer
+    EXPECT_NE(text.out.find("Laporan Analisa Struktur \u2014 Gedung Baru"), std::string::npos);      // the footer
     EXPECT_NE(text.out.find("Laporan Perhitungan Struktur \u2014 Gedung Baru"), std::string::npos);  // the sign-off
     EXPECT_EQ(text.out.find("Contoh portal 3D"), std::string::npos);
     test::Scratch s;
@@ -281,7 +284,8 @@ import sys, docx
 d = docx.Document(sys.argv[1])
 body = "\n".join(p.text for p in d.paragraphs) + "\n".join(c.text for t in d.tables for r in t.rows for c in r.cells)
 print(d.core_properties.title, "|", "Gedung Baru" in body, "Contoh portal 3D" in body, len(d.inline_shapes) > 0)
-)", docx);
+)",
+                                   docx);
     EXPECT_EQ(word.status, 0) << word.out;
     EXPECT_EQ(word.out, "Laporan Analisa Struktur \u2014 Gedung Baru | True False True\n");
 }
@@ -294,7 +298,8 @@ TEST(ReportBuild, WindowRequestsGoThroughTheSameBlocks) {
     Sandbox box;
     const fs::path out = box.path() / "out";
     fs::create_directories(out);
-    set_file_dialogs({{}, [&](const std::string& name, const std::string&) -> std::optional<fs::path> { return out / name; }});
+    set_file_dialogs(
+        {{}, [&](const std::string& name, const std::string&) -> std::optional<fs::path> { return out / name; }});
     App app = designed_two_storey();
     ReportWriters w = report_writers();
     std::vector<DocBlock> printed;

@@ -2,8 +2,8 @@
 // its member design table and one chart, and the whole report saved from the report window, as
 // PDF and DOCX, read back by qpdf, pdftotext and python-docx.
 #include "app/app.hpp"
-#include "app/report_window.hpp"
 #include "app/document.hpp"
+#include "app/report_window.hpp"
 #include "report/document.hpp"
 
 #include "fixtures/app_fixture.hpp"
@@ -37,13 +37,15 @@ std::vector<DocBlock> design_blocks(const Document& doc, const DesignResults& d)
         std::snprintf(ratio, sizeof ratio, "%.3f", r);
         t.rows.push_back({f < labels.size() ? labels[f] : std::to_string(f + 1), ratio, r <= 1.0 ? "OK" : "TIDAK OK"});
         const double hgt = std::isfinite(r) ? std::min(r, 2.0) * 200.0 : 0.0;
-        bars += "<rect x='" + std::to_string(60 + 4 * f) + "' y='" + std::to_string(460 - hgt) + "' width='3' height='" +
-                std::to_string(hgt) + "' fill='#1d4e89'/>";
+        bars += "<rect x='" + std::to_string(60 + 4 * f) + "' y='" + std::to_string(460 - hgt) +
+                "' width='3' height='" + std::to_string(hgt) + "' fill='#1d4e89'/>";
     }
     DocBlock c;
     c.kind = DocBlockKind::Chart;
-    c.text = "<svg xmlns='http://www.w3.org/2000/svg' width='900' height='520'><rect width='900' height='520' fill='#fff'/>" +
-             bars + "<text x='450' y='30' font-family='Arial' font-size='14' text-anchor='middle'>Rasio desain</text></svg>";
+    c.text =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='900' height='520'><rect width='900' height='520' "
+        "fill='#fff'/>" +
+        bars + "<text x='450' y='30' font-family='Arial' font-size='14' text-anchor='middle'>Rasio desain</text></svg>";
     return {h, t, c};
 }
 
@@ -77,7 +79,8 @@ TEST(ReportDocuments, SampleBuildingThroughTheWriterSlots) {
 import sys, docx
 d = docx.Document(sys.argv[1])
 print(len(d.tables), len(d.tables[0].rows), len(d.inline_shapes), d.core_properties.title)
-)", docx_path);
+)",
+                                   docx_path);
     EXPECT_EQ(word.out, "1 " + std::to_string(blocks[1].rows.size() + 1) + " 1 " + info.title + "\n");
 }
 
@@ -123,7 +126,8 @@ import sys, docx
 d = docx.Document(sys.argv[1])
 texts = [p.text for p in d.paragraphs]
 print(len(d.tables) > 0, len(d.inline_shapes) > 0, any(t.startswith('7. Desain Elemen Beton') for t in texts))
-)", docx);
+)",
+                                   docx);
     EXPECT_EQ(word.status, 0) << word.out;
     EXPECT_EQ(word.out, "True True True\n");
 }

@@ -24,9 +24,8 @@ TEST(ReportSave, SampleModelReportSavedAsHtmlParses) {
     fixture::Sandbox box;
     const fs::path out_dir = box.path() / "out";
     fs::create_directories(out_dir);
-    set_file_dialogs({{}, [&](const std::string& name, const std::string&) -> std::optional<fs::path> {
-                          return out_dir / name;
-                      }});
+    set_file_dialogs(
+        {{}, [&](const std::string& name, const std::string&) -> std::optional<fs::path> { return out_dir / name; }});
     App app = app_new({nullptr, std::nullopt, box.path(), 0});
     ASSERT_EQ(app.doc.project.info.name, "Contoh portal 3D");
     design_project(app.doc, app.results, app.ws, app.session);
@@ -47,10 +46,10 @@ TEST(ReportSave, SampleModelReportSavedAsHtmlParses) {
     ASSERT_FALSE(doc.h2.empty());
     EXPECT_EQ(doc.h2.back(), "Lampiran E. Rekapitulasi Volume Material");  // with design results
     EXPECT_EQ(doc.toc.size() + 1, doc.h2.size());
-    for (const char* h3 : {"4.1 Kasus beban", "4.4 Kombinasi pembebanan (SNI 1727:2020 §2.3, §2.4; SNI 1726:2019 §4.2.2, §7.4)",
-                           "6.1 Pemeriksaan keseimbangan", "6.3 Reaksi tumpuan (beban layan)",
-                           "6.4 Gambar deformasi dan diagram momen",
-                           "6.5 Gaya dalam maksimum per penampang (kombinasi desain)"}) {
+    for (const char* h3 :
+         {"4.1 Kasus beban", "4.4 Kombinasi pembebanan (SNI 1727:2020 §2.3, §2.4; SNI 1726:2019 §4.2.2, §7.4)",
+          "6.1 Pemeriksaan keseimbangan", "6.3 Reaksi tumpuan (beban layan)", "6.4 Gambar deformasi dan diagram momen",
+          "6.5 Gaya dalam maksimum per penampang (kombinasi desain)"}) {
         SCOPED_TRACE(h3);
         EXPECT_TRUE(std::find(doc.h3.begin(), doc.h3.end(), h3) != doc.h3.end());
     }
@@ -69,7 +68,8 @@ TEST(ReportSave, SampleModelReportSavedAsHtmlParses) {
         EXPECT_EQ(fixture::xmllint_errors(svgs[k]), "");
     }
     const auto notes = fixture::notification_texts(app);
-    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const std::string& n) { return n.starts_with("Tersimpan: "); }));
+    EXPECT_TRUE(
+        std::any_of(notes.begin(), notes.end(), [](const std::string& n) { return n.starts_with("Tersimpan: "); }));
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ TEST(SampleResults, MomentDiagramStripsReachFortyFivePoints) {
     const auto& r = s.out->analysis_results;
     std::size_t strips = 0;
     for (std::size_t f = 0; f < s.p.frames.size(); ++f)
-        if (s.scene.member_mask[f]) strips += std::min(r.stations[f].size(), fea::upper(r.sets[0]).member_forces[f].size()) - 1;
+        if (s.scene.member_mask[f])
+            strips += std::min(r.stations[f].size(), fea::upper(r.sets[0]).member_forces[f].size()) - 1;
     std::vector<paint::Polygon> polys;
     for (const auto& q : s.prims_of<paint::Polygon>())
         if (q.fill == paint::Rgba{70, 150, 255, 90} || q.fill == paint::Rgba{255, 90, 90, 90}) polys.push_back(q);
@@ -128,7 +129,7 @@ TEST(SampleResults, ContourCoversEveryMeshedShell) {
     ASSERT_FALSE(meshes.empty());
     std::size_t vertices = 0;
     for (std::size_t k = 0; k + 1 < meshes.size(); ++k) vertices += meshes[k].vertices.size();
-    EXPECT_EQ(vertices, 4 * shells);  // a 3D pane shows every element
+    EXPECT_EQ(vertices, 4 * shells);                // a 3D pane shows every element
     EXPECT_EQ(meshes.back().vertices.size(), 42u);  // the bar
     const auto texts = paint::texts(s.painter);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "My [kN·m/m]"), texts.end());
@@ -163,8 +164,8 @@ TEST(SampleResults, LoadsViewCountsUnloadedMembers) {
         EXPECT_EQ(s.scene.unloaded_members, unloaded);
         if (lc.self_weight != 0.0) EXPECT_EQ(unloaded, 0u);  // every member carries its own weight
         const auto texts = paint::texts(s.painter);
-        const std::string want = "Tanpa beban: " + std::to_string(unloaded) + " elemen, " +
-                                 std::to_string(s.scene.unloaded_areas) + " area";
+        const std::string want =
+            "Tanpa beban: " + std::to_string(unloaded) + " elemen, " + std::to_string(s.scene.unloaded_areas) + " area";
         EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end());
     }
 }

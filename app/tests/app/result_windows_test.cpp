@@ -31,8 +31,8 @@ TEST(ResultTables, JointCells) {
     fixture::Sandbox sandbox;  // display units back to kN and m afterwards
     const fea::ResultSet single =
         one_joint_set(fea::ResultKind::Signed, {0.0123, 5e-10, 0, 0.000123, 0, 0}, {0.0123, 5e-10, 0, 0.000123, 0, 0});
-    EXPECT_EQ(joint_cell(single, 0, 0, 0), "0.01");  // 0.0123 m in m
-    EXPECT_EQ(joint_cell(single, 0, 0, 1), "0.00");     // below 1e-9
+    EXPECT_EQ(joint_cell(single, 0, 0, 0), "0.01");      // 0.0123 m in m
+    EXPECT_EQ(joint_cell(single, 0, 0, 1), "0.00");      // below 1e-9
     EXPECT_EQ(joint_cell(single, 0, 0, 3), "0.000123");  // rotations with six decimals
     length_unit = 2;
     EXPECT_EQ(joint_table_headers(0)[1], "Ux (mm)");
@@ -44,7 +44,8 @@ TEST(ResultTables, JointCells) {
     EXPECT_EQ(joint_cell(envelope, 0, 0, 0), "12.30 / -4.56");
     EXPECT_EQ(joint_cell(envelope, 0, 0, 1), "0.00 / 0.00");
     EXPECT_EQ(joint_cell(envelope, 0, 0, 3), "0.50 / -0.25");  // rotations of a pair by the number rule
-    const fea::ResultSet spectral = one_joint_set(fea::ResultKind::Spectral, {12.3, 0, 0, 0, 0, 0}, {-12.3, 0, 0, 0, 0, 0});
+    const fea::ResultSet spectral =
+        one_joint_set(fea::ResultKind::Spectral, {12.3, 0, 0, 0, 0, 0}, {-12.3, 0, 0, 0, 0, 0});
     EXPECT_EQ(joint_cell(spectral, 0, 0, 0), "12.30 / -12.30");
 
     const fea::ResultSet big = one_joint_set(fea::ResultKind::Signed, {0, 0, 123456, 0, 0, 0}, {0, 0, 123456, 0, 0, 0});
@@ -59,7 +60,7 @@ TEST(ResultTables, ReactionRowsAndElementRow) {
     Project p = fixture::two_storey();  // joints 0 and 1 fixed
     p.joints[2].spring[2] = 0.0;        // a zero spring is no support
     p.joints[3].spring[0] = 5000.0;
-    p.joints[4].foundation = 0;         // a foundation alone is no support
+    p.joints[4].foundation = 0;  // a foundation alone is no support
     EXPECT_EQ(reaction_rows(p), (std::vector<std::size_t>{0, 1, 3}));
 
     fea::ResultSet s;
@@ -126,8 +127,9 @@ TEST(ResultTables, RunWideRows) {
     e.base_shear = 536.26;
     e.stories = {{3.5, 4000.04, 0.31234, 167.504}};
     force_unit = 3;  // the seismic tab keeps kN
-    EXPECT_EQ(elf_label('X', e), "Gempa statik ekivalen arah X: SDS 0.528, SD1 0.400, KDS D, Ta 0.500 s, T 0.600 s, "
-                                 "k 1.05, Cs 0.0660, W 8125.2 kN, V 536.3 kN");
+    EXPECT_EQ(elf_label('X', e),
+              "Gempa statik ekivalen arah X: SDS 0.528, SD1 0.400, KDS D, Ta 0.500 s, T 0.600 s, "
+              "k 1.05, Cs 0.0660, W 8125.2 kN, V 536.3 kN");
     EXPECT_EQ(elf_storey_rows(e)[0], (std::array<std::string, 4>{"3.50", "4000.0", "0.3123", "167.50"}));
     force_unit = 0;
 }

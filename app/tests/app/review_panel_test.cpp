@@ -46,10 +46,20 @@ TEST(ReviewSummary, RowsCountNotCheckedFailingAndLargestFiniteRatio) {
     };
     const Case cases[] = {
         // a NaN hides the failure behind "not checked"; m is the largest finite ratio
-        {"mixed", {0.25, k_review_nan, 1.3}, SummaryStatus::NotChecked, "1 belum diperiksa", k_not_checked_colour,
-         "maks 1.30", k_red},
-        {"all not checked", {k_review_nan, INFINITY}, SummaryStatus::NotChecked, "2 belum diperiksa",
-         k_not_checked_colour, "maks 0.00", k_dark_blue},
+        {"mixed",
+         {0.25, k_review_nan, 1.3},
+         SummaryStatus::NotChecked,
+         "1 belum diperiksa",
+         k_not_checked_colour,
+         "maks 1.30",
+         k_red},
+        {"all not checked",
+         {k_review_nan, INFINITY},
+         SummaryStatus::NotChecked,
+         "2 belum diperiksa",
+         k_not_checked_colour,
+         "maks 0.00",
+         k_dark_blue},
         {"exactly one passes", {1.0}, SummaryStatus::Pass, "1 lulus", k_pass_colour, "maks 1.00", k_orange},
         {"just above one fails", {0.5, 1.0001}, SummaryStatus::Fail, "1 gagal / 2", k_fail_colour, "maks 1.00", k_red},
     };
@@ -131,7 +141,12 @@ TEST(ReviewSummary, FixButtonCountsWhatTheFixCounts) {
         std::size_t count;
     };
     const Case cases[] = {
-        {"gusset", [](DesignResults& d) { d.connections.gussets.push_back({}); d.connections.gussets.back().ratio = 1.2; }, 1},
+        {"gusset",
+         [](DesignResults& d) {
+             d.connections.gussets.push_back({});
+             d.connections.gussets.back().ratio = 1.2;
+         },
+         1},
         {"diaphragm level",
          [](DesignResults& d) {
              d.diaphragm.emplace();
@@ -139,8 +154,18 @@ TEST(ReviewSummary, FixButtonCountsWhatTheFixCounts) {
              d.diaphragm->storeys.back().ratio = 1.3;
          },
          1},
-        {"coupling beam", [](DesignResults& d) { d.coupling_beams.push_back({}); d.coupling_beams.back().ratio = 1.1; }, 1},
-        {"designed shear tab", [](DesignResults& d) { d.connections.shear_tabs.push_back({}); d.connections.shear_tabs.back().ratio = 1.4; }, 1},
+        {"coupling beam",
+         [](DesignResults& d) {
+             d.coupling_beams.push_back({});
+             d.coupling_beams.back().ratio = 1.1;
+         },
+         1},
+        {"designed shear tab",
+         [](DesignResults& d) {
+             d.connections.shear_tabs.push_back({});
+             d.connections.shear_tabs.back().ratio = 1.4;
+         },
+         1},
         {"shear tab not designed",
          [](DesignResults& d) {
              d.connections.shear_tabs.push_back({});
@@ -168,9 +193,11 @@ TEST(ReviewSummary, NoAllPassOverAFailingChecklistRow) {
     app.results.seismic_checklist = {review_check(ComplianceVerdict::Pass)};
     ComplianceItem drift = review_check(ComplianceVerdict::Fail);
     drift.group = k_group_seismic;
-    app.results.checklist_memo =
-        Results::ChecklistMemo{app.doc.project_revision, app.results.results_generation, true, true,
-                               {review_check(ComplianceVerdict::Pass), drift}};
+    app.results.checklist_memo = Results::ChecklistMemo{app.doc.project_revision,
+                                                        app.results.results_generation,
+                                                        true,
+                                                        true,
+                                                        {review_check(ComplianceVerdict::Pass), drift}};
     EXPECT_EQ(global_verdict_line(app.results.seismic_checklist).colour, k_global_pass_colour);  // the notices alone
     EXPECT_EQ(review_verdict_line(app.doc, app.results).colour, k_global_fail_colour);
     const RunVerdict v = results_verdict(app.doc, app.results);
@@ -215,8 +242,8 @@ TEST(ReviewSummary, RunOutcomeNamesTheFailingGlobalChecks) {
     EXPECT_EQ(with_global_failures("Desain: semua lulus", failing_global_checks(passing)), "Desain: semua lulus");
 
     const std::vector<ComplianceItem> failing = {
-        row("§7.8.6, Tabel 20", V::Fail), row("§7.8.6, Tabel 20", V::Fail), row("§7.8.7", V::Fail),
-        row("Tabel 14 (5a/5b)", V::Fail), row("§7.3.3.1", V::Fail), row("§7.8.6, Tabel 20", V::Pass),
+        row("§7.8.6, Tabel 20", V::Fail),     row("§7.8.6, Tabel 20", V::Fail), row("§7.8.7", V::Fail),
+        row("Tabel 14 (5a/5b)", V::Fail),     row("§7.3.3.1", V::Fail),         row("§7.8.6, Tabel 20", V::Pass),
         row("§2.3.1", V::Fail, k_group_loads)};
     const GlobalFailures g = failing_global_checks(failing);
     EXPECT_EQ(g.drift, 2u);
@@ -286,17 +313,28 @@ TEST(ReviewGlobalCard, VerdictLineIsGreenOnlyWhenNothingNeedsAttention) {
         bool strong;
     };
     const Case cases[] = {
-        {"three failing", {V::Fail, V::Pass, V::Fail, V::Fail}, "3 pemeriksaan global gagal", k_global_fail_colour, true},
+        {"three failing",
+         {V::Fail, V::Pass, V::Fail, V::Fail},
+         "3 pemeriksaan global gagal",
+         k_global_fail_colour,
+         true},
         // an item needing action is not a pass: amber, with the two counts
         {"action and pass",
          {V::ActionNeeded, V::Pass},
          "Tidak ada pemeriksaan global yang gagal, tetapi 1 butir perlu tindakan dan 0 butir perlu verifikasi manual",
          k_global_review_colour,
          false},
-        {"manual checks", {V::ManualCheck, V::ManualCheck}, "Tidak ada pemeriksaan global yang gagal, tetapi 0 butir "
-         "perlu tindakan dan 2 butir", k_global_review_colour, false},
-        {"pass, info, not applicable", {V::Pass, V::Info, V::NotApplicable}, "Semua pemeriksaan global lulus",
-         k_global_pass_colour, false},
+        {"manual checks",
+         {V::ManualCheck, V::ManualCheck},
+         "Tidak ada pemeriksaan global yang gagal, tetapi 0 butir "
+         "perlu tindakan dan 2 butir",
+         k_global_review_colour,
+         false},
+        {"pass, info, not applicable",
+         {V::Pass, V::Info, V::NotApplicable},
+         "Semua pemeriksaan global lulus",
+         k_global_pass_colour,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,11 +373,11 @@ TEST(ReviewDiagram, GeometryOfTheAxisStationsAndAmplitude) {
     EXPECT_EQ(up.axis[1], (paint::Pt{196, 28}));
     ASSERT_EQ(up.max_line.size(), 3u);
     EXPECT_FLOAT_EQ(up.max_line[1].x, 100.0f);
-    EXPECT_FLOAT_EQ(up.max_line[1].y, 4.0f);    // +A above the axis for N, V2, M2
-    EXPECT_FLOAT_EQ(up.min_line[1].y, 52.0f);   // −A below
-    EXPECT_FLOAT_EQ(up.max_line[2].y, 40.0f);   // −A/2: 28 + 12
+    EXPECT_FLOAT_EQ(up.max_line[1].y, 4.0f);   // +A above the axis for N, V2, M2
+    EXPECT_FLOAT_EQ(up.min_line[1].y, 52.0f);  // −A below
+    EXPECT_FLOAT_EQ(up.max_line[2].y, 40.0f);  // −A/2: 28 + 12
     const ForceDiagram m3 = force_diagram(r, st, mx, mn, true);
-    EXPECT_FLOAT_EQ(m3.max_line[1].y, 52.0f);   // positive M3 below the axis
+    EXPECT_FLOAT_EQ(m3.max_line[1].y, 52.0f);  // positive M3 below the axis
     // all zero: A = 1e-12, every point on the axis
     const std::vector<double> zero(3, 0.0);
     for (const paint::Pt& p : force_diagram(r, st, zero, zero, false).max_line) EXPECT_FLOAT_EQ(p.y, 28.0f);
@@ -534,7 +572,8 @@ TEST(ReviewTables, ButtonsOpenTheirWindows) {
     }
     press_result_table_button(app.doc, app.results, app.ws, app.win, app.session, 6);
     EXPECT_TRUE(app.win.max_forces.open);
-    press_result_table_button(app.doc, app.results, app.ws, app.win, app.session, 7);  // the analysis is refused: no design, no window
+    press_result_table_button(app.doc, app.results, app.ws, app.win, app.session,
+                              7);  // the analysis is refused: no design, no window
     EXPECT_FALSE(app.results.design);
     EXPECT_FALSE(app.win.design_results.open);
     EXPECT_EQ(result_table_buttons().size(), 8u);

@@ -68,7 +68,8 @@ Seen seen(const App& a) {
 
 App fresh(WorkflowTab tab) {
     App app = app_with(two_storey());
-    app.doc.project.cases.at(0).frame_loads.push_back({4, fea::DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 10.0, 10.0}});
+    app.doc.project.cases.at(0).frame_loads.push_back(
+        {4, fea::DistributedLoad{LoadDir::Gravity, 0.0, 0.0, 10.0, 10.0}});
     for (auto& v : app.ws.views) v.fit_pending = false;
     app.ws.workflow_tab = tab;
     validate_model(app);  // so that the rows enabled by a clean validation run
@@ -151,8 +152,9 @@ TEST(Ribbons, NoDrawnWindowSaysItIsNotInThisVersion) {
 // raising a window that no body draws may say so.
 TEST(Ribbons, NoRowOfABuiltPartSaysItIsNotInThisVersion) {
     Sandbox sb;
-    set_file_dialogs({[](const std::vector<std::string>&) -> std::optional<std::filesystem::path> { return std::nullopt; },
-                      [](const std::string&, const std::string&) -> std::optional<std::filesystem::path> { return std::nullopt; }});
+    set_file_dialogs(
+        {[](const std::vector<std::string>&) -> std::optional<std::filesystem::path> { return std::nullopt; },
+         [](const std::string&, const std::string&) -> std::optional<std::filesystem::path> { return std::nullopt; }});
     const auto says_missing = [](const App& a) {
         for (const Notification& n : a.session.notifications)
             if (n.text.find("belum tersedia") != std::string::npos) return true;
@@ -246,20 +248,30 @@ TEST(Ribbons, ReviewButtonsShowTheColouringOnScreen) {
     };
     const Case cases[] = {
         {"Ratio after Deflection", {"Deflection", "Ratio"}, {{"Ratio", true}, {"Deflection", false}}, nullptr},
-        {"Deflection after Ratio: colours on, look off", {"Ratio", "Deflection"},
-         {{"Ratio", false}, {"Deflection", true}}, [](const App& a) { EXPECT_TRUE(a.ws.ratio_colours); }},
+        {"Deflection after Ratio: colours on, look off",
+         {"Ratio", "Deflection"},
+         {{"Ratio", false}, {"Deflection", true}},
+         [](const App& a) { EXPECT_TRUE(a.ws.ratio_colours); }},
         {"Status in the Moment view", {"Status", "Moment"}, {{"Status", true}, {"Moment", true}}, nullptr},
         {"Status not in the Deflection view", {"Status", "Deflection"}, {{"Status", false}}, nullptr},
-        {"Section twice: no click tool, section colours", {"Section", "Section"}, {{"Section", false}},
+        {"Section twice: no click tool, section colours",
+         {"Section", "Section"},
+         {{"Section", false}},
          [](const App& a) {
              EXPECT_FALSE(a.ws.click_tool);
              EXPECT_EQ(a.ws.color_mode, ColorMode::Section);
          }},
-        {"Grade disarms Fixity", {"Fixity", "Grade"}, {{"Fixity", false}, {"Grade", true}},
+        {"Grade disarms Fixity",
+         {"Fixity", "Grade"},
+         {{"Fixity", false}, {"Grade", true}},
          [](const App& a) { EXPECT_FALSE(a.ws.click_tool); }},
-        {"Copy props forgets its source", {"Copy props"}, {{"Copy props", true}},
+        {"Copy props forgets its source",
+         {"Copy props"},
+         {{"Copy props", true}},
          [](const App& a) { EXPECT_FALSE(a.ws.copy_source); }},
-        {"Contour on then off", {"Contour", "Contour"}, {{"Contour", false}},
+        {"Contour on then off",
+         {"Contour", "Contour"},
+         {{"Contour", false}},
          [](const App& a) { EXPECT_FALSE(a.ws.result_display.contour); }},
     };
     for (const Case& c : cases) {
@@ -267,7 +279,8 @@ TEST(Ribbons, ReviewButtonsShowTheColouringOnScreen) {
         App app = app_with(two_storey());
         app.ws.copy_source = 1;
         for (const char* click : c.clicks) run_command(app, by_label(WorkflowTab::Review, click));
-        for (const auto& [label, on] : c.active) EXPECT_EQ(command_active(app, by_label(WorkflowTab::Review, label)), on) << label;
+        for (const auto& [label, on] : c.active)
+            EXPECT_EQ(command_active(app, by_label(WorkflowTab::Review, label)), on) << label;
         if (c.check) c.check(app);
     }
     App app = app_with(two_storey());

@@ -70,7 +70,8 @@ TEST(RoofUi, ReactionCellsAndUpliftLine) {
 // 0.15 / cos 15° + 0.18 = 0.335 kN/m².
 TEST(RoofUi, ManualResultLineAtTheStartValues) {
     App app;
-    EXPECT_EQ("Hasil" + manual_roof_result_line(app.win.roof), "Hasil: qD = 0.335 kN/m² (per proyeksi datar) · Lr = 0.960 kN/m²");
+    EXPECT_EQ("Hasil" + manual_roof_result_line(app.win.roof),
+              "Hasil: qD = 0.335 kN/m² (per proyeksi datar) · Lr = 0.960 kN/m²");
 }
 
 TEST(RoofUi, PreviewIsMadeAgainOnlyWhenItsKeyMoves) {
@@ -80,7 +81,8 @@ TEST(RoofUi, PreviewIsMadeAgainOnlyWhenItsKeyMoves) {
     app.win.roof.roof_preview->result.rise = -1.0;  // marks the kept result
     EXPECT_EQ(roof_window_preview(app.doc, app.win, app.session).rise, -1.0);
     app.win.roof.roof_form.slope_deg = 35.0;  // a new definition
-    EXPECT_EQ(roof_window_preview(app.doc, app.win, app.session).rise, generate_roof(app.doc.project, app.win.roof.roof_form).rise);
+    EXPECT_EQ(roof_window_preview(app.doc, app.win, app.session).rise,
+              generate_roof(app.doc.project, app.win.roof.roof_form).rise);
     app.win.roof.roof_preview->result.rise = -1.0;
     app.doc.project.joints[5].pos.z = 8.5;  // a model edit moves the fingerprint
     ++app.doc.project_revision;

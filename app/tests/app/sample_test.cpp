@@ -1,17 +1,17 @@
 // The start-up sample building analysed end to end: the run succeeds, and its equivalent lateral
 // force, base reactions and scaled response spectrum agree with a hand calculation of SNI 1726.
 
+#include "analysis/build.hpp"
 #include "app/app.hpp"
 #include "app/menus.hpp"
 #include "app/review_panel.hpp"
 #include "design/rccolumn.hpp"
-#include "analysis/build.hpp"
 #include "project/doc.hpp"
 #include "wizard/wizard.hpp"
 
+#include "app/frame_update.hpp"
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/run_building.hpp"
-#include "app/frame_update.hpp"
 #include "io/project_io.hpp"
 
 #include <gtest/gtest.h>
@@ -30,10 +30,10 @@ namespace {
 
 // Member sizes of the generated building, m.
 struct Sizes {
-    double column = 0.0;    // square column side
-    double beam_b = 0.0;    // floor beam width
-    double beam_h = 0.0;    // floor beam depth
-    double slab_t = 0.0;    // slab thickness
+    double column = 0.0;  // square column side
+    double beam_b = 0.0;  // floor beam width
+    double beam_h = 0.0;  // floor beam depth
+    double slab_t = 0.0;  // slab thickness
 };
 
 shape::Rect rect_of(const Project& p, std::size_t frame) {
@@ -219,7 +219,9 @@ double hand_phi_mn(double depth, double width, const std::vector<double>& ys, do
 // The sample designs end to end; one beam zone and one column are checked by hand.
 TEST(Sample, DesignsEveryMemberEndToEnd) {
     Project p = new_project();
-    ASSERT_TRUE(generate_from_wizard(StructureKind::ConcreteBuilding, wizard_defaults_of(StructureKind::ConcreteBuilding), p).ok());
+    ASSERT_TRUE(
+        generate_from_wizard(StructureKind::ConcreteBuilding, wizard_defaults_of(StructureKind::ConcreteBuilding), p)
+            .ok());
     const auto out = run_analysis(p);
     ASSERT_TRUE(out.ok()) << out.error();
     const auto sets = design_combo_results(p.combos, *out);
@@ -230,8 +232,8 @@ TEST(Sample, DesignsEveryMemberEndToEnd) {
     EXPECT_FALSE(full.beams.empty());
     EXPECT_FALSE(full.columns.empty());
     // one footing under every vertically held joint, each sized for its column's load
-    const std::size_t held = std::size_t(std::count_if(p.joints.begin(), p.joints.end(),
-                                                       [](const PJoint& j) { return j.restraint[2]; }));
+    const std::size_t held =
+        std::size_t(std::count_if(p.joints.begin(), p.joints.end(), [](const PJoint& j) { return j.restraint[2]; }));
     ASSERT_EQ(full.foundations.size(), held);
     for (const FoundationDesign& f : full.foundations) {
         EXPECT_TRUE(std::isfinite(f.ratio)) << "joint " << f.joint;
@@ -267,7 +269,8 @@ TEST(Sample, DesignsEveryMemberEndToEnd) {
         const double tth = 0.75 * 0.083 * std::sqrt(fc) * std::pow(b.b * b.h, 2) / (2 * (b.b + b.h)) / 1e6;
         if (tu > tth || b.b >= 3 * b.h) continue;
         const double c = std::max(std::min(s.rebar.cover, 100.0), pr.cover_beam);
-        const double hand = hand_beam_zone(b.b, b.h, c, pr.d_stirrup, 19, fc, pr.fy_main, pr.fy_stirrup, mu_neg, mu_pos, vu);
+        const double hand =
+            hand_beam_zone(b.b, b.h, c, pr.d_stirrup, 19, fc, pr.fy_main, pr.fy_stirrup, mu_neg, mu_pos, vu);
         EXPECT_NEAR(b.zones[0].ratio, hand, 1e-9 * std::max(hand, 1.0)) << "beam frame " << b.frame;
         EXPECT_GT(mu_neg + mu_pos, 0.0);
         beam_checked = true;
@@ -330,15 +333,16 @@ TEST(Sample, F5AnalysesAndDesignsThroughTheApplication) {
     ASSERT_TRUE(app.results.design);
     const DesignResults& d = *app.results.design;
     ASSERT_EQ(d.ratios.size(), app.doc.project.frames.size());
-    for (std::size_t f = 0; f < app.doc.project.frames.size(); ++f) EXPECT_TRUE(std::isfinite(d.ratios[f])) << "frame " << f;
+    for (std::size_t f = 0; f < app.doc.project.frames.size(); ++f)
+        EXPECT_TRUE(std::isfinite(d.ratios[f])) << "frame " << f;
     // the design run's own steps over the beam-and-slab sample: beams frame into every column
     // joint (no punching), no walls (no coupling beams), no springs (no raft)
     EXPECT_TRUE(d.punching.empty());
     EXPECT_TRUE(d.coupling_beams.empty());
     EXPECT_FALSE(d.raft);
     // the member design for the same sets is where the run starts
-    const DesignResults members =
-        design_members(app.doc.project, *app.results.analysis, design_combo_results(app.doc.project.combos, *app.results.analysis));
+    const DesignResults members = design_members(app.doc.project, *app.results.analysis,
+                                                 design_combo_results(app.doc.project.combos, *app.results.analysis));
     for (const DeepBeamCheck& r : d.deep_beams) EXPECT_GE(d.ratios[r.frame], members.ratios[r.frame]);
     // the sample is analysed for seismic loads: its system row is kept as a notice
     ASSERT_TRUE(app.doc.project.seismic.enabled);
@@ -377,7 +381,8 @@ TEST(SampleModels, BenchBuildingOpensAndRunsThroughTheProgram) {
         ASSERT_TRUE(text) << text.error();
         std::ofstream(file, std::ios::binary) << *text;
     }
-    set_file_dialogs({[&](const std::vector<std::string>&) -> std::optional<std::filesystem::path> { return file; }, {}});
+    set_file_dialogs(
+        {[&](const std::vector<std::string>&) -> std::optional<std::filesystem::path> { return file; }, {}});
     App app = app_with(new_project());
     const auto open = std::find_if(file_menu_entries().begin(), file_menu_entries().end(),
                                    [](const MenuEntry& e) { return std::string(e.label_en) == "Open (Ctrl+O)"; });
@@ -388,8 +393,7 @@ TEST(SampleModels, BenchBuildingOpensAndRunsThroughTheProgram) {
     EXPECT_EQ(app.doc.file_path, "gedung20.tvq");
     handle_shortcuts(app, KeyInput{{Key::F5}, false, {}});
     ASSERT_TRUE(app.results.validation.has_value());
-    for (const ModelIssue& i : app.results.validation->issues)
-        EXPECT_NE(i.severity, IssueSeverity::Error) << i.message;
+    for (const ModelIssue& i : app.results.validation->issues) EXPECT_NE(i.severity, IssueSeverity::Error) << i.message;
     ASSERT_TRUE(app.results.analysis.has_value()) << app.results.last_error.value_or("");
     ASSERT_TRUE(app.results.design.has_value());
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);

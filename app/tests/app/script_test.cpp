@@ -1,19 +1,19 @@
 #include "app/script.hpp"
 
-#include "project/doc.hpp"
 #include "app/frame_update.hpp"
 #include "app/ribbons.hpp"
+#include "project/doc.hpp"
 
 #include "fixtures/app_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace tavik;
@@ -34,7 +34,9 @@ TEST(Script, ParsesCommandsAndArguments) {
         const char* text;
         std::vector<ScriptCommand> expect;
     };
-    const auto cmd = [](std::string w, std::vector<std::string> a = {}) { return ScriptCommand{std::move(w), std::move(a)}; };
+    const auto cmd = [](std::string w, std::vector<std::string> a = {}) {
+        return ScriptCommand{std::move(w), std::move(a)};
+    };
     const Case cases[] = {
         {"ack", {cmd("ack")}},
         {"units:2:1", {cmd("units", {"2", "1"})}},
@@ -62,11 +64,11 @@ TEST(Script, NumberReaders) {
         const char* text;
         std::optional<std::uint64_t> v;
     };
-    for (const Whole& c : {Whole{"5", 5}, Whole{"+5", 5}, Whole{"007", 7}, Whole{"-1", std::nullopt},
-                           Whole{" 1", std::nullopt}, Whole{"1 ", std::nullopt}, Whole{"+", std::nullopt},
-                           Whole{"", std::nullopt}, Whole{"1.0", std::nullopt}, Whole{"++1", std::nullopt},
-                           Whole{"18446744073709551615", 18446744073709551615ull},
-                           Whole{"18446744073709551616", std::nullopt}}) {
+    for (const Whole& c :
+         {Whole{"5", 5}, Whole{"+5", 5}, Whole{"007", 7}, Whole{"-1", std::nullopt}, Whole{" 1", std::nullopt},
+          Whole{"1 ", std::nullopt}, Whole{"+", std::nullopt}, Whole{"", std::nullopt}, Whole{"1.0", std::nullopt},
+          Whole{"++1", std::nullopt}, Whole{"18446744073709551615", 18446744073709551615ull},
+          Whole{"18446744073709551616", std::nullopt}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(script_whole(c.text), c.v);
     }
@@ -155,8 +157,12 @@ TEST(Script, WindowWordsAndUnknownWords) {
         {"wizard", [](const App& a) { return a.win.wizard.open; }},
         {"auxgrid", [](const App& a) { return a.win.aux_grid.open; }},
         {"materials:timber", [](const App& a) { return a.win.define.define_page == DefinePage::Materials; }},
-        {"define:2", [](const App& a) { return a.win.define.define_page == DefinePage::Sections && a.win.define.define_row == 2u; }},
-        {"define:x", [](const App& a) { return a.win.define.define_page == DefinePage::Sections && !a.win.define.define_row; }},
+        {"define:2",
+         [](const App& a) {
+             return a.win.define.define_page == DefinePage::Sections && a.win.define.define_row == 2u;
+         }},
+        {"define:x",
+         [](const App& a) { return a.win.define.define_page == DefinePage::Sections && !a.win.define.define_row; }},
         {"seismicdlg", [](const App& a) { return a.win.seismic.open; }},
         {"gridedit", [](const App& a) { return a.win.grid.open; }},
         {"select", [](const App& a) { return a.win.criteria.open; }},
@@ -164,8 +170,17 @@ TEST(Script, WindowWordsAndUnknownWords) {
         {"detail:3", [](const App& a) { return a.win.detailing.open && a.win.detailing.detailing_entry == 3; }},
         {"tab:2", [](const App& a) { return a.win.design_results.design_tab == 2; }},
         {"loadvals", [](const App& a) { return a.ws.view_mode == ViewMode::Loads && a.ws.load_display.values; }},
-        {"pick:2:7", [](const App& a) { return a.win.design_results.pick_request && a.win.design_results.pick_request->kind == DesignPickKind::Slab && a.win.design_results.pick_request->index == 7; }},
-        {"pick:300:7", [](const App& a) { return a.win.design_results.pick_request && a.win.design_results.pick_request->kind == DesignPickKind::Beam; }},
+        {"pick:2:7",
+         [](const App& a) {
+             return a.win.design_results.pick_request &&
+                    a.win.design_results.pick_request->kind == DesignPickKind::Slab &&
+                    a.win.design_results.pick_request->index == 7;
+         }},
+        {"pick:300:7",
+         [](const App& a) {
+             return a.win.design_results.pick_request &&
+                    a.win.design_results.pick_request->kind == DesignPickKind::Beam;
+         }},
         {"mode:1", [](const App& a) { return a.ws.workflow_tab == WorkflowTab::Loads; }},
         {"mode:9", [](const App& a) { return a.ws.workflow_tab == WorkflowTab::Report; }},
     };
@@ -201,7 +216,7 @@ TEST(Script, SelectionWordsAreRangeChecked) {
     EXPECT_FALSE(app.win.detail.member_detail);
     EXPECT_FALSE(app.win.diagram_member);
     EXPECT_FALSE(app.session.message);  // no analysis was started for an index outside the list
-    app = run("sheet:0");  // no drawing sheets yet
+    app = run("sheet:0");               // no drawing sheets yet
     EXPECT_FALSE(app.ws.sheets_view);
 }
 
@@ -258,9 +273,11 @@ TEST(Script, ColourWords) {
         ColorMode mode;
         bool ratio, pass_fail;
     };
-    for (const Case& c : {Case{"color:0", ColorMode::Default, false, false}, Case{"color:1", ColorMode::MaterialType, false, false},
-                          Case{"color:3", ColorMode::Section, false, false}, Case{"color:8", ColorMode::DesignRatio, true, false},
-                          Case{"color:99", ColorMode::DesignRatio, true, false}, Case{"color:7", ColorMode::DesignStatus, false, true}}) {
+    for (const Case& c :
+         {Case{"color:0", ColorMode::Default, false, false}, Case{"color:1", ColorMode::MaterialType, false, false},
+          Case{"color:3", ColorMode::Section, false, false}, Case{"color:8", ColorMode::DesignRatio, true, false},
+          Case{"color:99", ColorMode::DesignRatio, true, false},
+          Case{"color:7", ColorMode::DesignStatus, false, true}}) {
         SCOPED_TRACE(c.text);
         App app = app_with(two_storey());
         app.ws.display.solid_view = false;
@@ -271,7 +288,8 @@ TEST(Script, ColourWords) {
         // colour 7 turns the extruded frames on; from 7 up the design's outcome does too
         EXPECT_EQ(app.ws.display.solid_view, c.mode >= ColorMode::DesignStatus);
         // 7 and above run the analysis and design first when there are no design results.
-        EXPECT_EQ(app.session.message.has_value() || app.results.analysis.has_value(), c.mode >= ColorMode::DesignStatus);
+        EXPECT_EQ(app.session.message.has_value() || app.results.analysis.has_value(),
+                  c.mode >= ColorMode::DesignStatus);
         EXPECT_FALSE(app.win.design_results.open);
     }
     bool themed_dark = true;
@@ -307,7 +325,7 @@ TEST(Script, AnalysisWords) {
     EXPECT_EQ(app.ws.workflow_tab, WorkflowTab::Review);
     EXPECT_GT(count_issues(app.results.validation->issues).errors, 0u);
     EXPECT_FALSE(app.session.message);  // a model with errors is not analysed
-    app = run("mode:2");  // entering VALIDATION validates a model never validated
+    app = run("mode:2");                // entering VALIDATION validates a model never validated
     EXPECT_TRUE(app.results.validation);
 
     // "cut": analysis and design first, then the plane from the arguments

@@ -105,21 +105,77 @@ TEST(Criteria, MatchesByTheFilterTable) {
     const Case cases[] = {
         {"reset: every frame, nothing else", criteria(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, {}},
         {"section with areas and joints ticked: they stay out",
-         with([](SelectCriteria& c) { c.section = 1; c.areas = c.joints = true; }), {6, 7, 8, 9}, {}, {}},
+         with([](SelectCriteria& c) {
+             c.section = 1;
+             c.areas = c.joints = true;
+         }),
+         {6, 7, 8, 9},
+         {},
+         {}},
         {"material: areas match whatever their slab",
-         with([](SelectCriteria& c) { c.material = 0; c.areas = true; }), {0, 1, 2, 3, 4, 5}, {0, 1}, {}},
+         with([](SelectCriteria& c) {
+             c.material = 0;
+             c.areas = true;
+         }),
+         {0, 1, 2, 3, 4, 5},
+         {0, 1},
+         {}},
         {"level 1 (4 m): ground columns by their top, beams at 4 m, both areas",
-         with([](SelectCriteria& c) { c.level = 1; c.areas = true; }), {0, 1, 2, 6, 7}, {0, 1}, {}},
-        {"level 0 with joints: the supports", with([](SelectCriteria& c) { c.level = 0; c.frames = false; c.joints = true; }),
-         {}, {}, {0, 1, 2}},
-        {"stale level matches nothing", with([](SelectCriteria& c) { c.level = 9; c.areas = c.joints = true; }), {}, {}, {}},
+         with([](SelectCriteria& c) {
+             c.level = 1;
+             c.areas = true;
+         }),
+         {0, 1, 2, 6, 7},
+         {0, 1},
+         {}},
+        {"level 0 with joints: the supports",
+         with([](SelectCriteria& c) {
+             c.level = 0;
+             c.frames = false;
+             c.joints = true;
+         }),
+         {},
+         {},
+         {0, 1, 2}},
+        {"stale level matches nothing",
+         with([](SelectCriteria& c) {
+             c.level = 9;
+             c.areas = c.joints = true;
+         }),
+         {},
+         {},
+         {}},
         {"every kind unticked", with([](SelectCriteria& c) { c.frames = false; }), {}, {}, {}},
         {"category column", criteria(1), {0, 1, 2, 3, 4, 5}, {}, {}},
-        {"category with areas ticked leaves areas out", with([](SelectCriteria& c) { c.role = 2; c.areas = true; }),
-         {6, 7, 8, 9}, {}, {}},
-        {"group A", with([](SelectCriteria& c) { c.group = 0; c.joints = true; }), {0, 1}, {}, {}},
-        {"group B's joint", with([](SelectCriteria& c) { c.group = 1; c.joints = true; }), {}, {}, {4}},
-        {"group past the list is ignored", with([](SelectCriteria& c) { c.group = 7; }), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, {}},
+        {"category with areas ticked leaves areas out",
+         with([](SelectCriteria& c) {
+             c.role = 2;
+             c.areas = true;
+         }),
+         {6, 7, 8, 9},
+         {},
+         {}},
+        {"group A",
+         with([](SelectCriteria& c) {
+             c.group = 0;
+             c.joints = true;
+         }),
+         {0, 1},
+         {},
+         {}},
+        {"group B's joint",
+         with([](SelectCriteria& c) {
+             c.group = 1;
+             c.joints = true;
+         }),
+         {},
+         {},
+         {4}},
+        {"group past the list is ignored",
+         with([](SelectCriteria& c) { c.group = 7; }),
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {},
+         {}},
         {"section past the list matches no frame", with([](SelectCriteria& c) { c.section = 5; }), {}, {}, {}},
         {"material past the list matches no frame", with([](SelectCriteria& c) { c.material = 5; }), {}, {}, {}},
     };
@@ -202,7 +258,8 @@ TEST(Criteria, WindowTexts) {
     CriteriaMatches m;
     m.frames = {1, 2, 3};
     EXPECT_EQ(criteria_count_line(m), "Cocok: 3 elemen, 0 area, 0 joint");
-    EXPECT_EQ(criteria_note(), "Semua kriteria yang diatur berlaku bersamaan (AND). Biarkan \"Semua\" bila tidak dipakai.");
+    EXPECT_EQ(criteria_note(),
+              "Semua kriteria yang diatur berlaku bersamaan (AND). Biarkan \"Semua\" bila tidak dipakai.");
     set_english(true);
     EXPECT_EQ(criteria_count_line(m), "Matches: 3 members, 0 areas, 0 joint");
     EXPECT_EQ(criteria_note(), "All set criteria apply together (AND). Leave \"Any\" when unused.");
@@ -268,7 +325,7 @@ TEST(MemberKinds, CountsAndRows) {
     frame(p, 3, 2);  // column
     frame(p, 1, 3);  // truss
     p.frames[3].truss = true;
-    frame(p, 0, 2);  // brace (45°)
+    frame(p, 0, 2);                  // brace (45°)
     p.joints[3].spring[2] = 5000.0;  // a spring alone is a support
     area(p, {0, 1, 2});
     p.areas[0].kind = AreaKind::Roof;
@@ -380,12 +437,8 @@ TEST(Groups, TrimsUnicodeWhiteSpace) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"  a b ", "a b"},
-        {"\t\n a\r", "a"},
-        {"\u3000\u00A0name\u2009\u202F", "name"},
-        {"\u2003", ""},
-        {"é\u00A0", "é"},
-        {"x\xC2", "x\xC2"},  // a cut sequence is kept as it is
+        {"  a b ", "a b"}, {"\t\n a\r", "a"}, {"\u3000\u00A0name\u2009\u202F", "name"},
+        {"\u2003", ""},    {"é\u00A0", "é"},  {"x\xC2", "x\xC2"},  // a cut sequence is kept as it is
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -401,7 +454,7 @@ TEST(Groups, DeleteComesBackWithOneUndo) {
     ASSERT_TRUE(delete_group(app.doc, app.ws, app.win, 1));
     ASSERT_EQ(app.doc.project.groups.size(), 2u);
     EXPECT_EQ(app.doc.project.groups[1].name, "C");  // the third moved up
-    EXPECT_TRUE(app.results.analysis.has_value());         // results kept
+    EXPECT_TRUE(app.results.analysis.has_value());   // results kept
     EXPECT_FALSE(delete_group(app.doc, app.ws, app.win, 5));
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     undo(app);
@@ -441,10 +494,9 @@ TEST(LeftPanel, SectionTitlesPerTab) {
     app.ws.load_display.active_case = 7;  // past the list: the last case is shown
     app.doc.project.cases[3].joint_loads.push_back({});
     app.ws.workflow_tab = WorkflowTab::Model;
-    EXPECT_EQ(titles(panel_items(app)),
-              (std::vector<std::string>{"▾ Proyek", "Level konstruksi (3)", "Grid  (3 × 1)", "Proyek",
-                                        "Pengaturan gambar", "Tabel joint   (11)", "Tabel elemen   (10)",
-                                        "Tabel area   (2)"}));
+    EXPECT_EQ(titles(panel_items(app)), (std::vector<std::string>{"▾ Proyek", "Level konstruksi (3)", "Grid  (3 × 1)",
+                                                                  "Proyek", "Pengaturan gambar", "Tabel joint   (11)",
+                                                                  "Tabel elemen   (10)", "Tabel area   (2)"}));
     app.doc.project.info.name = "Gedung A";
     EXPECT_EQ(panel_items(app)[0].text, "▾ Gedung A");
     app.ws.workflow_tab = WorkflowTab::Loads;
@@ -487,13 +539,25 @@ TEST(LeftPanel, Requests) {
     app.ws.selection.joints = {1};
     app.ws.selection.areas = {0};
     app.ws.selection.frames = {2, 3};
-    { PanelRequests r; r.select_member = 7; handle_panel_requests(app, r); }
+    {
+        PanelRequests r;
+        r.select_member = 7;
+        handle_panel_requests(app, r);
+    }
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({7}));
     EXPECT_EQ(app.ws.selection.joints, std::set<std::size_t>({1}));
     EXPECT_EQ(app.ws.selection.areas, std::set<std::size_t>({0}));
-    { PanelRequests r; r.select_member = 70; handle_panel_requests(app, r); }  // past the list: nothing
+    {
+        PanelRequests r;
+        r.select_member = 70;
+        handle_panel_requests(app, r);
+    }  // past the list: nothing
     EXPECT_EQ(app.ws.selection.frames, std::set<std::size_t>({7}));
-    { PanelRequests r; r.loads_changed = true; handle_panel_requests(app, r); }
+    {
+        PanelRequests r;
+        r.loads_changed = true;
+        handle_panel_requests(app, r);
+    }
     EXPECT_FALSE(app.results.analysis.has_value());
     EXPECT_EQ(app.ws.view_mode, ViewMode::Model);
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
@@ -528,11 +592,18 @@ TEST(LeftPanel, DeleteCase) {
     App app = app_with(frame_2x2());
     add_case(app.doc.project, "LL", CaseKind::Live);  // two cases named LL
     PCombo c;
-    c.terms = {{combo_term::Case{"LL"}, 1.6}, {combo_term::Combo{"EQ"}, 1.0}, {combo_term::Spectral{"EQ"}, 1.0},
-               {combo_term::Case{"EQ"}, 1.0}, {combo_term::Case{"DL"}, 1.2}};
+    c.terms = {{combo_term::Case{"LL"}, 1.6},
+               {combo_term::Combo{"EQ"}, 1.0},
+               {combo_term::Spectral{"EQ"}, 1.0},
+               {combo_term::Case{"EQ"}, 1.0},
+               {combo_term::Case{"DL"}, 1.2}};
     app.doc.project.combos.push_back(c);
     app.results.analysis = AnalysisOutput{};
-    { PanelRequests r; r.delete_case = 1; handle_panel_requests(app, r); }  // one LL remains
+    {
+        PanelRequests r;
+        r.delete_case = 1;
+        handle_panel_requests(app, r);
+    }  // one LL remains
     EXPECT_EQ(app.doc.project.combos[0].terms.size(), 5u);
     EXPECT_FALSE(app.results.analysis.has_value());
     ASSERT_TRUE(delete_case(app, 1));  // EQ: its Case term goes, the Combo and Spectral terms stay
@@ -790,8 +861,8 @@ TEST(WallOpenings, FittingKeepsTheOpeningInsideAndIsIdempotent) {
     const Case cases[] = {
         {"dragged to x = 0", {0.0, 0.0, 1.0, 2.1}, 0.1, 0.0, 1.0, 2.1},
         {"10 m wide in a 6 m wall", {2.0, 0.0, 10.0, 2.0}, 0.1, 0.0, 5.8, 2.0},  // w = 6 − 0.2
-        {"too tall", {1.0, 0.5, 1.0, 5.0}, 1.0, 0.0, 1.0, 2.9},                  // h = 3 − 0.1, sill ≤ 3 − 2.9 − 0.1
-        {"past the right end", {5.5, 0.0, 1.0, 1.0}, 4.9, 0.0, 1.0, 1.0},        // x = 6 − 1 − 0.1
+        {"too tall", {1.0, 0.5, 1.0, 5.0}, 1.0, 0.0, 1.0, 2.9},            // h = 3 − 0.1, sill ≤ 3 − 2.9 − 0.1
+        {"past the right end", {5.5, 0.0, 1.0, 1.0}, 4.9, 0.0, 1.0, 1.0},  // x = 6 − 1 − 0.1
         {"below the bottom", {1.0, -1.0, 1.0, 1.0}, 1.0, 0.0, 1.0, 1.0},
         {"too small", {1.0, 1.0, 0.0, 0.0}, 1.0, 1.0, 0.1, 0.1},
     };
@@ -815,7 +886,7 @@ TEST(WallOpenings, EditFitsOnlyTheEditedOpening) {
     stored = {{-1.0, 0.0, 1.0, 2.0}, {2.0, 0.0, 1.0, 2.0}};  // the first does not fit
     EXPECT_TRUE(apply_opening_edit(app, 1, {OpeningAction::Edit, 1, {0.0, 0.0, 1.0, 2.0}}));
     expect_opening(app.doc.project.areas[1].openings[1], 0.1, 0.0, 1.0, 2.0);
-    expect_opening(app.doc.project.areas[1].openings[0], -1.0, 0.0, 1.0, 2.0);  // left until edited
+    expect_opening(app.doc.project.areas[1].openings[0], -1.0, 0.0, 1.0, 2.0);                  // left until edited
     EXPECT_FALSE(apply_opening_edit(app, 1, {OpeningAction::Edit, 1, {0.05, 0.0, 1.0, 2.0}}));  // fits to the same
     EXPECT_FALSE(apply_opening_edit(app, 1, {OpeningAction::Edit, 5, {1.0, 0.0, 1.0, 1.0}}));   // past the list
 }
@@ -844,7 +915,7 @@ TEST(WallOpenings, DeleteAndDragCheckpoints) {
     EXPECT_NEAR(app.doc.project.areas[1].openings[0].x, 2.5, 1e-12);
     undo(app);
     EXPECT_NEAR(app.doc.project.areas[1].openings[0].x, 1.0, 1e-12);  // back to before the drag
-    drag_started(app);  // the next drag takes its own
+    drag_started(app);                                                // the next drag takes its own
     apply_opening_edit(app, 1, {OpeningAction::Edit, 0, {3.0, 0.0, 1.0, 2.0}});
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     // deleting the only opening: an empty list and one more checkpoint
@@ -865,8 +936,11 @@ TEST(FrameProperties, ReleaseAndInsertionEntries) {
         EXPECT_STREQ(k_release_entries[entry], r.text);
         EXPECT_EQ(release_pair(entry), std::make_pair(r.i, r.j));
     }
-    const std::pair<std::uint8_t, const char*> cardinals[] = {
-        {0, "1 bawah-kiri"}, {1, "1 bawah-kiri"}, {5, "5 tengah-tengah"}, {10, "10 titik berat"}, {200, "10 titik berat"}};
+    const std::pair<std::uint8_t, const char*> cardinals[] = {{0, "1 bawah-kiri"},
+                                                              {1, "1 bawah-kiri"},
+                                                              {5, "5 tengah-tengah"},
+                                                              {10, "10 titik berat"},
+                                                              {200, "10 titik berat"}};
     for (const auto& [stored, text] : cardinals) {
         SCOPED_TRACE(int(stored));
         EXPECT_STREQ(k_cardinal_entries[cardinal_entry(stored)], text);
@@ -921,7 +995,8 @@ TEST(FrameProperties, WritesOfEachRow) {
              EXPECT_EQ(f.rigid_i, 0.0);
              EXPECT_EQ(f.rigid_j, 0.4);
          }},
-        {"release pair", FrameField::Release, [](PFrame& f) { std::tie(f.release_i, f.release_j) = release_pair(2); }, 1,
+        {"release pair", FrameField::Release, [](PFrame& f) { std::tie(f.release_i, f.release_j) = release_pair(2); },
+         1,
          [](const PFrame& f, const PFrame&) {
              EXPECT_FALSE(f.release_i);
              EXPECT_TRUE(f.release_j);
@@ -968,7 +1043,8 @@ TEST(FrameProperties, RigidZoneDragOverManyFramesIsOneUndoStep) {
 TEST(FrameProperties, AutoZonesOnlyOnTheSelectedFrames) {
     App app = with_results(two_storey());
     app.ws.rigid_zone_factor = 1.0;
-    write_frame_field(app.doc, app.results, app.ws, Ix{4}, FrameField::AutoZones, app.doc.project.frames[4]);  // beam between columns
+    write_frame_field(app.doc, app.results, app.ws, Ix{4}, FrameField::AutoZones,
+                      app.doc.project.frames[4]);  // beam between columns
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_FALSE(app.results.analysis.has_value());
     EXPECT_GT(app.doc.project.frames[4].rigid_i, 0.0);
@@ -982,14 +1058,15 @@ TEST(FrameProperties, AutoZonesOnlyOnTheSelectedFrames) {
 
 TEST(JointSupports, PresetsAndRestraints) {
     App app = app_with(two_storey());  // joints 0, 1 fixed; 2–5 free
-    apply_support_preset(app.doc, app.results, app.ws, Ix{0, 1}, SupportPreset::Fixed);  // already fixed: still one step
+    apply_support_preset(app.doc, app.results, app.ws, Ix{0, 1},
+                         SupportPreset::Fixed);  // already fixed: still one step
     EXPECT_EQ(app.doc.history.undo_stack.size(), 1u);
     EXPECT_EQ(app.doc.project.joints[0].restraint, preset_restraint(SupportPreset::Fixed));
 
     app.doc.project.joints[2].restraint = preset_restraint(SupportPreset::Pinned);
-    std::array<bool, 6> flags = app.doc.project.joints[2].restraint;  // the lower joint's flags
-    EXPECT_FALSE(write_restraints(app.doc, app.results, app.ws, Ix{2, 3}, flags));         // unchanged: nothing
-    flags[5] = true;                                              // "RZ" ticked
+    std::array<bool, 6> flags = app.doc.project.joints[2].restraint;                // the lower joint's flags
+    EXPECT_FALSE(write_restraints(app.doc, app.results, app.ws, Ix{2, 3}, flags));  // unchanged: nothing
+    flags[5] = true;                                                                // "RZ" ticked
     EXPECT_TRUE(write_restraints(app.doc, app.results, app.ws, Ix{2, 3}, flags));
     const std::array<bool, 6> expected{true, true, true, false, false, true};
     EXPECT_EQ(app.doc.project.joints[2].restraint, expected);
@@ -1194,7 +1271,7 @@ TEST(JointTable, SupportWords) {
         const char* word;
     };
     const Case cases[] = {
-        {{1, 1, 1, 1, 1, 1}, "Jepit"}, {{1, 1, 1, 0, 0, 0}, "Sendi"}, {{0, 0, 1, 0, 0, 0}, "Rol"},
+        {{1, 1, 1, 1, 1, 1}, "Jepit"}, {{1, 1, 1, 0, 0, 0}, "Sendi"},  {{0, 0, 1, 0, 0, 0}, "Rol"},
         {{0, 0, 0, 0, 0, 0}, "—"},     {{1, 1, 1, 0, 0, 1}, "Custom"}, {{1, 0, 0, 0, 0, 0}, "Custom"},
     };
     for (const Case& c : cases) {
@@ -1257,11 +1334,11 @@ TEST(ElementTable, LabelsAndKindWordsAgree) {
     p.sections[0].role = Role::Auto;
     p.sections[1].role = Role::Auto;
     const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 4), c = joint(p, 6, 0, 4), d = joint(p, 6, 0, 0);
-    frame(p, a, b);                    // column
-    frame(p, b, c, 1);                 // beam
-    frame(p, d, c);                    // column
+    frame(p, a, b);                         // column
+    frame(p, b, c, 1);                      // beam
+    frame(p, d, c);                         // column
     p.frames[frame(p, a, c)].truss = true;  // truss
-    frame(p, a, c);                    // brace: |Δz|/L = 4 / 7.2
+    frame(p, a, c);                         // brace: |Δz|/L = 4 / 7.2
     const std::vector<std::string> labels = member_labels(p);
     EXPECT_EQ(labels, std::vector<std::string>({"K1", "B1", "K2", "T1", "BR1"}));
     const char* id[] = {"Kolom", "Balok", "Kolom", "Truss", "Bresing"};
@@ -1318,10 +1395,10 @@ TEST(AreaTable, Lines) {
     Project p = two_material_project();
     const std::string slab = p.slab_types.back().name;
     const std::size_t a = joint(p, 0, 0, 4), b = joint(p, 4, 0, 4), c = joint(p, 4, 6, 4), d = joint(p, 0, 6, 4);
-    area(p, {a, b, c, d});       // 4 × 6 m
-    area(p, {a, b});             // fewer than three joints
-    area(p, {a, b, 99});         // a corner past the joint list
-    p.areas[1].slab = 50;        // past the slab list: the last slab type
+    area(p, {a, b, c, d});  // 4 × 6 m
+    area(p, {a, b});        // fewer than three joints
+    area(p, {a, b, 99});    // a corner past the joint list
+    p.areas[1].slab = 50;   // past the slab list: the last slab type
     p.areas[1].kind = AreaKind::Wall;
     EXPECT_EQ(area_line(p, 0), "A1 · " + p.slab_types[0].name + " · Slab · 24.00 m²");
     EXPECT_EQ(area_line(p, 1), "A2 · " + slab + " · Wall · 0.00 m²");

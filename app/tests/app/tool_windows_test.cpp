@@ -1,8 +1,8 @@
 // The tool windows' after-steps without the toolkit: what closing each window does, the roof
 // apply and remove, and the manual roof-area loads against hand calculations.
-#include "app/roof_window.hpp"
-#include "app/app.hpp"
 #include "app/tool_windows.hpp"
+#include "app/app.hpp"
+#include "app/roof_window.hpp"
 #include "app/window_table.hpp"
 
 #include "app/workflow.hpp"
@@ -22,20 +22,47 @@ namespace {
 
 void open_tool_window(App& app, WindowId id) {
     switch (id) {
-        case WindowId::PickSection: app.ws.section_prompt = true; break;
-        case WindowId::LivePresets: app.win.live_presets.open = true; break;
-        case WindowId::Divide: app.win.divide.open = true; break;
-        case WindowId::CopyFloor: app.win.copy_floor.open = true; break;
-        case WindowId::Criteria: app.win.criteria.open = true; break;
-        case WindowId::SectionCut: app.win.section_cut = SectionCut{}; break;
-        case WindowId::EndOffsets: app.win.rigid_zone.open = true; break;
-        case WindowId::Diagrams: app.win.diagram_member = 4; break;
-        case WindowId::Roof: app.win.roof.open = true; break;
-        case WindowId::Hydrostatic: app.win.hydro.open = true; break;
-        case WindowId::Settings: app.win.settings.open = true; break;
-        case WindowId::TextSize: app.win.label_size.open = true; break;
-        case WindowId::DesignPrefs: app.win.prefs.open = true; break;
-        default: break;
+        case WindowId::PickSection:
+            app.ws.section_prompt = true;
+            break;
+        case WindowId::LivePresets:
+            app.win.live_presets.open = true;
+            break;
+        case WindowId::Divide:
+            app.win.divide.open = true;
+            break;
+        case WindowId::CopyFloor:
+            app.win.copy_floor.open = true;
+            break;
+        case WindowId::Criteria:
+            app.win.criteria.open = true;
+            break;
+        case WindowId::SectionCut:
+            app.win.section_cut = SectionCut{};
+            break;
+        case WindowId::EndOffsets:
+            app.win.rigid_zone.open = true;
+            break;
+        case WindowId::Diagrams:
+            app.win.diagram_member = 4;
+            break;
+        case WindowId::Roof:
+            app.win.roof.open = true;
+            break;
+        case WindowId::Hydrostatic:
+            app.win.hydro.open = true;
+            break;
+        case WindowId::Settings:
+            app.win.settings.open = true;
+            break;
+        case WindowId::TextSize:
+            app.win.label_size.open = true;
+            break;
+        case WindowId::DesignPrefs:
+            app.win.prefs.open = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -44,7 +71,7 @@ App analysed_app() {
     Project p = two_storey();
     joint(p, 0.0, 3.0, 8.0);  // 6
     joint(p, 6.0, 3.0, 8.0);  // 7
-    area(p, {4, 5, 7, 6});  // 0: roof
+    area(p, {4, 5, 7, 6});    // 0: roof
     p.areas[0].kind = AreaKind::Roof;
     area(p, {2, 3, 5, 4});  // 1: slab
     area(p, {4, 5, 7, 6});  // 2: roof
@@ -148,7 +175,8 @@ TEST(ToolWindows, RoofAreaLoadsReplaceTheirOwnCases) {
     App app = analysed_app();
     const std::size_t sdl = find_or_add_case(app.doc.project, "SDL", CaseKind::SuperDead);
     app.doc.project.cases[sdl].area_loads.push_back({1, 1.5});  // the slab's own SDL stays
-    for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(apply_roof_area_loads(app.doc, app.results, app.ws, app.win, app.session), 2u);
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_EQ(apply_roof_area_loads(app.doc, app.results, app.ws, app.win, app.session), 2u);
     for (const std::size_t a : {0u, 2u}) {
         SCOPED_TRACE(a);
         ASSERT_EQ(loads_on(app.doc.project, "SDL", a).size(), 1u);

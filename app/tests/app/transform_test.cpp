@@ -51,7 +51,8 @@ TEST(Transform, CopyReplicatesAndSelectsTheNewMembers) {
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
     app.win.transform.transform.copies = 3.0;
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy, apply_button_action(TransformMode::Copy, app.win.transform.transform.copies));
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy,
+                    apply_button_action(TransformMode::Copy, app.win.transform.transform.copies));
     ASSERT_EQ(app.doc.project.frames.size(), 4u);
     for (const double x : {5.0, 10.0, 15.0}) EXPECT_TRUE(has_frame(app.doc.project, {x, 0, 0}, {x, 2, 0})) << x;
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{1, 2, 3}));
@@ -66,7 +67,8 @@ TEST(Transform, MirrorMakesOneCopyWhateverTheCount) {
     app.ws.selection.frames = {0};
     app.win.transform.transform.dx = 5.0;
     app.win.transform.transform_axis = 0;
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Mirror, TransformAction{true, 6});
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Mirror,
+                    TransformAction{true, 6});
     EXPECT_EQ(app.doc.project.frames.size(), 2u);
     EXPECT_TRUE(has_frame(app.doc.project, {8, 1, 3}, {8, 4, 3}));
 }
@@ -95,7 +97,8 @@ TEST(Transform, MoveOntoAJointMergesAndClearsTheSelection) {
     App app = app_with(std::move(p));
     app.ws.selection.joints = {d};
     app.win.transform.transform.dx = 3.0;
-    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Move, apply_button_action(TransformMode::Move, 0.0));
+    apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Move,
+                    apply_button_action(TransformMode::Move, 0.0));
     EXPECT_TRUE(app.ws.selection.joints.empty() && app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
     EXPECT_EQ(app.doc.project.joints.size(), 3u);  // d moved onto c and was merged with it
     EXPECT_TRUE(has_frame(app.doc.project, {0, 0, 0}, {3, 3, 0}));
@@ -125,7 +128,8 @@ TEST(Transform, CrossingSplitOnlyAfterACopyWithAutoJoint) {
         app.session.auto_joint = r.auto_joint;
         app.ws.selection.frames = {0};
         app.win.transform.transform.dy = 1.0;
-        apply_transform(app.doc, app.results, app.ws, app.win, app.session, r.copy ? TransformMode::Copy : TransformMode::Move, TransformAction{r.copy, 1});
+        apply_transform(app.doc, app.results, app.ws, app.win, app.session,
+                        r.copy ? TransformMode::Copy : TransformMode::Move, TransformAction{r.copy, 1});
         EXPECT_EQ(app.doc.project.frames.size(), r.frames);
     }
 }
@@ -170,7 +174,8 @@ TEST(Transform, CopiedSupportsStayOnTheirLevel) {
         app.ws.selection.frames = {0};
         app.win.transform.transform.dx = r.offset.x;
         app.win.transform.transform.dz = r.offset.z;
-        apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy, TransformAction{true, 1});
+        apply_transform(app.doc, app.results, app.ws, app.win, app.session, TransformMode::Copy,
+                        TransformAction{true, 1});
         const Project& q = app.doc.project;
         ASSERT_TRUE(joint_at(q, r.fixed_expected));
         EXPECT_EQ(q.joints[*joint_at(q, r.fixed_expected)].restraint, k_fixed);
@@ -332,8 +337,10 @@ TEST(TransformWindow, CopiesFieldAndApplyAction) {
         std::uint32_t count;
     };
     const Row rows[] = {
-        {TransformMode::Move, 5, false, false, 1}, {TransformMode::Copy, 0, false, true, 1}, {TransformMode::Copy, 4, false, true, 4}, {TransformMode::Rotate, 0, false, false, 1},
-        {TransformMode::Rotate, 3, false, true, 3},  {TransformMode::Mirror, 9, false, true, 1}, {TransformMode::Mirror, 9, true, false, 1},
+        {TransformMode::Move, 5, false, false, 1},  {TransformMode::Copy, 0, false, true, 1},
+        {TransformMode::Copy, 4, false, true, 4},   {TransformMode::Rotate, 0, false, false, 1},
+        {TransformMode::Rotate, 3, false, true, 3}, {TransformMode::Mirror, 9, false, true, 1},
+        {TransformMode::Mirror, 9, true, false, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(int(r.mode) * 100 + int(r.copies));
@@ -444,7 +451,6 @@ TEST(CopyFloor, StoreyHeightHasALowerBound) {
     EXPECT_TRUE(has_frame(app.doc.project, {0, 0, 7}, {0, 0, 7.1}));
     EXPECT_EQ(app.doc.project.areas.size(), 3u);
 }
-
 
 // ---------------------------------------------------------------- divide and end offsets
 

@@ -125,9 +125,16 @@ TEST(Viewport, BrokenRecordsAreSkippedEveryFrame) {
 // right-click on the pane and a switch to a later workflow tab.
 TEST(Viewport, PolygonPointsBecomeOneAreaWhicheverWayTheDrawingEnds) {
     const std::vector<std::pair<const char*, std::function<void(Central&)>>> endings = {
-        {"escape", [](Central& c) { handle_shortcuts(c.app, KeyInput{{Key::Escape}, false}); }},
-        {"enter", [](Central& c) { handle_shortcuts(c.app, KeyInput{{Key::Enter}, false}); }},
-        {"right-click", [](Central& c) {
+        {"escape",
+         [](Central& c) {
+             handle_shortcuts(c.app, KeyInput{{Key::Escape}, false});
+         }},
+        {"enter",
+         [](Central& c) {
+             handle_shortcuts(c.app, KeyInput{{Key::Enter}, false});
+         }},
+        {"right-click",
+         [](Central& c) {
              PointerInput in;
              in.hovered = true;
              in.pointer = in.interact = {900, 500};
@@ -286,7 +293,12 @@ TEST(DrawTools, GridBeamClickAddsOnceAndRefusesAnOccupiedSpanWithoutACheckpoint)
 }
 
 TEST(DrawTools, RefusalsByPaneKindTakeNoCheckpoint) {
-    struct Row { ViewKind kind; Tool tool; Vec3 at; const char* message; };
+    struct Row {
+        ViewKind kind;
+        Tool tool;
+        Vec3 at;
+        const char* message;
+    };
     const Row rows[] = {
         {ViewKind::ElevXZ, Tool::QuickColumn, {3, 0, 2}, "Gunakan tampilan XY (denah)"},
         {ViewKind::ElevXZ, Tool::GridBeam, {3, 0, 2}, "Gunakan tampilan XY (denah)"},
@@ -359,7 +371,8 @@ TEST(DrawTools, ToolButtonCommitsAPendingPolygonAndPreselectsTheSection) {
     app.session.ask_section = true;
     app.ws.draw_section = 2;
     const auto& buttons = toolbar_buttons();
-    const auto draw = std::find_if(buttons.begin(), buttons.end(), [](const ToolbarButton& b) { return b.tool == Tool::DrawFrame; });
+    const auto draw =
+        std::find_if(buttons.begin(), buttons.end(), [](const ToolbarButton& b) { return b.tool == Tool::DrawFrame; });
     ASSERT_NE(draw, buttons.end());
     press_toolbar_button(app, *draw);
     ASSERT_EQ(app.doc.project.areas.size(), 1u);
@@ -376,7 +389,8 @@ TEST(DrawTools, ToolButtonCommitsAPendingPolygonAndPreselectsTheSection) {
 
 TEST(DrawTools, OptionStripOfQuickColumn) {
     const ToolOptions o = tool_options(Tool::QuickColumn);
-    EXPECT_EQ(o.options, (std::vector<ToolOption>{ToolOption::Section, ToolOption::ColumnBase, ToolOption::ColumnAngle}));
+    EXPECT_EQ(o.options,
+              (std::vector<ToolOption>{ToolOption::Section, ToolOption::ColumnBase, ToolOption::ColumnAngle}));
     EXPECT_EQ(angle_text(90.0), "90°");
     EXPECT_EQ(angle_text(0.0), "0°");
     EXPECT_TRUE(tool_options(Tool::Select).options.empty());
@@ -427,7 +441,9 @@ TEST(DrawTools, EndFixityClicksCycleTheReleasesOneUndoStepEach) {
 
 TEST(ModelRibbon, RaftSpringsFromTheBearingAndASecondRunMakesNoPanels) {
     // qa 150 kPa: ks = 120 · 150 = 18000 kN/m³; qa 10 kPa is taken as 25: ks = 3000.
-    struct Row { double qa, ks; };
+    struct Row {
+        double qa, ks;
+    };
     for (const Row r : {Row{150.0, 18000.0}, Row{10.0, 3000.0}}) {
         SCOPED_TRACE(r.qa);
         App app = fixture::app_with(fixture::two_by_two_bays());
@@ -443,8 +459,9 @@ TEST(ModelRibbon, RaftSpringsFromTheBearingAndASecondRunMakesNoPanels) {
         EXPECT_TRUE(app.doc.project.areas[0].shell);
         EXPECT_FALSE(app.doc.project.areas[0].diaphragm);
         for (std::size_t j = 0; j < 9; ++j) EXPECT_EQ(app.doc.project.joints[j].restraint, (std::array<bool, 6>{}));
-        EXPECT_NE(fixture::notification_texts(app).back().find(": 4 panel, ks = " +
-                                                               std::to_string(int(r.ks)) + " kN/m³"), std::string::npos);
+        EXPECT_NE(
+            fixture::notification_texts(app).back().find(": 4 panel, ks = " + std::to_string(int(r.ks)) + " kN/m³"),
+            std::string::npos);
         raft_command(app.doc, app.results, app.ws, app.session);
         EXPECT_EQ(app.doc.project.areas.size(), 4u);
         EXPECT_EQ(app.doc.project.slab_types.size(), types + 1);
@@ -471,7 +488,8 @@ TEST(ModelRibbon, RaftKeepsSupportsOffItsCornersAndRefusesWithoutACheckpoint) {
     fixture::joint(one.doc.project, 0, 0, 3);
     fixture::frame(one.doc.project, 0, 1);
     raft_command(one.doc, one.results, one.ws, one.session);
-    EXPECT_EQ(fixture::notification_texts(one).back(), "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
+    EXPECT_EQ(fixture::notification_texts(one).back(),
+              "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
     EXPECT_TRUE(one.doc.history.undo_stack.empty());
 }
 
@@ -483,7 +501,7 @@ TEST(ModelRibbon, BeamsOnAllGridLinesAtThePlanPaneLevel) {
     app.ws.views[1].kind = ViewKind::PlanXY;
     app.ws.views[1].plane = 0;  // z = 0
     app.ws.views[1].show_all_planes = false;
-    app.ws.draw_section = 0;    // a column section: the first beam section is taken instead
+    app.ws.draw_section = 0;  // a column section: the first beam section is taken instead
     const std::size_t frames = app.doc.project.frames.size();
     beams_on_all_grid_lines(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(app.doc.project.frames.size(), frames + 12);  // 3 lines × 2 spans in each direction
@@ -520,4 +538,3 @@ TEST(ModelRibbon, SupportsMergeAndTheRibbonToolSwitch) {
     EXPECT_TRUE(app.ws.polygon_points.empty());
     EXPECT_EQ(app.ws.tool, Tool::PolygonArea);
 }
-

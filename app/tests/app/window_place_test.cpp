@@ -35,7 +35,8 @@ TEST(WindowPlace, WindowsOpenedOneAfterAnotherStartApartInsideTheCentralArea) {
         const WindowPlace p = first_window_place(k_central, open, sizes[k].w, sizes[k].h);
         EXPECT_TRUE(inside(k_central, p)) << p.x << ", " << p.y;  // never over the bars, ribbon or panels
         for (const ScreenRect& r : open)
-            EXPECT_FALSE(std::abs(r.x0 - p.x) < 1.0f && std::abs(r.y0 - p.y) < 1.0f) << "on a window at " << r.x0 << ", " << r.y0;
+            EXPECT_FALSE(std::abs(r.x0 - p.x) < 1.0f && std::abs(r.y0 - p.y) < 1.0f)
+                << "on a window at " << r.x0 << ", " << r.y0;
         open.push_back({p.x, p.y, p.x + sizes[k].w, p.y + sizes[k].h});
     }
     // the first at the area's corner, the second one step down the diagonal
@@ -46,8 +47,8 @@ TEST(WindowPlace, WindowsOpenedOneAfterAnotherStartApartInsideTheCentralArea) {
 }
 
 TEST(WindowPlace, AClosedWindowsPlaceIsTakenAgainAndAWindowLargerThanTheAreaStartsAtItsCorner) {
-    const std::vector<ScreenRect> open{{k_central.x0 + k_window_margin + k_cascade_step,
-                                        k_central.y0 + k_window_margin + k_cascade_step, 900, 600}};
+    const std::vector<ScreenRect> open{
+        {k_central.x0 + k_window_margin + k_cascade_step, k_central.y0 + k_window_margin + k_cascade_step, 900, 600}};
     const WindowPlace first = first_window_place(k_central, open, 400, 300);
     EXPECT_FLOAT_EQ(first.x, k_central.x0 + k_window_margin);  // the corner is free again
     EXPECT_FLOAT_EQ(first.y, k_central.y0 + k_window_margin);

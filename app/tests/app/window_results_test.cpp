@@ -1,13 +1,13 @@
 // Results and windows: after F5 on the start-up sample every window of the window table opens,
 // draws a frame and closes without dropping the results; a value its body changes does drop them.
 // The member design detail of the sample's beams and columns agrees with its tables.
-#include "app/member_detail.hpp"
+#include "analysis/sectcut.hpp"
 #include "app/app.hpp"
-#include "app/screen_terms.hpp"
+#include "app/member_detail.hpp"
 #include "app/menus.hpp"
+#include "app/screen_terms.hpp"
 #include "app/window_table.hpp"
 #include "app/workflow.hpp"
-#include "analysis/sectcut.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
@@ -30,20 +30,48 @@ void open_any_window(App& app, WindowId id) {
         return;
     }
     switch (id) {
-        case WindowId::FixResult: app.win.fix_result = std::vector<std::string>{"-"}; break;
-        case WindowId::Bars: app.win.type_bars = TypeBarsKey{}; break;
-        case WindowId::MemberDetail: app.win.detail.member_detail = 0; break;
-        case WindowId::Recovery: app.session.recovery_prompt = true; break;
-        case WindowId::Message: show_message(app.session, "t", "b"); break;
-        case WindowId::Define: app.win.define.define_page = DefinePage::Sections; break;
-        case WindowId::Transform: app.win.transform.transform_mode = TransformMode::Move; break;
-        case WindowId::PickSection: app.ws.section_prompt = true; break;
-        case WindowId::SectionCut: app.win.section_cut = default_section_cut(app.doc.project); break;
-        case WindowId::Diagrams: app.win.diagram_member = 0; break;
-        case WindowId::ResultTables: app.win.result_tables = 0; break;
-        case WindowId::Report: app.win.report.report_window = ReportEntry::Pdf; break;
-        case WindowId::ReportPreview: app.win.preview.report_preview = ReportPreview{}; break;
-        default: ADD_FAILURE() << "no opener for window " << int(id); break;
+        case WindowId::FixResult:
+            app.win.fix_result = std::vector<std::string>{"-"};
+            break;
+        case WindowId::Bars:
+            app.win.type_bars = TypeBarsKey{};
+            break;
+        case WindowId::MemberDetail:
+            app.win.detail.member_detail = 0;
+            break;
+        case WindowId::Recovery:
+            app.session.recovery_prompt = true;
+            break;
+        case WindowId::Message:
+            show_message(app.session, "t", "b");
+            break;
+        case WindowId::Define:
+            app.win.define.define_page = DefinePage::Sections;
+            break;
+        case WindowId::Transform:
+            app.win.transform.transform_mode = TransformMode::Move;
+            break;
+        case WindowId::PickSection:
+            app.ws.section_prompt = true;
+            break;
+        case WindowId::SectionCut:
+            app.win.section_cut = default_section_cut(app.doc.project);
+            break;
+        case WindowId::Diagrams:
+            app.win.diagram_member = 0;
+            break;
+        case WindowId::ResultTables:
+            app.win.result_tables = 0;
+            break;
+        case WindowId::Report:
+            app.win.report.report_window = ReportEntry::Pdf;
+            break;
+        case WindowId::ReportPreview:
+            app.win.preview.report_preview = ReportPreview{};
+            break;
+        default:
+            ADD_FAILURE() << "no opener for window " << int(id);
+            break;
     }
 }
 
@@ -66,8 +94,10 @@ TEST(WindowResults, OpeningAndClosingEveryWindowKeepsTheResults) {
         open_any_window(app, s.id);
         ASSERT_TRUE(window_open(app, s.id));
         for (const bool open : {true, true, false}) after_window(app, s.id, open, prepare_window(app, s.id));
-        if (s.close_button) EXPECT_FALSE(window_open(app, s.id));
-        else close_window(app, s.id);
+        if (s.close_button)
+            EXPECT_FALSE(window_open(app, s.id));
+        else
+            close_window(app, s.id);
         const StatusBar bar = status_bar_model(app.doc, app.results, app.ws, app.session);
         EXPECT_EQ(bar.analysis, "Analisa: berlaku");
         EXPECT_TRUE(app.results.design.has_value());
@@ -197,8 +227,8 @@ TEST(MemberDetail, StepsReadInEnglish) {
     const App app = analysed_sample(box);
     ASSERT_TRUE(app.results.design);
     const DesignResults& d = *app.results.design;
-    const char* const indonesian[] = {"Tumpuan", "Lapangan", "kaki", "terbesar", "tanpa", "kombinasi", "memenuhi",
-                                      "selimut", "Sengkang", "Tulangan", "Rasio", "kritis", "regangan", "Geser"};
+    const char* const indonesian[] = {"Tumpuan", "Lapangan", "kaki",     "terbesar", "tanpa",  "kombinasi", "memenuhi",
+                                      "selimut", "Sengkang", "Tulangan", "Rasio",    "kritis", "regangan",  "Geser"};
     set_english(true);
     const auto check = [&](const std::vector<CheckLine>& lines) {
         for (const CheckLine& l : lines)

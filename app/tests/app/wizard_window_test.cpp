@@ -79,7 +79,7 @@ TEST(WizardWindow, KindClickKeepsEditsOnTheSelectedKindAndResetsOnAnother) {
     EXPECT_TRUE(w.wizard.dxf_text.empty());
     EXPECT_TRUE(w.wizard_dxf_name.empty());  // the name goes with the text
     EXPECT_TRUE(pick_wizard_kind(w, K::ConcreteBuilding));
-    EXPECT_EQ(w.wizard.spans_x, "6; 6; 6");  // the defaults again
+    EXPECT_EQ(w.wizard.spans_x, "6; 6; 6");   // the defaults again
     EXPECT_FALSE(w.wizard.keep_definitions);  // kept through both changes
 }
 
@@ -222,8 +222,8 @@ TEST(WizardPreview, CameraLeavesOutWhatIsBehindItAndSpringsAreSupports) {
     // the focal length is max(340, 50) / (2 tan 0.4)
     EXPECT_NEAR(c.focal, 340.0 / 0.8455864374763236, 1e-9);
     const Vec3 eye = eye_of(c);
-    EXPECT_FALSE(project_point(c, eye - c.forward).has_value());           // behind the eye
-    EXPECT_FALSE(project_point(c, eye + 0.04 * c.forward).has_value());   // nearer than 0.05 m
+    EXPECT_FALSE(project_point(c, eye - c.forward).has_value());         // behind the eye
+    EXPECT_FALSE(project_point(c, eye + 0.04 * c.forward).has_value());  // nearer than 0.05 m
     EXPECT_TRUE(project_point(c, eye + 0.06 * c.forward).has_value());
 
     PJoint free_joint, spring, fixed;
@@ -277,7 +277,8 @@ TEST(WizardForm, RowTablesByKindInEitherLanguage) {
             if (form_label(r) == label) return std::pair{r.lo, r.hi};
         return std::pair<std::size_t, std::size_t>{0, 0};
     };
-    EXPECT_EQ(count_of(wizard_kind_rows(K::ConcreteStair), "Jumlah optrede"), (std::pair<std::size_t, std::size_t>{4, 40}));
+    EXPECT_EQ(count_of(wizard_kind_rows(K::ConcreteStair), "Jumlah optrede"),
+              (std::pair<std::size_t, std::size_t>{4, 40}));
     EXPECT_EQ(count_of(wizard_kind_rows(K::BeamGrid), "Jumlah bagi X"), (std::pair<std::size_t, std::size_t>{1, 200}));
     // the stair's landing and the base-support row edit one field
     const FormRow& landing = wizard_kind_rows(K::ConcreteStair).back();
@@ -354,7 +355,8 @@ TEST(WizardForm, AutomaticSizesAreWrittenOnceThenStable) {
     EXPECT_EQ(w.column_section.rfind("K ", 0), 0u);
     EXPECT_EQ(w.slab_thickness, 150.0);
     EXPECT_FALSE(apply_sizing_suggestion(w, K::ConcreteBuilding, *r));  // the next frame: nothing
-    EXPECT_EQ(sizing_heading(w, K::ConcreteBuilding), w.column_section + "  ·  " + w.beam_section + "  ·  pelat 150 mm");
+    EXPECT_EQ(sizing_heading(w, K::ConcreteBuilding),
+              w.column_section + "  ·  " + w.beam_section + "  ·  pelat 150 mm");
 
     w.slab_thickness = 150.4;  // typed within 0.5 mm: kept
     EXPECT_FALSE(apply_sizing_suggestion(w, K::ConcreteBuilding, *r));

@@ -44,8 +44,15 @@ TEST(Workflow, FingerprintIgnoresVisibilityGroupsAndInformationOnly) {
     const std::uint64_t h = model_fingerprint(base);
     const Edit kept[] = {
         {"hidden frame", [](Project& p) { p.hidden.frames.insert(2); }},
-        {"group", [](Project& p) { p.groups.push_back(Group{"Kolom", true, {}, {0, 1}, {}}); }},
-        {"project name and notes", [](Project& p) { p.info.name = "Gedung B"; p.info.notes = "rev 2"; }},
+        {"group",
+         [](Project& p) {
+             p.groups.push_back(Group{"Kolom", true, {}, {0, 1}, {}});
+         }},
+        {"project name and notes",
+         [](Project& p) {
+             p.info.name = "Gedung B";
+             p.info.notes = "rev 2";
+         }},
     };
     for (const Edit& e : kept) {
         SCOPED_TRACE(e.name);
@@ -68,10 +75,15 @@ TEST(Workflow, FingerprintIgnoresVisibilityGroupsAndInformationOnly) {
         {"material modulus", [](Project& p) { p.materials.at(0).e *= 1.01; }},
         {"load value", [](Project& p) { std::get<fea::DistributedLoad>(p.cases[0].frame_loads[0].load).wb = 11.0; }},
         {"load moved to a point load",
-         [](Project& p) { p.cases[0].frame_loads[0].load = fea::PointLoad{LoadDir::Gravity, 0.0, 10.0}; }},
-        {"combination renamed", [](Project& p) { PCombo c;
+         [](Project& p) {
+             p.cases[0].frame_loads[0].load = fea::PointLoad{LoadDir::Gravity, 0.0, 10.0};
+         }},
+        {"combination renamed",
+         [](Project& p) {
+             PCombo c;
              c.name = "1.4D";
-             p.combos.push_back(c); }},
+             p.combos.push_back(c);
+         }},
         {"seismic switched on", [](Project& p) { p.seismic.enabled = !p.seismic.enabled; }},
         {"roof defined", [](Project& p) { p.roof = RoofDef{}; }},
         {"empty wall note", [](Project& p) { p.wall_notes.push_back(""); }},
@@ -272,8 +284,7 @@ TEST(Workflow, StageSwitchResetsWhatTheStageDoesNotUse) {
              EXPECT_EQ(a.session.notifications.size(), 1u);
          }},
         {"VALIDATION with a current validation: no second check", WorkflowTab::Validation,
-         [](App& a) { validate_model(a); },
-         [](const App& a) { EXPECT_EQ(a.session.notifications.size(), 1u); }},
+         [](App& a) { validate_model(a); }, [](const App& a) { EXPECT_EQ(a.session.notifications.size(), 1u); }},
         {"REVIEW keeps the result view and colours", WorkflowTab::Review, coloured,
          [](const App& a) {
              EXPECT_EQ(a.ws.result_display.view, ResultView::M3);
@@ -288,7 +299,8 @@ TEST(Workflow, StageSwitchResetsWhatTheStageDoesNotUse) {
          }},
         {"REPORT & DRAWINGS resets the result view", WorkflowTab::Report, coloured,
          [](const App& a) { EXPECT_EQ(a.ws.result_display.view, ResultView::None); }},
-        {"MODEL: a non-design colouring stays", WorkflowTab::Model, [](App& a) { a.ws.color_mode = ColorMode::EndFixity; },
+        {"MODEL: a non-design colouring stays", WorkflowTab::Model,
+         [](App& a) { a.ws.color_mode = ColorMode::EndFixity; },
          [](const App& a) { EXPECT_EQ(a.ws.color_mode, ColorMode::EndFixity); }},
     };
     for (const Case& c : cases) {
@@ -383,7 +395,7 @@ TEST(Workflow, ValidationRowSelectsItsObjectsThenRunsItsFix) {
     App loads = app_with(two_storey());
     validate_model(loads);
     loads.results.validation->issues = {ModelIssue{"", {}, {}, {}, IssueSeverity::Error, QuickFix::Combinations},
-                                ModelIssue{"", {}, {}, {}, IssueSeverity::Error, QuickFix::FoundationData}};
+                                        ModelIssue{"", {}, {}, {}, IssueSeverity::Error, QuickFix::FoundationData}};
     loads.ws.workflow_tab = WorkflowTab::Validation;
     apply_validation_click(loads, 1, true);
     EXPECT_EQ(loads.win.define.define_page, DefinePage::Foundations);
@@ -397,7 +409,8 @@ TEST(Workflow, StateBlockTexts) {
     Sandbox sb;
     set_english(true);
     App app = app_with(two_storey());
-    EXPECT_EQ(validation_state_lines(app.doc, app.results).text, "The model changed since the last validation. Click Validate.");
+    EXPECT_EQ(validation_state_lines(app.doc, app.results).text,
+              "The model changed since the last validation. Click Validate.");
     EXPECT_EQ(result_status_lines(app.results).text, "No results for this model yet.");
     validate_model(app);
     app.results.validation->issues.clear();

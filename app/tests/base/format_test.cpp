@@ -10,7 +10,8 @@ using namespace tavik;
 
 TEST(Format, ExponentFormWithOneDecimal) {
     const std::pair<double, const char*> cases[] = {
-        {3.2e-9, "3.2e-9"}, {0.0, "0.0e0"}, {1.5e2, "1.5e2"}, {9.96e-10, "1.0e-9"}, {1.0e-12, "1.0e-12"}, {2.0, "2.0e0"},
+        {3.2e-9, "3.2e-9"},   {0.0, "0.0e0"},       {1.5e2, "1.5e2"},
+        {9.96e-10, "1.0e-9"}, {1.0e-12, "1.0e-12"}, {2.0, "2.0e0"},
     };
     for (const auto& [v, want] : cases) {
         SCOPED_TRACE(want);
@@ -33,8 +34,12 @@ TEST(Format, WholeNumbersRoundTiesAwayFromZero) {
 
 TEST(Format, FixedHasNoNegativeZeroAndNamesNonFinite) {
     const std::pair<double, const char*> cases[] = {
-        {3.14159, "3.14"}, {-0.001, "0.00"}, {-2.5, "-2.50"}, {1e20, "100000000000000000000.00"},
-        {std::numeric_limits<double>::quiet_NaN(), "NaN"}, {-std::numeric_limits<double>::infinity(), "-inf"},
+        {3.14159, "3.14"},
+        {-0.001, "0.00"},
+        {-2.5, "-2.50"},
+        {1e20, "100000000000000000000.00"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
     };
     for (const auto& [v, want] : cases) {
         SCOPED_TRACE(want);

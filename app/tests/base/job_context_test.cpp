@@ -22,7 +22,10 @@ struct Report {
 struct Recorded {
     std::stop_source stop;
     std::vector<Report> reports;
-    JobContext ctx{stop.get_token(), [this](std::string_view s, double f) { reports.push_back({std::string(s), f}); },
+    JobContext ctx{stop.get_token(),
+                   [this](std::string_view s, double f) {
+                       reports.push_back({std::string(s), f});
+                   },
                    Lang::Id};
 };
 

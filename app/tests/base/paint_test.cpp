@@ -5,12 +5,13 @@
 using namespace tavik::paint;
 
 TEST(Paint, AnchorPlacesTheBoxAroundThePoint) {
-    struct Case { Anchor anchor; float x, y; };
-    const Case cases[] = {{Anchor::LeftTop, 100, 50},     {Anchor::CenterTop, 80, 50},
-                          {Anchor::RightTop, 60, 50},     {Anchor::LeftCenter, 100, 45},
-                          {Anchor::Center, 80, 45},       {Anchor::RightCenter, 60, 45},
-                          {Anchor::LeftBottom, 100, 40},  {Anchor::CenterBottom, 80, 40},
-                          {Anchor::RightBottom, 60, 40}};
+    struct Case {
+        Anchor anchor;
+        float x, y;
+    };
+    const Case cases[] = {{Anchor::LeftTop, 100, 50},    {Anchor::CenterTop, 80, 50},    {Anchor::RightTop, 60, 50},
+                          {Anchor::LeftCenter, 100, 45}, {Anchor::Center, 80, 45},       {Anchor::RightCenter, 60, 45},
+                          {Anchor::LeftBottom, 100, 40}, {Anchor::CenterBottom, 80, 40}, {Anchor::RightBottom, 60, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.anchor));
         const Pt tl = anchored_top_left({100, 50}, {40, 10}, c.anchor);

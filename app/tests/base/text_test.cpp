@@ -18,7 +18,13 @@ TEST(Text, ControlCharactersLeaveTitlesOnOneLine) {
         {"lone CR", "Gedung\rA", "Gedung A", "Gedung\rA"},
         {"tab", "Gedung\tA", "Gedung A", "Gedung\tA"},
         {"NUL BEL ESC DEL dropped", "Ge\0du\ang\x1b A\x7f"s, "Gedung A", "Gedung A"},
-        {"C1 controls dropped, NEL a break", "A\xC2\x9B" "B\xC2\x85" "C", "AB C", "AB\xC2\x85" "C"},
+        {"C1 controls dropped, NEL a break",
+         "A\xC2\x9B"
+         "B\xC2\x85"
+         "C",
+         "AB C",
+         "AB\xC2\x85"
+         "C"},
         {"letters beyond ASCII kept", "Men\xC3\xA1ra \xE2\x80\x94 \xCE\xA6", "Men\xC3\xA1ra \xE2\x80\x94 \xCE\xA6",
          "Men\xC3\xA1ra \xE2\x80\x94 \xCE\xA6"},
         {"malformed bytes kept", "a\xFF\xC2", "a\xFF\xC2", "a\xFF\xC2"},
@@ -60,8 +66,8 @@ TEST(Text, EqualsCiFoldsAsciiLettersOnly) {
         bool equal;
     };
     const Case cases[] = {
-        {".METRE.", ".metre.", true}, {"Units", "uNITS", true}, {"", "", true},
-        {"metre", "metres", false},   {"[", "{", false},        {"@", "`", false},
+        {".METRE.", ".metre.", true},    {"Units", "uNITS", true}, {"", "", true},
+        {"metre", "metres", false},      {"[", "{", false},        {"@", "`", false},
         {"\xC3\x89", "\xC3\xA9", false},  // É and é: only ASCII letters fold
     };
     for (const Case& c : cases) {

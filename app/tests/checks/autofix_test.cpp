@@ -35,7 +35,9 @@ struct Harness {
     GlobalFailures global;  // what the checklist of the final results fails
 
     std::vector<std::string> run() {
-        FixRuns r{p, analysis, design,
+        FixRuns r{p,
+                  analysis,
+                  design,
                   [this] {
                       ++checkpoints;
                       saved = p;
@@ -102,17 +104,27 @@ TEST(AutoFix, MarkedRatiosSayWhatIsNotDesignable) {
         const char* line;  // the end of the first result line
     };
     const Case cases[] = {
-        {"beam too small", {{0, 0, 3}, {6, 0, 3}}, 1.5, true, "Penampang tidak cukup",
+        {"beam too small",
+         {{0, 0, 3}, {6, 0, 3}},
+         1.5,
+         true,
+         "Penampang tidak cukup",
          " (1 batang, penampang tidak cukup)"},
-        {"column with almost no capacity", {{0, 0, 0}, {0, 0, 3}}, 1.2e6, false, " Tidak memenuhi",
+        {"column with almost no capacity",
+         {{0, 0, 0}, {0, 0, 3}},
+         1.2e6,
+         false,
+         " Tidak memenuhi",
          " (1 batang, tidak dapat didesain: Tidak memenuhi)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Harness t = frames_harness("B 300×500", 300, 500, c.points, {{0, 1}}, !c.beam);
         t.design = with_ratios({c.ratio});
-        if (c.beam) t.design->beams.emplace_back().note = c.note;
-        else t.design->columns.emplace_back().note = c.note;
+        if (c.beam)
+            t.design->beams.emplace_back().note = c.note;
+        else
+            t.design->columns.emplace_back().note = c.note;
         const auto lines = t.run();
         ASSERT_FALSE(lines.empty());
         EXPECT_TRUE(lines.front().ends_with(c.line)) << lines.front();  // the line's ratio part
@@ -141,8 +153,8 @@ Harness wall_harness(double t, std::size_t material = 0) {
     h.p.materials.push_back(h.p.materials[0]);
     h.p.materials[2].name = "K35";
     h.p.slab_types[0] = {"Dinding " + std::to_string(int(t)), material, t, AreaKind::Wall, 13, 200, false, 0};
-    const std::size_t a = fixture::joint(h.p, 0, 0, 0), b = fixture::joint(h.p, 3, 0, 0), c = fixture::joint(h.p, 3, 0, 3),
-                      d = fixture::joint(h.p, 0, 0, 3);
+    const std::size_t a = fixture::joint(h.p, 0, 0, 0), b = fixture::joint(h.p, 3, 0, 0),
+                      c = fixture::joint(h.p, 3, 0, 3), d = fixture::joint(h.p, 0, 0, 3);
     fixture::area(h.p, {a, b, c, d});
     h.p.areas[0].kind = AreaKind::Wall;
     h.p.areas[0].shell = true;
@@ -223,8 +235,7 @@ TEST(AutoFix, DiaphragmSlabsThicken) {
 TEST(AutoFix, TieBeamsAtSeismicCategoryDReachLn20) {
     // ln = 6000 − 200 − 200 = 5600 mm between 400 × 400 columns; d = min(5600/20, 450) = 280 →
     // 300 mm; 250 × 400 becomes b = 300, h = max(400, 300, 400) = 400
-    Harness t = frames_harness("S 250×400", 250, 400, {{0, 0, 0}, {6, 0, 0}, {0, 0, 3}, {6, 0, 3}},
-                               {{0, 1}}, false);
+    Harness t = frames_harness("S 250×400", 250, 400, {{0, 0, 0}, {6, 0, 0}, {0, 0, 3}, {6, 0, 3}}, {{0, 1}}, false);
     t.p.joints[0].restraint.fill(true);
     t.p.joints[1].restraint.fill(true);
     t.p.sections.push_back(fixture::rect_section("K 400×400", 0, 400, 400));
@@ -235,8 +246,8 @@ TEST(AutoFix, TieBeamsAtSeismicCategoryDReachLn20) {
     ASSERT_GT(fea::site_coefficients(t.p.seismic.input).sdc, 'B');
     t.design = with_ratios({0.5, 0.5, 0.5});
     const auto lines = t.run();
-    const std::vector<std::string> expected{"S 250×400 → S 300×400 (1 sloof): dimensi terkecil ≥ ln/20 (SNI 2847 §18.13.3)",
-                                            k_done};
+    const std::vector<std::string> expected{
+        "S 250×400 → S 300×400 (1 sloof): dimensi terkecil ≥ ln/20 (SNI 2847 §18.13.3)", k_done};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(t.p.sections[t.p.frames[0].section].name, "S 300×400");
 }
@@ -256,8 +267,9 @@ TEST(AutoFix, NothingToChangeOrNothingChangeable) {
         return d;
     };
     plate.design = plate.next(plate.p);
-    EXPECT_EQ(plate.run(), std::vector<std::string>{
-                               "Selesai dengan 1 elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual."});
+    EXPECT_EQ(plate.run(),
+              std::vector<std::string>{
+                  "Selesai dengan 1 elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual."});
 }
 
 TEST(AutoFix, FailedReanalysisEndsTheRun) {
@@ -354,8 +366,9 @@ TEST(AutoFix, PassingMembersUnderAFailingGlobalCheckAreNotAPass) {
     t.design = with_ratios({2.0});
     t.next = [](const Project&) { return with_ratios({2.0}); };
     const auto lines = t.run();
-    EXPECT_EQ(lines.back(), "Selesai dengan 1 elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual. "
-                            "Global gagal: simpangan antar tingkat (1); 1 butir checklist gagal.");
+    EXPECT_EQ(lines.back(),
+              "Selesai dengan 1 elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual. "
+              "Global gagal: simpangan antar tingkat (1); 1 butir checklist gagal.");
 }
 
 TEST(AutoFix, GlobalFailureLineNamesTheChecks) {
@@ -375,11 +388,15 @@ TEST(AutoFix, GlobalFailureLineNamesTheChecks) {
 // fix said it could not enlarge.
 TEST(AutoFix, TheDefaultGablePortalEndsWithNothingItCannotChangeUnsaid) {
     Project p = new_project();
-    const auto made = generate_from_wizard(StructureKind::GablePortal, wizard_defaults_of(StructureKind::GablePortal), p);
+    const auto made =
+        generate_from_wizard(StructureKind::GablePortal, wizard_defaults_of(StructureKind::GablePortal), p);
     ASSERT_TRUE(made.ok()) << made.error();
     std::optional<AnalysisOutput> analysis;
     std::optional<DesignResults> design;
-    FixRuns r{p, analysis, design, [] {},
+    FixRuns r{p,
+              analysis,
+              design,
+              [] {},
               [&] {
                   if (!analysis) {
                       auto o = run_analysis(p);
@@ -402,7 +419,8 @@ TEST(AutoFix, TheDefaultGablePortalEndsWithNothingItCannotChangeUnsaid) {
         if (!(std::isfinite(design->ratios[f]) && design->ratios[f] > 1.0)) continue;
         ++members;
         const std::string& name = p.sections[p.frames[f].section].name;
-        EXPECT_NE(all.find(name + ": tidak ada ukuran lebih besar di pustaka"), std::string::npos) << name << "\n" << all;
+        EXPECT_NE(all.find(name + ": tidak ada ukuran lebih besar di pustaka"), std::string::npos) << name << "\n"
+                                                                                                   << all;
     }
     EXPECT_EQ(failing_element_count(*design), members) << all;
 }

@@ -207,7 +207,8 @@ TEST(BarSchedule, SlabRowsTakeTheRecordsMarks) {
     }
     std::vector<std::string> marks;
     for (const BarScheduleRow& r : slab_bar_schedule(p, d)) marks.push_back(r.mark);
-    EXPECT_EQ(marks, (std::vector<std::string>{"S1-BX", "S1-BY", "S1-TX", "S1-TY", "S2-BX", "S2-BY", "S2-TX", "S2-TY"}));
+    EXPECT_EQ(marks,
+              (std::vector<std::string>{"S1-BX", "S1-BY", "S1-TX", "S1-TY", "S2-BX", "S2-BY", "S2-TX", "S2-TY"}));
 
     auto kept = std::make_shared<Detailing>();
     kept->slabs = {SlabBars{"S7", {1}, 150, 10, 150, 10, 150}, SlabBars{"S8", {0}, 120, 10, 150, 10, 150}};
@@ -252,7 +253,8 @@ TEST(BarSchedule, FootingRows) {
         EXPECT_NEAR(rows[k].length, want[k].length, 1e-9);
         EXPECT_EQ(rows[k].count, want[k].count);
         EXPECT_EQ(rows[k].sets, 2u);
-        EXPECT_NEAR(rows[k].weight, 2 * want[k].count * 0.006165 * want[k].dia * want[k].dia * want[k].length / 1000, 1e-9);
+        EXPECT_NEAR(rows[k].weight, 2 * want[k].count * 0.006165 * want[k].dia * want[k].dia * want[k].length / 1000,
+                    1e-9);
     }
     EXPECT_EQ(rows[2].shape, "stek kolom 4D19, kait 90° 12db, sambungan 988 di atas pedestal");
 

@@ -53,8 +53,12 @@ namespace {
 Project checklist_project() {
     Project p;
     p.cases.clear();
-    for (const auto& [name, kind] : {std::pair{"D", CaseKind::Dead}, {"SD", CaseKind::SuperDead}, {"L", CaseKind::Live},
-                                     {"Lr", CaseKind::RoofLive}, {"E", CaseKind::Quake}, {"W", CaseKind::Wind}}) {
+    for (const auto& [name, kind] : {std::pair{"D", CaseKind::Dead},
+                                     {"SD", CaseKind::SuperDead},
+                                     {"L", CaseKind::Live},
+                                     {"Lr", CaseKind::RoofLive},
+                                     {"E", CaseKind::Quake},
+                                     {"W", CaseKind::Wind}}) {
         PCase c;
         c.name = name;
         c.kind = kind;
@@ -132,7 +136,7 @@ TEST(Checklist, ModelRows) {
 
     o.analysis_results.equilibrium[1].relative_error = std::nan("");
     rows = build_compliance_checklist(p, o, nullptr);
-    EXPECT_EQ(rows[0].value, "galat maks 1.0e-7");  // NaN is passed over for the maximum ...
+    EXPECT_EQ(rows[0].value, "galat maks 1.0e-7");        // NaN is passed over for the maximum ...
     EXPECT_EQ(rows[0].verdict, ComplianceVerdict::Fail);  // ... and fails
 }
 
@@ -303,11 +307,17 @@ TEST(Checklist, TorsionAndStabilityPerDirection) {
         ComplianceVerdict verdict;
     };
     const Case cases[] = {
-        {[](const Vec3& q) { return q.y < 1.0 ? 0.375 : q.y > 11.0 ? 0.25 : 0.3; }, "Δmaks/Δrata = 1.20 (z=3.00 m, EX)",
+        {[](const Vec3& q) { return q.y < 1.0    ? 0.375
+                                    : q.y > 11.0 ? 0.25
+                                                 : 0.3; }, "Δmaks/Δrata = 1.20 (z=3.00 m, EX)",
          ComplianceVerdict::Pass},  // 0.375 / 0.3125 = 1.2 exactly: no suffix
-        {[](const Vec3& q) { return q.y < 1.0 ? 0.013 : q.y > 11.0 ? 0.007 : 0.01; },
+        {[](const Vec3& q) { return q.y < 1.0    ? 0.013
+                                    : q.y > 11.0 ? 0.007
+                                                 : 0.01; },
          "Δmaks/Δrata = 1.30 (z=3.00 m, EX) → 1a", ComplianceVerdict::ActionNeeded},
-        {[](const Vec3& q) { return q.y < 1.0 ? 0.015 : q.y > 11.0 ? 0.005 : 0.01; },
+        {[](const Vec3& q) { return q.y < 1.0    ? 0.015
+                                    : q.y > 11.0 ? 0.005
+                                                 : 0.01; },
          "Δmaks/Δrata = 1.50 (z=3.00 m, EX) → 1b", ComplianceVerdict::ActionNeeded},
     };
     for (const Case& c : cases) {
@@ -361,9 +371,9 @@ TEST(Checklist, MassIrregularityFromStoreyWeights) {
         const char* value;
     };
     const Case cases[] = {
-        {{100, 160, 100}, "ada"},      // 160 > 1.5·100 below
-        {{200, 100}, "tidak ada"},     // the lighter top storey is not compared; 100 ≤ 1.5·200
-        {{100, 100, 160}, "ada"},      // the top storey heavier than 150 % of the one below
+        {{100, 160, 100}, "ada"},   // 160 > 1.5·100 below
+        {{200, 100}, "tidak ada"},  // the lighter top storey is not compared; 100 ≤ 1.5·200
+        {{100, 100, 160}, "ada"},   // the top storey heavier than 150 % of the one below
         {{100, 140, 100}, "tidak ada"},
     };
     for (const Case& c : cases) {
@@ -540,7 +550,8 @@ TEST(Checklist, TieBeamRows) {
     // seismic off: information only, and no tie force
     TieCase off(250, 400);
     rows = off.rows();
-    EXPECT_EQ(row(rows, "Sloof: dimensi terkecil ≥ jarak bersih kolom/20 (≤ 450 mm)")->verdict, ComplianceVerdict::Info);
+    EXPECT_EQ(row(rows, "Sloof: dimensi terkecil ≥ jarak bersih kolom/20 (≤ 450 mm)")->verdict,
+              ComplianceVerdict::Info);
     force = row(rows, "Sloof: gaya aksial ikat ±0,1·SDS·Pu kolom");
     EXPECT_EQ(force->verdict, ComplianceVerdict::Info);
     EXPECT_EQ(force->note.empty(), false);
@@ -563,9 +574,10 @@ TEST(Checklist, SpecialFrameAndMemberRows) {
         double fy;
         ComplianceVerdict verdict;
     };
-    for (const Grade& g : {Grade{"BjTS 420B", 420, ComplianceVerdict::Pass}, Grade{"BjTS 420", 420, ComplianceVerdict::ActionNeeded},
-                           Grade{"bjts 420b", 420, ComplianceVerdict::ActionNeeded}, Grade{"Manual", 420, ComplianceVerdict::Pass},
-                           Grade{"Manual", 500, ComplianceVerdict::ActionNeeded}}) {
+    for (const Grade& g :
+         {Grade{"BjTS 420B", 420, ComplianceVerdict::Pass}, Grade{"BjTS 420", 420, ComplianceVerdict::ActionNeeded},
+          Grade{"bjts 420b", 420, ComplianceVerdict::ActionNeeded}, Grade{"Manual", 420, ComplianceVerdict::Pass},
+          Grade{"Manual", 500, ComplianceVerdict::ActionNeeded}}) {
         t.p.design.rebar_main = g.name;
         t.p.design.fy_main = g.fy;
         EXPECT_EQ(row(t.rows(), "Mutu tulangan lentur SRPMK")->verdict, g.verdict) << g.name << " " << g.fy;
@@ -646,7 +658,8 @@ TEST(Checklist, SpecialElementSelectionAndVerdicts) {
     EXPECT_NE(coll->value.find("; 1 balok kolektor belum didesain"), std::string::npos);
     EXPECT_EQ(coll->verdict, ComplianceVerdict::ManualCheck);
     t.d.diaphragm->collectors = {undesigned};
-    EXPECT_NE(row(t.rows(), "Elemen kolektor dinding geser")->value.find("rasio maks belum didesain"), std::string::npos);
+    EXPECT_NE(row(t.rows(), "Elemen kolektor dinding geser")->value.find("rasio maks belum didesain"),
+              std::string::npos);
     // outside the prequalification limits matters only for a capacity design
     const ComplianceItem* end = row(rows, "Sambungan momen pelat ujung 4E tanpa pengaku");
     EXPECT_EQ(end->verdict, ComplianceVerdict::Pass);
@@ -674,7 +687,9 @@ TEST(Checklist, UndesignedShearTabEndsAreManualNotFailing) {
     failing.ratio = 1.2;
     const Case cases[] = {
         {"one designed, one not", {tab, ridge}, ComplianceVerdict::ManualCheck, "1 ujung, rasio maks 0.60 (balok 1"},
-        {"none designed", {ridge, ridge}, ComplianceVerdict::ManualCheck,
+        {"none designed",
+         {ridge, ridge},
+         ComplianceVerdict::ManualCheck,
          "2 ujung jepit tanpa kolom baja tidak dirancang (sambungan momen khusus)"},
         {"a designed one fails", {failing, ridge}, ComplianceVerdict::Fail, "1 ujung, rasio maks 1.20"},
         {"all designed and passing", {tab}, ComplianceVerdict::Pass, "1 ujung, rasio maks 0.60"},

@@ -81,8 +81,9 @@ TEST(BasePlate, TensionOnlyByHand) {
         EXPECT_NEAR(r.tu_anchor, -c.pu / 4, 1e-9);
     }
     const BasePlateDesign r = plate({{"U", -200, 0, 0, 0}});
-    EXPECT_EQ(r.note, "kuat jebol beton rasio 1.37 > 1: sediakan tulangan angkur pada pedestal (SNI 2847 §17.4.2.9) "
-                      "atau perdalam angkur");
+    EXPECT_EQ(r.note,
+              "kuat jebol beton rasio 1.37 > 1: sediakan tulangan angkur pada pedestal (SNI 2847 §17.4.2.9) "
+              "atau perdalam angkur");
 }
 
 TEST(BasePlate, LargeEccentricityByHand) {
@@ -127,8 +128,9 @@ TEST(BasePlate, BaseShearByFrictionOrAnchors) {
     // frv = 18 750/4/201.06 = 23.31 MPa, ratio 23.31/135 = 0.1727; V = 41.25 kN leaves none.
     BasePlateDesign r = plate({{"U", 100, 0, 0, 60}});
     EXPECT_NEAR(r.ratio_anchor_v, 0.172696, 1e-5);
-    EXPECT_EQ(r.note, "geser dasar dipikul baut angkur (gesekan 0,55·Pu tidak cukup) — pertimbangkan pasak geser "
-                      "(shear key)");
+    EXPECT_EQ(r.note,
+              "geser dasar dipikul baut angkur (gesekan 0,55·Pu tidak cukup) — pertimbangkan pasak geser "
+              "(shear key)");
     r = plate({{"U", 100, 0, 0, 41.25}});
     EXPECT_DOUBLE_EQ(r.ratio_anchor_v, 0);
     EXPECT_EQ(r.note, "");

@@ -114,7 +114,8 @@ TEST(EndPlate, NarrowBeamOnBoxColumnOutsideTheLimits) {
         EXPECT_FALSE(r.prequalified);
         EXPECT_EQ(r.violations, items);
         EXPECT_DOUBLE_EQ(r.doubler_t, 0);  // never on a box column
-        const std::string out = "Di luar batas prakualifikasi SNI 7972 Tabel 6.1 — perlu kualifikasi/uji atau sambungan lain";
+        const std::string out =
+            "Di luar batas prakualifikasi SNI 7972 Tabel 6.1 — perlu kualifikasi/uji atau sambungan lain";
         EXPECT_EQ(r.note.find(out) != std::string::npos, seismic);
         if (seismic) {
             EXPECT_EQ(r.note.substr(r.note.size() - out.size()), out);

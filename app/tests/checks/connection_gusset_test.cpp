@@ -35,7 +35,8 @@ Braced braced(Shape brace_shape) {
 
 std::optional<GussetConnection> gusset(const Braced& f) {
     const auto sets = f.s.sets();
-    return design_gusset(f.s.p, frames_ending_at(f.s.p), f.brace, plain_design_sets(sets), bolt_strength(f.s.p.design.bolt_grade));
+    return design_gusset(f.s.p, frames_ending_at(f.s.p), f.brace, plain_design_sets(sets),
+                         bolt_strength(f.s.p.design.bolt_grade));
 }
 
 }  // namespace
@@ -105,8 +106,9 @@ TEST(Gusset, ExpectedYieldForceInSpecialBracedFrames) {
     ASSERT_TRUE(g);
     EXPECT_TRUE(g->capacity_force);
     EXPECT_NEAR(g->pu, 1.5 * 250 * ag / 1000, 1e-9);
-    EXPECT_EQ(g->note, "gaya desain = Ry·Fy·Ag (SRBKK, SNI 7860 F2.6c); sediakan ruang bebas 2tg pada pelat buhul "
-                       "agar bresing dapat menekuk (F2.6c)");
+    EXPECT_EQ(g->note,
+              "gaya desain = Ry·Fy·Ag (SRBKK, SNI 7860 F2.6c); sediakan ruang bebas 2tg pada pelat buhul "
+              "agar bresing dapat menekuk (F2.6c)");
     // ductility 1, or seismic loads off: the analysis force
     for (auto [ductility, enabled] : {std::pair{1, true}, std::pair{2, false}}) {
         f.s.p.design.ductility = std::uint8_t(ductility);

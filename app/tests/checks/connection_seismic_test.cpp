@@ -113,7 +113,7 @@ TEST(SeismicSteel, StrongColumnWeakBeamByHand) {
     // Vpr = 79.762 kN, M*pb = 215.357 + 79.762·0.300 = 239.285 kN·m.
     struct Case {
         const char* name;
-        int extra_beams;        // 0: one beam; 1: a second equal beam opposite; 2: and a smaller one
+        int extra_beams;  // 0: one beam; 1: a second equal beam opposite; 2: and a smaller one
         double value;
     };
     const Case cases[] = {{"one beam", 0, 644.740385 / 239.285063},
@@ -170,7 +170,7 @@ TEST(SeismicSteel, BracesAndOtherShapes) {
     s.frame(a, c, s.section("BOX", shape::Box{100, 100, 5}));
     s.frame(a, c, s.section("WF brace", wf(150, 75, 5, 7)));
     s.frame(a, d, s.section("C150", shape::Channel{150, 75, 6.5, 10}));  // a channel beam: no row
-    s.frame(a, d, s.section("Pipe", shape::Pipe{200, 8}));                // a pipe beam: D/t = 25
+    s.frame(a, d, s.section("Pipe", shape::Pipe{200, 8}));               // a pipe beam: D/t = 25
     s.finish();
     const auto out = checks(s);
     ASSERT_EQ(out.size(), 4u);

@@ -32,7 +32,8 @@ Portal portal() {
     const std::size_t wf_col = s.section("WF300x300", wf(300, 300, 10, 15));
     f.wf_beam = s.section("WF300x150", wf(300, 150, 6.5, 9));
     const std::size_t rc = s.section("K40x40", shape::Rect{400, 400}, Role::Auto, s.concrete);
-    const std::size_t a = s.joint(0, 0, 0, true), b = s.joint(0, 0, 4), c = s.joint(6, 0, 4), d = s.joint(6, 0, 0, true);
+    const std::size_t a = s.joint(0, 0, 0, true), b = s.joint(0, 0, 4), c = s.joint(6, 0, 4),
+                      d = s.joint(6, 0, 0, true);
     f.col = s.frame(a, b, wf_col);
     f.beam = s.frame(b, c, f.wf_beam);
     f.rc = s.frame(d, c, rc);
@@ -125,8 +126,8 @@ TEST(Connection, BoltGrade) {
 
 TEST(Connection, EdgeDistanceAndWeldTables) {
     // SNI 1729 Table J3.4 and Table J2.4
-    const std::pair<double, double> edges[] = {{16, 22}, {20, 26}, {22, 28}, {24, 30}, {27, 34},
-                                               {30, 38}, {36, 46}, {40, 50}};
+    const std::pair<double, double> edges[] = {{16, 22}, {20, 26}, {22, 28}, {24, 30},
+                                               {27, 34}, {30, 38}, {36, 46}, {40, 50}};
     for (auto [db, le] : edges) EXPECT_DOUBLE_EQ(min_edge_distance(db), le) << db;
     const std::pair<double, double> welds[] = {{6, 3}, {6.5, 5}, {13, 5}, {16, 6}, {19, 6}, {20, 8}};
     for (auto [t, w] : welds) EXPECT_DOUBLE_EQ(min_fillet_weld(t), w) << t;
@@ -137,10 +138,10 @@ TEST(Connection, ColumnsAtJoint) {
     const std::size_t col = s.section("WF", wf(300, 300, 10, 15), Role::Column);
     const std::size_t auto_wf = s.section("WF auto", wf(300, 300, 10, 15));
     const std::size_t a = s.joint(0, 0, 0), b = s.joint(0, 0, 4), c = s.joint(0, 0, 8), d = s.joint(5, 0, 4);
-    s.frame(b, d, auto_wf);   // 0: horizontal, a beam
-    s.frame(b, c, auto_wf);   // 1: vertical Auto: a column
-    s.frame(a, b, col);       // 2: role Column
-    s.frame(a, b, auto_wf);   // 3: vertical but a truss member: not a column
+    s.frame(b, d, auto_wf);  // 0: horizontal, a beam
+    s.frame(b, c, auto_wf);  // 1: vertical Auto: a column
+    s.frame(a, b, col);      // 2: role Column
+    s.frame(a, b, auto_wf);  // 3: vertical but a truss member: not a column
     s.p.frames[3].truss = true;
     const auto at = frames_ending_at(s.p);
     EXPECT_EQ(columns_at_joint(s.p, at[b]), (std::vector<std::size_t>{1, 2}));

@@ -38,8 +38,8 @@ TEST(Coupling, DiagonalGroupsWhenSpecialAndShearHigh) {
     EXPECT_NEAR(r.avd_required, 500e3 / (1.7 * 420 * sin_a), 1e-9);
     EXPECT_EQ(r.diagonal_count, 8u);
     EXPECT_EQ(r.diagonal_bar, 19.0);
-    EXPECT_EQ(r.tie_bar, 10.0);    // bw < 300
-    EXPECT_EQ(r.spacing, 100.0);   // ⌊min(6·19, 150)/25⌋·25
+    EXPECT_EQ(r.tie_bar, 10.0);                                                     // bw < 300
+    EXPECT_EQ(r.spacing, 100.0);                                                    // ⌊min(6·19, 150)/25⌋·25
     const double vn = 2 * 8 * std::numbers::pi * 19 * 19 / 4 * 420 * sin_a / 1000;  // 602.5 kN < 681.9
     EXPECT_NEAR(r.phi_vn, 0.85 * vn, 1e-9);
     EXPECT_NEAR(r.ratio, std::max(500 / (0.85 * vn), 500 / (0.85 * r.vn_max)), 1e-12);
@@ -75,8 +75,8 @@ TEST(Coupling, ConventionalStirrupsByHand) {
     EXPECT_NEAR(r.as_required, 90e6 / (0.9 * 420 * 0.9 * 540), 1e-9);
     EXPECT_EQ(r.tie_bar, 10.0);
     EXPECT_EQ(r.spacing, 75.0);
-    const double phi_vn = 0.75 * std::min(280 * 2 * (std::numbers::pi * 25) * 540 / 75 / 1000,
-                                          0.66 * std::sqrt(30.0) * 250 * 540 / 1000);
+    const double phi_vn =
+        0.75 * std::min(280 * 2 * (std::numbers::pi * 25) * 540 / 75 / 1000, 0.66 * std::sqrt(30.0) * 250 * 540 / 1000);
     EXPECT_NEAR(r.phi_vn, phi_vn, 1e-9);
     EXPECT_NEAR(r.ratio, 200 / phi_vn, 1e-12);
     EXPECT_EQ(r.detail, "tulangan lentur atas/bawah As ≥ 490 mm², sengkang D10-75");

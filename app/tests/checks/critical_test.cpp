@@ -111,7 +111,7 @@ TEST(CriticalMembers, EachKindFromItsExtremeInKindOrder) {
     Model x = model_of({{0, 0, 3}, {6, 0, 3}, {12, 0, 3}, {18, 0, 3}}, {{0, 1}, {1, 2}, {2, 3}});
     auto& mx = x.r.sets[0].max;
     auto& mn = x.r.sets[0].min;
-    uniform_load(x, 1, 20.0);  // M3 up to 20·36/8 = 90 at mid-span of beam 1, both halves
+    uniform_load(x, 1, 20.0);          // M3 up to 20·36/8 = 90 at mid-span of beam 1, both halves
     mx.member_forces[1][5][5] = 80.0;  // beam 1 mid-span now 80 in the maxima half
     mn.member_forces[1][5][5] = 80.0;
     mn.member_forces[2][3][5] = -90.0;

@@ -80,8 +80,10 @@ TEST(DesignRun, OverstrengthCombinationsRedesignTheSupports) {
               "4 elemen penopang kolom/dinding tak menerus didesain dengan kombinasi Ω0 (SNI 1726 §7.3.3.3).");
     for (std::size_t fr : {std::size_t(1), std::size_t(3)}) {
         SCOPED_TRACE(fr);
-        const auto it = std::find_if(d.beams.begin(), d.beams.end(), [&](const BeamDesign& b) { return b.frame == fr; });
-        const auto was = std::find_if(plain.beams.begin(), plain.beams.end(), [&](const BeamDesign& b) { return b.frame == fr; });
+        const auto it =
+            std::find_if(d.beams.begin(), d.beams.end(), [&](const BeamDesign& b) { return b.frame == fr; });
+        const auto was =
+            std::find_if(plain.beams.begin(), plain.beams.end(), [&](const BeamDesign& b) { return b.frame == fr; });
         ASSERT_NE(it, d.beams.end());
         ASSERT_NE(was, plain.beams.end());
         const std::string want = was->note.empty() ? "Ω0 (§7.3.3.3)" : was->note + " Ω0 (§7.3.3.3)";
@@ -119,7 +121,8 @@ TEST(DesignRun, CouplingBeamRatioRaisesTheFrames) {
         p.areas.push_back(w);
     }
     for (auto& s : f.o.analysis_results.sets) s = zero_set(s.name, p.frames.size(), p.joints.size());
-    set_stations(set_named(f.o, "1.2D+1.6L"), 0, [](std::size_t k) { return fea::Six{0, 1500, 0, 0, 0, 900.0 - 180.0 * double(k)}; });
+    set_stations(set_named(f.o, "1.2D+1.6L"), 0,
+                 [](std::size_t k) { return fea::Six{0, 1500, 0, 0, 0, 900.0 - 180.0 * double(k)}; });
 
     const DesignResults d = run_design(p, f.o);
     ASSERT_EQ(d.coupling_beams.size(), 1u);
@@ -130,7 +133,8 @@ TEST(DesignRun, CouplingBeamRatioRaisesTheFrames) {
     ASSERT_TRUE(std::isfinite(d.ratios[0]));
     EXPECT_GE(d.ratios[0], c.ratio);
     const std::string note = "Balok kopel balok 1: rasio " + fixed(c.ratio, 2);
-    EXPECT_TRUE(std::any_of(d.notes.begin(), d.notes.end(), [&](const std::string& n) { return n.rfind(note, 0) == 0; }));
+    EXPECT_TRUE(
+        std::any_of(d.notes.begin(), d.notes.end(), [&](const std::string& n) { return n.rfind(note, 0) == 0; }));
 }
 
 TEST(DesignRun, ReducedLiveLoadReachesColumnsAndFootingsOnly) {
@@ -264,5 +268,6 @@ TEST(DesignRun, ConnectionNotesNameTheEndAsTheRecordsHoldIt) {
     connection_notes(d);
     ASSERT_EQ(d.notes.size(), 2u);
     EXPECT_EQ(d.notes[0], "Sambungan geser balok 5 ujung j: rasio 1.25 — perbesar pelat");
-    EXPECT_EQ(d.notes[1], "Sambungan pelat ujung 4E balok 3 ujung i: rasio 1.50 — perbesar baut/pelat atau profil kolom.");
+    EXPECT_EQ(d.notes[1],
+              "Sambungan pelat ujung 4E balok 3 ujung i: rasio 1.50 — perbesar baut/pelat atau profil kolom.");
 }

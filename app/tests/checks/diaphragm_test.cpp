@@ -39,13 +39,15 @@ Project floor_project() {
 AnalysisOutput elf_output(char dir, std::vector<std::pair<double, double>> w_f) {
     AnalysisOutput o;
     fea::ElfResult e;
-    for (std::size_t k = 0; k < w_f.size(); ++k) e.stories.push_back({3.0 * double(k + 1), w_f[k].first, 0, w_f[k].second});
+    for (std::size_t k = 0; k < w_f.size(); ++k)
+        e.stories.push_back({3.0 * double(k + 1), w_f[k].first, 0, w_f[k].second});
     o.elf.emplace_back(dir, e);
     return o;
 }
 
 std::size_t wall_along_x(Project& p, double x0, double x1, double y, double z) {
-    const std::size_t a = area(p, {joint(p, x0, y, z - 3), joint(p, x1, y, z - 3), joint(p, x1, y, z), joint(p, x0, y, z)});
+    const std::size_t a =
+        area(p, {joint(p, x0, y, z - 3), joint(p, x1, y, z - 3), joint(p, x1, y, z), joint(p, x0, y, z)});
     p.areas[a].kind = AreaKind::Wall;
     return a;
 }

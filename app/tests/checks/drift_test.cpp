@@ -66,7 +66,8 @@ TEST(StoreyDrift, DesignDriftAndAllowableDriftByHand) {
 
 TEST(StoreyDrift, AllowableDriftByRiskCategoryAndRedundancy) {
     // Storey of 4 m. Ie: III 1.25, IV 1.5 (SNI 1726 Tabel 4); δxe 10 mm, Cd 5.5 → Δ = 55/Ie.
-    // Site SD, Ss 0.6, S1 0.3: SDS = 2/3·1.32·0.6 = 0.528 ≥ 0.50 → KDS D; Ss 0.1, S1 0.05: SD1 = 2/3·2.4·0.05 = 0.08 → KDS C at risk IV.
+    // Site SD, Ss 0.6, S1 0.3: SDS = 2/3·1.32·0.6 = 0.528 ≥ 0.50 → KDS D; Ss 0.1, S1 0.05: SD1 = 2/3·2.4·0.05 = 0.08 →
+    // KDS C at risk IV.
     struct Case {
         const char* name;
         fea::RiskCategory risk;

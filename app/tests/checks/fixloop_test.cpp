@@ -67,12 +67,13 @@ TEST(FixLoop, FixSlabStepsThicknessAndBars) {
         // ceil(120·1.3/10 − 1e-9)·10 = ceil(15.6)·10 = 160
         {"t min jump", 120, false, 0, 0, 156, [](const SlabType&) { return true; }, slab(160)},
         // own bars: 200, 175, 150, 125, 100, then Ø13 at 200, 175
-        {"own bars first", 150, true, 10, 200, 100, [](const SlabType& t) { return t.rebar_d >= 13 && t.rebar_s <= 175; },
-         slab(150, 13, 175)},
+        {"own bars first", 150, true, 10, 200, 100,
+         [](const SlabType& t) { return t.rebar_d >= 13 && t.rebar_s <= 175; }, slab(150, 13, 175)},
         // Ø25 at 100 is the last bar: thicker, 10 mm per design
         {"last bar thickens", 150, true, 25, 100, 100, [](const SlabType& t) { return t.thickness_mm >= 170; },
          slab(170, 25, 100)},
-        {"no own bars thickens", 120, false, 0, 0, 100, [](const SlabType& t) { return t.thickness_mm >= 150; }, slab(150)},
+        {"no own bars thickens", 120, false, 0, 0, 100, [](const SlabType& t) { return t.thickness_mm >= 150; },
+         slab(150)},
         {"400 → 410 is past the limit", 400, false, 0, 0, 100, never, std::nullopt},
         {"passes already", 150, false, 0, 0, 100, [](const SlabType&) { return true; }, std::nullopt},
     };
@@ -323,7 +324,7 @@ TEST(FixLoop, CombinedFootingDeepenedForTheColumnDowels) {
     const std::optional<Foundation> one = fix_footing(m.p, &m.d, 2, stub.designer());
     ASSERT_TRUE(one);
     EXPECT_DOUBLE_EQ(one->h_mm, 700);
-    EXPECT_DOUBLE_EQ(one->b_mm, 2000);  // the support's own plan size kept
+    EXPECT_DOUBLE_EQ(one->b_mm, 2000);                         // the support's own plan size kept
     EXPECT_FALSE(fix_footing(m.p, &m.d, 1, stub.designer()));  // the column's top joint has no footing
     EXPECT_EQ(stub.calls, 0u);
     EXPECT_EQ(fix_all_footings(m.p, &m.d, stub.designer()), 2u);
@@ -392,7 +393,14 @@ TEST(FixLoop, ApplySlabTypeSharesOrNamesANewType) {
     EXPECT_EQ(p.slab_types[2].name, "Pelat 150 Ø10- (2)");
     EXPECT_DOUBLE_EQ(p.slab_types[2].thickness_mm, 120);
     p.areas[1].slab = 0;
-    apply_slab_type(p, 1, [] { SlabType d = slab(110); d.kind = AreaKind::Deck; return d; }(), false);
+    apply_slab_type(
+        p, 1,
+        [] {
+            SlabType d = slab(110);
+            d.kind = AreaKind::Deck;
+            return d;
+        }(),
+        false);
     EXPECT_EQ(p.slab_types.back().name, "Deck 110");
 }
 

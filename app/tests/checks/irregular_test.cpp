@@ -232,8 +232,11 @@ TEST(Irregularity, NonParallelBeamsAndWalls) {
         bool pinned;
         std::size_t count;
     };
-    const Case cases[] = {{"30°", 30, false, 1}, {"3°", 3, false, 0}, {"87°", 87, false, 0},
-                          {"-60°", -60, false, 1}, {"pinned 30°", 30, true, 0}};
+    const Case cases[] = {{"30°", 30, false, 1},
+                          {"3°", 3, false, 0},
+                          {"87°", 87, false, 0},
+                          {"-60°", -60, false, 1},
+                          {"pinned 30°", 30, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Project p;
@@ -317,7 +320,8 @@ TEST(Irregularity, WeakStoreyFromColumnStrengths) {
     // One 400 × 400 column per storey with the same bars and Pu, storeys 4 m then 3 m high:
     // strength 2·(φMn/0.9)/h, the same φMn in both, so V(0)/V(1) = 3/4 = 0.75: weak, not
     // extreme. Heights 3 m then 4 m: 4/3, and the ratio stays regular.
-    for (const auto& [h0, h1, ratio, weak] : {std::tuple{4.0, 3.0, 0.75, true}, std::tuple{3.0, 4.0, 4.0 / 3.0, false}}) {
+    for (const auto& [h0, h1, ratio, weak] :
+         {std::tuple{4.0, 3.0, 0.75, true}, std::tuple{3.0, 4.0, 4.0 / 3.0, false}}) {
         SCOPED_TRACE(h0);
         Project p;
         Material c;

@@ -65,9 +65,10 @@ Project cantilever() {
 using Edit = std::function<void(Project&)>;
 using Check = std::function<void(const std::vector<ModelIssue>&)>;
 
-const char* k_floor_warning = "[PERINGATAN] 2 tumpuan belum diberi data pondasi: pondasi didesain dengan daya "
-                              "dukung asumsi qa = 150 kPa. Isi qa dari penyelidikan tanah (data pondasi atau qa "
-                              "umum di Definisi › Pondasi).\n";
+const char* k_floor_warning =
+    "[PERINGATAN] 2 tumpuan belum diberi data pondasi: pondasi didesain dengan daya "
+    "dukung asumsi qa = 150 kPa. Isi qa dari penyelidikan tanah (data pondasi atau qa "
+    "umum di Definisi › Pondasi).\n";
 
 void no_footings(Project& p) {
     for (auto& j : p.joints) j.foundation.reset();
@@ -115,14 +116,12 @@ TEST(ModelCheck, FindingsOfEachCheck) {
              joint(p, 30, 0.001, 0);
          },
          "[PERINGATAN] Joint 5 dan 6 berimpit (< 1 mm).\n[INFO] 4 joint tidak terhubung ke elemen.\n"},
-        {"a member of exactly 0.05 m is not short",
-         [](Project& p) { frame(p, 3, joint(p, 6, 0.05, 3)); }, "Tidak ada masalah ditemukan."},
-        {"a member of 0.0499 m is short",
-         [](Project& p) { frame(p, 3, joint(p, 6, 0.0499, 3)); },
+        {"a member of exactly 0.05 m is not short", [](Project& p) { frame(p, 3, joint(p, 6, 0.05, 3)); },
+         "Tidak ada masalah ditemukan."},
+        {"a member of 0.0499 m is short", [](Project& p) { frame(p, 3, joint(p, 6, 0.0499, 3)); },
          "[PERINGATAN] Elemen 4 sangat pendek (0.050 m): berisiko kekakuan tidak seimbang.\n",
          [](const std::vector<ModelIssue>& v) { EXPECT_EQ(v[0].frames, std::vector<std::size_t>{3}); }},
-        {"a zero-length member still gets its section checks",
-         [](Project& p) { frame(p, 3, 3, 5); },
+        {"a zero-length member still gets its section checks", [](Project& p) { frame(p, 3, 3, 5); },
          "[KESALAHAN] Elemen 4 panjangnya nol (joint 4 = joint 4).\n"
          "[KESALAHAN] Elemen 4 memakai penampang yang tidak ada.\n",
          [](const std::vector<ModelIssue>& v) {
@@ -133,7 +132,10 @@ TEST(ModelCheck, FindingsOfEachCheck) {
          "[KESALAHAN] Penampang K400 memakai material yang tidak ada.\n"
          "[KESALAHAN] Penampang K400 memakai material yang tidak ada.\n"
          "[KESALAHAN] Penampang K400 memakai material yang tidak ada.\n"},
-        {"a section of zero area", [](Project& p) { p.sections[0].shape = shape::Rect{0, 400}; },
+        {"a section of zero area",
+         [](Project& p) {
+             p.sections[0].shape = shape::Rect{0, 400};
+         },
          "[KESALAHAN] Penampang \"K400\": dimensi b = 0 mm, di luar rentang wajar (0, 10000] mm.\n"
          "[KESALAHAN] Penampang K400 berluas nol.\n[KESALAHAN] Penampang K400 berluas nol.\n"
          "[KESALAHAN] Penampang K400 berluas nol.\n"},
@@ -163,8 +165,7 @@ TEST(ModelCheck, FindingsOfEachCheck) {
              p.areas[a].slab = 1;
          },
          "Tidak ada masalah ditemukan."},
-        {"a floating beam",
-         [](Project& p) { frame(p, joint(p, 20, 0, 3), joint(p, 26, 0, 3)); },
+        {"a floating beam", [](Project& p) { frame(p, joint(p, 20, 0, 3), joint(p, 26, 0, 3)); },
          "[KESALAHAN] 1 bagian struktur tidak terhubung ke tumpuan (terpisah dari model utama) → mekanisme.\n",
          [](const std::vector<ModelIssue>& v) {
              EXPECT_EQ(v[0].joints, (std::vector<std::size_t>{4, 5}));
@@ -172,7 +173,9 @@ TEST(ModelCheck, FindingsOfEachCheck) {
              EXPECT_TRUE(v[0].areas.empty());
          }},
         {"a floor slab that is no shell joins nothing",
-         [](Project& p) { area(p, {2, 3, joint(p, 6, 6, 3), joint(p, 0, 6, 3)}); },
+         [](Project& p) {
+             area(p, {2, 3, joint(p, 6, 6, 3), joint(p, 0, 6, 3)});
+         },
          "[KESALAHAN] 2 bagian struktur tidak terhubung ke tumpuan (terpisah dari model utama) → mekanisme.\n"
          "[PERINGATAN] 1 pelat/atap belum diberi beban hidup (fungsi ruang belum diisi).\n",
          [](const std::vector<ModelIssue>& v) {
@@ -181,7 +184,8 @@ TEST(ModelCheck, FindingsOfEachCheck) {
              EXPECT_EQ(v[1].areas, std::vector<std::size_t>{0});
              EXPECT_EQ(v[1].fix, QuickFix::LiveLoadByOccupancy);
          }},
-        {"a live-loaded floor", [](Project& p) {
+        {"a live-loaded floor",
+         [](Project& p) {
              area(p, {0, 1, 3, 2});
              add_case(p, "LIVE", CaseKind::Live);
              p.cases[1].area_loads.push_back({0, 2.5});
@@ -357,8 +361,7 @@ TEST(ModelCheck, DerivedConstantsAreTheOnesChecked) {
     };
     const Case cases[] = {
         {"derived", false, "Tidak ada masalah ditemukan."},
-        {"entered by hand", true,
-         "[KESALAHAN] Material \"C25\": E = 0 kPa, di luar rentang wajar "},
+        {"entered by hand", true, "[KESALAHAN] Material \"C25\": E = 0 kPa, di luar rentang wajar "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,8 +369,10 @@ TEST(ModelCheck, DerivedConstantsAreTheOnesChecked) {
         p.materials[0].e = 0.0;
         p.materials[0].manual = c.manual;
         const std::string text = format_model_issues(check_model(p));
-        if (c.manual) EXPECT_EQ(text.find(c.text), 0u) << text;
-        else EXPECT_EQ(text, c.text);
+        if (c.manual)
+            EXPECT_EQ(text.find(c.text), 0u) << text;
+        else
+            EXPECT_EQ(text, c.text);
     }
 }
 
@@ -466,19 +471,24 @@ TEST(ModelCheck, ImplausibleSettingsShapesAndReferences) {
         const char* first;  // the first finding's text, an error
     };
     const Case cases[] = {
-        {"wind at 1e308 m/s", wind_speed(1e308), "Angin: kecepatan angin V = 1e+308 m/s, di luar rentang wajar (0, 100] m/s."},
+        {"wind at 1e308 m/s", wind_speed(1e308),
+         "Angin: kecepatan angin V = 1e+308 m/s, di luar rentang wajar (0, 100] m/s."},
         {"wind at -30 m/s", wind_speed(-30), "Angin: kecepatan angin V = -30 m/s, di luar rentang wajar (0, 100] m/s."},
         {"TL 0", seismic([](SeismicInput& s) { s.tl = 0; }), "Gempa: TL = 0 s, di luar rentang wajar [1, 20] s."},
         {"Cd 0", seismic([](SeismicInput& s) { s.cd = 0; }), "Gempa: Cd = 0, di luar rentang wajar [1, 6.5]."},
-        {"S1 -0.4 g", seismic([](SeismicInput& s) { s.s1 = -0.4; }), "Gempa: S1 = -0.4 g, di luar rentang wajar (0, 2] g."},
-        {"Ss 1000 g", seismic([](SeismicInput& s) { s.ss = 1000; }), "Gempa: Ss = 1000 g, di luar rentang wajar (0, 4] g."},
+        {"S1 -0.4 g", seismic([](SeismicInput& s) { s.s1 = -0.4; }),
+         "Gempa: S1 = -0.4 g, di luar rentang wajar (0, 2] g."},
+        {"Ss 1000 g", seismic([](SeismicInput& s) { s.ss = 1000; }),
+         "Gempa: Ss = 1000 g, di luar rentang wajar (0, 4] g."},
         {"R 0", seismic([](SeismicInput& s) { s.r = 0; }), "Gempa: R = 0, di luar rentang wajar [1, 8]."},
         {"mass source -1", [](Project& p) { p.modal.mass_cases[0].factor = -1; },
          "Sumber massa \"DEAD\": faktor sumber massa = -1, di luar rentang wajar [0, 10]."},
         {"I with 2 tf > h", shape_of(shape::IShape{300, 150, 6.5, 160}),
-         "Penampang \"K400\": 2·tf = 320 mm tidak kurang dari h = 300 mm: badan tidak bertinggi, bentuk ini tidak mungkin."},
+         "Penampang \"K400\": 2·tf = 320 mm tidak kurang dari h = 300 mm: badan tidak bertinggi, bentuk ini tidak "
+         "mungkin."},
         {"I with tw > bf", shape_of(shape::IShape{300, 150, 200, 9}),
-         "Penampang \"K400\": tw = 200 mm lebih dari bf = 150 mm: badan lebih lebar dari sayap, bentuk ini tidak mungkin."},
+         "Penampang \"K400\": tw = 200 mm lebih dari bf = 150 mm: badan lebih lebar dari sayap, bentuk ini tidak "
+         "mungkin."},
         {"pipe with t > d/2", shape_of(shape::Pipe{100, 60}),
          "Penampang \"K400\": 2·t = 120 mm lebih dari d = 100 mm: dinding melewati pusat, bentuk ini tidak mungkin."},
         {"box with 2t = b", shape_of(shape::Box{200, 100, 50}),
@@ -494,7 +504,8 @@ TEST(ModelCheck, ImplausibleSettingsShapesAndReferences) {
              p.frames[2].rigid_i = 4;
              p.frames[2].rigid_j = 3;
          },
-         "Elemen 3: zona kaku i + j = 7 m tidak lebih pendek dari panjang elemen 6 m: tidak tersisa bagian yang lentur."},
+         "Elemen 3: zona kaku i + j = 7 m tidak lebih pendek dari panjang elemen 6 m: tidak tersisa bagian yang "
+         "lentur."},
         {"cardinal 99", [](Project& p) { p.frames[0].cardinal = 99; },
          "Elemen 1: titik sisip (cardinal) = 99, harus 1 sampai 9, atau 10 untuk titik berat."},
         {"a case without a name", [](Project& p) { p.cases[0].name.clear(); },
@@ -505,7 +516,8 @@ TEST(ModelCheck, ImplausibleSettingsShapesAndReferences) {
          "Preferensi desain: fy tulangan sengkang = 1e+308 MPa, di luar rentang wajar [200, 700] MPa."},
         {"beam bars of 0 mm", [](Project& p) { p.design.d_beam = 0; },
          "Preferensi desain: diameter tulangan balok = 0 mm, di luar rentang wajar [4, 60] mm."},
-        {"a manual combination of a missing case", manual({{combo_term::Case{"DEAD"}, 1.2}, {combo_term::Case{"GONE"}, 1.6}}),
+        {"a manual combination of a missing case",
+         manual({{combo_term::Case{"DEAD"}, 1.2}, {combo_term::Case{"GONE"}, 1.6}}),
          "Kombinasi \"U1\" menyebut kasus beban \"GONE\" yang tidak ada."},
         {"a manual combination of itself", manual({{combo_term::Combo{"U1"}, 1.0}}),
          "Kombinasi \"U1\" menyebut dirinya sendiri: kombinasi tidak dapat memuat dirinya."},
@@ -535,8 +547,12 @@ TEST(ModelCheck, PlausibleBoundsAndGeneratedNamesAreAccepted) {
             p.seismic.enabled = true;
             p.seismic.input.tl = 20;
         },
-        [](Project& p) { p.sections[0].shape = shape::IShape{300, 150, 150, 149}; },  // 2·tf < h, tw = bf
-        [](Project& p) { p.sections[0].shape = shape::Pipe{100, 50}; },  // a solid round bar
+        [](Project& p) {
+            p.sections[0].shape = shape::IShape{300, 150, 150, 149};
+        },  // 2·tf < h, tw = bf
+        [](Project& p) {
+            p.sections[0].shape = shape::Pipe{100, 50};
+        },  // a solid round bar
         [](Project& p) {
             p.frames[2].rigid_i = 3;
             p.frames[2].rigid_j = 2.99;
@@ -554,8 +570,7 @@ TEST(ModelCheck, PlausibleBoundsAndGeneratedNamesAreAccepted) {
         SCOPED_TRACE(k);
         Project p = portal();
         edits[k](p);
-        for (const ModelIssue& i : check_model(p))
-            EXPECT_NE(i.severity, IssueSeverity::Error) << i.message;
+        for (const ModelIssue& i : check_model(p)) EXPECT_NE(i.severity, IssueSeverity::Error) << i.message;
     }
 }
 
@@ -583,7 +598,8 @@ TEST(ModelCheck, HugeStiffnessContrastInEngineeringForm) {
 TEST(ModelCheck, FieldRefusalInTheScreenLanguage) {
     EXPECT_FALSE(field_refusal(Quantity::LongPeriod, 20, Lang::Id));
     EXPECT_FALSE(field_refusal(Quantity::WindSpeed, 100, Lang::En));
-    EXPECT_EQ(field_refusal(Quantity::WindSpeed, -30, Lang::Id), "Di luar rentang wajar (0, 100] m/s; nilai lama dipakai");
+    EXPECT_EQ(field_refusal(Quantity::WindSpeed, -30, Lang::Id),
+              "Di luar rentang wajar (0, 100] m/s; nilai lama dipakai");
     EXPECT_EQ(field_refusal(Quantity::ResponseR, std::numeric_limits<double>::infinity(), Lang::En),
               "Outside the plausible range [1, 8]; the old value stays");
     EXPECT_EQ(field_refusal(Quantity::SpectralSs, std::nan(""), Lang::En), "Not a number; the old value stays");
@@ -602,8 +618,9 @@ TEST(ModelCheck, StiffnessBelowTheDigitsOfANumberIsAnError) {
             EXPECT_EQ(i.severity, IssueSeverity::Error);
             span.push_back(i.message);
         }
-    const std::string tail = " m): kekakuannya hanya 4.9e-22 kali kekakuan terbesar model, di bawah ketelitian bilangan "
-                             "(1e-12): matriks kekakuan singular secara numerik. Periksa koordinat joint ";
+    const std::string tail =
+        " m): kekakuannya hanya 4.9e-22 kali kekakuan terbesar model, di bawah ketelitian bilangan "
+        "(1e-12): matriks kekakuan singular secara numerik. Periksa koordinat joint ";
     EXPECT_EQ(span, (std::vector<std::string>{"Elemen 2 (panjang 9.900e6" + tail + "2 dan 4.",
                                               "Elemen 3 (panjang 9.900e6" + tail + "3 dan 4."}));
     // the whole portal that far off keeps its members' lengths and stands

@@ -38,9 +38,7 @@ Raft raft() {
     return r;
 }
 
-void settle(fea::ResultSet& s, std::size_t joint, double uz) {
-    s.min.displacements[joint][2] = uz;
-}
+void settle(fea::ResultSet& s, std::size_t joint, double uz) { s.min.displacements[joint][2] = uz; }
 
 }  // namespace
 
@@ -49,8 +47,8 @@ TEST(Raft, PeakPressureSettlementAndLiftOff) {
     fea::ResultSet& s = r.o.analysis_results.sets[1];
     settle(s, 0, -0.009);  // q = 20 000·0.009 = 180 kPa
     settle(s, 1, -0.004);
-    settle(s, 2, 0.001);   // lifts off
-    settle(s, 4, -0.05);   // no spring: not read
+    settle(s, 2, 0.001);  // lifts off
+    settle(s, 4, -0.05);  // no spring: not read
     const auto c = check_raft(r.p, r.o);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->combination, "S");

@@ -15,16 +15,20 @@ using namespace tavik::fixture;
 namespace {
 
 MemberFixture cfs_member(const char* section_name, shape::Channel c, double fy_mpa = 550, double length_m = 2.0) {
-    return member_fixture(material("Baja Ringan G550", MaterialKind::Steel, 1000 * fy_mpa),
-                          section(section_name, c), length_m);
+    return member_fixture(material("Baja Ringan G550", MaterialKind::Steel, 1000 * fy_mpa), section(section_name, c),
+                          length_m);
 }
 
 }  // namespace
 
 TEST(Cfs, NameMarksColdFormedSteel) {
-    const std::pair<const char*, bool> rows[] = {
-        {"Baja Ringan G550", true}, {"COLD-formed", true}, {"Canai Dingin 0,75", true}, {"g550 zinc", true},
-        {"BJ41", false},            {"BJ 37", false},      {"", false}};
+    const std::pair<const char*, bool> rows[] = {{"Baja Ringan G550", true},
+                                                 {"COLD-formed", true},
+                                                 {"Canai Dingin 0,75", true},
+                                                 {"g550 zinc", true},
+                                                 {"BJ41", false},
+                                                 {"BJ 37", false},
+                                                 {"", false}};
     for (const auto& [name, cold] : rows) {
         SCOPED_TRACE(name);
         EXPECT_EQ(is_cold_formed(name), cold);
@@ -99,8 +103,8 @@ TEST(Cfs, MemberInThePass) {
     const double pe = M_PI * M_PI * 2e5 * 146764.75 / (2000.0 * 2000);
     f.uniform("1.2D+1.6L", {-5, 0, 0, 0, 0, 0.2});
     d = f.design();
-    EXPECT_NEAR(d.cold_formed[0].ratio,
-                0.2 / (d.cold_formed[0].phi_mb * (1 - 5000 / pe)) + 5 / d.cold_formed[0].phi_nc, 1e-9);
+    EXPECT_NEAR(d.cold_formed[0].ratio, 0.2 / (d.cold_formed[0].phi_mb * (1 - 5000 / pe)) + 5 / d.cold_formed[0].phi_nc,
+                1e-9);
     EXPECT_DOUBLE_EQ(d.cold_formed[0].nc, 5.0);
 }
 

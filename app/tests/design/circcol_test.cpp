@@ -64,9 +64,10 @@ TEST(CircCol, SpiralPitch) {
         bool special;
         double s;
     };
-    const Row rows[] = {{"D400", 400, 10, 19, 25, 280, false, 40},   {"73.8 → 70", 300, 10, 19, 21, 420, false, 70},
-                        {"clear pitch", 300, 10, 19, 60, 240, false, 35}, {"6·db", 600, 13, 10, 25, 420, true, 60},
-                        {"ordinary", 1000, 13, 19, 25, 240, false, 65},   {"0.12·fc/fyt", 1000, 13, 19, 25, 240, true, 45}};
+    const Row rows[] = {
+        {"D400", 400, 10, 19, 25, 280, false, 40},        {"73.8 → 70", 300, 10, 19, 21, 420, false, 70},
+        {"clear pitch", 300, 10, 19, 60, 240, false, 35}, {"6·db", 600, 13, 10, 25, 420, true, 60},
+        {"ordinary", 1000, 13, 19, 25, 240, false, 65},   {"0.12·fc/fyt", 1000, 13, 19, 25, 240, true, 45}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const auto [s, rho] = circular_spiral(r.d, 40, r.ds, r.db, r.fc, r.fyt, r.special);
@@ -114,7 +115,7 @@ TEST(CircCol, SpiralBarByDiameterAndConcreteFloor) {
 // Shear, D 400, D10 at 40, fc' 25, fyt 280: d = 320; Vs = 280·(π/2)·78.54·320/40 = 276.35 kN,
 // Vs,max = 0.66·5·400·320 = 422.4 kN, Vc = 0.17·5·400·320 = 108.8 kN: φVn = 0.75·385.15 = 288.86 kN.
 TEST(CircCol, DemandsMagnifierAndShear) {
-    MemberFixture f = circular(400, 2.2);  // kl/r = 2200/100 = 22: not slender
+    MemberFixture f = circular(400, 2.2);                // kl/r = 2200/100 = 22: not slender
     f.uniform("1.2D+1.6L", {-1000, 30, 40, 0, 60, 80});  // Mu = 100, Vu = 50
     DesignResults d = f.design();
     CircularColumnDesign c = d.circular_columns[0];
@@ -135,8 +136,7 @@ TEST(CircCol, DemandsMagnifierAndShear) {
     const double pc75 = 0.75 * kPi * kPi * (0.4 * 23500 * kPi * std::pow(400, 4) / 64 / 1.6) / (2210.0 * 2210) / 1000;
     EXPECT_NEAR(c.delta, 1 / (1 - 1000 / pc75), 1e-12);
     EXPECT_NEAR(c.mu, 100 * c.delta, 1e-9);
-    EXPECT_NE(c.note.find("kolom langsing (kl/r = 22): momen diperbesar δ = 1.10 (§6.6.4, Cm = 1)"),
-              std::string::npos)
+    EXPECT_NE(c.note.find("kolom langsing (kl/r = 22): momen diperbesar δ = 1.10 (§6.6.4, Cm = 1)"), std::string::npos)
         << c.note;
 }
 

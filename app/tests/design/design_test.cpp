@@ -19,9 +19,7 @@ std::vector<std::string> names_of(const std::vector<const fea::ResultSet*>& sets
     return out;
 }
 
-DesignResults design(const DesignFixture& f) {
-    return design_members(f.p, f.o, design_combo_results(f.p.combos, f.o));
-}
+DesignResults design(const DesignFixture& f) { return design_members(f.p, f.o, design_combo_results(f.p.combos, f.o)); }
 
 }  // namespace
 
@@ -124,11 +122,18 @@ TEST(DesignMembers, BadInputsGiveNineNine) {
              p.sections[0].rebar.d_main = 0;
          },
          DesignFixture::beam, "Ø tulangan = 0"},
-        {"zero-size beam", [](Project& p) { p.sections[0].shape = shape::Rect{0, 600}; }, DesignFixture::beam, "b = 0"},
+        {"zero-size beam",
+         [](Project& p) {
+             p.sections[0].shape = shape::Rect{0, 600};
+         },
+         DesignFixture::beam, "b = 0"},
         {"column bar 0", [](Project& p) { p.design.d_column = 0; }, DesignFixture::col_a, "Ø tulangan = 0"},
         {"column fyt NaN", [](Project& p) { p.design.fy_stirrup = std::nan(""); }, DesignFixture::col_a, "fyt = "},
-        {"tiny column", [](Project& p) { p.sections[1].shape = shape::Rect{100, 100}; }, DesignFixture::col_a,
-         "b/2 − (selimut + Øs + db/2)"},
+        {"tiny column",
+         [](Project& p) {
+             p.sections[1].shape = shape::Rect{100, 100};
+         },
+         DesignFixture::col_a, "b/2 − (selimut + Øs + db/2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,8 +148,8 @@ TEST(DesignMembers, BadInputsGiveNineNine) {
 
 TEST(DesignMembers, ReferencesOutsideTheListsAreLeftAlone) {
     DesignFixture f = design_fixture();
-    f.p.frames.push_back({1, 2, 99});   // no such section
-    f.p.frames.push_back({1, 77, 0});   // no such joint
+    f.p.frames.push_back({1, 2, 99});  // no such section
+    f.p.frames.push_back({1, 77, 0});  // no such joint
     f.p.sections.push_back(f.p.sections[0]);
     f.p.sections.back().material = 5;  // no such material
     f.p.frames.push_back({1, 2, 2});
@@ -198,7 +203,7 @@ TEST(RebarGrades, NameThenYieldStrength) {
         double fy, fu;
     };
     const Case cases[] = {{"BjTS 420A", 300, 525}, {"BjTP 280", 280, 350}, {"BjTS 520", 0, 650},
-                          {"Manual", 420.3, 525}, {"Manual", 400, 500},   {"bjts 420a", 280.2, 350}};
+                          {"Manual", 420.3, 525},  {"Manual", 400, 500},   {"bjts 420a", 280.2, 350}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.grade) + " " + std::to_string(c.fy));
         EXPECT_DOUBLE_EQ(rebar_fu(c.grade, c.fy), c.fu);

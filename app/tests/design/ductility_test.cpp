@@ -16,9 +16,7 @@ using namespace tavik::fixture;
 
 namespace {
 
-DesignResults design(const DesignFixture& f) {
-    return design_members(f.p, f.o, design_combo_results(f.p.combos, f.o));
-}
+DesignResults design(const DesignFixture& f) { return design_members(f.p, f.o, design_combo_results(f.p.combos, f.o)); }
 
 }  // namespace
 

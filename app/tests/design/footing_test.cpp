@@ -1,16 +1,16 @@
 // Footings against hand calculations: a square spread footing (SNI 2847:2019 §13.3, §22.5 and
 // §22.6), pile capacity by the N-SPT method of SNI 8460:2017, pile layouts and loads, pile caps
 // and the combined footing of two overlapping spread footings.
+#include "design/footing.hpp"
 #include "design/combined.hpp"
 #include "design/design.hpp"
-#include "design/footing.hpp"
 
 #include "fixtures/project_fixture.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <variant>
 
@@ -118,10 +118,10 @@ TEST(Footing, AutomaticSpreadFootingByHand) {
 TEST(Footing, AssignedFootingWithAWindServiceCombination) {
     Project p = column_project();
     add_case(p, "W", CaseKind::Wind);
-    PCombo s1{"S1", ComboType::Linear, {{combo_term::Case{"D"}, 1}, {combo_term::Case{"L"}, 1}}, false,
-              ComboPurpose::Service, false};
-    PCombo s2{"S2", ComboType::Linear, {{combo_term::Case{"D"}, 1}, {combo_term::Case{"W"}, 0.6}}, false,
-              ComboPurpose::Service, false};
+    PCombo s1{"S1",  ComboType::Linear,     {{combo_term::Case{"D"}, 1}, {combo_term::Case{"L"}, 1}},
+              false, ComboPurpose::Service, false};
+    PCombo s2{"S2",  ComboType::Linear,     {{combo_term::Case{"D"}, 1}, {combo_term::Case{"W"}, 0.6}},
+              false, ComboPurpose::Service, false};
     p.combos = {s1, s2};
     p.design.bearing_increase = true;
     Foundation fd;
@@ -133,8 +133,8 @@ TEST(Footing, AssignedFootingWithAWindServiceCombination) {
     p.foundations.push_back(fd);
     p.joints[0].foundation = 0;
     Sets s;
-    s.all = {reaction_set("D", 400), reaction_set("L", 200), reaction_set("W", 0), reaction_set("S1", 600),
-             reaction_set("S2", 500, 150), reaction_set("U", 900)};
+    s.all = {reaction_set("D", 400),  reaction_set("L", 200),       reaction_set("W", 0),
+             reaction_set("S1", 600), reaction_set("S2", 500, 150), reaction_set("U", 900)};
     s.design = {&s.all[5]};
     const auto f = design_foundations(p, s.all, s.design, 0, nullptr);
     ASSERT_TRUE(f);
@@ -166,11 +166,15 @@ TEST(Footing, AssignedFootingWithAWindServiceCombination) {
 //   the envelope would give 713.664/4 + 75 = 253.416 kPa
 TEST(Footing, ServicePressureFromEachCombinationNotTheEnvelope) {
     Project p = column_project();
-    PCombo s1{"S1", ComboType::Linear, {{combo_term::Case{"D"}, 1}, {combo_term::Case{"L"}, 1}}, false,
-              ComboPurpose::Service, false};
+    PCombo s1{"S1",  ComboType::Linear,     {{combo_term::Case{"D"}, 1}, {combo_term::Case{"L"}, 1}},
+              false, ComboPurpose::Service, false};
     PCombo s2{"S2", ComboType::Linear, {{combo_term::Case{"D"}, 1}}, false, ComboPurpose::Service, false};
-    PCombo env{"ENVELOPE LAYAN", ComboType::Envelope, {{combo_term::Combo{"S1"}, 1}, {combo_term::Combo{"S2"}, 1}},
-               false, ComboPurpose::Service, false};
+    PCombo env{"ENVELOPE LAYAN",
+               ComboType::Envelope,
+               {{combo_term::Combo{"S1"}, 1}, {combo_term::Combo{"S2"}, 1}},
+               false,
+               ComboPurpose::Service,
+               false};
     Foundation fd;
     fd.b_mm = 2000;
     fd.h_mm = 500;
@@ -184,8 +188,9 @@ TEST(Footing, ServicePressureFromEachCombinationNotTheEnvelope) {
     envelope.max.reactions.assign(2, fea::Six{});
     envelope.max.reactions[0] = {0, 0, 600, 100, 0, 0};
     Sets s;
-    s.all = {reaction_set("D", 400), reaction_set("L", 200), reaction_set("S1", 600), reaction_set("S2", 400, 100),
-             envelope, reaction_set("U", 900)};
+    s.all = {
+        reaction_set("D", 400), reaction_set("L", 200), reaction_set("S1", 600), reaction_set("S2", 400, 100), envelope,
+        reaction_set("U", 900)};
     s.design = {&s.all[5]};
     struct Case {
         const char* name;
@@ -222,22 +227,40 @@ TEST(Footing, PileCapacityByNspt) {
         // the engineer's value: Qt = 0.3·Qa
         {"user", {400, 12, 600, 0, 0, false}, deep, 600, 180},
         // Qs = 2·30·π·0.4·12 = 904.8; tip min(40·30·12/0.4, 400·30) = 12000 kPa → Qp = 1508.0
-        {"driven", {400, 12, 0, 0, 0, false}, deep, (2 * 30 * perim * 12 + tip_area * 12000) / 2.5,
+        {"driven",
+         {400, 12, 0, 0, 0, false},
+         deep,
+         (2 * 30 * perim * 12 + tip_area * 12000) / 2.5,
          2 * 30 * perim * 12 / 3},
-        {"bored", {400, 12, 0, 0, 0, true}, deep, (tip_area * 12000 / 3 + 2 * 30 * perim * 12 / 2) / 2.5,
+        {"bored",
+         {400, 12, 0, 0, 0, true},
+         deep,
+         (tip_area * 12000 / 3 + 2 * 30 * perim * 12 / 2) / 2.5,
          2 * 30 * perim * 12 / 2 / 3},
         // 8 m of layers under a 12 m pile: the last 4 m and the tip use the last layer's N = 20
-        {"short layers", {400, 12, 0, 0, 0, false}, {{5, 10}, {3, 20}},
-         (tip_area * 8000 + perim * (2 * 10 * 5 + 2 * 20 * 3 + 2 * 20 * 4)) / 2.5, perim * 380 / 3},
+        {"short layers",
+         {400, 12, 0, 0, 0, false},
+         {{5, 10}, {3, 20}},
+         (tip_area * 8000 + perim * (2 * 10 * 5 + 2 * 20 * 3 + 2 * 20 * 4)) / 2.5,
+         perim * 380 / 3},
         // the same two layers for a bored pile: (Qp/3 + Qs/2)/2.5, tension Qs/2/3
-        {"bored, two layers", {400, 12, 0, 0, 0, true}, {{5, 10}, {3, 20}},
-         (tip_area * 8000 / 3 + perim * 380 / 2) / 2.5, perim * 380 / 2 / 3},
+        {"bored, two layers",
+         {400, 12, 0, 0, 0, true},
+         {{5, 10}, {3, 20}},
+         (tip_area * 8000 / 3 + perim * 380 / 2) / 2.5,
+         perim * 380 / 2 / 3},
         // N 70 counts as 50 on the shaft and 60 at the tip: min(40·60·30, 400·60) = 24000 kPa
-        {"capped N", {400, 12, 0, 0, 0, false}, {{20, 70}}, (tip_area * 24000 + 2 * 50 * perim * 12) / 2.5,
+        {"capped N",
+         {400, 12, 0, 0, 0, false},
+         {{20, 70}},
+         (tip_area * 24000 + 2 * 50 * perim * 12) / 2.5,
          2 * 50 * perim * 12 / 3},
         // the first layer reaches the tip: the deeper one adds nothing
-        {"first layer", {400, 12, 0, 0, 0, false}, {{15, 10}, {10, 50}},
-         (tip_area * 4000 + 2 * 10 * perim * 12) / 2.5, 2 * 10 * perim * 12 / 3},
+        {"first layer",
+         {400, 12, 0, 0, 0, false},
+         {{15, 10}, {10, 50}},
+         (tip_area * 4000 + 2 * 10 * perim * 12) / 2.5,
+         2 * 10 * perim * 12 / 3},
         {"no soil", {400, 12, 0, 0, 0, false}, {}, 0, 0},
         {"no length", {400, 0, 0, 0, 0, false}, deep, 0, 0},
     };
@@ -398,8 +421,11 @@ TEST(Footing, CombinedFootingIsAsDeepAsItsSupportsData) {
         const char* what;
         std::optional<std::size_t> a, b;
         double h;
-    } cases[] = {{"no data", {}, {}, 400}, {"700 on one", 0, {}, 700}, {"650 and 700", 1, 0, 700},
-                 {"650 on one", {}, 1, 650}, {"a pile record", 2, {}, 400}};
+    } cases[] = {{"no data", {}, {}, 400},
+                 {"700 on one", 0, {}, 700},
+                 {"650 and 700", 1, 0, 700},
+                 {"650 on one", {}, 1, 650},
+                 {"a pile record", 2, {}, 400}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Project q = p;
@@ -464,8 +490,7 @@ std::optional<FoundationDesign> assigned_footing(double fc, double bar_d) {
     fd.rebar_s = 150;
     p.foundations.push_back(fd);
     p.joints[0].foundation = 0;
-    const std::vector<fea::ResultSet> all = {reaction_set("D", 600), reaction_set("L", 200),
-                                             reaction_set("U", 1000)};
+    const std::vector<fea::ResultSet> all = {reaction_set("D", 600), reaction_set("L", 200), reaction_set("U", 1000)};
     const fea::ResultSet* u = &all[2];
     return design_foundations(p, all, std::span(&u, 1), 0, nullptr);
 }

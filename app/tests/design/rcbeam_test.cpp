@@ -22,9 +22,7 @@ BeamDesign the_beam(const DesignResults& d) {
     return d.beams.empty() ? BeamDesign{} : d.beams.front();
 }
 
-DesignResults design(const DesignFixture& f) {
-    return design_members(f.p, f.o, design_combo_results(f.p.combos, f.o));
-}
+DesignResults design(const DesignFixture& f) { return design_members(f.p, f.o, design_combo_results(f.p.combos, f.o)); }
 
 fea::ResultSet& ultimate(DesignFixture& f) { return set_named(f.o, "1.2D+1.6L"); }
 
@@ -69,9 +67,9 @@ TEST(RcBeam, SinglyReinforcedFlexureAndShear) {
     EXPECT_EQ(b.zones[1].n_bot, 3u);
     // the calculation lines of support I, the zone that gives the beam its ratio
     ASSERT_EQ(b.lines.size(), 8u);
-    const char* want[][2] = {{"d", "540.5 mm"},      {"Mu⁻", "200.00 kNm"}, {"Rn", "2.536 MPa"}, {"As perlu", "1045.5 mm²"},
-                             {"Tulangan", "4D19"}, {"φVc", "103.4 kN"},   {"Sengkang", "Ø10-250"},
-                             {"Rasio", "0.927 — memenuhi"}};
+    const char* want[][2] = {{"d", "540.5 mm"},          {"Mu⁻", "200.00 kNm"},        {"Rn", "2.536 MPa"},
+                             {"As perlu", "1045.5 mm²"}, {"Tulangan", "4D19"},         {"φVc", "103.4 kN"},
+                             {"Sengkang", "Ø10-250"},    {"Rasio", "0.927 — memenuhi"}};
     for (std::size_t k = 0; k < 8; ++k) {
         SCOPED_TRACE(want[k][0]);
         EXPECT_EQ(b.lines[k].quantity, want[k][0]);
@@ -247,7 +245,8 @@ TEST(RcBeam, ZoneSummaryText) {
     EXPECT_EQ(s.lines[0], "Atas 4D19 (As perlu 1045.5 mm²) · Bawah 2D19 (As perlu 0 mm²)");
     // an area computed with float noise reads to 0.1 mm²
     b.zones[0].as_bot = 440.49999999999994;
-    EXPECT_EQ(beam_design_text(b, 0, 40, "B1").lines[0], "Atas 4D19 (As perlu 1045.5 mm²) · Bawah 2D19 (As perlu 440.5 mm²)");
+    EXPECT_EQ(beam_design_text(b, 0, 40, "B1").lines[0],
+              "Atas 4D19 (As perlu 1045.5 mm²) · Bawah 2D19 (As perlu 440.5 mm²)");
     EXPECT_EQ(s.lines[1].rfind("Sengkang tanpa sengkang · Mu− ", 0), 0u) << s.lines[1];
     EXPECT_EQ(s.lines[2], "Torsi Tu 12.3 > φTth 8.1 kNm: At/s 0.250 mm²/mm, Al 310 mm²");
     EXPECT_EQ(s.lines[3], "Rasio 1.001 — TIDAK memenuhi");

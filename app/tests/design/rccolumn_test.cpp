@@ -23,9 +23,7 @@ namespace {
 constexpr std::size_t kCol = DesignFixture::col_a;
 const double kAb19 = std::numbers::pi * 19 * 19 / 4;
 
-DesignResults design(const DesignFixture& f) {
-    return design_members(f.p, f.o, design_combo_results(f.p.combos, f.o));
-}
+DesignResults design(const DesignFixture& f) { return design_members(f.p, f.o, design_combo_results(f.p.combos, f.o)); }
 
 fea::ResultSet& ultimate(DesignFixture& f) { return set_named(f.o, "1.2D+1.6L"); }
 
@@ -244,7 +242,8 @@ TEST(RcColumn, BarSearchPicksWhatTheLongSearchPicks) {
             // four points per set, both tables alike: the end forces of i and of j
             std::vector<ColumnDemand> demands;
             for (const auto& set : m.o.analysis_results.sets)
-                for (const fea::Six& end : {set.min.member_forces[c.frame].front(), set.min.member_forces[c.frame].back()})
+                for (const fea::Six& end :
+                     {set.min.member_forces[c.frame].front(), set.min.member_forces[c.frame].back()})
                     for (int table = 0; table < 2; ++table)
                         demands.push_back({-end[0], std::abs(end[5]), std::abs(end[4])});
             const Bars want = exhaustive_bars(c.b, c.h, demands);

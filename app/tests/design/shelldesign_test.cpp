@@ -87,7 +87,11 @@ std::vector<WallDesign> design(const Wall& w) {
 }  // namespace
 
 TEST(ShearWall, OpeningsSplitTheWallIntoPiers) {
-    struct Case { const char* name; std::vector<Opening> openings; std::vector<std::string> labels; };
+    struct Case {
+        const char* name;
+        std::vector<Opening> openings;
+        std::vector<std::string> labels;
+    };
     const Case cases[] = {
         {"one opening", {{1.0, 0.0, 1.0, 2.0}}, {"pier 1", "pier 2"}},
         {"opening at the left end", {{0.05, 0.0, 1.0, 2.0}}, {"pier 1"}},
@@ -123,7 +127,11 @@ TEST(ShearWall, AlphaCAndBarRule) {
     const double alpha[][2] = {{1.0, 0.25}, {1.5, 0.25}, {1.75, 0.21}, {2.0, 0.17}, {3.5, 0.17}};
     for (const auto& [r, a] : alpha) EXPECT_NEAR(wall_alpha_c(r), a, 1e-12) << r;
     // s = n·π·D²/4/(ρ·tw), the first D giving s ≥ 100, then ≤ 3·tw and 450, down to 25 mm steps
-    struct Case { double rho, tw; std::uint32_t n; double d, s; };
+    struct Case {
+        double rho, tw;
+        std::uint32_t n;
+        double d, s;
+    };
     const Case cases[] = {
         {0.0025, 200, 1, 10, 150},  // 78.54/0.5 = 157.1
         {0.0025, 250, 2, 10, 250},  // 157.08/0.625 = 251.3

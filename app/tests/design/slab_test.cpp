@@ -63,7 +63,12 @@ TEST(Slab, CoefficientMomentsAndBars) {
     // 5 × 6: two-way, 6⁴/(5⁴ + 6⁴) = 0.67465 to lx: Mx = 0.67465·15.72·25 = 265.14 → (18.938,
     //   26.514), ρ = 0.0047081, As = 588.52, s = 125, ratio 0.93976; 0.32535 to ly: My =
     //   0.32535·15.72·36 = 184.12 → (13.152, 18.412), As,min governs, s = 175, ratio 0.90021.
-    struct Case { const char* name; double a, b; double mx[2], my[2]; double sx, sy, flexure; };
+    struct Case {
+        const char* name;
+        double a, b;
+        double mx[2], my[2];
+        double sx, sy, flexure;
+    };
     const Case cases[] = {
         {"4 x 9 one-way", 4, 9, {17.966, 25.152}, {0, 0}, 125, 275, 0.8915},
         {"5 x 6 two-way", 5, 6, {18.938, 26.514}, {13.152, 18.412}, 125, 175, 0.93976},
@@ -277,7 +282,8 @@ TEST(SlabSketch, PlanStripAndLines) {
     EXPECT_TRUE(has("Rasio 1.000 — memenuhi"));
     // 1000/125 = 8 spaces: 9 dots on each face
     const auto circles = [](const paint::Painter& q) {
-        return std::count_if(q.prims.begin(), q.prims.end(), [](const auto& x) { return std::holds_alternative<paint::Circle>(x); });
+        return std::count_if(q.prims.begin(), q.prims.end(),
+                             [](const auto& x) { return std::holds_alternative<paint::Circle>(x); });
     };
     EXPECT_EQ(circles(p), 18);
     // below 50 mm the count of a 50 mm spacing (21 a face); a zero span stays finite

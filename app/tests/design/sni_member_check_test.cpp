@@ -33,12 +33,9 @@ SteelCapacity capacity(const Shape& s, double fy, double length, double lb = 1.0
     return steel_capacity(s, shape_props(s), fy, length, prefs);
 }
 
-DesignResults design(const DesignFixture& f) {
-    return design_members(f.p, f.o, design_combo_results(f.p.combos, f.o));
-}
+DesignResults design(const DesignFixture& f) { return design_members(f.p, f.o, design_combo_results(f.p.combos, f.o)); }
 
 fea::ResultSet& ultimate(DesignFixture& f) { return set_named(f.o, "1.2D+1.6L"); }
-
 
 }  // namespace
 
@@ -416,9 +413,8 @@ TEST(SniMemberCheck, SteelInteractionAmplifiesEachAxis) {
         const char* name;
         double m3_i, m3_j, m2, ratio;
     };
-    const Row rows[] = {{"uniform Mux", 100, 100, 0, 0.72115},
-                        {"uniform Muy", 0, 0, 30, 0.63757},
-                        {"Mux 0 → 100", 0, 100, 0, 0.70972}};
+    const Row rows[] = {
+        {"uniform Mux", 100, 100, 0, 0.72115}, {"uniform Muy", 0, 0, 30, 0.63757}, {"Mux 0 → 100", 0, 100, 0, 0.70972}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         MemberFixture f = member_fixture(material("BJ41", MaterialKind::Steel, 250000.0),
@@ -426,7 +422,8 @@ TEST(SniMemberCheck, SteelInteractionAmplifiesEachAxis) {
         f.p.design.steel_k = 1.0;
         f.p.design.steel_dam = false;
         f.p.design.steel_lb = 0.0;
-        f.stations("1.2D+1.6L", [&](double x) { return fea::Six{-1000, 0, 0, 0, r.m2, r.m3_i + (r.m3_j - r.m3_i) * x}; });
+        f.stations("1.2D+1.6L",
+                   [&](double x) { return fea::Six{-1000, 0, 0, 0, r.m2, r.m3_i + (r.m3_j - r.m3_i) * x}; });
         const DesignResults d = f.design();
         ASSERT_EQ(d.steel.size(), 1u);
         EXPECT_NEAR(d.steel[0].ratio_pm, r.ratio, 1e-4);

@@ -135,7 +135,13 @@ TEST(Srpmk, DevelopmentLengthsByMemberKind) {
     //   lap = max(1.3·773.82 = 1005.96, 0.071·420·19 = 566.58) = 1005.96.
     //   ldh special (§18.8.5.1) = 420·19/(5.4·5) = 295.56; ordinary (§25.4.3.1) = 0.24·420·19/5 = 383.04.
     // db 25: ψs = 1.0; 420·25/8.25 = 1272.73; beam ld 1654.55; ldh special 388.89.
-    struct Case { const char* name; bool beam; double db; bool special; double ld, ldh, lap; };
+    struct Case {
+        const char* name;
+        bool beam;
+        double db;
+        bool special;
+        double ld, ldh, lap;
+    };
     const Case cases[] = {
         {"beam D19 special", true, 19, true, 1005.96, 295.56, 1307.75},
         {"beam D19 ordinary", true, 19, false, 1005.96, 383.04, 1307.75},
@@ -162,7 +168,12 @@ TEST(Srpmk, DevelopmentLengthsByMemberKind) {
 //   D36 at fc' 100: 0.24·420·36/8.3 = 437.20 (8·db = 288). Special frames, §18.8.5.1:
 //   420·19/(5.4·5) = 295.56. No concrete strength: 0.
 TEST(Srpmk, HookLengthsOfBothClauses) {
-    struct Case { const char* name; double db, fc; HookFactors f; double ldh; };
+    struct Case {
+        const char* name;
+        double db, fc;
+        HookFactors f;
+        double ldh;
+    };
     const Case cases[] = {
         {"D19 fc 25", 19, 25, {}, 383.04},
         {"D19 cover and ties", 19, 25, {1.0, 0.7, 0.8, 1.0}, 214.50},
@@ -237,7 +248,13 @@ TEST(Srpmk, StrongColumnRatioAndJointShearOfTwoBeams) {
 
 TEST(Srpmk, JointTypeByBeamCount) {
     // φVn = factor·√fc'·Aj, Aj = 160 000 mm²: 1.7·0.85 interior, 1.2·0.85 exterior, 1.0·0.85 other
-    struct Case { const char* name; int beams_y; bool only_one_x; const char* type; double phi_vn; };
+    struct Case {
+        const char* name;
+        int beams_y;
+        bool only_one_x;
+        const char* type;
+        double phi_vn;
+    };
     const Case cases[] = {
         {"four beams", 2, false, "Interior", 1156.0},
         {"three beams", 1, false, "Eksterior", 816.0},

@@ -1,7 +1,7 @@
 // Tie beams: which frames are tie beams, the bar counts in closed form against the one-bar-at-
 // a-time rule, and the tie force of SNI 2847:2019 §18.13.3 on the beam records.
-#include "design/design.hpp"
 #include "design/tiebeam.hpp"
+#include "design/design.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ Project ground() {
     return p;
 }
 
-DesignResults tie_records(std::vector<std::pair<std::uint32_t, std::uint32_t>> zones, double bar = 16, double pu = 5000) {
+DesignResults tie_records(std::vector<std::pair<std::uint32_t, std::uint32_t>> zones, double bar = 16,
+                          double pu = 5000) {
     DesignResults d;
     BeamDesign b;
     b.frame = 0;
@@ -73,14 +74,28 @@ DesignResults tie_records(std::vector<std::pair<std::uint32_t, std::uint32_t>> z
 }  // namespace
 
 TEST(TieBeam, WhichFramesAreTieBeams) {
-    struct Case { const char* name; void (*edit)(Project&); bool tie; };
+    struct Case {
+        const char* name;
+        void (*edit)(Project&);
+        bool tie;
+    };
     const Case cases[] = {
         {"concrete between two supports", [](Project&) {}, true},
         {"one end free", [](Project& p) { p.frames[0].j = 2; }, false},
         {"steel", [](Project& p) { p.frames[0].section = 2; }, false},
         {"truss member", [](Project& p) { p.frames[0].truss = true; }, false},
-        {"a footing alone is no support", [](Project& p) { p.joints[1].restraint = {}; p.joints[1].foundation = 0; }, false},
-        {"a spring is a support", [](Project& p) { p.joints[1].restraint = {}; p.joints[1].spring[2] = 5e4; }, true},
+        {"a footing alone is no support",
+         [](Project& p) {
+             p.joints[1].restraint = {};
+             p.joints[1].foundation = 0;
+         },
+         false},
+        {"a spring is a support",
+         [](Project& p) {
+             p.joints[1].restraint = {};
+             p.joints[1].spring[2] = 5e4;
+         },
+         true},
         {"ends at two heights", [](Project& p) { p.joints[1].pos.z = 0.1; }, false},
         {"material out of the list", [](Project& p) { p.sections[0].material = 9; }, false},
     };
@@ -109,7 +124,8 @@ TEST(TieBeam, BarCountsInClosedForm) {
             }
     EXPECT_EQ(tie_beam_bar_counts(10, 0, 12), (std::pair<std::uint32_t, std::uint32_t>{10, 2}));
     // the largest count is worked out at once, not bar by bar
-    EXPECT_EQ(tie_beam_bar_counts(0, 0, 4294967295u), (std::pair<std::uint32_t, std::uint32_t>{2147483648u, 2147483647u}));
+    EXPECT_EQ(tie_beam_bar_counts(0, 0, 4294967295u),
+              (std::pair<std::uint32_t, std::uint32_t>{2147483648u, 2147483647u}));
 }
 
 TEST(TieBeam, TieForceBars) {
@@ -131,11 +147,20 @@ TEST(TieBeam, TieForceBars) {
     EXPECT_EQ(d.beams[0].note, "tulangan ditambah untuk gaya ikat sloof Pt = 500 kN (§18.13.3)");
 
     // nothing changes: every zone already holds 7, seismic off, category B, no column load
-    struct Case { const char* name; void (*edit)(Project&); double pu; };
+    struct Case {
+        const char* name;
+        void (*edit)(Project&);
+        double pu;
+    };
     const Case cases[] = {
         {"zones full", [](Project&) {}, 5000},
         {"seismic off", [](Project& q) { q.seismic.enabled = false; }, 5000},
-        {"category B", [](Project& q) { q.seismic.input.ss = 0.2; q.seismic.input.s1 = 0.05; }, 5000},
+        {"category B",
+         [](Project& q) {
+             q.seismic.input.ss = 0.2;
+             q.seismic.input.s1 = 0.05;
+         },
+         5000},
         {"no column load", [](Project&) {}, 0},
     };
     for (const Case& c : cases) {

@@ -41,10 +41,12 @@ TEST(Timber, TimeEffectFactorByLoadDuration) {
     f.p.combos.push_back(combo("1.4D+0L", {{combo_term::Case{"D"}, 1.4}, {combo_term::Case{"L"}, 0.0}}));
     f.p.combos.push_back(combo("nested", {{combo_term::Combo{"1.2D+1.0W"}, 1.0}}));
     f.p.combos.push_back(combo("E", {{combo_term::Spectral{"RSX"}, 1.0}}));
-    const std::pair<const char*, double> rows[] = {
-        {"1.2D+1.6L", 0.8},          {"1.2D+1.6L [pola 1]", 0.8}, {"1.2D+1.0W", 1.0}, {"1.4D", 0.6},
-        {"1.4D+0L", 0.6},            {"nested", 1.0},             {"E", 1.0},         {"L", 0.8},
-        {"D", 0.6},                  {"W [NX]", 1.0},             {"unknown", 0.6}};
+    const std::pair<const char*, double> rows[] = {{"1.2D+1.6L", 0.8}, {"1.2D+1.6L [pola 1]", 0.8},
+                                                   {"1.2D+1.0W", 1.0}, {"1.4D", 0.6},
+                                                   {"1.4D+0L", 0.6},   {"nested", 1.0},
+                                                   {"E", 1.0},         {"L", 0.8},
+                                                   {"D", 0.6},         {"W [NX]", 1.0},
+                                                   {"unknown", 0.6}};
     for (const auto& [name, lambda] : rows) {
         SCOPED_TRACE(name);
         EXPECT_DOUBLE_EQ(timber_time_effect_factor(f.p, name), lambda);
@@ -117,7 +119,9 @@ TEST(Timber, LabelsOfTheChecks) {
         {"tension", {50, 0, 0, 0, 0, 0}, "tarik + lentur §3.9.1", 5.0 / 17.28},
         {"bending, square: r1 = r2", {0, 0, 0, 0, 0, 1}, "tarik + lentur §3.9.1", 6.0 / 25.908},
         {"shear", {0, 20, 0, 0, 0, 0}, "geser §3.4", 1.5 * 2.0 / 3.456},
-        {"compression with bending", {-5, 0, 0, 0, 0, 1}, "tekan + lentur §3.9.2",
+        {"compression with bending",
+         {-5, 0, 0, 0, 0, 1},
+         "tekan + lentur §3.9.2",
          std::pow(0.5 / 5.275328, 2) + 6.0 / (25.908 * (1 - 0.5 / 5.465387))},
     };
     for (const Row& r : rows) {

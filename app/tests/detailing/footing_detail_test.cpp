@@ -61,8 +61,8 @@ TEST(FootingDetail, OneMarkPerSizeAndBars) {
     const Project p = base_joints(5);
     DesignResults d = columns_of(p, 19, 19);
     // same size with D16-150 and D16-200 are two types; 0.4 mm apart is one; a cap numbers on
-    d.foundations = {spread(0, 1500, 400, 16, 150), spread(1, 1500, 400, 16, 200), cap(2), spread(3, 1500.4, 400, 16, 150),
-                     spread(4, 1500, 400, 13, 150)};
+    d.foundations = {spread(0, 1500, 400, 16, 150), spread(1, 1500, 400, 16, 200), cap(2),
+                     spread(3, 1500.4, 400, 16, 150), spread(4, 1500, 400, 13, 150)};
     const FootingDetailing r = detail_footings(p, d);
     ASSERT_EQ(r.types.size(), 4u);
     std::vector<std::string> marks;

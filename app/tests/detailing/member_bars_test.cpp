@@ -295,13 +295,15 @@ TEST(MemberBars, SlabTypesByThicknessAndBars) {
         double t, dia_x, s_x, dia_y, s_y;
         const char* mark;
     };
-    const Case cases[] = {{120, 10, 150, 10, 150, "S1"}, {120.4, 10, 150, 10, 150, "S1"}, {119.6, 10, 150, 10, 150, "S1"},
-                          {121, 10, 150, 10, 150, "S2"}, {120, 10, 150, 10, 200, "S3"},   {120, 13, 150, 10, 150, "S4"},
+    const Case cases[] = {{120, 10, 150, 10, 150, "S1"},   {120.4, 10, 150, 10, 150, "S1"},
+                          {119.6, 10, 150, 10, 150, "S1"}, {121, 10, 150, 10, 150, "S2"},
+                          {120, 10, 150, 10, 200, "S3"},   {120, 13, 150, 10, 150, "S4"},
                           {120.6, 10, 150, 10, 150, "S2"}};
     DesignResults d;
     for (const Case& c : cases) {
         SlabDesign s;
-        s.area = d.slabs.size(), s.h_mm = c.t, s.bar_x_d = c.dia_x, s.bar_x_s = c.s_x, s.bar_y_d = c.dia_y, s.bar_y_s = c.s_y;
+        s.area = d.slabs.size(), s.h_mm = c.t, s.bar_x_d = c.dia_x, s.bar_x_s = c.s_x, s.bar_y_d = c.dia_y,
+        s.bar_y_s = c.s_y;
         d.slabs.push_back(s);
     }
     const Detailing det = detail_members(Project{}, d);

@@ -2,8 +2,8 @@
 // every family, and the failures.
 #include "document/svg_raster.hpp"
 
-#include "io/png.hpp"
 #include "document/png_size.hpp"
+#include "io/png.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 
 #include "project/doc.hpp"
 
+#include "ezdxf_reader.hpp"
 #include "fixtures/doc_readers.hpp"
 #include "fixtures/drawing_fixture.hpp"
-#include "ezdxf_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ using tavik::fixture::EzdxfReader;
 
 namespace {
 
-const std::vector<std::string> k_detail_titles{"DETAIL PONDASI TELAPAK", "DETAIL PILE CAP DAN TIANG",
-                                               "DETAIL SAMBUNGAN BAJA DAN PELAT DASAR", "DETAIL BALOK KOPEL DINDING GESER",
-                                               "DETAIL ELEMEN BATAS DINDING GESER", "DENAH DAN PENULANGAN TANGGA"};
+const std::vector<std::string> k_detail_titles{
+    "DETAIL PONDASI TELAPAK",           "DETAIL PILE CAP DAN TIANG",         "DETAIL SAMBUNGAN BAJA DAN PELAT DASAR",
+    "DETAIL BALOK KOPEL DINDING GESER", "DETAIL ELEMEN BATAS DINDING GESER", "DENAH DAN PENULANGAN TANGGA"};
 
 // The sheet titles without their numbers, in order.
 std::vector<std::string> titles(const DrawingSet& s) {
@@ -45,7 +45,8 @@ fixture::DrawnFrame every_detail(std::uint8_t paper) {
     stair.name = "Pelat tangga 1200×150", stair.shape = shape::Rect{1200, 150};
     const std::size_t s0 = p.sections.size();
     p.sections.insert(p.sections.end(), {wf, h, stair});
-    const std::size_t a = fixture::joint(p, 20, 0, 0, true), b = fixture::joint(p, 20, 0, 3.5), c = fixture::joint(p, 25, 0, 3.5);
+    const std::size_t a = fixture::joint(p, 20, 0, 0, true), b = fixture::joint(p, 20, 0, 3.5),
+                      c = fixture::joint(p, 25, 0, 3.5);
     const std::size_t column = fixture::frame(p, a, b, s0 + 1), beam = fixture::frame(p, b, c, s0);
     const std::size_t flight = fixture::frame(p, fixture::joint(p, 0, -3, 0), fixture::joint(p, 3, -3, 1.75), s0 + 2);
 
@@ -61,7 +62,8 @@ fixture::DrawnFrame every_detail(std::uint8_t paper) {
     d.foundations.back().joint = 8, d.foundations.back().pile = true, d.foundations.back().pile_cap = PileCapDesign{};
 
     ShearTabConnection tab;
-    tab.beam = beam, tab.bolts = 3, tab.bolt_d = 20, tab.pitch = 75, tab.edge = 40, tab.plate_t = 10, tab.plate_len = 230;
+    tab.beam = beam, tab.bolts = 3, tab.bolt_d = 20, tab.pitch = 75, tab.edge = 40, tab.plate_t = 10,
+    tab.plate_len = 230;
     tab.plate_w = 100, tab.weld = 6;
     EndPlateConnection ep;
     ep.beam = beam, ep.column = column, ep.bolt_d = 24, ep.plate_b = 220, ep.plate_t = 25, ep.gauge = 120, ep.pf = 50;
@@ -75,7 +77,8 @@ fixture::DrawnFrame every_detail(std::uint8_t paper) {
     straight.label = "A1 bukaan 1", straight.ln = 1200, straight.h = 800, straight.bw = 300, straight.fc = 30;
     straight.as_required = 900, straight.tie_bar = 10, straight.spacing = 100;
     diagonal = straight;
-    diagonal.label = "balok 40", diagonal.ln = 1500, diagonal.h = 1000, diagonal.diagonal = true, diagonal.diagonal_bar = 22;
+    diagonal.label = "balok 40", diagonal.ln = 1500, diagonal.h = 1000, diagonal.diagonal = true,
+    diagonal.diagonal_bar = 22;
     diagonal.diagonal_count = 6, diagonal.alpha = 28.1;
     d.coupling_beams = {straight, diagonal};
 
@@ -109,12 +112,16 @@ TEST(DetailSheets, EverySheetInTheSetReadsBack) {
         const std::vector<std::string> t = titles(r.preview);
         auto first = std::find(t.begin(), t.end(), k_detail_titles[0]);
         ASSERT_NE(first, t.end());
-        EXPECT_EQ(std::vector<std::string>(first, first + std::min<std::ptrdiff_t>(6, t.end() - first)), k_detail_titles);
+        EXPECT_EQ(std::vector<std::string>(first, first + std::min<std::ptrdiff_t>(6, t.end() - first)),
+                  k_detail_titles);
 
-        auto out = reader.read(r.dxf, "msp = doc.modelspace()\n"
-                                      "print('layers', ','.join(sorted({e.dxf.layer for e in msp if e.dxf.layer in ('S-STAIR', 'S-FOUND', 'R-STIRRUP')})))\n"
-                                      "print('overrides', ','.join(sorted(d.dxf.text for d in msp.query('DIMENSION') if d.dxf.text not in ('', '<>'))))\n"
-                                      "print('texts', len(msp.query('TEXT')))");
+        auto out = reader.read(r.dxf,
+                               "msp = doc.modelspace()\n"
+                               "print('layers', ','.join(sorted({e.dxf.layer for e in msp if e.dxf.layer in "
+                               "('S-STAIR', 'S-FOUND', 'R-STIRRUP')})))\n"
+                               "print('overrides', ','.join(sorted(d.dxf.text for d in msp.query('DIMENSION') if "
+                               "d.dxf.text not in ('', '<>'))))\n"
+                               "print('texts', len(msp.query('TEXT')))");
         EXPECT_EQ(out["errors"], "0") << out["error"];
         EXPECT_EQ(out["layers"], "R-STIRRUP,S-FOUND,S-STAIR");
         // the cut wall's true length, beside the slab section's named dimensions
@@ -182,13 +189,14 @@ TEST(DetailSheets, EdgeFixturesReadBack) {
     stair.beams[0].zones.resize(1);  // one zone: n = 1, spacing ⌊1200/25⌋·25 = 1200
     sheet(stair, draw_stair_sheet);
 
-    auto out = reader.read(write_dxf_document(b.doc),
-                           "msp = doc.modelspace()\n"
-                           "print('layouts', len(doc.layout_names_in_taborder()) - 1)\n"
-                           "print('piles', ' | '.join(t.dxf.text for t in msp.query('TEXT') if t.dxf.text.startswith('tiang D')))\n"
-                           "ys = [p[1] for p in msp.query('LWPOLYLINE[layer==\"S-STAIR\"]')[0].get_points()]\n"
-                           "print('stair', round(max(ys) - min(ys)))\n"
-                           "print('bars', ' | '.join(t.dxf.text for t in msp.query('TEXT') if t.dxf.text.startswith('Tebal pelat')))");
+    auto out = reader.read(
+        write_dxf_document(b.doc),
+        "msp = doc.modelspace()\n"
+        "print('layouts', len(doc.layout_names_in_taborder()) - 1)\n"
+        "print('piles', ' | '.join(t.dxf.text for t in msp.query('TEXT') if t.dxf.text.startswith('tiang D')))\n"
+        "ys = [p[1] for p in msp.query('LWPOLYLINE[layer==\"S-STAIR\"]')[0].get_points()]\n"
+        "print('stair', round(max(ys) - min(ys)))\n"
+        "print('bars', ' | '.join(t.dxf.text for t in msp.query('TEXT') if t.dxf.text.startswith('Tebal pelat')))");
     EXPECT_EQ(out["errors"], "0") << out["error"];
     EXPECT_EQ(out["layouts"], "7");
     EXPECT_EQ(out["piles"], "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang");

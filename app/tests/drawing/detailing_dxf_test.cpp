@@ -10,9 +10,9 @@
 #include "project/doc.hpp"
 #include "wizard/wizard.hpp"
 
+#include "ezdxf_reader.hpp"
 #include "fixtures/doc_readers.hpp"
 #include "fixtures/sample_fixture.hpp"
-#include "ezdxf_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ std::vector<BeamZone> worked_zones() {
 
 ColumnDesign column(std::size_t frame, double b, double h) {
     ColumnDesign c;
-    c.frame = frame, c.b = b, c.h = h, c.bar_d = 19, c.tie_d = 10, c.tie_s = 100, c.n_bars = 4, c.legs_u = 2, c.legs_v = 2;
+    c.frame = frame, c.b = b, c.h = h, c.bar_d = 19, c.tie_d = 10, c.tie_s = 100, c.n_bars = 4, c.legs_u = 2,
+    c.legs_v = 2;
     return c;
 }
 
@@ -74,17 +75,18 @@ TEST(DetailingDxf, WorkedZoneAndItsNeighbours) {
     Project p = new_project();
     p.design.cover_beam = 40;
     DesignResults d;
-    d.beams = {beam(0, 300, worked_zones()), beam(1, 300, worked_zones()), beam(2, 300, {zone("Tumpuan I", 1, 0, 100)})};
+    d.beams = {beam(0, 300, worked_zones()), beam(1, 300, worked_zones()),
+               beam(2, 300, {zone("Tumpuan I", 1, 0, 100)})};
     auto out = reader.read(export_detailing_dxf(p, d), std::string(k_helpers) +
-                                                         "print('outline', box('R-CONC', -400, 400, -400, 400))\n"
-                                                         "print('stirrup', box('R-STIRRUP', -400, 400, -400, 400))\n"
-                                                         "print('bars', circles(-400, 400, -400, 400))\n"
-                                                         "print('zone1', box('R-CONC', 500, 1300, -400, 400))\n"
-                                                         "print('title', text('B1 Tumpuan I'))\n"
-                                                         "print('zonebars', text('3D19 / 2D19'))\n"
-                                                         "print('next', text('B2 Tumpuan I'))\n"
-                                                         "print('few', circles(-400, 400, -2900, -2300))\n"
-                                                         "print('fewbars', text('1D19'))\n");
+                                                           "print('outline', box('R-CONC', -400, 400, -400, 400))\n"
+                                                           "print('stirrup', box('R-STIRRUP', -400, 400, -400, 400))\n"
+                                                           "print('bars', circles(-400, 400, -400, 400))\n"
+                                                           "print('zone1', box('R-CONC', 500, 1300, -400, 400))\n"
+                                                           "print('title', text('B1 Tumpuan I'))\n"
+                                                           "print('zonebars', text('3D19 / 2D19'))\n"
+                                                           "print('next', text('B2 Tumpuan I'))\n"
+                                                           "print('few', circles(-400, 400, -2900, -2300))\n"
+                                                           "print('fewbars', text('1D19'))\n");
     EXPECT_EQ(out["errors"], "0") << out["error"];
     EXPECT_EQ(out["version"], "AC1009");
     // b 300, h 500; the stirrup inset by the 40 cover; a = 40 + 10 + 9.5 = 59.5, so the bars lie
@@ -95,8 +97,9 @@ TEST(DetailingDxf, WorkedZoneAndItsNeighbours) {
     EXPECT_EQ(out["zone1"], "750 -250 1050 250");  // centred at b + 600 = 900
     EXPECT_EQ(out["title"], "B1 Tumpuan I 300x500 @ 0 400");
     // zones 0 and 2 of the first two beams, the second's row at −(500 + 800)
-    EXPECT_EQ(out["zonebars"], "3D19 / 2D19  %%c10-100 @ 0 -370 | 3D19 / 2D19  %%c10-100 @ 1800 -370 | "
-                               "3D19 / 2D19  %%c10-100 @ 0 -1670 | 3D19 / 2D19  %%c10-100 @ 1800 -1670");
+    EXPECT_EQ(out["zonebars"],
+              "3D19 / 2D19  %%c10-100 @ 0 -370 | 3D19 / 2D19  %%c10-100 @ 1800 -370 | "
+              "3D19 / 2D19  %%c10-100 @ 0 -1670 | 3D19 / 2D19  %%c10-100 @ 1800 -1670");
     EXPECT_EQ(out["next"], "B2 Tumpuan I 300x500 @ 0 -900");
     // one top bar and none below: two and two drawn, the stored counts printed
     EXPECT_EQ(out["few"], "(-90.5,-2409.5,9.5) (90.5,-2409.5,9.5) (-90.5,-2790.5,9.5) (90.5,-2790.5,9.5)");
@@ -132,9 +135,10 @@ TEST(DetailingDxf, BlocksColumnsAndWideBeams) {
         DesignResults d;
         for (std::size_t k = 0; k < c.widths.size(); ++k) d.beams.push_back(beam(k, c.widths[k], worked_zones()));
         for (std::size_t k = 0; k < c.columns; ++k) d.columns.push_back(column(100 + k, 400, 400));
-        auto out = reader.read(export_detailing_dxf(new_project(), d),
-                               std::string(k_helpers) + "print('thirteenth', text('B13 Tumpuan I'))\n"
-                                                        "print('column', text('C101 '))\n");
+        auto out =
+            reader.read(export_detailing_dxf(new_project(), d), std::string(k_helpers) +
+                                                                    "print('thirteenth', text('B13 Tumpuan I'))\n"
+                                                                    "print('column', text('C101 '))\n");
         EXPECT_EQ(out["errors"], "0") << out["error"];
         EXPECT_EQ(out["outlines"], std::to_string(3 * c.widths.size() + c.columns));
         EXPECT_EQ(out["overlaps"], "0");
@@ -151,14 +155,15 @@ TEST(DetailingDxf, ColumnHoopBarsAndCrossties) {
     DesignResults d;
     d.columns = {column(0, 400, 600), column(1, 400, 400)};
     d.columns[0].n_bars = 8, d.columns[0].crossties_u = {0}, d.columns[0].crossties_v = {0};
-    auto out = reader.read(export_detailing_dxf(p, d),
-                           std::string(k_helpers) +
-                               "print('hoop', box('R-STIRRUP', 3000, 5000, -400, 400))\n"
-                               "print('ties', ' '.join('%g,%g-%g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y)\n"
-                               "      for e in msp.query('LINE') if e.dxf.layer == 'R-STIRRUP'\n"
-                               "      and all(abs(q.x - 4000) < 160 and abs(q.y) < 260 for q in (e.dxf.start, e.dxf.end))))\n"
-                               "print('bars', circles(3000, 5000, -400, 400))\n"
-                               "print('corners', circles(3000, 5000, -1800, -800))\n");
+    auto out = reader.read(
+        export_detailing_dxf(p, d),
+        std::string(k_helpers) +
+            "print('hoop', box('R-STIRRUP', 3000, 5000, -400, 400))\n"
+            "print('ties', ' '.join('%g,%g-%g,%g' % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y)\n"
+            "      for e in msp.query('LINE') if e.dxf.layer == 'R-STIRRUP'\n"
+            "      and all(abs(q.x - 4000) < 160 and abs(q.y) < 260 for q in (e.dxf.start, e.dxf.end))))\n"
+            "print('bars', circles(3000, 5000, -400, 400))\n"
+            "print('corners', circles(3000, 5000, -1800, -800))\n");
     EXPECT_EQ(out["errors"], "0") << out["error"];
     // no beams: centred at (4000, 0); the hoop inset by the 40 cover; c = 40 + 10 + 9.5 = 59.5
     EXPECT_EQ(out["hoop"], "3840 -260 4160 260");
@@ -166,8 +171,9 @@ TEST(DetailingDxf, ColumnHoopBarsAndCrossties) {
     EXPECT_EQ(out["ties"], "3859.5,0-4140.5,0 4000,-240.5-4000,240.5");
     // eight bars: corners at (±140.5, ±240.5); of the other four, round(2 · 481/762) = 1 pair on
     // the long faces at mid-depth and one pair on the short faces at mid-width
-    EXPECT_EQ(out["bars"], "(3859.5,-240.5,9.5) (3859.5,240.5,9.5) (4140.5,240.5,9.5) (4140.5,-240.5,9.5) "
-                           "(3859.5,0,9.5) (4140.5,0,9.5) (4000,-240.5,9.5) (4000,240.5,9.5)");
+    EXPECT_EQ(out["bars"],
+              "(3859.5,-240.5,9.5) (3859.5,240.5,9.5) (4140.5,240.5,9.5) (4140.5,-240.5,9.5) "
+              "(3859.5,0,9.5) (4140.5,0,9.5) (4000,-240.5,9.5) (4000,240.5,9.5)");
     // the second column 600 + 700 lower, its four bars at the corners only
     EXPECT_EQ(out["corners"], "(3859.5,-1440.5,9.5) (3859.5,-1159.5,9.5) (4140.5,-1159.5,9.5) (4140.5,-1440.5,9.5)");
 }
@@ -176,7 +182,8 @@ TEST(DetailingDxf, NothingDesigned) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
     auto out = reader.read(export_detailing_dxf(new_project(), DesignResults{}),
-                           "print('layers', ','.join('%s:%d' % (l.dxf.name, l.dxf.color) for l in doc.layers if l.dxf.name.startswith('R-')))\n"
+                           "print('layers', ','.join('%s:%d' % (l.dxf.name, l.dxf.color) for l in doc.layers if "
+                           "l.dxf.name.startswith('R-')))\n"
                            "print('entities', len(doc.modelspace()))");
     EXPECT_EQ(out["errors"], "0") << out["error"];
     EXPECT_EQ(out["layers"], "R-CONC:7,R-BAR:1,R-STIRRUP:3,R-TEXT:2");
@@ -200,8 +207,8 @@ TEST(DetailingDxf, SampleBuildingAndItsDrawingSet) {
     const DrawingSetResult r = build_drawing_set(DrawingInput{p, &o, &d, {}});
     std::string titles;
     for (const Sheet& s : r.preview.sheets) titles += s.title.substr(5) + "|";
-    for (const char* t : {"BALOK MEMANJANG PER AS", "TABEL PENULANGAN BALOK|", "DETAIL PENULANGAN BALOK", "TABEL PENULANGAN KOLOM|",
-                          "DETAIL KOLOM (MEMANJANG) DAN HUBUNGAN BALOK-KOLOM|"})
+    for (const char* t : {"BALOK MEMANJANG PER AS", "TABEL PENULANGAN BALOK|", "DETAIL PENULANGAN BALOK",
+                          "TABEL PENULANGAN KOLOM|", "DETAIL KOLOM (MEMANJANG) DAN HUBUNGAN BALOK-KOLOM|"})
         EXPECT_NE(titles.find(t), std::string::npos) << t << " in " << titles;
     EXPECT_EQ(reader.read(r.dxf)["errors"], "0");
     const auto pdf = write_drawing_pdf(r.preview, load_pdf_fonts());

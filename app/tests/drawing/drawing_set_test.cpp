@@ -12,10 +12,10 @@
 #include "project/doc.hpp"
 #include "wizard/wizard.hpp"
 
-#include "fixtures/doc_readers.hpp"
-#include "fixtures/sample_fixture.hpp"
-#include "fixtures/drawing_fixture.hpp"
 #include "ezdxf_reader.hpp"
+#include "fixtures/doc_readers.hpp"
+#include "fixtures/drawing_fixture.hpp"
+#include "fixtures/sample_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -86,10 +86,10 @@ TEST(GeneralNotes, DevelopmentLengthRows) {
         double db;
         const char *bottom, *top, *hook, *lap;
     };
-    for (const Row& r : {Row{10, "400", "520", "202", "676"},     // 4200/10.5, ×1.3; 201.6; 676
-                         Row{13, "520", "676", "262", "879"},     // 5460/10.5; 262.08; 878.8
-                         Row{19, "760", "988", "383", "1284"},    // 7980/10.5; 383.04; 1284.4
-                         Row{22, "1087", "1413", "444", "1837"},  // 9240/8.5 = 1087.1; 443.52; 1837.1
+    for (const Row& r : {Row{10, "400", "520", "202", "676"},        // 4200/10.5, ×1.3; 201.6; 676
+                         Row{13, "520", "676", "262", "879"},        // 5460/10.5; 262.08; 878.8
+                         Row{19, "760", "988", "383", "1284"},       // 7980/10.5; 383.04; 1284.4
+                         Row{22, "1087", "1413", "444", "1837"},     // 9240/8.5 = 1087.1; 443.52; 1837.1
                          Row{25, "1235", "1606", "504", "2088"}}) {  // 10500/8.5 = 1235.3; 504; 2087.6
         const auto w = words(development_length_row(r.db, 420, 25));
         ASSERT_EQ(w.size(), 5u);
@@ -123,8 +123,11 @@ TEST(GeneralNotes, LinesFromTheProject) {
     EXPECT_FALSE(has_line(p, "   rho = 1.3; analisis statik ekivalen"));
     EXPECT_TRUE(has_line(p, "   Beton: "));
     EXPECT_TRUE(has_line(p, "   fc' = 20 MPa, fy = 420 MPa (SNI 2847 25.4.2.3, 25.4.3.1, 25.5.2)"));
-    p.foundations = {{"P1", false, 0, 0, 0, 150}, {"P2", false, 0, 0, 0, 150}, {"P3", false, 0, 0, 0, 200},
-                     {"P4", false, 0, 0, 0, 150}, {"TP", true, 0, 0, 0, 500}};
+    p.foundations = {{"P1", false, 0, 0, 0, 150},
+                     {"P2", false, 0, 0, 0, 150},
+                     {"P3", false, 0, 0, 0, 200},
+                     {"P4", false, 0, 0, 0, 150},
+                     {"TP", true, 0, 0, 0, 500}};
     EXPECT_TRUE(has_line(p, "   qa tipe pondasi: 150, 200, 150 kPa"));
 }
 
@@ -166,8 +169,8 @@ TEST(GeneralNotes, TextSizesOnA3) {
     const Prim* first = text_starting(s, 0, "   SNI 2847:2019");
     const Prim* second = text_starting(s, 0, "   SNI 1726:2019");
     ASSERT_TRUE(heading && first && second);
-    EXPECT_NEAR(heading->height, 5 * 0.72, 1e-9);  // 3.6
-    EXPECT_NEAR(first->height, 3.5 * 0.72, 1e-9);  // 2.52
+    EXPECT_NEAR(heading->height, 5 * 0.72, 1e-9);          // 3.6
+    EXPECT_NEAR(first->height, 3.5 * 0.72, 1e-9);          // 2.52
     EXPECT_NEAR(heading->y - first->y, 8.5 * 0.72, 1e-9);  // 6.12
     EXPECT_NEAR(first->y - second->y, 6 * 0.72, 1e-9);     // 4.32
     EXPECT_EQ(heading->y, 297 - 21);
@@ -215,9 +218,11 @@ TEST(DrawingSet, PlaneTruss) {
 
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
-    auto out = reader.read(r.dxf, "print('layouts', '|'.join(doc.layout_names_in_taborder()))\n"
-                                  "print('viewports', ','.join(str(len(doc.layouts.get(n).query('VIEWPORT'))) for n in doc.layout_names_in_taborder()[1:]))\n"
-                                  "print('titles', len(doc.modelspace().query('INSERT[name==\"TAVIK-TITLE\"]')))");
+    auto out = reader.read(r.dxf,
+                           "print('layouts', '|'.join(doc.layout_names_in_taborder()))\n"
+                           "print('viewports', ','.join(str(len(doc.layouts.get(n).query('VIEWPORT'))) for n in "
+                           "doc.layout_names_in_taborder()[1:]))\n"
+                           "print('titles', len(doc.modelspace().query('INSERT[name==\"TAVIK-TITLE\"]')))");
     EXPECT_EQ(out["errors"], "0");
     EXPECT_EQ(out["layouts"], "Model|S-01 CATATAN UMUM|S-02 DETAIL KUDA-KUDA");
     EXPECT_EQ(out["viewports"], "2,2");
@@ -240,8 +245,8 @@ TEST(TrussSheet, ScaleFromTheSpan) {
     struct Case {
         double span, scale;
     };
-    for (const Case& c : {Case{15200, 20}, Case{15200.1, 25}, Case{19000, 25}, Case{38000, 50}, Case{76000, 100},
-                          Case{76000.1, 150}})
+    for (const Case& c :
+         {Case{15200, 20}, Case{15200.1, 25}, Case{19000, 25}, Case{38000, 50}, Case{76000, 100}, Case{76000.1, 150}})
         EXPECT_EQ(truss_sheet_scale(c.span, 2000), c.scale) << c.span;
     // through the builder: 13.2 m between the outermost joints at 1:20, 13.2001 m at 1:25
     for (const auto& [length, scale] : {std::pair{13.2, 20.0}, std::pair{13.2001, 25.0}}) {
@@ -307,7 +312,8 @@ TEST(TrussSheet, WizardTrussChordsAndPaper) {
         std::vector<DrawPt> pts = q.points;
         if (q.kind == PrimKind::Line) pts = {{q.x1, q.y1}, {q.x2, q.y2}};
         if (q.kind == PrimKind::Circle) pts = {{q.cx - q.radius, q.cy - q.radius}, {q.cx + q.radius, q.cy + q.radius}};
-        if (q.kind == PrimKind::Text) pts = {{q.x, q.y}, {q.x + 0.6 * q.height * double(q.text.size()), q.y + q.height}};
+        if (q.kind == PrimKind::Text)
+            pts = {{q.x, q.y}, {q.x + 0.6 * q.height * double(q.text.size()), q.y + q.height}};
         for (const DrawPt& v : pts) {
             EXPECT_GE(v[0], sheet.x) << q.text;
             EXPECT_LE(v[0], sheet.x + sheet.width) << q.text;
@@ -324,9 +330,12 @@ TEST(DrawingExports, FrameDxfReadsBack) {
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
     const fixture::DrawnFrame f = fixture::two_by_two_frame();
     const DrawingSetResult r = build(f.p, &f.d);
-    auto out = reader.read(r.dxf, "print('layouts', len(doc.layout_names_in_taborder()) - 1)\n"
-                                  "print('viewports', ','.join(str(len(doc.layouts.get(n).query('VIEWPORT'))) for n in doc.layout_names_in_taborder()[1:]))\n"
-                                  "print('blocks', ','.join(sorted(b.name for b in doc.blocks if b.name.startswith('TAVIK'))))");
+    auto out =
+        reader.read(r.dxf,
+                    "print('layouts', len(doc.layout_names_in_taborder()) - 1)\n"
+                    "print('viewports', ','.join(str(len(doc.layouts.get(n).query('VIEWPORT'))) for n in "
+                    "doc.layout_names_in_taborder()[1:]))\n"
+                    "print('blocks', ','.join(sorted(b.name for b in doc.blocks if b.name.startswith('TAVIK'))))");
     EXPECT_EQ(out["errors"], "0");
     EXPECT_EQ(out["layouts"], std::to_string(r.preview.sheets.size()));
     std::string two_each;  // every sheet's layout: its paper viewport and the sheet's
@@ -340,7 +349,8 @@ TEST(DrawingExports, PdfPagesPensAndTexts) {
     TAVIK_NEED("/usr/bin/qpdf");
     const PdfFonts fonts = load_pdf_fonts();
     test::Scratch dir;
-    for (const auto& [paper, size] : {std::pair<std::uint8_t, const char*>{0, "2383.94 x 1683.78"}, {1, "1190.55 x 841.89"}}) {
+    for (const auto& [paper, size] :
+         {std::pair<std::uint8_t, const char*>{0, "2383.94 x 1683.78"}, {1, "1190.55 x 841.89"}}) {
         Project p = fixture::two_by_two_frame().p;
         p.info.paper = paper;
         p.info.name = "Gedung Uji";
@@ -371,7 +381,7 @@ TEST(DrawingExports, PdfPagesPensAndTexts) {
     Prim drawn = prim(PrimKind::Text, 2), skipped = prim(PrimKind::Text, 2);
     drawn.x = drawn.y = skipped.x = 200;
     skipped.y = 300;
-    drawn.height = 0.3, drawn.text = "TERBACA";      // 0.3 · 2.8346 · 1.4 = 1.19 pt
+    drawn.height = 0.3, drawn.text = "TERBACA";        // 0.3 · 2.8346 · 1.4 = 1.19 pt
     skipped.height = 0.25, skipped.text = "TERLEWAT";  // 0.99 pt
     s.prims = {hatch_line, bar_line, dot, drawn, skipped};
     s.sheet_prims = {{0, 1, 2, 3, 4}};
@@ -398,9 +408,9 @@ TEST(DrawingExports, SampleModelSet) {
     const DrawingSetResult r = build(p, &d, &o);
     EXPECT_EQ(reader.read(r.dxf)["errors"], "0");
     for (const char* sheet : {"DENAH PONDASI", "DENAH BALOK DAN KOLOM", "POTONGAN PORTAL"})
-        EXPECT_TRUE(std::any_of(r.preview.sheets.begin(), r.preview.sheets.end(),
-                                [&](const Sheet& s) { return s.title.find(sheet) != std::string::npos; }))
-            << sheet;
+        EXPECT_TRUE(std::any_of(r.preview.sheets.begin(), r.preview.sheets.end(), [&](const Sheet& s) {
+            return s.title.find(sheet) != std::string::npos;
+        })) << sheet;
     const auto pdf = write_drawing_pdf(r.preview, load_pdf_fonts());
     ASSERT_TRUE(pdf.ok()) << pdf.error();
     test::Scratch dir;

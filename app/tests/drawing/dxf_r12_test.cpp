@@ -59,9 +59,20 @@ TEST(DxfR12, NumbersAndTheEmptyLayerTable) {
 
 TEST(DxfR12, TextsInWindows1252) {
     const std::pair<std::string, std::string> rows[] = {
-        {"B 300\u00d7500", "B 300\xd7" "500"}, {"\u20ac 5", "\x80 5"}, {"Ø16", "\xd8" "16"},
-        {"a\nb\rc", "a b c"}, {"\u2300 \U0001F600", "? ?"}, {std::string("x\xc3"), "x?"},
-        {std::string("a\0b\a\x1b" "c\r\nd", 9), "abc d"},
+        {"B 300\u00d7500",
+         "B 300\xd7"
+         "500"},
+        {"\u20ac 5", "\x80 5"},
+        {"Ø16",
+         "\xd8"
+         "16"},
+        {"a\nb\rc", "a b c"},
+        {"\u2300 \U0001F600", "? ?"},
+        {std::string("x\xc3"), "x?"},
+        {std::string("a\0b\a\x1b"
+                     "c\r\nd",
+                     9),
+         "abc d"},
     };
     for (const auto& [in, want] : rows) {
         SCOPED_TRACE(want);

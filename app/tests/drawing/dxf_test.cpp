@@ -66,7 +66,8 @@ CadEntity on(const char* layer, Entity e) { return {layer, std::move(e), std::nu
 Layout layout(std::string name, bool with_paper_viewport = true) {
     Layout l;
     l.name = std::move(name);
-    if (with_paper_viewport) l.entities.push_back(on("S-VIEWPORT", ent::Viewport{420.5, 297, 420.5, 297, 841, 594, 594, 1}));
+    if (with_paper_viewport)
+        l.entities.push_back(on("S-VIEWPORT", ent::Viewport{420.5, 297, 420.5, 297, 841, 594, 594, 1}));
     l.entities.push_back(on("S-VIEWPORT", ent::Viewport{420.5, 297, 21025, 14850, 841, 594, 29700, 2}));
     return l;
 }
@@ -150,7 +151,8 @@ TEST(DxfEncoding, GroupsThatDependOnValues) {
         EXPECT_EQ(count(ins, 66), 0u);
     }
     // a solid hatch of two loops
-    const auto hatch = entity_groups(on("R-BAR", ent::Hatch{std::nullopt, {{{0, 0}, {1, 0}, {0, 1}}, {{5, 5}, {6, 5}, {6, 6}, {5, 6}}}}));
+    const auto hatch = entity_groups(
+        on("R-BAR", ent::Hatch{std::nullopt, {{{0, 0}, {1, 0}, {0, 1}}, {{5, 5}, {6, 5}, {6, 6}, {5, 6}}}}));
     EXPECT_EQ(values(hatch, 91), std::vector<std::string>{"2"});
     EXPECT_EQ(values(hatch, 93), (std::vector<std::string>{"3", "4"}));
     EXPECT_EQ(count(hatch, 52), 0u);
@@ -233,7 +235,8 @@ print('entities', ','.join(e.dxftype() + ('@paper' if e.dxf.paperspace else '') 
     EXPECT_EQ(r["errors"], "0") << r["error"];
     EXPECT_EQ(r["fixes"], "0") << r["fix"];
     EXPECT_EQ(r["records"], "*Model_Space,*Paper_Space,*Paper_Space0,*Paper_Space1");
-    EXPECT_EQ(r["tab"], "S-01_DENAH 1 *Paper_Space 2 | S-02_POTONGAN 2 *Paper_Space0 2 | S-03_DETAIL 3 *Paper_Space1 1");
+    EXPECT_EQ(r["tab"],
+              "S-01_DENAH 1 *Paper_Space 2 | S-02_POTONGAN 2 *Paper_Space0 2 | S-03_DETAIL 3 *Paper_Space1 1");
     EXPECT_EQ(r["extmax"], "42050.0 29700.0");
     // only the first layout's viewports are in ENTITIES; the others are in their blocks
     const auto viewports = in_sections(parse(dxf), 69);
@@ -270,8 +273,13 @@ TEST(DxfFile, EveryEntityKindPassesTheAudit) {
     add_dimension(doc, 0, 0, 0, 3500, -1500, 0, 90, 25, 0.4, "");
     add_dimension(doc, 0, 0, 6000, 0, 0, -2500, 0, 50, 1, "6 m");
     add_block_insert(doc, "S-TITLE", "TAVIK-BUBBLE", 42050, 0, 50,
-                     {{"NO", "S-01"}, {"JUDUL", "DENAH\nLANTAI 1"}, {"SKALA", "1:50"}, {"TANGGAL", "17-12-2026"},
-                      {"DIGAMBAR", "Tavik"}, {"DIPERIKSA", "Ir. Budi"}, {"PROYEK", "Gedung Contoh"}});
+                     {{"NO", "S-01"},
+                      {"JUDUL", "DENAH\nLANTAI 1"},
+                      {"SKALA", "1:50"},
+                      {"TANGGAL", "17-12-2026"},
+                      {"DIGAMBAR", "Tavik"},
+                      {"DIPERIKSA", "Ir. Budi"},
+                      {"PROYEK", "Gedung Contoh"}});
     doc.layouts = {layout("S-01 DENAH\nLANTAI 1"), layout("S-02 POTONGAN\r\nA-A")};
     const std::string dxf = write_dxf_document(doc);
     EXPECT_EQ(dxf.find('\r'), std::string::npos);

@@ -21,8 +21,8 @@
 #include <string>
 
 using namespace tavik;
-using fixture::SheetRun;
 using fixture::EzdxfReader;
+using fixture::SheetRun;
 
 namespace {
 
@@ -73,8 +73,8 @@ TEST(FootingSheet, BarSpacesAndHookLength) {
                           Case{1e9, 1e-3, {}}})  // 10¹² spaces: no drawable count
         EXPECT_EQ(footing_bar_spaces(c.span, c.sp), c.n) << c.span << " " << c.sp;
     EXPECT_NEAR(footing_hook_length(16, 420), 322.56, 1e-9);  // 16·0.24·420/5 = 322.56 > 8·16 = 128
-    EXPECT_EQ(footing_hook_length(10, 240), 150);              // 115.2 and 80: raised to 150
-    EXPECT_EQ(footing_hook_length(25, 100), 200);              // 120 < 8·25 = 200
+    EXPECT_EQ(footing_hook_length(10, 240), 150);             // 115.2 and 80: raised to 150
+    EXPECT_EQ(footing_hook_length(25, 100), 200);             // 120 < 8·25 = 200
 }
 
 TEST(FootingSheet, OneDrawingPerType) {
@@ -92,18 +92,20 @@ TEST(FootingSheet, OneDrawingPerType) {
     const SheetRun r(p, &d, draw_footing_sheet);
     EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL PONDASI TELAPAK");
     EXPECT_EQ(r.scale(), 25);
-    EXPECT_EQ(r.texts("R-TEXT"), (std::vector<std::string>{
-                                     "P1 - DENAH", "lantai kerja 50", "P1: 2000x2000x500  D16-200 dua arah (bawah)",
-                                     // db 16, fy 420: ldh = max(322.56, 128) = 322.56
-                                     "stek kolom 4D16 dengan kait 90 (12db), ldh >= 323 mm; selimut 75 mm", "P2 - DENAH",
-                                     "lantai kerja 50", "P2: 2000x2002x500  D16-200 dua arah (bawah)",
-                                     "stek kolom 4D19 dengan kait 90 (12db), ldh >= 383 mm; selimut 75 mm"}));  // d_column 19, 4 bars
+    EXPECT_EQ(r.texts("R-TEXT"),
+              (std::vector<std::string>{
+                  "P1 - DENAH", "lantai kerja 50", "P1: 2000x2000x500  D16-200 dua arah (bawah)",
+                  // db 16, fy 420: ldh = max(322.56, 128) = 322.56
+                  "stek kolom 4D16 dengan kait 90 (12db), ldh >= 323 mm; selimut 75 mm", "P2 - DENAH",
+                  "lantai kerja 50", "P2: 2000x2002x500  D16-200 dua arah (bawah)",
+                  "stek kolom 4D19 dengan kait 90 (12db), ldh >= 383 mm; selimut 75 mm"}));  // d_column 19, 4 bars
     // P1's plan at x = 25·25 + 1800 = 2425, yc = (594 − 15)·25 − 2600 = 11875; P2 2000 + 2500 further
     const auto outlines = r.all<ent::LwPolyline>("R-CONC");
     ASSERT_GE(outlines.size(), 4u);
     EXPECT_EQ(outlines[0]->points, (std::vector<DrawPt>{{1425, 10875}, {3425, 10875}, {3425, 12875}, {1425, 12875}}));
     // the section of P1: mid-depth 11875 − 1000 − 500 − 1500 = 8875, bottom 8625, top 9125, pedestal cw = 300 wide
-    EXPECT_EQ(outlines[1]->points, (std::vector<DrawPt>{{1425, 8625}, {3425, 8625}, {3425, 9125}, {2575, 9125}, {2575, 10025}}));
+    EXPECT_EQ(outlines[1]->points,
+              (std::vector<DrawPt>{{1425, 8625}, {3425, 8625}, {3425, 9125}, {2575, 9125}, {2575, 10025}}));
     EXPECT_FALSE(outlines[1]->closed);
     // pedestal in plan: the column's depth 500 along x, width 300 along y
     const auto column = r.all<ent::LwPolyline>("S-COLUMN");
@@ -169,7 +171,9 @@ TEST(FootingSheet, RowEndsAtTheSheetEdgeAndA3) {
 
 TEST(FootingSheet, ComesWithFoundationDesigns) {
     const Project p = base_row(2, 2);
-    const auto steps = [&](const DesignResults* d) { return drawn_steps(start_drawing_build(DrawingInput{p, nullptr, d, {}})); };
+    const auto steps = [&](const DesignResults* d) {
+        return drawn_steps(start_drawing_build(DrawingInput{p, nullptr, d, {}}));
+    };
     const auto has = [](const std::vector<int>& v, int step) { return std::find(v.begin(), v.end(), step) != v.end(); };
     DesignResults none;
     EXPECT_FALSE(has(steps(&none), 15));
@@ -190,7 +194,8 @@ TEST(FootingSheet, ZeroSizeOrSpacingIsLeftOutWithANote) {
     const auto labels = r.texts("R-TEXT");
     ASSERT_EQ(labels.size(), 4u);
     EXPECT_EQ(labels[2], "P1: 1500x1500x400  D16-150 dua arah (bawah)");
-    EXPECT_EQ(r.texts("S-TEXT"), (std::vector<std::string>{"Tidak digambar (ukuran atau jarak tulangan belum ada): joint 1, 2"}));
+    EXPECT_EQ(r.texts("S-TEXT"),
+              (std::vector<std::string>{"Tidak digambar (ukuran atau jarak tulangan belum ada): joint 1, 2"}));
 }
 
 namespace {
@@ -222,7 +227,8 @@ TEST(FootingSheet, TypesContinueOnRowsAndSheetsOnEveryPaper) {
         SCOPED_TRACE(c.name);
         const Project p = base_row(9, 9, c.paper);
         DesignResults d;
-        for (std::size_t k = 0; k < 9; ++k) d.foundations.push_back(footing(k, c.size, c.size, c.h, 100 + 25.0 * double(k)));
+        for (std::size_t k = 0; k < 9; ++k)
+            d.foundations.push_back(footing(k, c.size, c.size, c.h, 100 + 25.0 * double(k)));
         const SheetRun r(p, &d, draw_footing_sheet);
         ASSERT_EQ(r.b.doc.sheets.size(), c.sheets);
         if (c.sheets > 1) {
@@ -258,7 +264,8 @@ void expect_plan_marks_detailed(const Project& p, const DesignResults& d) {
     ASSERT_EQ(plan.size(), 1u);
     std::set<std::string> on_plan, detailed;
     for (const std::string& t : fixture::texts_of(s, plan[0], "S-LABEL"))
-        if (t.size() > 1 && t[0] == 'P' && (std::isdigit(static_cast<unsigned char>(t[1])) || t[1] == 'C')) on_plan.insert(t);
+        if (t.size() > 1 && t[0] == 'P' && (std::isdigit(static_cast<unsigned char>(t[1])) || t[1] == 'C'))
+            on_plan.insert(t);
     for (const char* title : {"DETAIL PONDASI TELAPAK", "DETAIL PILE CAP"})
         for (const std::size_t k : fixture::sheets_titled(s, title))
             for (const std::string& t : fixture::texts_of(s, k, "R-TEXT"))
@@ -320,12 +327,12 @@ TEST(PileCapSheet, PilesInPlanAndSection) {
     EXPECT_EQ(r.all<ent::Line>("S-DIM").size(), 2u);
     // bars: ⌊(2400 − 150)/150⌋ = 15 spaces along y, ⌊2250/200⌋ = 11 along x, the mat in section
     EXPECT_EQ(r.all<ent::Line>("R-BAR").size(), 16u + 12u + 1u);
-    EXPECT_EQ(r.texts("R-TEXT"), (std::vector<std::string>{
-                                     "PC1 - DENAH (4 TIANG)",
-                                     "PC1: 2400x2400x600; bawah D19-150 (arah X) / D19-200 (arah Y)",
-                                     "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang",
-                                     // 4 dowels D19 of a column without a design; ldh = 0.24·420/√25·19 = 383
-                                     "stek kolom 4D19 dengan kait 90 (12db), ldh >= 383 mm"}));
+    EXPECT_EQ(r.texts("R-TEXT"),
+              (std::vector<std::string>{"PC1 - DENAH (4 TIANG)",
+                                        "PC1: 2400x2400x600; bawah D19-150 (arah X) / D19-200 (arah Y)",
+                                        "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang",
+                                        // 4 dowels D19 of a column without a design; ldh = 0.24·420/√25·19 = 383
+                                        "stek kolom 4D19 dengan kait 90 (12db), ldh >= 383 mm"}));
     EXPECT_TRUE(r.text_starting("S-TEXT", "Jarak tiang 3D, jarak tepi >= D."));
 }
 
@@ -337,10 +344,12 @@ TEST(PileCapSheet, TypesAndShafts) {
     };
     const std::vector<std::pair<double, double>> five{{-600, -600}, {600, -600}, {600, 600}, {-600, 600}, {0, 0}};
     for (const Case& c : {
-             Case{{cap(0, 2400, 2400, k_square), cap(1, 2400, 2400, five)}, 2, 2 * 2 + 3 * 2},  // 4 and 5 piles: two types
-             Case{{cap(0, 2400, 2400, k_square), cap(1, 2400.6, 2400, k_square)}, 1, 2 * 2},   // one type
-             Case{{cap(0, 2400, 2400, {{-600.4, 0}, {-600.0, 300}})}, 1, 2},                   // one shaft
-             Case{{cap(0, 2400, 2400, {})}, 1, 0},  // no positions: no piles
+             Case{{cap(0, 2400, 2400, k_square), cap(1, 2400, 2400, five)},
+                  2,
+                  2 * 2 + 3 * 2},  // 4 and 5 piles: two types
+             Case{{cap(0, 2400, 2400, k_square), cap(1, 2400.6, 2400, k_square)}, 1, 2 * 2},  // one type
+             Case{{cap(0, 2400, 2400, {{-600.4, 0}, {-600.0, 300}})}, 1, 2},                  // one shaft
+             Case{{cap(0, 2400, 2400, {})}, 1, 0},                                            // no positions: no piles
          }) {
         DesignResults d;
         d.foundations = c.caps;
@@ -365,6 +374,7 @@ TEST(PileCapSheet, CapWithoutCapacityIsLeftOutWithANote) {
     d.foundations = {none, spaced};
     const SheetRun r(p, &d, draw_pile_cap_sheet);
     EXPECT_TRUE(r.texts("R-TEXT").empty());
-    EXPECT_TRUE(r.has_text("S-TEXT", "Tidak digambar (ukuran, jarak tulangan atau jumlah tiang belum ada): joint 1, 2"));
+    EXPECT_TRUE(
+        r.has_text("S-TEXT", "Tidak digambar (ukuran, jarak tulangan atau jumlah tiang belum ada): joint 1, 2"));
     EXPECT_TRUE(r.all<ent::Line>("R-BAR").empty());
 }

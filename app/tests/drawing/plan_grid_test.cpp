@@ -1,14 +1,14 @@
 // The plan grid of a sheet: placement, grid lines and bubbles, the dimension chains (read back by
 // ezdxf), the auxiliary grids' point labels and the north arrow.
-#include "drawing/dxf.hpp"
-#include "drawing/drawings.hpp"
 #include "drawing/plan_grid.hpp"
+#include "drawing/drawings.hpp"
+#include "drawing/dxf.hpp"
 #include "drawing/sheet_frame.hpp"
 
 #include "project/doc.hpp"
 
-#include "fixtures/project_fixture.hpp"
 #include "ezdxf_reader.hpp"
+#include "fixtures/project_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,14 +52,15 @@ std::vector<std::string> texts(const CadDoc& doc, std::string_view layer) {
 
 // The DIMENSION entities as "measurement line-y" and the counts of grid lines and inserts.
 std::map<std::string, std::string> read_grid(EzdxfReader& reader, const CadDoc& doc) {
-    return reader.read(write_dxf_document(doc),
-                       "msp = doc.modelspace()\n"
-                       "print('grid', len(msp.query('LINE[layer==\"S-GRID\"]')))\n"
-                       "print('bubbles', len(msp.query('INSERT[name==\"TAVIK-BUBBLE\"]')))\n"
-                       "print('north', len(msp.query('INSERT[name==\"TAVIK-NORTH\"]')))\n"
-                       "print('dims', len(msp.query('DIMENSION')))\n"
-                       "for d in msp.query('DIMENSION'):\n"
-                       "    print('dim', round(d.get_measurement(), 3), round(d.dxf.defpoint.x, 3), round(d.dxf.defpoint.y, 3))\n");
+    return reader.read(
+        write_dxf_document(doc),
+        "msp = doc.modelspace()\n"
+        "print('grid', len(msp.query('LINE[layer==\"S-GRID\"]')))\n"
+        "print('bubbles', len(msp.query('INSERT[name==\"TAVIK-BUBBLE\"]')))\n"
+        "print('north', len(msp.query('INSERT[name==\"TAVIK-NORTH\"]')))\n"
+        "print('dims', len(msp.query('DIMENSION')))\n"
+        "for d in msp.query('DIMENSION'):\n"
+        "    print('dim', round(d.get_measurement(), 3), round(d.dxf.defpoint.x, 3), round(d.dxf.defpoint.y, 3))\n");
 }
 
 }  // namespace
@@ -159,7 +160,7 @@ TEST(PlanGrid, YChainRunsRightOfThePlan) {
         if (t.size() == 1 && t[0] >= 'A' && t[0] <= 'C') names.push_back(t);
     EXPECT_EQ(names, (std::vector<std::string>{"A", "A", "B", "B", "C", "C"}));
     const auto circles = on_layer(g.doc, "S-BUBBLE", PrimKind::Circle);
-    ASSERT_EQ(circles.size(), 2u * 2 + 3u * 2);  // two X lines, three Y lines
+    ASSERT_EQ(circles.size(), 2u * 2 + 3u * 2);                  // two X lines, three Y lines
     EXPECT_DOUBLE_EQ(circles[0]->cy, bottom + 10000 + 23 * 50);  // X line 1 at the top first
 
     EzdxfReader reader;
@@ -220,7 +221,8 @@ TEST(PlanGrid, AuxiliaryGridLabels) {
 
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
-    auto out = reader.read(write_dxf_document(g.doc), "print('polylines', len(doc.modelspace().query('LWPOLYLINE[layer==\"S-GRID\"]')))\n");
+    auto out = reader.read(write_dxf_document(g.doc),
+                           "print('polylines', len(doc.modelspace().query('LWPOLYLINE[layer==\"S-GRID\"]')))\n");
     EXPECT_EQ(out["errors"], "0");
     EXPECT_NE(out["polylines"], "0");
 }
@@ -231,13 +233,16 @@ TEST(PlanGrid, AuxiliaryGridLabels) {
 TEST(PlanGrid, PiecesByGridRanges) {
     struct Case {
         const char* name;
-        std::vector<double> xs, ys;  // m, the joints' coordinates each way, a joint at every pair
+        std::vector<double> xs, ys;                      // m, the joints' coordinates each way, a joint at every pair
         std::vector<std::array<std::size_t, 4>> pieces;  // first and last grid line along x, then along y
     };
     const Case cases[] = {
         {"fits", {0, 6, 12}, {0, 6}, {{0, 2, 0, 1}}},
         // 3 bays + 8 m = 26 ≤ 27.9, 4 bays 32 > 27.9: 0-3 and 3-5 across; 6 + 8 ≤ 14.3 < 12 + 8 up
-        {"bays both ways", {0, 6, 12, 18, 24, 30}, {0, 6, 12}, {{0, 3, 0, 1}, {3, 5, 0, 1}, {0, 3, 1, 2}, {3, 5, 1, 2}}},
+        {"bays both ways",
+         {0, 6, 12, 18, 24, 30},
+         {0, 6, 12},
+         {{0, 3, 0, 1}, {3, 5, 0, 1}, {0, 3, 1, 2}, {3, 5, 1, 2}}},
         {"a bay too wide alone", {0, 30, 60}, {0}, {{0, 1, 0, 0}, {1, 2, 0, 0}}},
         {"one line each way", {0}, {0}, {{0, 0, 0, 0}}},
         {"one bay, too wide", {0, 40}, {0}, {{0, 1, 0, 0}}},
@@ -257,7 +262,9 @@ TEST(PlanGrid, PiecesByGridRanges) {
             EXPECT_EQ(q.whole, pieces.size() == 1);
         }
         for (const PJoint& j : p.joints)
-            EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(), [&](const PlanPiece& q) { return in_piece(q, j.pos.x, j.pos.y); }), 1)
+            EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(),
+                                    [&](const PlanPiece& q) { return in_piece(q, j.pos.x, j.pos.y); }),
+                      1)
                 << j.pos.x << "," << j.pos.y;
     }
     set_current_paper(Paper::A1);

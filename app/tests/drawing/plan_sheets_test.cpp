@@ -1,13 +1,13 @@
 // The foundation plan and the level plans on the two-by-two frame of fixtures/drawing_fixture.hpp
 // and small variations of it, read from the preview; the DXF of each read back by ezdxf.
-#include "drawing/layout_check.hpp"
 #include "drawing/plan_sheets.hpp"
+#include "drawing/layout_check.hpp"
 #include "drawing/sheet_frame.hpp"
 
-#include "fixtures/drawing_fixture.hpp"
-#include "sheet_probe.hpp"
 #include "ezdxf_reader.hpp"
+#include "fixtures/drawing_fixture.hpp"
 #include "sheet_prims.hpp"
+#include "sheet_probe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,13 @@ FoundationDesign pile_cap(std::size_t joint) {
     return f;
 }
 
-std::size_t count(const std::vector<std::string>& v, std::string_view t) { return std::size_t(std::count(v.begin(), v.end(), t)); }
+std::size_t count(const std::vector<std::string>& v, std::string_view t) {
+    return std::size_t(std::count(v.begin(), v.end(), t));
+}
 
-std::size_t fills(const DrawingSet& s, std::size_t sheet) { return prims_of(s, sheet, "S-COLUMN-HATCH", PrimKind::Polygon).size(); }
+std::size_t fills(const DrawingSet& s, std::size_t sheet) {
+    return prims_of(s, sheet, "S-COLUMN-HATCH", PrimKind::Polygon).size();
+}
 
 // The ezdxf audit's error count of the project's whole set; "0" where ezdxf is not installed.
 std::string audit(const Project& p, const DesignResults* d = nullptr) {
@@ -61,8 +65,8 @@ TEST(FoundationPlan, TypesByKindAndSizes) {
     DrawnFrame f = two_by_two_frame();
     // two 1500 × 1500 × 400 with D13-150 and one 0.4 mm wider: type 1; D16-150: type 2; a pile cap
     // of the same B, L, h and bars: type 3, of its own kind
-    f.d.foundations = {spread(0, 1500, 13, 150), spread(1, 1500, 13, 150), spread(2, 1500.4, 13, 150), spread(3, 1500, 16, 150),
-                       pile_cap(4)};
+    f.d.foundations = {spread(0, 1500, 13, 150), spread(1, 1500, 13, 150), spread(2, 1500.4, 13, 150),
+                       spread(3, 1500, 16, 150), pile_cap(4)};
     const FootingDetailing t = detail_footings(f.p, f.d);
     ASSERT_EQ(t.types.size(), 3u);
     EXPECT_EQ(t.type_of, (std::vector<std::size_t>{0, 0, 0, 1, 2}));
@@ -104,10 +108,12 @@ TEST(FoundationPlan, GridBubblesStandClearOfTheFootings) {
             // a footing's outline, four edges along x and y: its box
             double x0 = lines[k]->x1, x1 = x0, y0 = lines[k]->y1, y1 = y0;
             for (std::size_t e = k; e < k + 4; ++e)
-                for (const auto& [x, y] : {std::pair{lines[e]->x1, lines[e]->y1}, std::pair{lines[e]->x2, lines[e]->y2}})
+                for (const auto& [x, y] :
+                     {std::pair{lines[e]->x1, lines[e]->y1}, std::pair{lines[e]->x2, lines[e]->y2}})
                     x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
             for (const Prim* b : bubbles) {
-                const bool apart = b->cx + b->radius < x0 || b->cx - b->radius > x1 || b->cy + b->radius < y0 || b->cy - b->radius > y1;
+                const bool apart = b->cx + b->radius < x0 || b->cx - b->radius > x1 || b->cy + b->radius < y0 ||
+                                   b->cy - b->radius > y1;
                 EXPECT_TRUE(apart) << b->cx << "," << b->cy << " in " << x0 << "," << y0 << " - " << x1 << "," << y1;
             }
         }
@@ -136,8 +142,9 @@ TEST(FoundationPlan, PilesAndCombinedFootings) {
         EXPECT_EQ(count(labels, "P1"), 0u);
         EXPECT_EQ(count(labels, "PC1"), 1u);
         const auto table = texts_of(s, k, "S-TEXT");
-        EXPECT_EQ(count(table, "PG1 (gabungan): 6500 x 1200 x 500 mm, bawah memanjang D16-150, atas memanjang D13-200, "
-                               "melintang D13-250"),
+        EXPECT_EQ(count(table,
+                        "PG1 (gabungan): 6500 x 1200 x 500 mm, bawah memanjang D16-150, atas memanjang D13-200, "
+                        "melintang D13-250"),
                   1u);
         // outlines: the combined footing and the cap, four edges each
         EXPECT_EQ(prims_of(s, k, "S-FOUND", PrimKind::Line).size(), 8u);
@@ -252,8 +259,8 @@ TEST(LevelPlans, WhichMembersEachLevelShows) {
     p.roof = RoofDef{};
     p.roof->enabled = true;
     for (std::size_t k = 0; k < 9; ++k) std::swap(p.frames[9 + k].i, p.frames[9 + k].j);  // upper columns top first
-    frame(p, 0, 10, 0);   // a brace from the base to level 1
-    frame(p, 9, 19, 1);   // a beam sloping from level 1 to level 2
+    frame(p, 0, 10, 0);  // a brace from the base to level 1
+    frame(p, 9, 19, 1);  // a beam sloping from level 1 to level 2
     const DrawingSet s = preview_of(p);
     const auto levels = sheets_titled(s, "DENAH BALOK DAN KOLOM");
     ASSERT_EQ(levels.size(), 2u);
@@ -285,7 +292,8 @@ Project wall_model(Opening o, bool mirrored, std::size_t slab = 0) {
     SlabType t;
     t.thickness_mm = 250;
     p.slab_types.push_back(t);
-    const std::size_t a = joint(p, 0, 0, 0, true), b = joint(p, 5, 0, 0, true), c = joint(p, 5, 0, 3), d = joint(p, 0, 0, 3);
+    const std::size_t a = joint(p, 0, 0, 0, true), b = joint(p, 5, 0, 0, true), c = joint(p, 5, 0, 3),
+                      d = joint(p, 0, 0, 3);
     PArea w;
     w.kind = AreaKind::Wall, w.slab = slab, w.openings = {o};
     w.joints = mirrored ? std::vector<std::size_t>{c, d, a, b} : std::vector<std::size_t>{a, b, c, d};
@@ -354,10 +362,12 @@ TEST(PlanSheets, DxfReadsBack) {
     f.d.foundations.push_back(pile_cap(4));
     const DrawingSetResult r = build_drawing_set(DrawingInput{f.p, nullptr, &f.d, {}});
     // the entities by the sheet whose x range holds their first point
-    auto out = reader.read(r.dxf, "msp = doc.modelspace()\n"
-                                  "print('hidden', *[round(e.dxf.start.x) for e in msp.query('LINE[layer==\"S-BEAM-HIDDEN\"]')])\n"
-                                  "print('hatches', *[round(e.paths[0].vertices[0][0]) for e in msp.query('HATCH[layer==\"S-COLUMN-HATCH\"]')])\n"
-                                  "print('linetype', doc.layers.get('S-BEAM-HIDDEN').dxf.linetype)\n");
+    auto out = reader.read(
+        r.dxf,
+        "msp = doc.modelspace()\n"
+        "print('hidden', *[round(e.dxf.start.x) for e in msp.query('LINE[layer==\"S-BEAM-HIDDEN\"]')])\n"
+        "print('hatches', *[round(e.paths[0].vertices[0][0]) for e in msp.query('HATCH[layer==\"S-COLUMN-HATCH\"]')])\n"
+        "print('linetype', doc.layers.get('S-BEAM-HIDDEN').dxf.linetype)\n");
     EXPECT_EQ(out["errors"], "0");
     EXPECT_EQ(out["linetype"], "HIDDEN");
     const auto per_sheet = [&](const std::string& xs, std::string_view title) {
@@ -368,10 +378,11 @@ TEST(PlanSheets, DxfReadsBack) {
                 if (x >= r.preview.sheets[k].x && x <= r.preview.sheets[k].x + r.preview.sheets[k].width) ++n;
         return n;
     };
-    EXPECT_EQ(per_sheet(out["hidden"], "DENAH BALOK DAN KOLOM"), 48u);  // 24 lines on each of the two level sheets
+    EXPECT_EQ(per_sheet(out["hidden"], "DENAH BALOK DAN KOLOM"), 48u);   // 24 lines on each of the two level sheets
     EXPECT_EQ(per_sheet(out["hatches"], "DENAH BALOK DAN KOLOM"), 18u);  // nine columns on each
     EXPECT_EQ(per_sheet(out["hatches"], "DENAH PONDASI"), 9u);           // the pedestals
-    const std::string wall = build_drawing_set(DrawingInput{wall_model({1.0, 0.9, 1.2, 1.2}, true), nullptr, nullptr, {}}).dxf;
+    const std::string wall =
+        build_drawing_set(DrawingInput{wall_model({1.0, 0.9, 1.2, 1.2}, true), nullptr, nullptr, {}}).dxf;
     EXPECT_EQ(reader.read(wall)["errors"], "0");
 }
 
@@ -427,8 +438,12 @@ TEST(LevelPlans, LargeFloorInPiecesByGridRanges) {
         std::vector<std::pair<std::size_t, Piece>> pieces;  // some pieces, by index; none for a whole plan
     };
     const Case cases[] = {
-        {1, 100, 12, {{0, {"AS 1 s/d 4", "AS A s/d B", 2 * (4 + 2)}}, {1, {"AS 4 s/d 7", "AS A s/d B", 2 * (4 + 2)}},
-                      {11, {"AS 4 s/d 7", "AS F s/d G", 2 * (4 + 2)}}}},
+        {1,
+         100,
+         12,
+         {{0, {"AS 1 s/d 4", "AS A s/d B", 2 * (4 + 2)}},
+          {1, {"AS 4 s/d 7", "AS A s/d B", 2 * (4 + 2)}},
+          {11, {"AS 4 s/d 7", "AS F s/d G", 2 * (4 + 2)}}}},
         {2, 100, 2, {{0, {"AS 1 s/d 7", "AS A s/d D", 2 * (7 + 4)}}, {1, {"AS 1 s/d 7", "AS D s/d G", 2 * (7 + 4)}}}},
         {0, 100, 1, {}},
     };
@@ -437,7 +452,8 @@ TEST(LevelPlans, LargeFloorInPiecesByGridRanges) {
         SCOPED_TRACE(int(c.paper));
         f.p.info.paper = c.paper;
         const DrawingSet s = preview_of(f.p, &f.d);
-        const auto plans = sheets_titled(s, "DENAH BALOK DAN KOLOM"), slabs = sheets_titled(s, "DENAH PENULANGAN PELAT");
+        const auto plans = sheets_titled(s, "DENAH BALOK DAN KOLOM"),
+                   slabs = sheets_titled(s, "DENAH PENULANGAN PELAT");
         const std::size_t n = c.n;
         ASSERT_EQ(plans.size(), n);
         ASSERT_EQ(slabs.size(), n);

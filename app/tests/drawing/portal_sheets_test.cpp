@@ -5,8 +5,8 @@
 #include "drawing/layout_check.hpp"
 #include "drawing/sheet_frame.hpp"
 
-#include "fixtures/drawing_fixture.hpp"
 #include "ezdxf_reader.hpp"
+#include "fixtures/drawing_fixture.hpp"
 #include "sheet_prims.hpp"
 
 #include <gtest/gtest.h>
@@ -122,7 +122,9 @@ TEST(PortalElevations, WhichLinesAndSheets) {
     const auto one = sheets_titled(b, "POTONGAN PORTAL");
     ASSERT_EQ(one.size(), 1u);
     const auto brace_titles = texts_of(b, one[0], "S-TITLE");
-    EXPECT_EQ(std::count_if(brace_titles.begin(), brace_titles.end(), [](const std::string& t) { return t.starts_with("POTONGAN AS"); }), 1);
+    EXPECT_EQ(std::count_if(brace_titles.begin(), brace_titles.end(),
+                            [](const std::string& t) { return t.starts_with("POTONGAN AS"); }),
+              1);
     EXPECT_EQ(brace_titles.back(), "POTONGAN AS A");
     EXPECT_EQ(prims_of(b, one[0], "S-GRID", PrimKind::Line).size(), 2u);
     EXPECT_TRUE(text_at(b, one[0], "+0.00 Lantai Dasar"));
@@ -130,7 +132,8 @@ TEST(PortalElevations, WhichLinesAndSheets) {
     EXPECT_TRUE(prims_of(b, one[0], "S-BEAM", PrimKind::Line).empty());
     EXPECT_TRUE(prims_of(b, one[0], "S-COLUMN", PrimKind::Line).empty());
     if (EzdxfReader reader; reader.available())
-        for (const Project& q : {p, brace}) EXPECT_EQ(reader.read(build_drawing_set(DrawingInput{q, nullptr, nullptr, {}}).dxf)["errors"], "0");
+        for (const Project& q : {p, brace})
+            EXPECT_EQ(reader.read(build_drawing_set(DrawingInput{q, nullptr, nullptr, {}}).dxf)["errors"], "0");
 
     // one level, or no frames: no portal sheet
     Project flat = p;
@@ -145,15 +148,16 @@ TEST(PortalElevations, LevelsAndTheirHeights) {
     // the two-storey frame: six elevations at 1:75 (Hb 12000: r(50) = 1, r(75) = 2; 3 ≤ 6/1.5)
     const DrawnFrame f = two_by_two_frame();
     const DrawingSet s = preview_of(f.p);
-    EXPECT_EQ(portal_titles(s), (std::vector<std::string>{"POTONGAN PORTAL (1)", "POTONGAN PORTAL (2)", "POTONGAN PORTAL (3)"}));
+    EXPECT_EQ(portal_titles(s),
+              (std::vector<std::string>{"POTONGAN PORTAL (1)", "POTONGAN PORTAL (2)", "POTONGAN PORTAL (3)"}));
     const std::size_t k = sheets_titled(s, "POTONGAN PORTAL").front();
     std::vector<std::string> heights;
     for (const Prim* q : prims_of(s, k, "S-DIM", PrimKind::Text)) heights.push_back(q->text);
     // per elevation the two storeys and the overall height
     EXPECT_EQ(heights, (std::vector<std::string>{"3500", "3500", "7000", "3500", "3500", "7000"}));
     const auto marks = texts_of(s, k, "S-LEVEL");
-    EXPECT_EQ(marks, (std::vector<std::string>{"+0.00 Lantai Dasar", "+3.50 Lantai 2", "+7.00 Lantai 3", "+0.00 Lantai Dasar",
-                                               "+3.50 Lantai 2", "+7.00 Lantai 3"}));
+    EXPECT_EQ(marks, (std::vector<std::string>{"+0.00 Lantai Dasar", "+3.50 Lantai 2", "+7.00 Lantai 3",
+                                               "+0.00 Lantai Dasar", "+3.50 Lantai 2", "+7.00 Lantai 3"}));
     // the base of the upper elevation: y0 = (594 − 15) · 75 − 12000 + 2500; its footings hang 400 below
     const double y0 = 579 * 75.0 - 12000 + 2500;
     const auto found = prims_of(s, k, "S-FOUND", PrimKind::Line);

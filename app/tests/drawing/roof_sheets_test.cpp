@@ -1,15 +1,15 @@
 // The roof plan and the typical truss detail of an enabled roof on a rectangle of ring beams,
 // read from the preview; the DXF read back by ezdxf.
+#include "drawing/roof_sheets.hpp"
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawprev.hpp"
 #include "drawing/dxf.hpp"
-#include "drawing/roof_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 
+#include "ezdxf_reader.hpp"
 #include "fixtures/doc_readers.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "project/doc.hpp"
-#include "ezdxf_reader.hpp"
 #include "sheet_prims.hpp"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,9 @@ Project roofed(double a, double b, std::size_t form, double spacing, std::uint8_
     return p;
 }
 
-std::size_t count(const std::vector<std::string>& v, std::string_view t) { return std::size_t(std::count(v.begin(), v.end(), t)); }
+std::size_t count(const std::vector<std::string>& v, std::string_view t) {
+    return std::size_t(std::count(v.begin(), v.end(), t));
+}
 
 // The texts of the truss spacing dimensions: horizontal, below the trusses' "KK" labels.
 std::vector<std::string> spacing_dims(const DrawingSet& s, std::size_t sheet) {
@@ -94,8 +96,9 @@ TEST(RoofPlan, TrussesAndTheirSpacing) {
         EXPECT_TRUE(text_at(r.s, r.plan, "GENTENG BETON + RENG + USUK"));
     }
     const RoofSheets r = roof_sheets(roofed(10, 6, 0, 2.5));
-    EXPECT_TRUE(text_at(r.s, r.plan, "Rangka: Kayu (kuda-kuda + gording); jarak kuda-kuda 2.50 m; tritisan 0.60 m. KK = kuda-kuda "
-                                     "tipikal (lihat DETAIL KUDA-KUDA TIPIKAL)."));
+    EXPECT_TRUE(text_at(r.s, r.plan,
+                        "Rangka: Kayu (kuda-kuda + gording); jarak kuda-kuda 2.50 m; tritisan 0.60 m. KK = kuda-kuda "
+                        "tipikal (lihat DETAIL KUDA-KUDA TIPIKAL)."));
     EXPECT_TRUE(text_at(r.s, r.detail, "REAKSI TUMPUAN KUDA-KUDA (kN, + ke bawah)"));
     EXPECT_TRUE(text_at(r.s, r.detail, "KUDA-KUDA TIPIKAL (KK) - KAYU: TIANG MAKELAR + SKOR"));
     EXPECT_TRUE(text_at(r.s, r.detail, "Tidak ada gaya angkat neto (0,9D + W >= 0)"));  // no wind
@@ -106,7 +109,7 @@ TEST(RoofPlan, TrussesAndTheirSpacing) {
 TEST(RoofPlan, HipMonoAndTheNameLists) {
     const RoofSheets hip = roof_sheets(roofed(10, 6, 1, 2.5));
     EXPECT_EQ(count(texts_of(hip.s, hip.plan, "S-LABEL"), "KK"), 0u);
-    EXPECT_EQ(prims_of(hip.s, hip.plan, "S-DIM", PrimKind::Text).size(), 2u);  // the grid's two bays only
+    EXPECT_EQ(prims_of(hip.s, hip.plan, "S-DIM", PrimKind::Text).size(), 2u);   // the grid's two bays only
     EXPECT_EQ(prims_of(hip.s, hip.plan, "S-SLAB", PrimKind::Line).size(), 9u);  // eaves, ridge and four hips
     EXPECT_EQ(prims_of(hip.s, hip.plan, "S-BEAM-HIDDEN", PrimKind::Line).size(), 8u);
     EXPECT_TRUE(text_at(hip.s, hip.detail, "REAKSI TUMPUAN KUDA-KUDA (kN/m, + ke bawah)"));
@@ -123,9 +126,10 @@ TEST(RoofPlan, HipMonoAndTheNameLists) {
     p.roof->form = 0;  // a steel-profile gable: a king-post truss of WF chords and angle webs
     const RoofSheets steel = roof_sheets(p);
     EXPECT_TRUE(text_at(steel.s, steel.detail, "KUDA-KUDA TIPIKAL (KK) - KAYU: TIANG MAKELAR + SKOR"));
-    EXPECT_TRUE(text_at(steel.s, steel.detail,
-                        "Batang tepi: WF 150×75×5×7;  batang pengisi: L 50×50×5 (ukuran indikatif - final dari perhitungan "
-                        "kuda-kuda / pemasok)."));
+    EXPECT_TRUE(
+        text_at(steel.s, steel.detail,
+                "Batang tepi: WF 150×75×5×7;  batang pengisi: L 50×50×5 (ukuran indikatif - final dari perhitungan "
+                "kuda-kuda / pemasok)."));
 
     // no sheet for a disabled roof or none
     Project off = roofed(10, 6, 0, 2.5);
@@ -142,9 +146,16 @@ TEST(RoofPlan, TypicalTrussScaleOnEachPaper) {
         double length, height, scale;
     };
     const Case cases[] = {
-        {0, 10400, 0, 20},   {0, 10401, 0, 25},  {0, 26000, 0, 50},     {0, 39000, 0, 75}, {0, 52000, 0, 100},
-        {0, 52001, 0, 150},  {0, 10000, 3000, 50},  // 3000 > 108.5 · 25: the height above the supports decides
-        {0, 78000, 0, 150},  {0, 78001, 0, 200},  // 520 · 150 = 78000: a longer truss goes on at 1:200
+        {0, 10400, 0, 20},
+        {0, 10401, 0, 25},
+        {0, 26000, 0, 50},
+        {0, 39000, 0, 75},
+        {0, 52000, 0, 100},
+        {0, 52001, 0, 150},
+        {0, 10000, 3000, 50},  // 3000 > 108.5 · 25: the height above the
+                               // supports decides
+        {0, 78000, 0, 150},
+        {0, 78001, 0, 200},  // 520 · 150 = 78000: a longer truss goes on at 1:200
         {1, 39200, 0, 200},  // A3: 259.7 · 150 = 38954 < 39200 (a 36 m span with 0.6 m overhangs)
         {1, 23200, 0, 100},  // A3: 520 · 420 / 841 = 259.7 mm, 23200 / 259.7 = 89.3
         {2, 23200, 0, 75},   // A2: 367.3 mm, 23200 / 367.3 = 63.2
@@ -258,7 +269,8 @@ TEST(RoofPlan, AnchorNotesAndReactionTable) {
          ""},
         // 3.456 + max(1.2, 0.4) = 4.656; |−0.3896|; max(|−1.234|, |0.5|)
         {85,
-         {"Reaksi tekan maks D + Lr/R = 4.66 kN", "Gaya angkat rencana 0,9D + W = 0.39 kN", "Gaya horizontal angin maks = 1.23 kN"},
+         {"Reaksi tekan maks D + Lr/R = 4.66 kN", "Gaya angkat rencana 0,9D + W = 0.39 kN",
+          "Gaya horizontal angin maks = 1.23 kN"},
          83,
          "... 2 tumpuan lain: lihat laporan bab 4.1a"},
     };
@@ -285,7 +297,8 @@ TEST(RoofPlan, AnchorNotesAndReactionTable) {
             for (std::size_t k = 0; k < 7; ++k) row1.push_back(cells[k]->text);
             EXPECT_EQ(row1, (std::vector<std::string>{"2.50", "6.00", "3.46", "1.20", "0.40", "-2.50/-1.25", "-0.39"}));
             EXPECT_NEAR(head->y - cells[0]->y, 4.5 * sc, 1e-6);
-            EXPECT_NEAR(cells[7 * c.printed - 1]->y - cells.back()->y, 5 * sc, 1e-6);  // the rest 5 s below the last row
+            EXPECT_NEAR(cells[7 * c.printed - 1]->y - cells.back()->y, 5 * sc,
+                        1e-6);  // the rest 5 s below the last row
             EXPECT_EQ(cells.back()->text, c.more);
         }
     }

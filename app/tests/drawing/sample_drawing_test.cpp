@@ -31,7 +31,9 @@ TEST(SampleDrawing, SampleBuildingWritesInBothVersions) {
     CadDoc doc;
     doc.sheets = {{"S-01 PORTAL", 0, 841 * s, 594 * s, s}};
     doc.sheet_scale = s;
-    const auto at = [&](std::size_t joint) { return DrawPt{5000 + 1000 * p.joints[joint].pos.x, lift + 1000 * p.joints[joint].pos.z}; };
+    const auto at = [&](std::size_t joint) {
+        return DrawPt{5000 + 1000 * p.joints[joint].pos.x, lift + 1000 * p.joints[joint].pos.z};
+    };
     std::string r12;
     dxf_r12_header(r12, {{"S-BEAM", 5}, {"S-COLUMN", 1}, {"S-TEXT", 7}});
     for (const PFrame& f : p.frames) {
@@ -48,7 +50,8 @@ TEST(SampleDrawing, SampleBuildingWritesInBothVersions) {
         const PFrame& f = p.frames[d.frame];
         const DrawPt a = at(f.i), b = at(f.j);
         const std::string& name = p.sections[d.section].name;
-        add_entity(doc, "S-TEXT", ent::Text{name, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 150, 250, 0, TextAlign::Center});
+        add_entity(doc, "S-TEXT",
+                   ent::Text{name, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 150, 250, 0, TextAlign::Center});
         dxf_r12_text(r12, "S-TEXT", (a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 150, 250, name);
     }
     std::set<double> xs;

@@ -1,20 +1,20 @@
 // The bar schedule and the material quantity sheets, each written into a document of its own from
 // hand-made schedule rows and take-offs, and read back from the DXF by ezdxf; the sample model's
 // set with them and the slab sheets, as DXF and PDF.
+#include "analysis/build.hpp"
+#include "checks/design_run.hpp"
 #include "drawing/bar_schedule.hpp"
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
 #include "drawing/dxf.hpp"
 #include "drawing/quantity_sheet.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "analysis/build.hpp"
-#include "checks/design_run.hpp"
 #include "project/doc.hpp"
 #include "wizard/wizard.hpp"
 
+#include "dxf_items.hpp"
 #include "fixtures/doc_readers.hpp"
 #include "fixtures/sample_fixture.hpp"
-#include "dxf_items.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ BarScheduleRow row(std::string mark, double dia, double length, std::uint32_t n,
 
 std::vector<BarScheduleRow> rows(const std::string& prefix, std::size_t count) {
     std::vector<BarScheduleRow> out;
-    for (std::size_t k = 0; k < count; ++k) out.push_back(row(prefix + "-" + std::to_string(k + 1), 13, 1000 + 10 * k, 4, 2));
+    for (std::size_t k = 0; k < count; ++k)
+        out.push_back(row(prefix + "-" + std::to_string(k + 1), 13, 1000 + 10 * k, 4, 2));
     return out;
 }
 
@@ -85,7 +86,8 @@ TEST(BarSchedule, SlabGroupAlone) {
     const BarScheduleRow guard = row("S120-BX", 12.0, 2400.4, 5, 3);
     // 3 × 5 × 0.006165 × 12² × 2.4004 = 31.96 kg
     EXPECT_NEAR(guard.weight, 31.96, 0.005);
-    EXPECT_EQ(bar_schedule_cells(guard), (std::array<std::string, 7>{"S120-BX", "lurus", "12", "2400", "5", "3", "32.0"}));
+    EXPECT_EQ(bar_schedule_cells(guard),
+              (std::array<std::string, 7>{"S120-BX", "lurus", "12", "2400", "5", "3", "32.0"}));
     // 23 characters (24 bytes) before the filler: 60 in all
     const std::string sixty = "kait 135° atas\ntumpuan " + std::string(37, 'x');
     const std::string shown = "kait 135%%d atas tumpuan " + std::string(29, 'x');
@@ -204,9 +206,13 @@ TEST(BarSchedule, OverflowOnEveryPaper) {
         EXPECT_EQ(r.texts("Jumlah " + columns + " kg").size(), 1u);  // every row, listed or not
         EXPECT_EQ(r.texts("BALOK: " + beams + " kg").size(), 1u);
         EXPECT_EQ(r.texts("KOLOM: " + columns + " kg").size(), 1u);
-        EXPECT_EQ(r.texts("Total: " + fixed(sum(s.b->beam_rows) + sum(s.b->column_rows), 1) + " kg (+ sisa potong %%p 5 %)").size(), 1u);
+        EXPECT_EQ(
+            r.texts("Total: " + fixed(sum(s.b->beam_rows) + sum(s.b->column_rows), 1) + " kg (+ sisa potong %%p 5 %)")
+                .size(),
+            1u);
         for (const DxfItem* t : r.of("TEXT"))
-            for (const char* later : {"PELAT", "PONDASI", "S1-", "P1-"}) EXPECT_FALSE(t->text.starts_with(later)) << t->text;
+            for (const char* later : {"PELAT", "PONDASI", "S1-", "P1-"})
+                EXPECT_FALSE(t->text.starts_with(later)) << t->text;
         EXPECT_EQ(r.texts("Daftar lengkap ada di laporan / ekspor Excel.").size(), 1u);
         // the recapitulation from y 83 to 118.5 left of the title block; every other text of the
         // sheet's table stands above 120 where it reaches over xrecap
@@ -287,8 +293,9 @@ TEST(QuantitySheet, DrawnOnlyWithConcreteOrReinforcement) {
 TEST(QuantitySheet, TablesTotalsAndNotes) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
-    const std::string note = "Aturan hitung: balok b x (h - t pelat) x bentang bersih; kolom b x h x tinggi tingkat; "
-                             "pelat luas x tebal; pondasi b x l x h; sloof b x h x bentang bersih.";
+    const std::string note =
+        "Aturan hitung: balok b x (h - t pelat) x bentang bersih; kolom b x h x tinggi tingkat; "
+        "pelat luas x tebal; pondasi b x l x h; sloof b x h x bentang bersih.";
     struct Case {
         const char* name;
         Quantities q;
@@ -307,7 +314,13 @@ TEST(QuantitySheet, TablesTotalsAndNotes) {
         {"five groups", {five, {{10, 1000}, {16, 2000}}, {}}, "1278.25", "1350.3", "3000.0", "2", 502},
         // one group, yc 546; five diameters, yr = 561 − 35 − 8 = 518, ratio 15 / 2.5 = 6 at 510:
         // notes at 494
-        {"ratio lowest", {{{"Kolom", 2.5, 10}}, {{10, 1}, {13, 2}, {16, 3}, {19, 4}, {22, 5}}, {}}, "2.50", "10.0", "15.0", "6", 494},
+        {"ratio lowest",
+         {{{"Kolom", 2.5, 10}}, {{10, 1}, {13, 2}, {16, 3}, {19, 4}, {22, 5}}, {}},
+         "2.50",
+         "10.0",
+         "15.0",
+         "6",
+         494},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,7 +352,8 @@ TEST(QuantitySheet, TablesTotalsAndNotes) {
         ASSERT_TRUE(first);
         EXPECT_EQ(first->v[1], c.notes);
         EXPECT_EQ(first->v[0], 30);
-        const DxfItem* second = only(r, "Bekisting: sisi yang bersentuhan dengan beton. Volume untuk perkiraan, bukan pengganti RAB.");
+        const DxfItem* second =
+            only(r, "Bekisting: sisi yang bersentuhan dengan beton. Volume untuk perkiraan, bukan pengganti RAB.");
         ASSERT_TRUE(second);
         EXPECT_EQ(second->v[1], c.notes - 6);
         for (const DxfItem* t : r.of("TEXT", "S-TEXT"))  // the numbers: no decimal comma, no separators
@@ -376,14 +390,15 @@ TEST(QuantitySheet, DiametersRoundedAndSummedOverTheGroups) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
     Build s(0);
-    s.b->footing_rows = {row("F1-1", 16, 6000, 10, 1)};   // 10 × 0.006165 × 16² × 6 = 94.69 kg
-    s.b->beam_rows = {row("B1-1", 15.5, 2000, 4, 1)};     // 4 × 0.006165 × 15.5² × 2 = 11.85 kg, under D16
-    s.b->slab_rows = {row("S1-BX", 12.5, 1000, 2, 3)};    // 3 × 2 × 0.006165 × 12.5² × 1 = 5.78 kg, under D13
-    s.b->column_rows = {row("K1-1", 12.4, 1000, 8, 1)};   // 8 × 0.006165 × 12.4² × 1 = 7.58 kg, under D12
+    s.b->footing_rows = {row("F1-1", 16, 6000, 10, 1)};  // 10 × 0.006165 × 16² × 6 = 94.69 kg
+    s.b->beam_rows = {row("B1-1", 15.5, 2000, 4, 1)};    // 4 × 0.006165 × 15.5² × 2 = 11.85 kg, under D16
+    s.b->slab_rows = {row("S1-BX", 12.5, 1000, 2, 3)};   // 3 × 2 × 0.006165 × 12.5² × 1 = 5.78 kg, under D13
+    s.b->column_rows = {row("K1-1", 12.4, 1000, 8, 1)};  // 8 × 0.006165 × 12.4² × 1 = 7.58 kg, under D12
     draw_material_quantities(*s.b);
     const DxfRead r = read_back(reader, s.b->doc);
     // rows 7 apart from 561 − 7 = 554, the weights 50 to the right
-    const std::array<std::pair<const char*, const char*>, 3> rows{{{"D/%%c 12", "7.6"}, {"D/%%c 13", "5.8"}, {"D/%%c 16", "106.5"}}};
+    const std::array<std::pair<const char*, const char*>, 3> rows{
+        {{"D/%%c 12", "7.6"}, {"D/%%c 13", "5.8"}, {"D/%%c 16", "106.5"}}};
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const DxfItem* dia = only(r, rows[k].first);
         ASSERT_TRUE(dia);
@@ -450,7 +465,7 @@ TEST(DrawingSetSheets, SampleModelWithSchedulesAndSlabs) {
     EXPECT_EQ(test::run("qpdf --check " + file + " >/dev/null 2>&1").status, 0);
     const auto text = test::run("pdftotext " + file + " - 2>&1");
     EXPECT_EQ(text.status, 0);
-    for (const char* t : {"DENAH PENULANGAN PELAT Lantai 2", "TABEL PELAT DAN POTONGAN TIPIKAL PELAT", "REKAPITULASI BESI",
-                          "Jumlah", "REKAPITULASI VOLUME BETON DAN BEKISTING", "Rasio rata-rata"})
+    for (const char* t : {"DENAH PENULANGAN PELAT Lantai 2", "TABEL PELAT DAN POTONGAN TIPIKAL PELAT",
+                          "REKAPITULASI BESI", "Jumlah", "REKAPITULASI VOLUME BETON DAN BEKISTING", "Rasio rata-rata"})
         EXPECT_NE(text.out.find(t), std::string::npos) << t;
 }

@@ -1,7 +1,7 @@
 // The sheet frame, the scale rules, the layer pens and the drawing helpers, on small documents.
+#include "drawing/sheet_frame.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/drawings.hpp"
-#include "drawing/sheet_frame.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ std::map<std::string, std::string> title_values(const CadDoc& doc, std::size_t i
     std::map<std::string, std::string> out;
     std::size_t seen = 0;
     for (const CadEntity& e : doc.entities)
-        if (const auto* ins = std::get_if<ent::Insert>(&e.entity); ins && ins->block == "TAVIK-TITLE" && seen++ == index)
+        if (const auto* ins = std::get_if<ent::Insert>(&e.entity);
+            ins && ins->block == "TAVIK-TITLE" && seen++ == index)
             for (const Attrib& a : ins->attribs) out[a.tag] = a.value;
     return out;
 }
@@ -50,7 +51,7 @@ TEST(SheetFrame, SheetsStandSideBySideWithTheirGap) {
     Project p;
     CadDoc doc = doc_of(p);
     EXPECT_EQ(draw_title_block(doc, "DENAH", 100).first, 0.0);
-    EXPECT_EQ(draw_title_block(doc, "TABEL", 1).first, 94100.0);  // 841·100 + 100·100
+    EXPECT_EQ(draw_title_block(doc, "TABEL", 1).first, 94100.0);                // 841·100 + 100·100
     EXPECT_EQ(draw_title_block(doc, "DETAIL", 1).first, 94100.0 + 841 + 2000);  // an unscaled sheet: 2000, not 100
     ASSERT_EQ(doc.sheets.size(), 3u);
     EXPECT_EQ(doc.sheets[0].width, 84100.0);
@@ -69,8 +70,9 @@ TEST(SheetFrame, ScaleValueAndScaleLine) {
         const char* skala;
         const char* line;
     };
-    for (const Case& c : {Case{100, "1:100   /   S-01", "SKALA 1:100 (A1)"}, Case{1, "-   /   S-01", "TANPA SKALA (A1)"},
-                          Case{75, "1:75   /   S-01", "SKALA 1:75 (A1)"}, Case{0.5, "-   /   S-01", "TANPA SKALA (A1)"}}) {
+    for (const Case& c :
+         {Case{100, "1:100   /   S-01", "SKALA 1:100 (A1)"}, Case{1, "-   /   S-01", "TANPA SKALA (A1)"},
+          Case{75, "1:75   /   S-01", "SKALA 1:75 (A1)"}, Case{0.5, "-   /   S-01", "TANPA SKALA (A1)"}}) {
         PaperGuard a1(0);
         Project p;
         CadDoc doc = doc_of(p);

@@ -28,7 +28,8 @@ inline std::vector<std::size_t> sheets_titled(const DrawingSet& s, std::string_v
 }
 
 // The primitives of one kind on a layer of a sheet, in drawing order; any layer when it is empty.
-inline std::vector<const Prim*> prims_of(const DrawingSet& s, std::size_t sheet, std::string_view layer, PrimKind kind) {
+inline std::vector<const Prim*> prims_of(const DrawingSet& s, std::size_t sheet, std::string_view layer,
+                                         PrimKind kind) {
     std::vector<const Prim*> out;
     for (std::size_t i : s.sheet_prims.at(sheet)) {
         const Prim& q = s.prims[i];

@@ -1,14 +1,14 @@
 // The slab reinforcement plans and the slab table with its typical section, drawn for small
 // hand-made slab models and read back from the DXF by ezdxf.
+#include "drawing/slab_sheets.hpp"
 #include "drawing/drawings.hpp"
 #include "drawing/dxf.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "drawing/slab_sheets.hpp"
 #include "project/doc.hpp"
 
+#include "dxf_items.hpp"
 #include "fixtures/drawing_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
-#include "dxf_items.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,8 @@ struct SlabModel {
         fixture::area(p, {fixture::joint(p, 0, 0, 3.5), fixture::joint(p, 4, 0, 3.5), fixture::joint(p, 4, 5, 7),
                           fixture::joint(p, 0, 5, 7)});
         fixture::area(p, rect(p, 10, 0, 14, 5, 7));
-        d.slabs = {slab(3, 150, 13, 100), slab(4, 200, 16, 100), slab(0, 120, 10, 150),
-                   slab(1, 120.4, 10, 150), slab(2, 120, 10, 150),  slab(5, 121, 10, 150)};
+        d.slabs = {slab(3, 150, 13, 100),   slab(4, 200, 16, 100), slab(0, 120, 10, 150),
+                   slab(1, 120.4, 10, 150), slab(2, 120, 10, 150), slab(5, 121, 10, 150)};
     }
     Project p;
     DesignResults d;
@@ -145,8 +145,16 @@ TEST(SlabPlans, LevelsTypesAndTopBars) {
 
     // panel 0: the bottom bars at 0.3 of the span, hooked up 1.2 mm of paper at both ends
     const double yb = p0.y0 + 1500, xb = p0.x0 + 1200;
-    EXPECT_EQ(count_bars(bars, {{p0.x0 + 2 * s, yb + 1.2 * s}, {p0.x0 + 2 * s, yb}, {p0.x1 - 2 * s, yb}, {p0.x1 - 2 * s, yb + 1.2 * s}}), 1u);
-    EXPECT_EQ(count_bars(bars, {{xb + 1.2 * s, p0.y0 + 2 * s}, {xb, p0.y0 + 2 * s}, {xb, p0.y1 - 2 * s}, {xb + 1.2 * s, p0.y1 - 2 * s}}), 1u);
+    EXPECT_EQ(
+        count_bars(
+            bars,
+            {{p0.x0 + 2 * s, yb + 1.2 * s}, {p0.x0 + 2 * s, yb}, {p0.x1 - 2 * s, yb}, {p0.x1 - 2 * s, yb + 1.2 * s}}),
+        1u);
+    EXPECT_EQ(
+        count_bars(
+            bars,
+            {{xb + 1.2 * s, p0.y0 + 2 * s}, {xb, p0.y0 + 2 * s}, {xb, p0.y1 - 2 * s}, {xb + 1.2 * s, p0.y1 - 2 * s}}),
+        1u);
     // the shared edge at x = 4 m: one bar from panel 0 (the smaller area index), ln/4 = 1000 into
     // it with the hook there, 6000/4 = 1500 into panel 1 without one; at 0.8 of the height
     const double xe = p0.x1, ya = p0.y0 + 4000;
@@ -155,10 +163,22 @@ TEST(SlabPlans, LevelsTypesAndTopBars) {
     for (const DxfItem* i : bars) three += i->v.size() == 6;
     EXPECT_EQ(three, 1u);  // panel 1 draws none over that edge
     // an outer edge: from 2 mm of paper inside it to ln/4, hooked at both ends
-    EXPECT_EQ(count_bars(bars, {{p0.x0 + 2 * s, ya - 1.2 * s}, {p0.x0 + 2 * s, ya}, {p0.x0 + 1000, ya}, {p0.x0 + 1000, ya - 1.2 * s}}), 1u);
+    EXPECT_EQ(
+        count_bars(
+            bars,
+            {{p0.x0 + 2 * s, ya - 1.2 * s}, {p0.x0 + 2 * s, ya}, {p0.x0 + 1000, ya}, {p0.x0 + 1000, ya - 1.2 * s}}),
+        1u);
     const double xa = p0.x0 + 3200;  // the bars over the horizontal edges at 0.8 of the width
-    EXPECT_EQ(count_bars(bars, {{xa - 1.2 * s, p0.y0 + 2 * s}, {xa, p0.y0 + 2 * s}, {xa, p0.y0 + 1250}, {xa - 1.2 * s, p0.y0 + 1250}}), 1u);
-    EXPECT_EQ(count_bars(bars, {{xa - 1.2 * s, p0.y1 - 2 * s}, {xa, p0.y1 - 2 * s}, {xa, p0.y1 - 1250}, {xa - 1.2 * s, p0.y1 - 1250}}), 1u);
+    EXPECT_EQ(
+        count_bars(
+            bars,
+            {{xa - 1.2 * s, p0.y0 + 2 * s}, {xa, p0.y0 + 2 * s}, {xa, p0.y0 + 1250}, {xa - 1.2 * s, p0.y0 + 1250}}),
+        1u);
+    EXPECT_EQ(
+        count_bars(
+            bars,
+            {{xa - 1.2 * s, p0.y1 - 2 * s}, {xa, p0.y1 - 2 * s}, {xa, p0.y1 - 1250}, {xa - 1.2 * s, p0.y1 - 1250}}),
+        1u);
 
     // labels: the bottom bars beside their bars, the shared bar's over its middle
     const auto labels = on_sheet(r, doc, 0, "TEXT", "R-TEXT");
@@ -181,9 +201,9 @@ TEST(SlabPlans, LevelsTypesAndTopBars) {
     EXPECT_NEAR(circles[0]->v[1], p0.y0 + 2900, 1e-6);
     EXPECT_EQ(circles[0]->v[2], 4 * s);
     const auto notes = on_sheet(r, doc, 0, "TEXT", "S-TEXT");
-    EXPECT_EQ(std::count_if(notes.begin(), notes.end(), [&](const DxfItem* t) {
-                  return t->text.starts_with("Selimut pelat 20 mm. ") && t->v[1] == 79 * s;
-              }),
+    EXPECT_EQ(std::count_if(
+                  notes.begin(), notes.end(),
+                  [&](const DxfItem* t) { return t->text.starts_with("Selimut pelat 20 mm. ") && t->v[1] == 79 * s; }),
               1);
 
     // the skewed panel on the next level: its edge from (4, 0) to (5, 5) m gets the bar of a
@@ -194,7 +214,9 @@ TEST(SlabPlans, LevelsTypesAndTopBars) {
     EXPECT_NEAR(k.x1 - k.x0, 5000, 1e-6);
     const auto bars2 = on_sheet(r, doc, 1, "LWPOLYLINE", "R-BAR");
     const double xk = k.x0 + 4000, yk = k.y0 + 4000;
-    EXPECT_EQ(count_bars(bars2, {{xk - 2 * s, yk - 1.2 * s}, {xk - 2 * s, yk}, {xk - 1250, yk}, {xk - 1250, yk - 1.2 * s}}), 1u);
+    EXPECT_EQ(
+        count_bars(bars2, {{xk - 2 * s, yk - 1.2 * s}, {xk - 2 * s, yk}, {xk - 1250, yk}, {xk - 1250, yk - 1.2 * s}}),
+        1u);
     const auto marks2 = on_sheet(r, doc, 1, "TEXT", "S-LABEL");
     EXPECT_EQ(std::count_if(marks2.begin(), marks2.end(), [](const DxfItem* t) { return t->text == "S4"; }), 1);
     EXPECT_EQ(std::count_if(marks2.begin(), marks2.end(), [](const DxfItem* t) { return t->text == "t = 121"; }), 1);
@@ -225,7 +247,7 @@ TEST(SlabTable, RowsSectionAndScale) {
         std::uint8_t paper;
         double scale;
         std::vector<SlabPanelType> types;
-        double t, dia;  // the section's
+        double t, dia;   // the section's
         double heading;  // its heading above the slab's top, model mm
         double oy;       // the slab's top, paper mm
     };
@@ -264,7 +286,8 @@ TEST(SlabTable, RowsSectionAndScale) {
         const auto cells = r.of("TEXT", "R-TEXT");
         const auto cell = [&](std::size_t row, double col) -> std::string {
             for (const DxfItem* t : cells)
-                if (std::abs(t->v[0] - (xl + col * s)) < 1e-6 && std::abs(t->v[1] - (yh - 7 * s * double(row + 1))) < 1e-6)
+                if (std::abs(t->v[0] - (xl + col * s)) < 1e-6 &&
+                    std::abs(t->v[1] - (yh - 7 * s * double(row + 1))) < 1e-6)
                     return t->text;
             return "";
         };
@@ -293,24 +316,31 @@ TEST(SlabTable, RowsSectionAndScale) {
             EXPECT_GE(last->v[1] - 3 * s, heading->v[1] + heading->v[2] - 1e-6);
         }
         // the two ln/4 dimensions, their lines and texts all below the heading
-        auto dims = reader.read(write_dxf_document(b.doc),
-                                "tops = []\n"
-                                "for d in doc.modelspace().query('DIMENSION'):\n"
-                                "    if d.dxf.text != 'ln/4': continue\n"
-                                "    top = -1e300\n"
-                                "    for e in d.get_geometry_block():\n"
-                                "        if e.dxftype() == 'LINE': top = max(top, e.dxf.start[1], e.dxf.end[1])\n"
-                                "        if e.dxftype() == 'TEXT': top = max(top, e.dxf.align_point[1] + e.dxf.height)\n"
-                                "    tops.append(top)\n"
-                                "print('dims', len(tops))\n"
-                                "print('top', repr(max(tops)))\n");
+        auto dims =
+            reader.read(write_dxf_document(b.doc),
+                        "tops = []\n"
+                        "for d in doc.modelspace().query('DIMENSION'):\n"
+                        "    if d.dxf.text != 'ln/4': continue\n"
+                        "    top = -1e300\n"
+                        "    for e in d.get_geometry_block():\n"
+                        "        if e.dxftype() == 'LINE': top = max(top, e.dxf.start[1], e.dxf.end[1])\n"
+                        "        if e.dxftype() == 'TEXT': top = max(top, e.dxf.align_point[1] + e.dxf.height)\n"
+                        "    tops.append(top)\n"
+                        "print('dims', len(tops))\n"
+                        "print('top', repr(max(tops)))\n");
         ASSERT_EQ(dims["dims"], "2");
         EXPECT_NEAR(std::stod(dims["top"]), oy + 260 + 3.3 * s, 1e-6);
         EXPECT_GT(heading->v[1], std::stod(dims["top"]));
         const auto conc = r.of("LWPOLYLINE", "R-CONC");
         ASSERT_EQ(conc.size(), 3u);
-        EXPECT_TRUE(same(conc[2]->v, {{ox, oy - 400}, {ox + 250, oy - 400}, {ox + 250, oy - t}, {ox + 3250, oy - t},
-                                      {ox + 3250, oy - 400}, {ox + 3500, oy - 400}, {ox + 3500, oy - t}, {ox + 4100, oy - t}}));
+        EXPECT_TRUE(same(conc[2]->v, {{ox, oy - 400},
+                                      {ox + 250, oy - 400},
+                                      {ox + 250, oy - t},
+                                      {ox + 3250, oy - t},
+                                      {ox + 3250, oy - 400},
+                                      {ox + 3500, oy - 400},
+                                      {ox + 3500, oy - t},
+                                      {ox + 4100, oy - t}}));
         const double yb = oy - t + 20 + dia / 2, yt = oy - 20 - dia / 2;  // 150, Ø10, cover 20: 25 above and below
         const auto bars = r.of("LWPOLYLINE", "R-BAR");
         EXPECT_EQ(count_bars(bars, {{ox + 40, yb + 150}, {ox + 40, yb}, {ox + 4080, yb}}), 1u);
@@ -333,7 +363,8 @@ TEST(SlabSheets, OnlyWithSlabDesigns) {
     fixture::DrawnFrame f = fixture::two_by_two_frame();
     const auto titles = [](const Project& p, const DesignResults& d) {
         std::vector<std::string> out;
-        for (const Sheet& s : build_drawing_set(DrawingInput{p, nullptr, &d, {}}, DrawingOutput::PreviewOnly).preview.sheets)
+        for (const Sheet& s :
+             build_drawing_set(DrawingInput{p, nullptr, &d, {}}, DrawingOutput::PreviewOnly).preview.sheets)
             out.push_back(s.title);
         return out;
     };

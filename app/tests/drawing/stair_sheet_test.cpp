@@ -1,7 +1,7 @@
 // The stair sheet on two stair slabs, a 3 m flight along x and a 1.5 m landing along y, with a
 // hand-made beam design record for the flight.
-#include "drawing/sheet_frame.hpp"
 #include "drawing/stair_sheet.hpp"
+#include "drawing/sheet_frame.hpp"
 
 #include "fixtures/project_fixture.hpp"
 #include "project/doc.hpp"
@@ -21,7 +21,8 @@ Project stair(const char* name = "Pelat tangga 1200×150", double width = 1200) 
     Project p = new_project();
     p.joints.clear(), p.frames.clear(), p.areas.clear(), p.sections.clear();
     p.sections = {fixture::rect_section(name, 0, width, 150), fixture::rect_section("B 300×500", 0, 300, 500)};
-    const std::size_t a = fixture::joint(p, 0, 0, 0), b = fixture::joint(p, 3, 0, 1.5), c = fixture::joint(p, 3, 1.5, 1.5);
+    const std::size_t a = fixture::joint(p, 0, 0, 0), b = fixture::joint(p, 3, 0, 1.5),
+                      c = fixture::joint(p, 3, 1.5, 1.5);
     fixture::frame(p, a, b, 0);
     fixture::frame(p, b, c, 0);
     fixture::frame(p, a, c, 1);
@@ -50,11 +51,11 @@ TEST(StairSheet, MembersAndBarSpacing) {
         std::uint32_t n;
         double spacing;
     };
-    for (const Case& c : {Case{1200, 8, 150},     // ⌊150/25⌋·25
-                          Case{1200, 20, 75},     // 60 → 50, raised to 75
-                          Case{1200, 7, 150},     // 171.4 → 150
-                          Case{1200, 1, 1200},    // a single zone: n = 1
-                          Case{1200, 0, 1200}})   // no bottom bars counted: n raised to 1
+    for (const Case& c : {Case{1200, 8, 150},    // ⌊150/25⌋·25
+                          Case{1200, 20, 75},    // 60 → 50, raised to 75
+                          Case{1200, 7, 150},    // 171.4 → 150
+                          Case{1200, 1, 1200},   // a single zone: n = 1
+                          Case{1200, 0, 1200}})  // no bottom bars counted: n raised to 1
         EXPECT_EQ(stair_bar_spacing(c.b, c.n), c.spacing) << c.n;
 }
 
@@ -65,10 +66,11 @@ TEST(StairSheet, PlanHeadingAndBars) {
     const SheetRun r(p, &d, draw_stair_sheet);
     EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DENAH DAN PENULANGAN TANGGA");
     EXPECT_EQ(r.scale(), 50);
-    EXPECT_EQ(r.texts("S-TEXT"), (std::vector<std::string>{"PENULANGAN PELAT TANGGA",
-                                                           "Tebal pelat 150 mm; tulangan utama D13-150; tulangan bagi %%c10-200"}));
+    EXPECT_EQ(r.texts("S-TEXT"),
+              (std::vector<std::string>{"PENULANGAN PELAT TANGGA",
+                                        "Tebal pelat 150 mm; tulangan utama D13-150; tulangan bagi %%c10-200"}));
     const ent::Text* heading = r.text_starting("S-TEXT", "PENULANGAN");
-    EXPECT_EQ(heading->x, 1250);              // 25·50
+    EXPECT_EQ(heading->x, 1250);  // 25·50
     EXPECT_EQ(heading->y, (594 - 15 - 5) * 50);
     EXPECT_EQ(heading->height, 200);
     // the plan's centre (1.5, 0.75) m at the drawing area's centre (21275, 16350)
@@ -79,9 +81,11 @@ TEST(StairSheet, PlanHeadingAndBars) {
     EXPECT_EQ(slabs[1]->points, (std::vector<DrawPt>{{22175, 15600}, {22175, 17100}, {23375, 17100}, {23375, 15600}}));
 
     d.beams = {flight(1, {20})};  // a single zone: n = 1, spacing 1200
-    EXPECT_TRUE(SheetRun(p, &d, draw_stair_sheet).has_text("S-TEXT", "Tebal pelat 150 mm; tulangan utama D13-1200; tulangan bagi %%c10-200"));
+    EXPECT_TRUE(SheetRun(p, &d, draw_stair_sheet)
+                    .has_text("S-TEXT", "Tebal pelat 150 mm; tulangan utama D13-1200; tulangan bagi %%c10-200"));
     d.beams = {flight(0, {4, 20, 4})};
-    EXPECT_TRUE(SheetRun(p, &d, draw_stair_sheet).has_text("S-TEXT", "Tebal pelat 150 mm; tulangan utama D13-75; tulangan bagi %%c10-200"));
+    EXPECT_TRUE(SheetRun(p, &d, draw_stair_sheet)
+                    .has_text("S-TEXT", "Tebal pelat 150 mm; tulangan utama D13-75; tulangan bagi %%c10-200"));
 }
 
 TEST(StairSheet, WithoutDesignAndNarrowSlabs) {

@@ -1,7 +1,7 @@
 // The steel connection sheet on a small steel frame: an I-beam, an I-column, a rectangular beam and
 // box and pipe columns, with hand-made connection records.
-#include "drawing/sheet_frame.hpp"
 #include "drawing/steel_sheet.hpp"
+#include "drawing/sheet_frame.hpp"
 
 #include "fixtures/project_fixture.hpp"
 #include "project/doc.hpp"
@@ -43,7 +43,8 @@ ShearTabConnection tab(std::size_t bolts, double d, double tp, double lp, std::s
 
 EndPlateConnection end_plate(bool stiffeners, double doubler = 0, double d = 20, std::size_t beam = 0) {
     EndPlateConnection e;
-    e.beam = beam, e.column = 1, e.bolt_d = d, e.plate_b = 200, e.plate_t = 20, e.gauge = 100, e.pf = 50, e.ext_edge = 40;
+    e.beam = beam, e.column = 1, e.bolt_d = d, e.plate_b = 200, e.plate_t = 20, e.gauge = 100, e.pf = 50,
+    e.ext_edge = 40;
     e.web_weld = 8, e.doubler_t = doubler, e.stiffeners = stiffeners;
     return e;
 }
@@ -71,9 +72,9 @@ TEST(SteelSheet, ScaleOfThePackedDetails) {
         double scale;
     };
     for (const Case& c : {Case{{}, 10}, Case{{{1150, 950}}, 10}, Case{{{1150, 2030}}, 10}, Case{{{1150, 2031}}, 15},
-                          Case{{{3891, 500}}, 15},                      // too wide for 1:10
-                          Case{{{2000, 1000}, {2000, 1100}}, 15},       // two rows at 1:10: 2100 > 2030
-                          Case{{{12000, 500}}, 30}}) {                  // wider than 3890·25 = 9725
+                          Case{{{3891, 500}}, 15},                 // too wide for 1:10
+                          Case{{{2000, 1000}, {2000, 1100}}, 15},  // two rows at 1:10: 2100 > 2030
+                          Case{{{12000, 500}}, 30}}) {             // wider than 3890·25 = 9725
         EXPECT_EQ(steel_sheet_scale(c.spaces), c.scale) << c.spaces.size();
     }
     set_current_paper(Paper::A1);
@@ -90,12 +91,13 @@ TEST(SteelSheet, ShearConnectionsThreeDistinct) {
     p.design.bolt_grade = 1;
     DesignResults d;
     // groups A B A C B D: SG1 to SG3, the fourth group and the rectangular beam not drawn
-    d.connections.shear_tabs = {tab(3, 20, 10, 230), tab(4, 20, 10, 305), tab(3, 20, 10, 230), tab(3, 22, 10, 230),
+    d.connections.shear_tabs = {tab(3, 20, 10, 230), tab(4, 20, 10, 305), tab(3, 20, 10, 230),  tab(3, 22, 10, 230),
                                 tab(4, 20, 10, 305), tab(5, 20, 10, 380), tab(2, 16, 8, 150, 2)};
     const SheetRun r(p, &d, draw_steel_connection_sheet);
     EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL SAMBUNGAN BAJA DAN PELAT DASAR");
-    EXPECT_EQ(starting(r, "SG"), (std::vector<std::string>{"SG1 - SAMBUNGAN GESER PELAT TUNGGAL", "SG2 - SAMBUNGAN GESER PELAT TUNGGAL",
-                                                            "SG3 - SAMBUNGAN GESER PELAT TUNGGAL"}));
+    EXPECT_EQ(starting(r, "SG"),
+              (std::vector<std::string>{"SG1 - SAMBUNGAN GESER PELAT TUNGGAL", "SG2 - SAMBUNGAN GESER PELAT TUNGGAL",
+                                        "SG3 - SAMBUNGAN GESER PELAT TUNGGAL"}));
     EXPECT_TRUE(r.has_text("R-TEXT", "3 baut A490 M20 jarak 75, tepi 40"));
     EXPECT_TRUE(r.has_text("R-TEXT", "3 baut A490 M22 jarak 75, tepi 40"));
     EXPECT_TRUE(r.has_text("R-TEXT", "pelat 100x230x10 BJ37, las sudut 6 mm dua sisi E70"));
@@ -121,7 +123,8 @@ TEST(SteelSheet, EndPlatesAndTheirStiffenerLine) {
     // differing only in the continuity flag: two details; the repeat is skipped
     d.connections.end_plates = {end_plate(true), end_plate(false), end_plate(true, 12)};
     const SheetRun r(p, &d, draw_steel_connection_sheet);
-    EXPECT_EQ(starting(r, "SM"), (std::vector<std::string>{"SM1 - PELAT UJUNG 4E (SNI 7972)", "SM2 - PELAT UJUNG 4E (SNI 7972)"}));
+    EXPECT_EQ(starting(r, "SM"),
+              (std::vector<std::string>{"SM1 - PELAT UJUNG 4E (SNI 7972)", "SM2 - PELAT UJUNG 4E (SNI 7972)"}));
     EXPECT_TRUE(r.has_text("R-TEXT", "8 baut A325 M20 pratarik; g = 100, pf = 50"));
     EXPECT_TRUE(r.has_text("R-TEXT", "pelat 200x580x20; las sayap CJP, las badan 8 mm dua sisi"));  // 400 + 2·(50 + 40)
     // the sheet's two frames, the end plates and SM1's two continuity plates
@@ -133,8 +136,9 @@ TEST(SteelSheet, EndPlatesAndTheirStiffenerLine) {
         double doubler;
         const char* line;
     };
-    for (const Case& c : {Case{true, 0, "pengaku kolom t >= 13 mm"}, Case{true, 12, "pengaku kolom t >= 13 mm; doubler 12 mm"},
-                          Case{false, 12, "doubler zona panel 12 mm"}, Case{false, 0, "tanpa pengaku kolom"}}) {
+    for (const Case& c :
+         {Case{true, 0, "pengaku kolom t >= 13 mm"}, Case{true, 12, "pengaku kolom t >= 13 mm; doubler 12 mm"},
+          Case{false, 12, "doubler zona panel 12 mm"}, Case{false, 0, "tanpa pengaku kolom"}}) {
         d.connections.end_plates = {end_plate(c.stiffeners, c.doubler)};
         EXPECT_TRUE(SheetRun(p, &d, draw_steel_connection_sheet).has_text("R-TEXT", c.line)) << c.line;
     }

@@ -47,7 +47,8 @@ inline void detail_records(DesignedBuilding& r) {
         e.gauge = 100, e.pf = 50, e.ext_edge = 40, e.web_weld = 8, e.stiffeners = k % 2;
         c.end_plates.push_back(e);
         BasePlateDesign b;
-        b.column = column, b.plate_b = 400 + 50.0 * double(k % 5), b.plate_n = 500, b.plate_t = 25, b.anchors = 4 + k % 3;
+        b.column = column, b.plate_b = 400 + 50.0 * double(k % 5), b.plate_n = 500, b.plate_t = 25,
+        b.anchors = 4 + k % 3;
         b.anchor_d = 20, b.anchor_embed = 300, b.weld = 8;
         c.base_plates.push_back(b);
         CouplingBeamDesign cb;
@@ -107,7 +108,8 @@ inline const DesignedBuilding& tall_building() {
         if (!columns.members.empty()) r.d.types.columns.push_back(columns);
         for (std::size_t a = 0; a < r.p.areas.size(); ++a) {
             SlabDesign sd;
-            sd.area = a, sd.lx = 6, sd.ly = 6, sd.h_mm = 150, sd.bar_x_d = sd.bar_y_d = 10, sd.bar_x_s = sd.bar_y_s = 200;
+            sd.area = a, sd.lx = 6, sd.ly = 6, sd.h_mm = 150, sd.bar_x_d = sd.bar_y_d = 10,
+            sd.bar_x_s = sd.bar_y_s = 200;
             r.d.slabs.push_back(sd);
         }
         // a footing per base joint, every other one a four-pile cap

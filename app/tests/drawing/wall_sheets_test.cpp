@@ -1,6 +1,6 @@
 // The coupling beam and boundary element sheets with hand-made coupling-beam and wall records.
-#include "drawing/sheet_frame.hpp"
 #include "drawing/wall_sheets.hpp"
+#include "drawing/sheet_frame.hpp"
 
 #include "project/doc.hpp"
 #include "sheet_probe.hpp"
@@ -68,19 +68,27 @@ TEST(CouplingBeamSheet, StraightBarsStubsAndStirrups) {
     d.coupling_beams[1].as_required = 99;
     const SheetRun r(p, &d, draw_coupling_beam_sheet);
     EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL BALOK KOPEL DINDING GESER");
-    EXPECT_EQ(r.texts("R-TEXT"), (std::vector<std::string>{"BALOK KOPEL A3 BUKAAN 1 (1200x800x300)", "As atas/bawah >= 1234 mm2",
-                                                           "sengkang D10-100"}));
+    EXPECT_EQ(r.texts("R-TEXT"), (std::vector<std::string>{"BALOK KOPEL A3 BUKAAN 1 (1200x800x300)",
+                                                           "As atas/bawah >= 1234 mm2", "sengkang D10-100"}));
     // top-left at (25·25 + 600, (594 − 15)·25 − 500) = (1225, 13975): stubs 900 wide, 600 + 800 + 600 high
     const double cx = 1225, cy = 13975, xa = cx + 900, xb = xa + 1200, yt = cy - 600, yb = yt - 800;
     const auto outline = r.all<ent::LwPolyline>("R-CONC");
     ASSERT_EQ(outline.size(), 1u);
-    EXPECT_EQ(outline[0]->points, (std::vector<DrawPt>{{cx, cy}, {cx, cy - 2000}, {xa, cy - 2000}, {xa, yb}, {xb, yb},
-                                                        {xb, cy - 2000}, {xb + 900, cy - 2000}, {xb + 900, cy}}));
+    EXPECT_EQ(outline[0]->points, (std::vector<DrawPt>{{cx, cy},
+                                                       {cx, cy - 2000},
+                                                       {xa, cy - 2000},
+                                                       {xa, yb},
+                                                       {xb, yb},
+                                                       {xb, cy - 2000},
+                                                       {xb + 900, cy - 2000},
+                                                       {xb + 900, cy}}));
     // bars 60 inside the faces, 600 into both stubs
     const auto bars = r.all<ent::Line>("R-BAR");
     ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ((std::array{bars[0]->x1, bars[0]->y1, bars[0]->x2, bars[0]->y2}), (std::array{xa - 600, yt - 60, xb + 600, yt - 60}));
-    EXPECT_EQ((std::array{bars[1]->x1, bars[1]->y1, bars[1]->x2, bars[1]->y2}), (std::array{xa - 600, yb + 60, xb + 600, yb + 60}));
+    EXPECT_EQ((std::array{bars[0]->x1, bars[0]->y1, bars[0]->x2, bars[0]->y2}),
+              (std::array{xa - 600, yt - 60, xb + 600, yt - 60}));
+    EXPECT_EQ((std::array{bars[1]->x1, bars[1]->y1, bars[1]->x2, bars[1]->y2}),
+              (std::array{xa - 600, yb + 60, xb + 600, yb + 60}));
     // n = ⌊1100/100⌋ = 11: twelve stirrups from xa + 50 to xa + 1150
     const auto stirrups = r.all<ent::Line>("R-STIRRUP");
     ASSERT_EQ(stirrups.size(), 12u);
@@ -95,8 +103,8 @@ TEST(CouplingBeamSheet, DiagonalBars) {
     DesignResults d;
     d.coupling_beams = {beam("A1 bukaan 1", 1200, 800, true, 22, 30)};
     const SheetRun r(p, &d, draw_coupling_beam_sheet);
-    const double ext = 1.25 * 420 * 22 / (1.7 * std::sqrt(30.0));  // 1240.4
-    const double L = std::hypot(1200.0, 500.0), c = 1200 / L, s = 500 / L;  // 1300: 12/13, 5/13
+    const double ext = 1.25 * 420 * 22 / (1.7 * std::sqrt(30.0));                           // 1240.4
+    const double L = std::hypot(1200.0, 500.0), c = 1200 / L, s = 500 / L;                  // 1300: 12/13, 5/13
     const double ex = std::max(ext * c + 300, 900.0), ey = std::max(ext * s + 300, 600.0);  // 1445.0, 777.1
     const double cx = 1225, cy = 13975, xa = cx + ex, xb = xa + 1200, yt = cy - ey, yb = yt - 800;
     const auto bars = r.all<ent::Line>("R-BAR");
@@ -109,10 +117,11 @@ TEST(CouplingBeamSheet, DiagonalBars) {
     EXPECT_NEAR(bars[1]->y2, yt - 150 + ext * s, 1e-6);
     // a spacing of 30 is drawn as 50: ⌊1100/50⌋ = 22 spaces
     EXPECT_EQ(r.all<ent::Line>("R-STIRRUP").size(), 23u);
-    EXPECT_EQ(r.texts("R-TEXT"), (std::vector<std::string>{
-                                     "BALOK KOPEL A1 BUKAAN 1 (1200x800x300)", "4D22 tiap kelompok diagonal, alpha 21.0 derajat",
-                                     "panjang penyaluran ke dinding 1,25 ld = 1240 mm",
-                                     "sengkang D10-30 mengekang seluruh penampang (SNI 2847 18.10.7.4)"}));
+    EXPECT_EQ(r.texts("R-TEXT"),
+              (std::vector<std::string>{"BALOK KOPEL A1 BUKAAN 1 (1200x800x300)",
+                                        "4D22 tiap kelompok diagonal, alpha 21.0 derajat",
+                                        "panjang penyaluran ke dinding 1,25 ld = 1240 mm",
+                                        "sengkang D10-30 mengekang seluruh penampang (SNI 2847 18.10.7.4)"}));
 }
 
 TEST(CouplingBeamSheet, AtMostSixAndPaperScales) {
@@ -157,10 +166,12 @@ TEST(BoundaryElementSheet, HoopLegsAndBars) {
     const SheetRun r(p, &d, draw_boundary_element_sheet);
     EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL ELEMEN BATAS DINDING GESER");
     EXPECT_EQ(r.scale(), 20);
-    EXPECT_EQ(r.texts("R-TEXT"),
-              (std::vector<std::string>{"DINDING W1 (A3) t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
-                                        "sengkang tertutup D10-100 (4 kaki melintang x 3 kaki memanjang), kait 135 derajat; tulangan vertikal D16; "
-                                        "metode perpindahan"}));
+    EXPECT_EQ(
+        r.texts("R-TEXT"),
+        (std::vector<std::string>{
+            "DINDING W1 (A3) t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
+            "sengkang tertutup D10-100 (4 kaki melintang x 3 kaki memanjang), kait 135 derajat; tulangan vertikal D16; "
+            "metode perpindahan"}));
     // xw = 25·20 + 600 = 1100; the first centre line (594 − 15)·20 − 800 = 10780
     const double xw = 1100, y = 10780;
     const auto hoops = r.all<ent::LwPolyline>("R-STIRRUP");

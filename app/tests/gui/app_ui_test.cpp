@@ -4,29 +4,29 @@
 #include "gui/chrome.hpp"
 #include "gui/panel_kit.hpp"
 
-#include "project/doc.hpp"
 #include "app/frame_update.hpp"
 #include "app/long_work.hpp"
-#include "fixtures/run_building.hpp"
 #include "app/window_table.hpp"
+#include "fixtures/run_building.hpp"
+#include "project/doc.hpp"
 #include "wizard/wizard.hpp"
 
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <vector>
-#include <imgui.h>
-#include <imgui_internal.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -38,7 +38,8 @@ class Headless {
 public:
     explicit Headless(float w = 1500, float h = 900) {
         static int counter = 0;
-        dir_ = fs::temp_directory_path() / ("tavik-ui-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        dir_ =
+            fs::temp_directory_path() / ("tavik-ui-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(dir_);
         unsetenv("APPDATA");
         setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
@@ -87,8 +88,19 @@ public:
         for (const int k : held_) io.KeysDown[k] = true;
         io.KeyCtrl = ctrl;
         ImGui::NewFrame();
-        FrameContext ctx{store, frame_no++, time, std::nullopt, false, false, false, false, std::nullopt,
-                         std::exchange(store_writes, {}), clock, {}, std::move(presses)};
+        FrameContext ctx{store,
+                         frame_no++,
+                         time,
+                         std::nullopt,
+                         false,
+                         false,
+                         false,
+                         false,
+                         std::nullopt,
+                         std::exchange(store_writes, {}),
+                         clock,
+                         {},
+                         std::move(presses)};
         update_frame(app, ctx);
         if (after_update) after_update();
         ImGui::Render();
@@ -98,7 +110,7 @@ public:
     void idle(App& app, double time) { frame(app, time); }
 
     SessionStore store;
-    std::uint64_t frame_no = 10;  // past the start-up frames unless a test sets it
+    std::uint64_t frame_no = 10;           // past the start-up frames unless a test sets it
     std::vector<StoreWrite> store_writes;  // for the next frame
     double (*clock)() = nullptr;           // the clock read after a blocking call
     std::function<void()> after_update;
@@ -182,9 +194,13 @@ TEST(AppUi, ShortcutsFromTheKeyboard) {
         {"F4 shows VALIDATION", GLFW_KEY_F4, false, nullptr,
          [](const App& a) { EXPECT_EQ(a.ws.workflow_tab, WorkflowTab::Validation); }},
         {"keypad Enter ends a polygon", GLFW_KEY_KP_ENTER, false,
-         [](App& a) { a.ws.tool = Tool::PolygonArea; a.ws.polygon_points.assign(2, Vec3{}); },
+         [](App& a) {
+             a.ws.tool = Tool::PolygonArea;
+             a.ws.polygon_points.assign(2, Vec3{});
+         },
          [](const App& a) { EXPECT_TRUE(a.ws.polygon_points.empty()); }},
-        {"R rotates", GLFW_KEY_R, false, nullptr, [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Rotate); }},
+        {"R rotates", GLFW_KEY_R, false, nullptr,
+         [](const App& a) { EXPECT_EQ(a.win.transform.transform_mode, TransformMode::Rotate); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,7 +458,7 @@ TEST(AppUi, TimedAutosaveAndStartUpFrames) {
     EXPECT_EQ(app.session.status_text, "Autosave 30 s");
     EXPECT_FALSE(h.frame(app, 59.0).flush_store);
     EXPECT_FALSE(h.frame(app, 60.3).flush_store);  // the store holds this project already
-    push_undo(app.doc, app.results, app.ws);  // an edit
+    push_undo(app.doc, app.results, app.ws);       // an edit
     EXPECT_TRUE(h.frame(app, 90.4).flush_store);
 }
 
@@ -482,7 +498,8 @@ TEST(AppUi, WindowsInTheDispatcherOrder) {
     app.win.library.open = app.win.combos.open = app.win.modal.open = true;
     app.results.analysis = AnalysisOutput{};
     app.win.result_tables = 0;
-    app.win.design_results.open = app.win.detailing.open = app.win.max_forces.open = app.win.excel.open = app.win.dxf.open = true;
+    app.win.design_results.open = app.win.detailing.open = app.win.max_forces.open = app.win.excel.open =
+        app.win.dxf.open = true;
     app.win.report.report_window = ReportEntry::Word;
     app.win.sdl.open = app.win.wall_load.open = app.win.load_totals.open = app.win.grid.open = true;
     app.session.notice_acknowledged = false;
@@ -519,7 +536,7 @@ TEST(AppUi, StaleIndicesCloseTheirWindowsBeforeDrawing) {
     App app = make_app();
     app.win.type_bars = App::TypeBarsKey{false, 0, 99};
     app.win.detail.member_detail = 3;  // three frames: 0 to 2
-    app.win.result_tables = 1;  // no analysis
+    app.win.result_tables = 1;         // no analysis
     h.idle(app, 1.0);
     EXPECT_FALSE(app.win.type_bars);
     EXPECT_FALSE(app.win.detail.member_detail);
@@ -597,7 +614,7 @@ TEST(AppUi, NotificationBoxFitsItsWrappedText) {
             SCOPED_TRACE(n.text.substr(0, 20));
             EXPECT_NEAR(n.text_height, n.lines * line, 0.5f);
             EXPECT_NEAR(n.bottom - n.top, n.text_height + 2 * pad, 0.5f);  // the box grows with its text
-            EXPECT_GE(n.top, previous_bottom);                              // and pushes the next one down
+            EXPECT_GE(n.top, previous_bottom);                             // and pushes the next one down
             previous_bottom = n.bottom;
         }
         // The column ends at its anchor, 30 points above the window's bottom.
@@ -683,7 +700,8 @@ TEST(AppUi, EachStageShowsItsRibbonGroupsAndLabels) {
             App app = make_app();
             set_english(english);
             app.ws.workflow_tab = tab;
-            app.ws.left_tab = LeftTab::Status;  // the Structure tab's explorer draws the select menu's hide and show labels too
+            app.ws.left_tab =
+                LeftTab::Status;  // the Structure tab's explorer draws the select menu's hide and show labels too
             h.idle(app, 1.0);
             ChromeTrace trace;
             set_chrome_trace(&trace);
@@ -705,7 +723,8 @@ TEST(AppUi, EachStageShowsItsRibbonGroupsAndLabels) {
             for (const WorkflowTab other : k_workflow_tabs)
                 if (other != tab)
                     for (const RibbonGroup& g : ribbon_groups(other))
-                        // "Validasi" is also a step label, "Elemen" / "Element" a column of the LOADS tab's member loads
+                        // "Validasi" is also a step label, "Elemen" / "Element" a column of the LOADS tab's member
+                        // loads
                         if (*g.caption_id && std::string(g.caption_id) != "Validasi" &&
                             std::string(g.caption_id) != "Elemen") {
                             EXPECT_FALSE(drawn(group_caption(g))) << group_caption(g);
@@ -729,7 +748,8 @@ TEST(AppUi, ValidationPanelRows) {
     set_chrome_trace(nullptr);
     EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), "Validasi sekarang (F4)"), trace.texts.end());
     validate_model(app);
-    app.results.validation->issues = {ModelIssue{"Joint duplikat", {0}, {}, {}, IssueSeverity::Warning, QuickFix::MergeJoints}};
+    app.results.validation->issues = {
+        ModelIssue{"Joint duplikat", {0}, {}, {}, IssueSeverity::Warning, QuickFix::MergeJoints}};
     trace = {};
     set_chrome_trace(&trace);
     h.idle(app, 1.2);
@@ -761,7 +781,8 @@ TEST(AppUi, DefineSectionPageKeepsResultsWithoutAnEdit) {
     set_chrome_trace(&trace);
     h.idle(app, 1.2);
     set_chrome_trace(nullptr);
-    for (const char* t : {"Tulangan (SNI 2847)", "Kolom 400×400", "12D19 · sengkang Ø10-150 · selimut 40 mm", "Properti"})
+    for (const char* t :
+         {"Tulangan (SNI 2847)", "Kolom 400×400", "12D19 · sengkang Ø10-150 · selimut 40 mm", "Properti"})
         EXPECT_NE(std::find(trace.texts.begin(), trace.texts.end(), t), trace.texts.end()) << t;
     app.doc.project.materials.clear();  // a hand-made file: the page shows the list alone
     h.idle(app, 1.3);

@@ -25,14 +25,16 @@ public:
     Headless() : HeadlessUi(ImVec2(800, 800)) {}
     void frame(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         req = {};
-        window_frame("bars", ImVec2(430, 700), [&] { bars_of_type_dialog(app.doc, app.results, app.win, req); }, mouse, down);
+        window_frame(
+            "bars", ImVec2(430, 700), [&] { bars_of_type_dialog(app.doc, app.results, app.win, req); }, mouse, down);
     }
     TypeBarsRequests req;
 };
 
 App typed_app() {
     App app;
-    app.doc.project.sections = {fixture::rect_section("B 300×500", 300, 500), fixture::rect_section("K 400×400", 400, 400)};
+    app.doc.project.sections = {fixture::rect_section("B 300×500", 300, 500),
+                                fixture::rect_section("K 400×400", 400, 400)};
     app.results.design = DesignResults{};
     BeamType b;
     b.name = "B2";

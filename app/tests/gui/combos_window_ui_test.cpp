@@ -20,7 +20,9 @@ class Headless : public HeadlessUi {
 public:
     Headless() : HeadlessUi(ImVec2(1000, 1800)) {}
     void frame(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
-        window_frame("combos", ImVec2(1000, 1780), [&] { combinations_dialog(app.doc, app.results, app.ws, app.win, app.session); }, mouse, down);
+        window_frame(
+            "combos", ImVec2(1000, 1780),
+            [&] { combinations_dialog(app.doc, app.results, app.ws, app.win, app.session); }, mouse, down);
     }
     // Pointer down and up on `at`.
     void click(App& app, ImVec2 at) {
@@ -47,7 +49,8 @@ TEST(CombosUi, DesignBoxOnlyForStrengthAndNeverManual) {
         ComboPurpose purpose;
         bool design_after;
     };
-    for (const Row r : {Row{ComboPurpose::Strength, ComboPurpose::Strength, true}, Row{ComboPurpose::Service, ComboPurpose::Service, false},
+    for (const Row r : {Row{ComboPurpose::Strength, ComboPurpose::Strength, true},
+                        Row{ComboPurpose::Service, ComboPurpose::Service, false},
                         Row{ComboPurpose::Overstrength, ComboPurpose::Overstrength, false}}) {
         SCOPED_TRACE(int(r.group));
         Headless h;

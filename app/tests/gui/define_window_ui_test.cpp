@@ -25,11 +25,13 @@ class Headless : public HeadlessUi {
 public:
     Headless() : HeadlessUi(ImVec2(1400, 900)) {}
     void define(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
-        window_frame("define", ImVec2(1300, 800), [&] { show_define_dialog(app, ok); }, mouse, down);
+        window_frame(
+            "define", ImVec2(1300, 800), [&] { show_define_dialog(app, ok); }, mouse, down);
     }
     void library(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         chosen.reset();
-        window_frame("library", ImVec2(620, 520), [&] { steel_library_dialog(app.doc, app.win, chosen); }, mouse, down);
+        window_frame(
+            "library", ImVec2(620, 520), [&] { steel_library_dialog(app.doc, app.win, chosen); }, mouse, down);
     }
     // Presses the first drawn text `text` through `frame` where a frame without input puts it
     // (the grids fit their columns, and rows move after an edit); false when it is not drawn.
@@ -107,7 +109,8 @@ TEST(SteelLibraryWindow, LaysOutOnlyTheRowsInViewAndNamesLibraryRows) {
     app.doc.steel_library = steel_profile_library();
     ui.library(app);
     ui.library(app);  // the clipper measures its row on the first frame
-    const auto drawn_rows = std::count_if(ui.log.begin(), ui.log.end(), [](const DrawnText& d) { return d.text == "+ Tambah"; });
+    const auto drawn_rows =
+        std::count_if(ui.log.begin(), ui.log.end(), [](const DrawnText& d) { return d.text == "+ Tambah"; });
     EXPECT_GT(drawn_rows, 5);
     EXPECT_LT(std::size_t(drawn_rows), app.doc.steel_library.size());  // 65 rows, a body of at most 400 points
 

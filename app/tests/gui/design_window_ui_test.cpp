@@ -32,17 +32,22 @@ public:
         trace = {};
         std::size_t tab = design_tab_shown(app.results, app.win);
         DesignWindowRequests rq;
-        window_frame("design", ImVec2(1300, 760), [&] { design_results_dialog(app.doc, app.results, app.win, app.session, tab, rq); }, mouse, down);
+        window_frame(
+            "design", ImVec2(1300, 760),
+            [&] { design_results_dialog(app.doc, app.results, app.win, app.session, tab, rq); }, mouse, down);
         apply_design_requests(app.ws, app.win, tab, rq);
     }
     void failing(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         std::optional<FailingRow> clicked;
-        window_frame("failing", ImVec2(520, 380), [&] { failing_members_dialog(app.doc, app.results, app.ws, clicked); }, mouse, down);
+        window_frame(
+            "failing", ImVec2(520, 380), [&] { failing_members_dialog(app.doc, app.results, app.ws, clicked); }, mouse,
+            down);
         if (clicked) apply_failing_click(app.ws, *clicked);
     }
     void detailing(App& app) {
         trace = {};
-        window_frame("detailing", ImVec2(760, 520), [&] { concrete_detailing_dialog(app.doc, app.results, app.win, app.session); });
+        window_frame("detailing", ImVec2(760, 520),
+                     [&] { concrete_detailing_dialog(app.doc, app.results, app.win, app.session); });
     }
     // The pointer pressed and released at the centre of the last drawn `text`.
     template <class F>
@@ -122,7 +127,7 @@ TEST(DesignUi, PanelDefaultsToTheLaterCriticalBeamAndZoneButtonsOnlyPick) {
     h.design(app);
     EXPECT_TRUE(h.painted("B3 — Tumpuan I — 300×500"));
     EXPECT_TRUE(h.drawn(k_panel_hint));
-    EXPECT_FALSE(app.win.design_results.pick_request);  // the default is not stored
+    EXPECT_FALSE(app.win.design_results.pick_request);                                   // the default is not stored
     h.click("Lapangan", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });  // the panel's button
     ASSERT_TRUE(app.win.design_results.pick_request);
     EXPECT_EQ(app.win.design_results.pick_request->zone, 1u);
@@ -141,7 +146,8 @@ TEST(DesignUi, ColumnNameClickSelectsItAndADoubleClickOpensTheDetail) {
     h.click("K2", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{2}));
     EXPECT_FALSE(app.win.detail.member_detail);
-    h.click("K2", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); }, 2);
+    h.click(
+        "K2", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); }, 2);
     EXPECT_EQ(app.win.detail.member_detail, std::optional<std::size_t>(2));
     EXPECT_EQ(app.win.detail.member_detail_page, 0u);
     // tabs 5 to 7 hide the panel; back on Columns the clicked column shows again

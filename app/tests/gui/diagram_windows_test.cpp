@@ -106,14 +106,16 @@ TEST(DiagramWindowsUi, MemberDiagramWindow) {
     const auto body = [&] { member_diagram_dialog(app.doc, app.results, app.ws, app.win, app.session); };
     app.ws.result_display.result_index = set_index(app, fea::ResultKind::Signed);
     ui.frame(body);
-    EXPECT_TRUE(ui.drawn(app.results.analysis->analysis_results.sets[app.ws.result_display.result_index].name));  // the combo's text
+    EXPECT_TRUE(ui.drawn(
+        app.results.analysis->analysis_results.sets[app.ws.result_display.result_index].name));  // the combo's text
     EXPECT_TRUE(ui.drawn("Tabel nilai di tiap stasiun"));
-    EXPECT_FALSE(ui.drawn("Kombinasi envelope: biru = batas atas, oranye = batas bawah; tabel menampilkan nilai "
-                          "terbesar."));
+    EXPECT_FALSE(
+        ui.drawn("Kombinasi envelope: biru = batas atas, oranye = batas bawah; tabel menampilkan nilai "
+                 "terbesar."));
     app.ws.result_display.result_index = set_index(app, fea::ResultKind::MaxMin);
     ui.frame(body);
-    EXPECT_TRUE(ui.drawn(
-        "Kombinasi envelope: biru = batas atas, oranye = batas bawah; tabel menampilkan nilai terbesar."));
+    EXPECT_TRUE(
+        ui.drawn("Kombinasi envelope: biru = batas atas, oranye = batas bawah; tabel menampilkan nilai terbesar."));
     bool deflection = false;
     for (const DrawnText& d : ui.log) deflection |= d.text.rfind("Lendutan bentang (terhadap garis tumpuan): ", 0) == 0;
     EXPECT_TRUE(deflection);

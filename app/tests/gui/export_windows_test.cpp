@@ -1,9 +1,9 @@
 // The report, export and maximum-forces window bodies and the report preview's pieces in a
 // Dear ImGui context without a window, read through the kit's log of drawn texts.
-#include "gui/report_window_ui.hpp"
 #include "gui/export_windows_ui.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
+#include "gui/report_window_ui.hpp"
 
 #include "base/text.hpp"
 
@@ -27,7 +27,9 @@ class Headless : public HeadlessUi {
 public:
     Headless() : HeadlessUi(ImVec2(1000, 900)) {}
     // One frame of `body` in a window `width` points wide.
-    void frame(const std::function<void()>& body, float width = 600) { window_frame("window", ImVec2(width, 880), body); }
+    void frame(const std::function<void()>& body, float width = 600) {
+        window_frame("window", ImVec2(width, 880), body);
+    }
 };
 
 }  // namespace
@@ -100,8 +102,8 @@ TEST(ReportBody, LabelsOfTheWindow) {
 TEST(PreviewPieces, ObliqueFacesAtThePreviewSizes) {
     ImGui::CreateContext();
     const FontStatus st = load_fonts();
-    const bool installed = st.text_font && std::filesystem::exists(k_italic_font_path) &&
-                           std::filesystem::exists(k_bold_italic_font_path);
+    const bool installed =
+        st.text_font && std::filesystem::exists(k_italic_font_path) && std::filesystem::exists(k_bold_italic_font_path);
     for (const float size : k_italic_sizes)
         for (const bool bold : {false, true}) {
             SCOPED_TRACE(std::to_string(size) + (bold ? " bold" : ""));

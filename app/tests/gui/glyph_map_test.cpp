@@ -30,9 +30,15 @@ TEST(GlyphMap, DrawableTextMapsOnlyWhatTheAtlasCannotHold) {
         {"BMP symbols stay", "rasio ≤ 1,00 — φMn × Ω₀ ² ³ Σ ✔ ⚠", "rasio ≤ 1,00 — φMn × Ω₀ ² ³ Σ ✔ ⚠"},
         {"icon at start", "📄 Laporan", pua_doc + " Laporan"},
         {"two icons", "📐📄", pua_ruler + pua_doc},
-        {"unknown non-BMP", "a😀b", "a\xEF\xBF\xBD" "b"},
+        {"unknown non-BMP", "a😀b",
+         "a\xEF\xBF\xBD"
+         "b"},
         {"variation selector dropped", "⚠\xEF\xB8\x8F awas", "⚠ awas"},
-        {"invalid byte", "a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+        {"invalid byte",
+         "a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
         {"truncated icon", std::string("x\xF0\x9F\x93"), "x\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"empty", "", ""},
     };

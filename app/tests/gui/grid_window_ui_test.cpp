@@ -19,7 +19,8 @@ using namespace tavik::fixture;
 
 namespace {
 
-constexpr const char* k_order = "Koordinat harus naik berurutan dan tidak boleh sama (garis tidak boleh saling melewati).";
+constexpr const char* k_order =
+    "Koordinat harus naik berurutan dan tidak boleh sama (garis tidak boleh saling melewati).";
 constexpr const char* k_counts = "Perlu sedikitnya satu garis X, satu garis Y, dan dua level.";
 
 class Headless : public HeadlessUi {
@@ -27,11 +28,13 @@ public:
     Headless() : HeadlessUi(ImVec2(1000, 900)) {}
     void grid(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         apply = false;
-        window_frame("grid", ImVec2(900, 850), [&] { grid_levels_dialog(app.doc, app.win, apply); }, mouse, down);
+        window_frame(
+            "grid", ImVec2(900, 850), [&] { grid_levels_dialog(app.doc, app.win, apply); }, mouse, down);
     }
     void aux(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         save = generate = false;
-        window_frame("aux", ImVec2(560, 600), [&] { aux_grid_dialog(app, save, generate); }, mouse, down);
+        window_frame(
+            "aux", ImVec2(560, 600), [&] { aux_grid_dialog(app, save, generate); }, mouse, down);
     }
     void click(const std::string& text, const std::function<void(std::optional<ImVec2>, bool)>& frame) {
         const DrawnText* t = find(text);

@@ -86,8 +86,10 @@ std::set<char32_t> literal_characters(const std::string& src) {
         } else if (c == '"' || (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(src[i - 1]))))) {
             lit.clear();
             for (++i; i < src.size() && src[i] != c && src[i] != '\n'; ++i) {
-                if (src[i] == '\\') ++i;
-                else lit += src[i];
+                if (src[i] == '\\')
+                    ++i;
+                else
+                    lit += src[i];
             }
             for (const char32_t cp : code_points(lit)) out.insert(cp);
         }
@@ -123,8 +125,8 @@ TEST(GuiFonts, ScreenSymbolsHoldEveryCharacterOfTheScreenTexts) {
         if (ext != ".cpp" && ext != ".hpp") continue;
         // the writers of files (the report, drawings, exports) and the font tables are not screen texts
         const std::string folder = entry.path().parent_path().filename().string();
-        if (folder == "report" || folder == "drawing" || folder == "interop" || entry.path().filename() == "gui_fonts.hpp" ||
-            entry.path().filename() == "glyph_map.cpp")
+        if (folder == "report" || folder == "drawing" || folder == "interop" ||
+            entry.path().filename() == "gui_fonts.hpp" || entry.path().filename() == "glyph_map.cpp")
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream ss;

@@ -32,7 +32,8 @@ public:
         press_at([&](std::optional<ImVec2> m, bool d) { frame(body, m, d); }, ImVec2(at.x, at.y));
     }
     std::size_t count_prefix(const std::string& prefix) const {
-        return std::size_t(std::count_if(log.begin(), log.end(), [&](const DrawnText& d) { return d.text.rfind(prefix, 0) == 0; }));
+        return std::size_t(
+            std::count_if(log.begin(), log.end(), [&](const DrawnText& d) { return d.text.rfind(prefix, 0) == 0; }));
     }
 };
 

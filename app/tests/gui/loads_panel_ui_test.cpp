@@ -1,9 +1,9 @@
 // The LOADS tab and the load blocks of the properties panel in a Dear ImGui context without a
 // window: what a frame draws (the kit's log) and what a click changes.
-#include "gui/panel_kit.hpp"
-#include "gui/left_panel_ui.hpp"
-#include "gui/right_panel_ui.hpp"
 #include "gui/loads_panel_ui.hpp"
+#include "gui/left_panel_ui.hpp"
+#include "gui/panel_kit.hpp"
+#include "gui/right_panel_ui.hpp"
 
 #include "app/left_panel.hpp"
 #include "base/text.hpp"

@@ -43,7 +43,8 @@ public:
         ImGui::PopStyleVar();
         ImGui::BeginChild("region", ImVec2(width, 1900), false, ImGuiWindowFlags_NoScrollbar);
         available = ImGui::GetContentRegionAvail().x;
-        draw_member_panel(app.doc, app.results, member, member_labels(app.doc.project), act, app.win.detail.member_detail_page, false);
+        draw_member_panel(app.doc, app.results, member, member_labels(app.doc.project), act,
+                          app.win.detail.member_detail_page, false);
         ImGui::EndChild();
         ImGui::End();
         ImGui::Render();
@@ -94,7 +95,8 @@ App five_members() {
     section("KB 500", 0, shape::Circle{500});
     section("WF 300", 1, shape::IShape{300, 150, 6.5, 9});
     section("Kayu 80×120", 2, shape::Rect{80, 120});
-    for (const auto& [x, z] : {std::pair{0.0, 0.0}, {0.0, 4.0}, {6.0, 4.0}, {6.0, 0.0}}) fixture::joint(p, x, 0, z, z == 0);
+    for (const auto& [x, z] : {std::pair{0.0, 0.0}, {0.0, 4.0}, {6.0, 4.0}, {6.0, 0.0}})
+        fixture::joint(p, x, 0, z, z == 0);
     fixture::frame(p, 1, 2, 0);
     fixture::frame(p, 0, 1, 1);
     fixture::frame(p, 3, 2, 2);
@@ -169,7 +171,7 @@ TEST(MemberPanel, NarrowPanelStacksTheBlocks) {
             EXPECT_GT(h->x, 320.0f);  // beside the sketch
             EXPECT_LT(h->y - sep->y, 100.0f);
         } else {
-            EXPECT_LT(h->x, 320.0f);   // under it, at the left edge
+            EXPECT_LT(h->x, 320.0f);  // under it, at the left edge
             EXPECT_GT(h->y, top + 300.0f);
         }
     }
@@ -185,8 +187,11 @@ TEST(MemberPanel, HeaderControlsAndMessages) {
     EXPECT_EQ(ratio->rgba, (std::array<std::uint8_t, 4>{60, 200, 110, 255}));
     EXPECT_TRUE(ui.drawn("Edit tulangan…"));  // concrete
     // a column missing from the column results, on a rectangle
-    EXPECT_TRUE(ui.drawn("Elemen ini tidak termasuk dalam hasil desain (misalnya material lain atau elemen truss tanpa gaya)."));
-    EXPECT_FALSE(ui.drawn("⚠ Penampang diubah setelah analisa: gaya dalam masih dari kekakuan lama. Jalankan Analisa + desain (F5) untuk hasil akhir."));
+    EXPECT_TRUE(ui.drawn(
+        "Elemen ini tidak termasuk dalam hasil desain (misalnya material lain atau elemen truss tanpa gaya)."));
+    EXPECT_FALSE(
+        ui.drawn("⚠ Penampang diubah setelah analisa: gaya dalam masih dari kekakuan lama. Jalankan Analisa + desain "
+                 "(F5) untuk hasil akhir."));
 
     set_english(true);
     ui.frame(app, 2);
@@ -202,7 +207,9 @@ TEST(MemberPanel, HeaderControlsAndMessages) {
     app.results.design.reset();
     ui.frame(app, 0);
     EXPECT_TRUE(ui.drawn("Belum ada hasil desain. Jalankan Analisa + desain (F5)."));
-    const DrawnText* warn = ui.find("⚠ Penampang diubah setelah analisa: gaya dalam masih dari kekakuan lama. Jalankan Analisa + desain (F5) untuk hasil akhir.");
+    const DrawnText* warn = ui.find(
+        "⚠ Penampang diubah setelah analisa: gaya dalam masih dari kekakuan lama. Jalankan Analisa + desain (F5) untuk "
+        "hasil akhir.");
     ASSERT_TRUE(warn);
     EXPECT_EQ(warn->rgba, (std::array<std::uint8_t, 4>{240, 170, 40, 255}));
     EXPECT_TRUE(ui.drawn("Rasio: belum didesain"));

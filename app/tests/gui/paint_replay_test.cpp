@@ -111,7 +111,8 @@ TEST(PaintReplay, ReplaysOntoADrawList) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     paint::Painter p;
     paint::clip(p, {0, 0}, {400, 300});
-    paint::polygon(p, {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}}, paint::Rgba{255, 0, 0, 255}, std::nullopt);
+    paint::polygon(p, {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}}, paint::Rgba{255, 0, 0, 255},
+                   std::nullopt);
     const int vtx_before = dl->VtxBuffer.Size, clips_before = dl->_ClipRectStack.Size;
     paint::Mesh big;
     for (std::uint32_t k = 0; k < 70000 * 3; ++k) {
@@ -126,7 +127,7 @@ TEST(PaintReplay, ReplaysOntoADrawList) {
     EXPECT_GE(dl->VtxBuffer.Size - vtx_before, 12 + 210000);
     std::set<unsigned int> offsets;
     for (const ImDrawCmd& cmd : dl->CmdBuffer) offsets.insert(cmd.VtxOffset);
-    EXPECT_GE(offsets.size(), 4u);  // a new vertex offset for each chunk past 65 535
+    EXPECT_GE(offsets.size(), 4u);                     // a new vertex offset for each chunk past 65 535
     EXPECT_EQ(dl->_ClipRectStack.Size, clips_before);  // the replay's clip is popped again
     ImGui::End();
     ImGui::EndFrame();

@@ -1,11 +1,11 @@
 // The report preview in whole frames without a window: the central area of REPORT & DRAWINGS
 // with its refresh row and stale hint, the floating window of the other tabs without them, and
 // frames that draw the built page without building or loading anything again.
-#include "gui/app_ui.hpp"
 #include "app/app.hpp"
+#include "gui/app_ui.hpp"
 
-#include "app/report_window.hpp"
 #include "app/document.hpp"
+#include "app/report_window.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "gui/headless_ui.hpp"
@@ -29,7 +29,8 @@ public:
     // One whole frame, a second of the clock after the last: the fingerprint is taken again.
     void frame(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         new_frame(mouse, down);
-        FrameContext ctx{store, frame_no++, time += 1.0, std::nullopt, false, false, false, false, std::nullopt, {}, nullptr, {}};
+        FrameContext ctx{store, frame_no++, time += 1.0,  std::nullopt, false,   false,
+                         false, false,      std::nullopt, {},           nullptr, {}};
         update_frame(app, ctx);
         ImGui::Render();
     }

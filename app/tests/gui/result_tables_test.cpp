@@ -25,7 +25,8 @@ class Headless : public HeadlessUi {
 public:
     Headless() : HeadlessUi(ImVec2(1000, 700)) {}
     void body(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
-        window_frame("tables", ImVec2(900, 600), [&] { show_result_tables(app, tab); }, mouse, down);
+        window_frame(
+            "tables", ImVec2(900, 600), [&] { show_result_tables(app, tab); }, mouse, down);
     }
     void click(App& app, const std::string& text) {
         const DrawnText* t = find(text);
@@ -76,8 +77,8 @@ TEST(ResultTablesWindow, EnvelopeShowsPairsAndTheSetName) {
     App app = analysed_app();
     length_unit = 2;  // mm
     ui.body(app);
-    for (const char* tab : {"Perpindahan", "Reaksi", "Gaya elemen", "Keseimbangan", "Modal", "Gempa & drift",
-                            "Daftar periksa SNI"})
+    for (const char* tab :
+         {"Perpindahan", "Reaksi", "Gaya elemen", "Keseimbangan", "Modal", "Gempa & drift", "Daftar periksa SNI"})
         EXPECT_TRUE(ui.drawn(tab)) << tab;
     const DrawnText* name = ui.find("· ENVELOPE");
     ASSERT_TRUE(name);
@@ -119,7 +120,7 @@ TEST(ResultTablesWindow, TabClickAndReactionsInTonnes) {
     App app = analysed_app();
     app.doc.project.joints[3].spring[1] = 0.0;  // a zero spring: still not a support
     app.doc.project.joints[4].foundation = 0;   // a foundation alone: not a support
-    force_unit = 3;                          // tf
+    force_unit = 3;                             // tf
     ui.body(app);
     ui.click(app, "Reaksi");
     EXPECT_EQ(ui.tab, 1u);
@@ -238,9 +239,13 @@ TEST(ResultTablesWindow, ChecklistHeadingsVerdictsAndCounts) {
     };
     // the list as the checklist would have made it at this revision and generation
     app.results.checklist_memo = Results::ChecklistMemo{
-        app.doc.project_revision, app.results.results_generation, true, false,
-        {item(k_group_model, ComplianceVerdict::Pass, "t1", "n1"), item(k_group_model, ComplianceVerdict::Fail, "t2", ""),
-         item(k_group_loads, ComplianceVerdict::Info, "t3", ""), item(k_group_model, ComplianceVerdict::ManualCheck, "t4", "")}};
+        app.doc.project_revision,
+        app.results.results_generation,
+        true,
+        false,
+        {item(k_group_model, ComplianceVerdict::Pass, "t1", "n1"),
+         item(k_group_model, ComplianceVerdict::Fail, "t2", ""), item(k_group_loads, ComplianceVerdict::Info, "t3", ""),
+         item(k_group_model, ComplianceVerdict::ManualCheck, "t4", "")}};
     ui.tab = 6;
     ui.body(app);
     EXPECT_TRUE(ui.drawn("1 lulus · 1 tidak lulus · 0 perlu tindakan · 1 verifikasi manual"));  // INFO not counted

@@ -1,9 +1,9 @@
 // The left panel and the explorer in a Dear ImGui context without a window: the kit's log of
 // drawn texts gives exact titles and colours; clicks are fed as mouse input at a logged text.
 #include "gui/explorer.hpp"
-#include "gui/panel_kit.hpp"
 #include "gui/left_panel_ui.hpp"
 #include "gui/menus_ui.hpp"
+#include "gui/panel_kit.hpp"
 #include "gui/right_panel_ui.hpp"
 #include "gui/tool_windows_ui.hpp"
 
@@ -239,9 +239,9 @@ TEST(RightPanelUi, BlocksInOrderWithTheirEditors) {
     }
     EXPECT_TRUE(ui.drawn("x dari sudut pertama, ambang dari tepi bawah; lw = 6.00 m, hw = 4.00 m"));
     EXPECT_EQ(times_drawn(ui, "Preset beban hidup SNI 1727:2020…"), 2u);
-    EXPECT_FALSE(ui.drawn("Pondasi:"));  // no footings in the project
+    EXPECT_FALSE(ui.drawn("Pondasi:"));                // no footings in the project
     EXPECT_FALSE(ui.drawn("ⓘ Detail desain elemen"));  // no design results
-    EXPECT_TRUE(app.doc.history.undo_stack.empty());  // drawing writes nothing
+    EXPECT_TRUE(app.doc.history.undo_stack.empty());   // drawing writes nothing
 }
 
 // While a job works on the project, the properties' editors are greyed with the reason: a
@@ -352,8 +352,8 @@ TEST(RightPanelUi, SlabWallAndFootingDetailOrTheProperties) {
     f.ratio = 0.7;
     app.results.design->foundations.push_back(f);
     ui.frame([&] { selection_detail_panel(app); });
-    for (const char* t : {"Detail pondasi", "P1", "· Pondasi telapak · joint 1", "Ubah pondasi", "B = L (mm)",
-                          "Tetapkan ukuran ini"}) {
+    for (const char* t :
+         {"Detail pondasi", "P1", "· Pondasi telapak · joint 1", "Ubah pondasi", "B = L (mm)", "Tetapkan ukuran ini"}) {
         SCOPED_TRACE(t);
         EXPECT_TRUE(ui.drawn(t));
     }

@@ -1,8 +1,8 @@
 // The tool windows in a Dear ImGui context without a window: the dispatcher with nothing open,
 // the design preferences' range rows and sections, and the roof window's form and preview,
 // read through the kit's log of drawn texts.
-#include "gui/prefs_window_ui.hpp"
 #include "app/app.hpp"
+#include "gui/prefs_window_ui.hpp"
 #include "gui/roof_window_ui.hpp"
 #include "gui/tool_windows_ui.hpp"
 

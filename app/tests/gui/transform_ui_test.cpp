@@ -33,8 +33,7 @@ public:
         own_frame(body);
         const DrawnText* t = find(text);
         ASSERT_NE(t, nullptr) << text;
-        press_at([&](std::optional<ImVec2> at, bool down) { own_frame(body, at, down); },
-                 ImVec2(t->x + 4, t->y + 4));
+        press_at([&](std::optional<ImVec2> at, bool down) { own_frame(body, at, down); }, ImVec2(t->x + 4, t->y + 4));
     }
     void in_window(const std::function<void()>& body, std::optional<ImVec2> mouse = {}, bool down = false) {
         window_frame("window", ImVec2(640, 600), body, mouse, down);
@@ -123,7 +122,8 @@ TEST(TransformUi, PickSectionDoubleClickPicksAndCloses) {
         if (d.text.rfind(row, 0) == 0) t = &d;
     ASSERT_NE(t, nullptr);
     const ImVec2 at(t->x + 4, t->y + 4);
-    for (int k = 0; k < 2; ++k) HeadlessUi::press_at([&](std::optional<ImVec2> m, bool down) { ui.in_window(body, m, down); }, at);
+    for (int k = 0; k < 2; ++k)
+        HeadlessUi::press_at([&](std::optional<ImVec2> m, bool down) { ui.in_window(body, m, down); }, at);
     EXPECT_EQ(app.ws.brace_section, 1u);
     EXPECT_EQ(app.ws.draw_section, 0u);
     EXPECT_FALSE(app.ws.section_prompt);

@@ -33,7 +33,8 @@ struct Wizard : HeadlessUi {
     Wizard() : HeadlessUi(ImVec2(1300, 800)), app(app_with(two_storey())) { app.win.wizard.open = true; }
     void frame(std::optional<ImVec2> mouse = {}, bool down = false) {
         requests = {};
-        window_frame("wizard", ImVec2(1100, 640), [&] { wizard_dialog(app, requests); }, mouse, down);
+        window_frame(
+            "wizard", ImVec2(1100, 640), [&] { wizard_dialog(app, requests); }, mouse, down);
     }
     void click(const std::string& text) {
         frame();
@@ -163,7 +164,7 @@ TEST(WizardUi, FormRowsByKindAndLanguage) {
 TEST(WizardUi, BuildingRowsFollowTheirSwitches) {
     Form ui;
     WizardParams w = wizard_defaults_of(K::TypicalHouse);
-    EXPECT_TRUE(ui.frame(K::TypicalHouse, w));  // the first frame writes the suggestion
+    EXPECT_TRUE(ui.frame(K::TypicalHouse, w));   // the first frame writes the suggestion
     EXPECT_FALSE(ui.frame(K::TypicalHouse, w));  // then stable
     EXPECT_TRUE(ui.drawn("Ss / S1 (g)"));
     EXPECT_TRUE(ui.drawn("SD tanah sedang"));
@@ -226,8 +227,7 @@ TEST(WizardUi, FormTextsStayInsideTheFormColumn) {
     for (const float width : {1100.0f, 1180.0f})
         for (const bool english : {false, true})
             for (const K kind : kind_list_order()) {
-                SCOPED_TRACE(std::to_string(int(width)) + (english ? " en " : " id ") +
-                             std::string(kind_name(kind)));
+                SCOPED_TRACE(std::to_string(int(width)) + (english ? " en " : " id ") + std::string(kind_name(kind)));
                 set_english(english);
                 pick_wizard_kind(ui.app.win.wizard, kind);
                 ui.app.win.wizard.wizard_preview.reset();

@@ -58,7 +58,7 @@ TEST(IfcExport, StringsAreEscapedAndEncodedAsAscii) {
         {"O'Brien", "O''Brien"},
         {"A\\B", "A\\\\B"},
         {"WF 300×150", "WF 300\\X2\\00D7\\X0\\150"},
-        {"é×", "\\X2\\00E900D7\\X0\\"},            // one run for neighbours
+        {"é×", "\\X2\\00E900D7\\X0\\"},              // one run for neighbours
         {"a\U0001F600b", "a\\X4\\0001F600\\X0\\b"},  // beyond the basic plane
         {"x\ny\tz", "x y z"},                        // control characters as blanks
         {"\xff", "\\X2\\FFFD\\X0\\"},                // a bad byte as the replacement character
@@ -88,14 +88,15 @@ TEST(IfcExport, SingleBeamIsThirtyOneEntities) {
     const std::string ifc = export_ifc(single_beam());
     EXPECT_EQ(count(ifc, "\n#"), 31u);
     EXPECT_EQ(entity(ifc, 19), "#19= IFCCARTESIANPOINT((0.000000,0.000000,0.000000));");
-    EXPECT_EQ(entity(ifc, 22), "#22= IFCBUILDINGSTOREY('" + ifc_global_id(100) +
-                                   "',#5,'Lantai Dasar',$,$,#21,$,$,.ELEMENT.,0.000000);");
+    EXPECT_EQ(entity(ifc, 22),
+              "#22= IFCBUILDINGSTOREY('" + ifc_global_id(100) + "',#5,'Lantai Dasar',$,$,#21,$,$,.ELEMENT.,0.000000);");
     EXPECT_EQ(entity(ifc, 23), "#23= IFCRELAGGREGATES('" + ifc_global_id(5) + "',#5,$,$,#16,(#22));");
     EXPECT_EQ(entity(ifc, 25), "#25= IFCCARTESIANPOINT((6.000000,0.000000,0.000000));");
     EXPECT_EQ(entity(ifc, 30), "#30= IFCBEAM('" + ifc_global_id(10000) +
                                    "',#5,'F1 WF 300\\X2\\00D7\\X0\\150\\X2\\00D7\\X0\\6.5\\X2\\00D7\\X0\\9',"
                                    "'WF 300\\X2\\00D7\\X0\\150\\X2\\00D7\\X0\\6.5\\X2\\00D7\\X0\\9',$,#29,#28,$,$);");
-    EXPECT_EQ(entity(ifc, 31), "#31= IFCRELCONTAINEDINSPATIALSTRUCTURE('" + ifc_global_id(500) + "',#5,$,$,(#30),#22);");
+    EXPECT_EQ(entity(ifc, 31),
+              "#31= IFCRELCONTAINEDINSPATIALSTRUCTURE('" + ifc_global_id(500) + "',#5,$,$,(#30),#22);");
     for (const char c : ifc) EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80) << "raw byte in the file";
 }
 
@@ -107,10 +108,10 @@ TEST(IfcExport, StoreysMembersAndKindsOfTheEdgeCases) {
     const std::size_t beam = add_section(p, "B 1", Role::Beam);
     const std::size_t j0 = add_joint(p, -2.5, 0, 0), j1 = add_joint(p, -2.5, 0, 3.00005), j2 = add_joint(p, 0, 0, 3.0);
     const std::size_t j3 = add_joint(p, 3, 0, 3.00005);
-    p.frames = {PFrame{.i = j0, .j = j2, .section = wf},                 // sloped Auto member: Bracing
-                PFrame{.i = j1, .j = j3, .section = wf},                 // beam between joints at 3.00005
-                PFrame{.i = j0, .j = j1, .section = brace},              // vertical but Bracing
-                PFrame{.i = j0, .j = j1, .section = beam},               // vertical but Beam
+    p.frames = {PFrame{.i = j0, .j = j2, .section = wf},                  // sloped Auto member: Bracing
+                PFrame{.i = j1, .j = j3, .section = wf},                  // beam between joints at 3.00005
+                PFrame{.i = j0, .j = j1, .section = brace},               // vertical but Bracing
+                PFrame{.i = j0, .j = j1, .section = beam},                // vertical but Beam
                 PFrame{.i = j2, .j = j3, .section = wf, .truss = true}};  // horizontal truss: Bracing
     const std::string ifc = export_ifc(p);
     // two storeys, 0 and 3.0 (3.00005 lies less than 1e-4 above 3.0)
@@ -120,12 +121,18 @@ TEST(IfcExport, StoreysMembersAndKindsOfTheEdgeCases) {
     EXPECT_NE(entity(ifc, 13).find("'A\\\\B'"), std::string::npos);
     // members from #28 on, seven entities each, the element seventh
     const char* kinds[] = {"IFCMEMBER", "IFCBEAM", "IFCMEMBER", "IFCBEAM", "IFCMEMBER"};
-    for (std::size_t f = 0; f < 5; ++f) EXPECT_EQ(entity(ifc, 28 + 7 * f + 6).find(std::string("#") + std::to_string(34 + 7 * f) + "= " + kinds[f] + "('"), 0u) << f;
+    for (std::size_t f = 0; f < 5; ++f)
+        EXPECT_EQ(
+            entity(ifc, 28 + 7 * f + 6).find(std::string("#") + std::to_string(34 + 7 * f) + "= " + kinds[f] + "('"),
+            0u)
+            << f;
     EXPECT_NE(entity(ifc, 41).find(",#5,'F2 WF 300','WF 300',$,#40,#39,$,$)"), std::string::npos);
     EXPECT_EQ(entity(ifc, 28), "#28= IFCCARTESIANPOINT((-2.500000,0.000000,0.000000));");
     // storey 0 holds the members starting at 0; storey 1 the beam at 3.00005 and the truss
-    EXPECT_EQ(entity(ifc, 63), "#63= IFCRELCONTAINEDINSPATIALSTRUCTURE('" + ifc_global_id(500) + "',#5,$,$,(#34,#48,#55),#22);");
-    EXPECT_EQ(entity(ifc, 64), "#64= IFCRELCONTAINEDINSPATIALSTRUCTURE('" + ifc_global_id(501) + "',#5,$,$,(#41,#62),#26);");
+    EXPECT_EQ(entity(ifc, 63),
+              "#63= IFCRELCONTAINEDINSPATIALSTRUCTURE('" + ifc_global_id(500) + "',#5,$,$,(#34,#48,#55),#22);");
+    EXPECT_EQ(entity(ifc, 64),
+              "#64= IFCRELCONTAINEDINSPATIALSTRUCTURE('" + ifc_global_id(501) + "',#5,$,$,(#41,#62),#26);");
 }
 
 TEST(IfcExport, ThreeStoreyBuildingAndTheSampleReadByWebIfc) {
@@ -135,8 +142,9 @@ TEST(IfcExport, ThreeStoreyBuildingAndTheSampleReadByWebIfc) {
     EXPECT_EQ(p.joints.size(), 36u);
     const std::string building = web_ifc_read(s, export_ifc(p));
     ASSERT_FALSE(building.empty());
-    for (const char* part : {"\"schema\":\"IFC4\"", "\"entities\":564", "\"IFCCOLUMN\":27", "\"IFCBEAM\":48",
-                             "\"IFCBUILDINGSTOREY\":4", "\"unresolved\":[]", "\"repeated\":[]", "\"contained\":[21,21,21,12]"})
+    for (const char* part :
+         {"\"schema\":\"IFC4\"", "\"entities\":564", "\"IFCCOLUMN\":27", "\"IFCBEAM\":48", "\"IFCBUILDINGSTOREY\":4",
+          "\"unresolved\":[]", "\"repeated\":[]", "\"contained\":[21,21,21,12]"})
         EXPECT_NE(building.find(part), std::string::npos) << part << " in " << building.substr(0, 400);
     const std::string sample = web_ifc_read(s, export_ifc(sample_building()));
     ASSERT_FALSE(sample.empty());

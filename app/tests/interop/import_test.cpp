@@ -45,8 +45,8 @@ std::vector<std::string> frame_ends(const Project& p) {
     std::vector<std::string> out;
     const auto pt = [](const Vec3& v) {
         char b[96];
-        std::snprintf(b, sizeof b, "(%g,%g,%g)", std::round(v.x * 1000) / 1000 + 0.0, std::round(v.y * 1000) / 1000 + 0.0,
-                      std::round(v.z * 1000) / 1000 + 0.0);
+        std::snprintf(b, sizeof b, "(%g,%g,%g)", std::round(v.x * 1000) / 1000 + 0.0,
+                      std::round(v.y * 1000) / 1000 + 0.0, std::round(v.z * 1000) / 1000 + 0.0);
         return std::string(b);
     };
     for (const PFrame& f : p.frames) out.push_back(pt(p.joints[f.i].pos) + "-" + pt(p.joints[f.j].pos));
@@ -163,11 +163,22 @@ TEST(ImportBuilder, SectionsByExactNameWithTheDefaultRectangle) {
 
 TEST(ImportNumbers, TheGrammarReadWhole) {
     const double inf = std::numeric_limits<double>::infinity();
-    const std::pair<const char*, double> good[] = {
-        {"0", 0},        {"0.", 0},         {"3.E-05", 0.00003}, {".5", 0.5},      {"-2.5", -2.5},
-        {"+4", 4},       {"1000", 1000},    {"1.0e3", 1000},     {"1E+2", 100},    {"1e400", inf},
-        {"-1e400", -inf}, {"1e-400", 0},    {"0.000001e-320", 0}, {"INF", inf},    {"-Infinity", -inf},
-        {"1234567890123456789012345678901234567890", 1.2345678901234568e39}};
+    const std::pair<const char*, double> good[] = {{"0", 0},
+                                                   {"0.", 0},
+                                                   {"3.E-05", 0.00003},
+                                                   {".5", 0.5},
+                                                   {"-2.5", -2.5},
+                                                   {"+4", 4},
+                                                   {"1000", 1000},
+                                                   {"1.0e3", 1000},
+                                                   {"1E+2", 100},
+                                                   {"1e400", inf},
+                                                   {"-1e400", -inf},
+                                                   {"1e-400", 0},
+                                                   {"0.000001e-320", 0},
+                                                   {"INF", inf},
+                                                   {"-Infinity", -inf},
+                                                   {"1234567890123456789012345678901234567890", 1.2345678901234568e39}};
     for (const auto& [text, v] : good) {
         SCOPED_TRACE(text);
         const auto r = read_import_number(text);
@@ -186,7 +197,9 @@ TEST(ImportNumbers, TheGrammarReadWhole) {
 TEST(ImportNumbers, IfcRefsAndNumbers) {
     EXPECT_EQ(ifc_refs("#12,$,(#3,#3),#,#x,#18446744073709551615,#18446744073709551616"),
               (std::vector<std::uint64_t>{12, 3, 3, 18446744073709551615ull}));
-    EXPECT_EQ(ifc_numbers("(0.,2.5E1, -3) 'a' 4\t5\xC2\xA0" "6"), (std::vector<double>{0, 25, -3, 4, 5, 6}));
+    EXPECT_EQ(ifc_numbers("(0.,2.5E1, -3) 'a' 4\t5\xC2\xA0"
+                          "6"),
+              (std::vector<double>{0, 25, -3, 4, 5, 6}));
 }
 
 // ---------------------------------------------------------------- IFC
@@ -199,8 +212,7 @@ TEST(IfcImport, MembersInInstanceOrderEndToEnd) {
                                       ifc_member(80, "IfcMember", "  ", {"6.,0.,3.", "0.,0.,0."}));
     const auto p = read_ifc_model(text);
     ASSERT_TRUE(p) << p.error();
-    EXPECT_EQ(frame_ends(*p),
-              (std::vector<std::string>{"(0,0,3)-(6,0,3)", "(0,0,0)-(0,0,3)", "(6,0,3)-(0,0,0)"}));
+    EXPECT_EQ(frame_ends(*p), (std::vector<std::string>{"(0,0,3)-(6,0,3)", "(0,0,0)-(0,0,3)", "(6,0,3)-(0,0,0)"}));
     EXPECT_EQ(p->joints.size(), 3u);
     EXPECT_EQ(section_of(*p, 0), "B1");
     EXPECT_EQ(section_of(*p, 1), "K1");
@@ -220,20 +232,33 @@ TEST(IfcImport, StatementRules) {
     };
     const std::string beam = ifc_member(20, "IFCBEAM", "B1", {"0.,0.,0.", "5.,0.,0."});
     const Case cases[] = {
-        {"a number given twice refuses the file", beam + "#31=IFCCARTESIANPOINT((7.,0.,0.));\n", {},
+        {"a number given twice refuses the file",
+         beam + "#31=IFCCARTESIANPOINT((7.,0.,0.));\n",
+         {},
          "Baris 12: entitas #31 sudah didefinisikan di baris 11; file tidak diimpor."},
         {"two-dimensional points are skipped",
-         ifc_member(20, "IFCBEAM", "B1", {"0.,0.", "5.,0."}), {}, k_ifc_no_members},
+         ifc_member(20, "IFCBEAM", "B1", {"0.,0.", "5.,0."}),
+         {},
+         k_ifc_no_members},
         {"one point with three numbers is not an axis",
-         ifc_member(20, "IFCBEAM", "B1", {"0.,0.,0.", "5.,0."}), {}, k_ifc_no_members},
+         ifc_member(20, "IFCBEAM", "B1", {"0.,0.,0.", "5.,0."}),
+         {},
+         k_ifc_no_members},
         {"an inf coordinate skips the member",
-         beam + ifc_member(40, "IFCBEAM", "B2", {"0.,0.,0.", "inf,0.,0."}), {"(0,0,0)-(5,0,0)"}, ""},
-        {"nan alone", ifc_member(40, "IFCBEAM", "B2", {"0.,0.,0.", "1.,NaN,0."}), {},
-         "Tidak ada batang yang dapat diimpor; 1 dilewati:\nIFCBEAM #40 \"B2\" (baris 6): ujung tidak berhingga (NaN atau ∞)"},
+         beam + ifc_member(40, "IFCBEAM", "B2", {"0.,0.,0.", "inf,0.,0."}),
+         {"(0,0,0)-(5,0,0)"},
+         ""},
+        {"nan alone",
+         ifc_member(40, "IFCBEAM", "B2", {"0.,0.,0.", "1.,NaN,0."}),
+         {},
+         "Tidak ada batang yang dapat diimpor; 1 dilewati:\nIFCBEAM #40 \"B2\" (baris 6): ujung tidak berhingga (NaN "
+         "atau ∞)"},
         {"no member", "#1=IFCCARTESIANPOINT((0.,0.,0.));\n", {}, k_ifc_no_members},
         {"a missing product shape", "#1=IFCBEAM('x',$,'B',$,$,$,#9,$);\n#9=IFCPOLYLINE((#1));\n", {}, k_ifc_no_members},
         {"not IFC", "hello;\nworld\n", {}, k_ifc_no_entities},
-        {"number not decimal", "#1a=IFCBEAM('x');\n#=IFCBEAM('y');\n", {},
+        {"number not decimal",
+         "#1a=IFCBEAM('x');\n#=IFCBEAM('y');\n",
+         {},
          "Baris 6: nomor entitas #1a bukan bilangan bulat 64 bit; file tidak diimpor."},
         {"empty", "", {}, k_ifc_no_entities},
     };
@@ -297,18 +322,19 @@ TEST(IfcImport, RefusesOrCountsWhatItCannotPlace) {
 TEST(IfcImport, NameIsTheSecondStringDecoded) {
     const std::pair<const char*, const char*> cases[] = {
         {"'g',$,'Balok B1',$", "Balok B1"},
-        {"'g',$,' B1 ',$", " B1 "},           // kept as written
-        {"'g',$,'O''Neil',$", "O'Neil"},      // a doubled apostrophe is one apostrophe
-        {"'g',$,'A\\\\B',$", "A\\B"},         // a doubled backslash one backslash
+        {"'g',$,' B1 ',$", " B1 "},       // kept as written
+        {"'g',$,'O''Neil',$", "O'Neil"},  // a doubled apostrophe is one apostrophe
+        {"'g',$,'A\\\\B',$", "A\\B"},     // a doubled backslash one backslash
         {"'g',$,'K 600\\X2\\00D7\\X0\\600',$", "K 600×600"},
         {"'g',$,'\\X2\\00E900D7\\X0\\ \\X4\\0001F600\\X0\\',$", "é× \U0001F600"},
-        {"'g',$,'caf\\X\\E9',$", "café"},         // one ISO 8859-1 character
-        {"'g',$,$,'Desc'", "Desc"},           // no Name: the next quoted text
+        {"'g',$,'caf\\X\\E9',$", "café"},  // one ISO 8859-1 character
+        {"'g',$,$,'Desc'", "Desc"},        // no Name: the next quoted text
         {"'g',$", "IFC"},
     };
     for (const auto& [args, name] : cases) {
         SCOPED_TRACE(args);
-        const std::string text = "#1=IFCBEAM(" + std::string(args) + ",$,$,$,$,$,#2);\n#2=IFCPRODUCTDEFINITIONSHAPE($,$,(#3));\n"
+        const std::string text = "#1=IFCBEAM(" + std::string(args) +
+                                 ",$,$,$,$,$,#2);\n#2=IFCPRODUCTDEFINITIONSHAPE($,$,(#3));\n"
                                  "#3=IFCSHAPEREPRESENTATION($,'Axis','Curve3D',(#4));\n#4=IFCPOLYLINE((#5,#6));\n"
                                  "#5=IFCCARTESIANPOINT((0.,0.,0.));\n#6=IFCCARTESIANPOINT((1.,0.,0.));\n";
         const auto p = read_ifc_model(ifc_file(text));
@@ -340,8 +366,8 @@ TEST(IfcImport, UnitsAndPlacementsPlaceTheMembersInMetres) {
     const Unit units[] = {
         {"IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.)", 1000},
         {"IFCSIUNIT(*,.LENGTHUNIT.,.CENTI.,.METRE.)", 10},
-        {"IFCCONVERSIONBASEDUNIT(#13,.LENGTHUNIT.,'FOOT',#14)", 304.8},   // 1000 ft × 0.3048
-        {"IFCCONVERSIONBASEDUNIT(#13,.LENGTHUNIT.,'INCH',#14)", 25.4},    // 1000 in × 0.0254
+        {"IFCCONVERSIONBASEDUNIT(#13,.LENGTHUNIT.,'FOOT',#14)", 304.8},  // 1000 ft × 0.3048
+        {"IFCCONVERSIONBASEDUNIT(#13,.LENGTHUNIT.,'INCH',#14)", 25.4},   // 1000 in × 0.0254
     };
     for (const Unit& u : units) {
         SCOPED_TRACE(u.unit);
@@ -400,20 +426,32 @@ TEST(TextModelImport, SapRows) {
         {"one frame", j12 + "Frame=1 JointI=1 JointJ=2\n", {"(0,0,0)-(6,0,3)"}},
         {"points after members", "Frame=1 JointI=1 JointJ=2\n" + j12, {"(0,0,0)-(6,0,3)"}},
         {"no Z is z 0", "joint=1 XorR=0 Y=0\nJOINT=2 xorr=6 y=0\nFrame=1 JOINTI=1 jointj=2\n", {"(0,0,0)-(6,0,0)"}},
-        {"no Y gives no point", "Joint=1 XorR=0 Y=0\nJoint=2 XorR=6 Z=3\nFrame=1 JointI=1 JointJ=2\n", {},
+        {"no Y gives no point",
+         "Joint=1 XorR=0 Y=0\nJoint=2 XorR=6 Z=3\nFrame=1 JointI=1 JointJ=2\n",
+         {},
          none + "2 dilewati:\nBaris 2: joint \"2\" tanpa koordinat XorR dan Y\nBaris 3: titik \"2\" tidak ada"},
-        {"a joint named Y", "Joint=1 XorR=0 Y=0\nJoint=Y XorR=6 Y=2\nFrame=1 JointI=1 JointJ=Y\n", {},
+        {"a joint named Y",
+         "Joint=1 XorR=0 Y=0\nJoint=Y XorR=6 Y=2\nFrame=1 JointI=1 JointJ=Y\n",
+         {},
          none + "2 dilewati:\nBaris 2: joint \"Y\" tanpa koordinat XorR dan Y\nBaris 3: titik \"Y\" tidak ada"},
-        {"labels compared exactly", "Joint=A1 XorR=0 Y=0\nJoint=a1 XorR=6 Y=0\nFrame=1 JointI=A1 JointJ=a1\n",
+        {"labels compared exactly",
+         "Joint=A1 XorR=0 Y=0\nJoint=a1 XorR=6 Y=0\nFrame=1 JointI=A1 JointJ=a1\n",
          {"(0,0,0)-(6,0,0)"}},
         {"quoted labels keep blanks and equals signs",
-         "Joint=\"A 1=2\" XorR=0 Y=0\nJoint=B XorR=1 Y=0\nFrame=1 JointI=\"A 1=2\" JointJ=B\n", {"(0,0,0)-(1,0,0)"}},
+         "Joint=\"A 1=2\" XorR=0 Y=0\nJoint=B XorR=1 Y=0\nFrame=1 JointI=\"A 1=2\" JointJ=B\n",
+         {"(0,0,0)-(1,0,0)"}},
         {"repeated either way", j12 + "Frame=1 JointI=1 JointJ=2\nFrame=2 JointI=2 JointJ=1\n", {"(0,0,0)-(6,0,3)"}},
-        {"an inf end is skipped", j12 + "Joint=3 XorR=inf Y=0\nFrame=1 JointI=1 JointJ=3\nFrame=2 JointI=1 JointJ=2\n",
+        {"an inf end is skipped",
+         j12 + "Joint=3 XorR=inf Y=0\nFrame=1 JointI=1 JointJ=3\nFrame=2 JointI=1 JointJ=2\n",
          {"(0,0,0)-(6,0,3)"}},
         {"points only", j12, {}},
-        {"unknown points", j12 + "Frame=1 JointI=1 JointJ=9\n", {}, none + "1 dilewati:\nBaris 3: titik \"9\" tidak ada"},
-        {"a keyword as the last token", j12 + "Frame=1 JointJ=2 JointI\n", {},
+        {"unknown points",
+         j12 + "Frame=1 JointI=1 JointJ=9\n",
+         {},
+         none + "1 dilewati:\nBaris 3: titik \"9\" tidak ada"},
+        {"a keyword as the last token",
+         j12 + "Frame=1 JointJ=2 JointI\n",
+         {},
          none + "1 dilewati:\nBaris 3: frame \"1\" tanpa JointI dan JointJ"},
         {"CR LF", with_crlf(j12 + "Frame=1 JointI=1 JointJ=2\n"), {"(0,0,0)-(6,0,3)"}},
     };
@@ -440,8 +478,10 @@ TEST(TextModelImport, SapUnitsContinuationsAndCoordinateSystems) {
         // Millimetres: joint 3 at XorR 6000 (its Y and Z on the continued line) is (6, 0, 3) m.
         EXPECT_EQ(frame_ends(*p), (std::vector<std::string>{"(0,0,0)-(0,0,3)", "(0,0,3)-(6,0,3)"}));
     }
-    const std::pair<const char*, double> units[] = {{"\"KN, m, C\"", 6000}, {"\"Kgf, cm, C\"", 60},
-                                                    {"\"kip, ft, F\"", 6000 * 0.3048}, {"\"lb, in, F\"", 6000 * 0.0254}};
+    const std::pair<const char*, double> units[] = {{"\"KN, m, C\"", 6000},
+                                                    {"\"Kgf, cm, C\"", 60},
+                                                    {"\"kip, ft, F\"", 6000 * 0.3048},
+                                                    {"\"lb, in, F\"", 6000 * 0.0254}};
     for (const auto& [u, x] : units) {
         SCOPED_TRACE(u);
         const auto p = read_text_model(replaced(text, "\"N, mm, C\"", u));
@@ -450,18 +490,20 @@ TEST(TextModelImport, SapUnitsContinuationsAndCoordinateSystems) {
     }
     const auto furlong = read_text_model(replaced(text, "\"N, mm, C\"", "\"N, fur, C\""));
     ASSERT_FALSE(furlong);
-    EXPECT_EQ(furlong.error(), "Satuan panjang \"fur\" pada file ini tidak didukung (m, cm, mm, ft, in); file tidak diimpor.");
+    EXPECT_EQ(furlong.error(),
+              "Satuan panjang \"fur\" pada file ini tidak didukung (m, cm, mm, ft, in); file tidak diimpor.");
     const auto cylinder = read_text_model(replaced(text, "Joint=3   CoordSys=GLOBAL   CoordType=Cartesian",
                                                    "Joint=3   CoordSys=GLOBAL   CoordType=Cylindrical"));
     ASSERT_FALSE(cylinder);
-    EXPECT_EQ(cylinder.error(), "Joint 3: sistem koordinat Cylindrical tidak didukung (hanya Cartesian); file tidak diimpor.");
+    EXPECT_EQ(cylinder.error(),
+              "Joint 3: sistem koordinat Cylindrical tidak didukung (hanya Cartesian); file tidak diimpor.");
 }
 
 TEST(TextModelImport, EtabsStories) {
     // BASE at 0, STORY1 4 m above it, STORY2 3.5 m above that: 7.5 m.
     const std::string text = fixture("two_storey.e2k");
     ASSERT_FALSE(text.empty());
-    const std::vector<std::string> expected{"(0,0,4)-(0,0,7.5)", "(0,0,0)-(0,0,4)", "(6,0,4)-(6,0,7.5)",
+    const std::vector<std::string> expected{"(0,0,4)-(0,0,7.5)", "(0,0,0)-(0,0,4)",     "(6,0,4)-(6,0,7.5)",
                                             "(6,0,0)-(6,0,4)",   "(0,0,7.5)-(6,0,7.5)", "(0,0,4)-(6,0,4)"};
     for (const std::string& t : {text, with_crlf(text)}) {
         const auto p = read_text_model(t);
@@ -482,7 +524,8 @@ TEST(TextModelImport, EtabsStories) {
         EXPECT_EQ(p.error(), why);
     }
     // Millimetres by the UNITS row.
-    const auto mm = read_text_model(replaced(replaced(text, "\"M\"", "\"MM\""), "POINT \"2\"  6 0", "POINT \"2\"  6000 0"));
+    const auto mm =
+        read_text_model(replaced(replaced(text, "\"M\"", "\"MM\""), "POINT \"2\"  6 0", "POINT \"2\"  6000 0"));
     ASSERT_TRUE(mm) << mm.error();
     EXPECT_NEAR(mm->joints[3].pos.x, 6.0, 1e-12);
     EXPECT_NEAR(mm->joints[3].pos.z, 0.004, 1e-12);  // the story heights are millimetres too
@@ -490,8 +533,9 @@ TEST(TextModelImport, EtabsStories) {
 
 TEST(TextModelImport, EtabsPlanLines) {
     // Without stories the lines lie in the plan at z 0; a row of four tokens names no second end.
-    const auto p = read_text_model("POINT \"1\" 0 0\nPOINT \"2\" 6 0\nPOINT 3 1\nLINE \"B1\" BEAM \"1\" \"2\" 0\n"
-                                   "LINE \"B2\" beam \"2\"\nLINE \"B3\" SLAB \"1\" \"2\"\n");
+    const auto p = read_text_model(
+        "POINT \"1\" 0 0\nPOINT \"2\" 6 0\nPOINT 3 1\nLINE \"B1\" BEAM \"1\" \"2\" 0\n"
+        "LINE \"B2\" beam \"2\"\nLINE \"B3\" SLAB \"1\" \"2\"\n");
     ASSERT_TRUE(p) << p.error();
     EXPECT_EQ(frame_ends(*p), (std::vector<std::string>{"(0,0,0)-(6,0,0)"}));
     const auto four = read_text_model("POINT \"1\" 0 0\nPOINT \"2\" 6 0\nLINE \"1\" BEAM \"2\"\n");
@@ -515,15 +559,18 @@ TEST(TextModelImport, RefusesOrCountsWhatItCannotPlace) {
         {"an unclosed quote", "LINEASSIGN  \"B1\"  \"STORY1\"", "LINEASSIGN  \"B1  \"STORY1\"",
          "Baris 29: tanda kutip tidak tertutup; file tidak diimpor."},
         {"a line count of -1", "\"1\"  \"1\"  1", "\"1\"  \"1\"  -1",
-         c1 + "-1 lantai di bawah \"STORY2\", di luar daftar lantai\nBaris 25: garis \"C1\" melintasi -1 lantai di bawah "
+         c1 + "-1 lantai di bawah \"STORY2\", di luar daftar lantai\nBaris 25: garis \"C1\" melintasi -1 lantai di "
+              "bawah "
               "\"STORY1\", di luar daftar lantai",
          true},
         {"a line count of 1e18", "\"1\"  \"1\"  1", "\"1\"  \"1\"  1e18",
-         c1 + "1e+18 lantai di bawah \"STORY2\", di luar daftar lantai\nBaris 25: garis \"C1\" melintasi 1e+18 lantai di "
+         c1 + "1e+18 lantai di bawah \"STORY2\", di luar daftar lantai\nBaris 25: garis \"C1\" melintasi 1e+18 lantai "
+              "di "
               "bawah \"STORY1\", di luar daftar lantai",
          true},
         {"a coordinate of 1e400", "POINT \"2\"  6 0", "POINT \"2\"  1e400 0",
-         "2 batang diimpor, 4 dilewati:\nBaris 26: ujung tidak berhingga (NaN atau ∞)\nBaris 27: ujung tidak berhingga (NaN "
+         "2 batang diimpor, 4 dilewati:\nBaris 26: ujung tidak berhingga (NaN atau ∞)\nBaris 27: ujung tidak berhingga "
+         "(NaN "
          "atau ∞)\nBaris 28: ujung tidak berhingga (NaN atau ∞)\nBaris 29: ujung tidak berhingga (NaN atau ∞)",
          true},
         {"a missing point", "BEAM  \"1\"  \"2\"", "BEAM  \"1\"  \"9\"",
@@ -574,34 +621,42 @@ TEST(SteelLibraryImport, RecordsToGeneralRows) {
         EXPECT_EQ(g.b, expected[k].b);
     }
     EXPECT_EQ(read->refused, (std::vector<std::string>{"profil nomor 4: J = -4 mm⁴ di luar rentang wajar",
-                                                        "profil nomor 5: nama \"P1\" sudah dipakai profil sebelumnya",
-                                                        "profil nomor 6: A = 0 mm² di luar rentang wajar",
-                                                        "profil nomor 7: Ix = -1 mm⁴ di luar rentang wajar",
-                                                        "profil nomor 8: A bukan angka", "profil nomor 9: Iy tidak ada",
-                                                        "profil nomor 10: bukan objek profil"}));
+                                                       "profil nomor 5: nama \"P1\" sudah dipakai profil sebelumnya",
+                                                       "profil nomor 6: A = 0 mm² di luar rentang wajar",
+                                                       "profil nomor 7: Ix = -1 mm⁴ di luar rentang wajar",
+                                                       "profil nomor 8: A bukan angka", "profil nomor 9: Iy tidak ada",
+                                                       "profil nomor 10: bukan objek profil"}));
     EXPECT_EQ(read->notes, (std::vector<std::string>{"profil nomor 1: tanpa J: 0.001 mm⁴",
-                                                      "profil nomor 2: tanpa tinggi h, d atau D: digambar 100 mm",
-                                                      "profil nomor 2: J = 0: 0.001 mm⁴"}));
-    EXPECT_EQ(steel_library_summary(*read),
-              "3 profil diimpor, 7 ditolak\nprofil nomor 4: J = -4 mm⁴ di luar rentang wajar\n"
-              "profil nomor 5: nama \"P1\" sudah dipakai profil sebelumnya\nprofil nomor 6: A = 0 mm² di luar rentang wajar\n"
-              "profil nomor 7: Ix = -1 mm⁴ di luar rentang wajar\nprofil nomor 8: A bukan angka\n… dan 5 lainnya");
+                                                     "profil nomor 2: tanpa tinggi h, d atau D: digambar 100 mm",
+                                                     "profil nomor 2: J = 0: 0.001 mm⁴"}));
+    EXPECT_EQ(
+        steel_library_summary(*read),
+        "3 profil diimpor, 7 ditolak\nprofil nomor 4: J = -4 mm⁴ di luar rentang wajar\n"
+        "profil nomor 5: nama \"P1\" sudah dipakai profil sebelumnya\nprofil nomor 6: A = 0 mm² di luar rentang wajar\n"
+        "profil nomor 7: Ix = -1 mm⁴ di luar rentang wajar\nprofil nomor 8: A bukan angka\n… dan 5 lainnya");
 }
 
 // Each record that cannot be a real profile is refused with its number and reason.
 TEST(SteelLibraryImport, RefusesRecordsThatCannotBeReal) {
-    const std::string good = R"({"nama": "WF 200", "dim": {"h": 200, "b": 100}, "A": 2716, "Ix": 1.84e7, "Iy": 1.34e6})";
+    const std::string good =
+        R"({"nama": "WF 200", "dim": {"h": 200, "b": 100}, "A": 2716, "Ix": 1.84e7, "Iy": 1.34e6})";
     const std::pair<std::string, std::string> cases[] = {
-        {R"({"nama": "A", "dim": {"h": 100}, "A": 1e308, "Ix": 2e6, "Iy": 5e5})", "A = 1e+308 mm² di luar rentang wajar"},
-        {R"({"nama": "A", "dim": {"h": 100}, "A": 1e-300, "Ix": 2e6, "Iy": 5e5})", "A = 1e-300 mm² di luar rentang wajar"},
-        {R"({"nama": "A", "dim": {"h": -100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})", "dimensi h = -100 mm di luar rentang wajar"},
-        {R"({"nama": "A", "dim": {"h": 0}, "A": 1000, "Ix": 2e6, "Iy": 5e5})", "dimensi h = 0 mm di luar rentang wajar"},
+        {R"({"nama": "A", "dim": {"h": 100}, "A": 1e308, "Ix": 2e6, "Iy": 5e5})",
+         "A = 1e+308 mm² di luar rentang wajar"},
+        {R"({"nama": "A", "dim": {"h": 100}, "A": 1e-300, "Ix": 2e6, "Iy": 5e5})",
+         "A = 1e-300 mm² di luar rentang wajar"},
+        {R"({"nama": "A", "dim": {"h": -100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
+         "dimensi h = -100 mm di luar rentang wajar"},
+        {R"({"nama": "A", "dim": {"h": 0}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
+         "dimensi h = 0 mm di luar rentang wajar"},
         {R"({"nama": "A", "dim": {"h": 100, "b": 1e308}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
          "dimensi b = 1e+308 mm di luar rentang wajar"},
         {R"({"nama": "WF 200", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
          "nama \"WF 200\" sudah dipakai profil sebelumnya"},
-        {R"({"nama": "A\u001b[2J", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})", "nama memuat karakter kendali"},
-        {"{\"nama\": \"" + std::string(1 << 20, 'N') + "\", \"dim\": {\"h\": 100}, \"A\": 1000, \"Ix\": 2e6, \"Iy\": 5e5}",
+        {R"({"nama": "A\u001b[2J", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
+         "nama memuat karakter kendali"},
+        {"{\"nama\": \"" + std::string(1 << 20, 'N') +
+             "\", \"dim\": {\"h\": 100}, \"A\": 1000, \"Ix\": 2e6, \"Iy\": 5e5}",
          "nama lebih dari 200 byte"},
         {R"([1000, 2e6, 5e5])", "bukan objek profil"},
         {R"({"nama": "A", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5, "J": "besar"})", "J bukan angka"},

@@ -35,7 +35,9 @@ inline Project wizard_model(StructureKind kind, const WizardParams& w) {
     return p;
 }
 
-inline Project single_beam() { return wizard_model(StructureKind::SingleBeam, wizard_defaults_of(StructureKind::SingleBeam)); }
+inline Project single_beam() {
+    return wizard_model(StructureKind::SingleBeam, wizard_defaults_of(StructureKind::SingleBeam));
+}
 
 // Three storeys of 2 × 2 bays of 6 m, storeys 4, 3.6 and 3.6 m, the default sizes kept, tie beams.
 inline Project three_storey_building() {
@@ -61,7 +63,8 @@ inline bool have_web_ifc() {
 
 // web-ifc's view of an IFC file as one JSON line (see check_ifc.js), or "" when it failed.
 inline std::string web_ifc_read(const Scratch& s, const std::string& ifc) {
-    const Command c = run("/usr/bin/node " + k_web_ifc_dir + "/check_ifc.js " + s.file("model.ifc", ifc) + " 2>/dev/null");
+    const Command c =
+        run("/usr/bin/node " + k_web_ifc_dir + "/check_ifc.js " + s.file("model.ifc", ifc) + " 2>/dev/null");
     const auto at = c.out.find("RESULT ");
     if (c.status != 0 || at == std::string::npos) return "";
     return c.out.substr(at + 7, c.out.find('\n', at) - at - 7);
@@ -72,5 +75,6 @@ inline std::string web_ifc_read(const Scratch& s, const std::string& ifc) {
 #define TAVIK_NEED_WEB_IFC()                                                                                    \
     do {                                                                                                        \
         if (!::tavik::test::have_web_ifc())                                                                     \
-            GTEST_SKIP() << "web-ifc is not installed (scripts/install-deps runs npm ci in tests/data/interop/web-ifc)"; \
+            GTEST_SKIP()                                                                                        \
+                << "web-ifc is not installed (scripts/install-deps runs npm ci in tests/data/interop/web-ifc)"; \
     } while (0)

@@ -8,6 +8,7 @@
 // report's plans · worked examples · the detailing DXF bar by bar · every type on A1, A2, A3 ·
 // the beam detail sections.
 #include "checks/beamdetail.hpp"
+#include "checks/quantities.hpp"
 #include "design/ductility.hpp"
 #include "design/tiebeam.hpp"
 #include "detailing/footing_detail.hpp"
@@ -17,13 +18,12 @@
 #include "interop/export.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
-#include "checks/quantities.hpp"
 #include "report/report_html.hpp"
 
 #include "drawing/ezdxf_reader.hpp"
 #include "fixtures/doc_readers.hpp"
-#include "fixtures/html_probe.hpp"
 #include "fixtures/five_storey_frame.hpp"
+#include "fixtures/html_probe.hpp"
 #include "fixtures/sample_fixture.hpp"
 #include "interchange_fixture.hpp"
 
@@ -93,7 +93,8 @@ std::vector<PlacedText> drawing_texts(fixture::EzdxfReader& reader, const std::s
 std::vector<std::string> below(const std::vector<PlacedText>& texts, const PlacedText& label, double reach) {
     std::vector<std::pair<double, std::string>> hits;
     for (const PlacedText& t : texts)
-        if (std::abs(t.x - label.x) < 1.0 && t.y < label.y && label.y - t.y < reach) hits.push_back({label.y - t.y, t.text});
+        if (std::abs(t.x - label.x) < 1.0 && t.y < label.y && label.y - t.y < reach)
+            hits.push_back({label.y - t.y, t.text});
     std::sort(hits.begin(), hits.end());
     std::vector<std::string> out;
     for (auto& h : hits) out.push_back(h.second);
@@ -159,8 +160,8 @@ std::vector<SheetText> sheet_texts(fixture::EzdxfReader& reader, const std::stri
         SheetText t{"", f[0], std::stod(f[1]), std::stod(f[2]), item.substr(at)};
         const std::size_t k = sheet_at(t.x);
         // the sheet's title is its lowest, above the scale line; elevations title their bands higher up
-        if (k < sheets.size() && t.layer == "S-TITLE" && !t.text.starts_with("SKALA ") && !t.text.starts_with("TANPA SKALA") &&
-            (titles[k].empty() || t.y < title_y[k])) {
+        if (k < sheets.size() && t.layer == "S-TITLE" && !t.text.starts_with("SKALA ") &&
+            !t.text.starts_with("TANPA SKALA") && (titles[k].empty() || t.y < title_y[k])) {
             titles[k] = t.text;
             title_y[k] = t.y;
         }
@@ -178,7 +179,9 @@ std::size_t labels_naming(const std::vector<std::string>& labels, const std::str
                                      [&](const std::string& l) { return l == mark || l.starts_with(mark + " "); }));
 }
 
-bool horizontal(const Project& p, const PFrame& f) { return std::abs(p.joints[f.i].pos.z - p.joints[f.j].pos.z) < 1e-6; }
+bool horizontal(const Project& p, const PFrame& f) {
+    return std::abs(p.joints[f.i].pos.z - p.joints[f.j].pos.z) < 1e-6;
+}
 
 bool upright(const Project& p, const PFrame& f) {
     const Vec3 d = p.joints[f.j].pos - p.joints[f.i].pos;
@@ -288,9 +291,8 @@ TEST(MemberBarsConsistency, DrawingSetTablesReadBack) {
         for (const BeamTypeBars& t : det.beams) {
             SCOPED_TRACE(t.mark);
             for (const auto& [zone, title] : {std::pair{0, "TUMPUAN"}, std::pair{1, "LAPANGAN"}}) {
-                const auto label = std::find_if(texts.begin(), texts.end(), [&](const PlacedText& x) {
-                    return x.text == t.mark + " - " + title;
-                });
+                const auto label = std::find_if(texts.begin(), texts.end(),
+                                                [&](const PlacedText& x) { return x.text == t.mark + " - " + title; });
                 ASSERT_NE(label, texts.end()) << title;
                 const auto under = below(texts, *label, t.h + 600);
                 const BeamZoneBars& z = t.zones[std::size_t(zone)];
@@ -397,7 +399,9 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
                 std::string label;
                 std::uint32_t count;
                 double dia;
-            } want[] = {{"-1", t.along_x.count, t.along_x.d}, {"-2", t.along_y.count, t.along_y.d}, {"-3", t.n_dowels, t.dowel_d}};
+            } want[] = {{"-1", t.along_x.count, t.along_x.d},
+                        {"-2", t.along_y.count, t.along_y.d},
+                        {"-3", t.n_dowels, t.dowel_d}};
             for (const auto& w : want) {
                 const auto row = std::find_if(footings.begin(), footings.end(),
                                               [&](const BarScheduleRow& r) { return r.mark == t.mark + w.label; });
@@ -473,9 +477,12 @@ TEST(MemberBarsConsistency, PlansAndElevationsShowEveryMark) {
         for (const SheetText& t : texts) {
             if (t.layer != "S-LABEL") continue;
             std::smatch at;
-            if (std::regex_match(t.sheet, at, level_title)) plan_labels[std::lround(1000 * std::stod(at[1]))].push_back(t.text);
-            else if (t.sheet.starts_with("DENAH PONDASI")) base_labels.push_back(t.text);
-            else if (t.sheet.starts_with("POTONGAN PORTAL")) portal_labels.push_back(t.text);
+            if (std::regex_match(t.sheet, at, level_title))
+                plan_labels[std::lround(1000 * std::stod(at[1]))].push_back(t.text);
+            else if (t.sheet.starts_with("DENAH PONDASI"))
+                base_labels.push_back(t.text);
+            else if (t.sheet.starts_with("POTONGAN PORTAL"))
+                portal_labels.push_back(t.text);
         }
         ASSERT_FALSE(plan_labels.empty());
         ASSERT_FALSE(portal_labels.empty());
@@ -492,8 +499,10 @@ TEST(MemberBarsConsistency, PlansAndElevationsShowEveryMark) {
             if (!up && !flat) continue;
             const std::string mark = member_mark(det, f);
             const double top = std::max(p.joints[fr.i].pos.z, p.joints[fr.j].pos.z);
-            if (top > z0 + 1e-6) ++on_plan[std::lround(1000 * top)][mark];
-            else if (std::find(ties.begin(), ties.end(), f) != ties.end()) ++on_base["SLOOF " + mark];
+            if (top > z0 + 1e-6)
+                ++on_plan[std::lround(1000 * top)][mark];
+            else if (std::find(ties.begin(), ties.end(), f) != ties.end())
+                ++on_base["SLOOF " + mark];
             const Vec3 &a = p.joints[fr.i].pos, &b = p.joints[fr.j].pos;
             for (const double y : grid.y)
                 if (std::abs(a.y - y) < 0.001 && std::abs(b.y - y) < 0.001) ++on_portals[mark];
@@ -538,8 +547,8 @@ TEST(MemberBarsConsistency, PlansAndElevationsShowEveryMark) {
                 const BeamTypeBars& t = *b->second;
                 const SheetText* mid = nearest(true, std::regex(R"([0-9]+/[0-9]+ D[0-9]+)"));
                 ASSERT_NE(mid, nullptr) << mark;
-                EXPECT_EQ(mid->text, std::to_string(t.zones[1].top.n) + "/" + std::to_string(t.zones[1].bottom.n) + " D" +
-                                         std::to_string(int(std::lround(t.bar_d))));
+                EXPECT_EQ(mid->text, std::to_string(t.zones[1].top.n) + "/" + std::to_string(t.zones[1].bottom.n) +
+                                         " D" + std::to_string(int(std::lround(t.bar_d))));
                 ++checked;
             }
         }
@@ -648,7 +657,8 @@ TEST(MemberBarsConsistency, WorkedExamplesUseTheTypesBars) {
         SCOPED_TRACE(m.name);
         ASSERT_EQ(m.error, "");
         const Detailing& det = *m.d.detailing;
-        const fixture::HtmlProbe probe = fixture::probe_html(write_report_html({m.p, &m.o, &m.d, {}, print_units(m.p.units)}));
+        const fixture::HtmlProbe probe =
+            fixture::probe_html(write_report_html({m.p, &m.o, &m.d, {}, print_units(m.p.units)}));
         ASSERT_EQ(probe.error, "");
         std::vector<const std::vector<std::vector<std::string>>*> beam_tables, column_tables;
         for (const auto& t : probe.tables) {
@@ -768,8 +778,8 @@ TEST(MemberBarsConsistency, DetailingDxfDrawsTheTypesBars) {
                     return std::abs(u.x - t.x) < 0.01 && std::abs(u.y - (y - h / 2 - 120)) < 0.01;
                 });
                 ASSERT_NE(under, texts.end()) << t.rest;
-                EXPECT_EQ(under->rest, bars(zone->top.n, type->bar_d) + " / " + bars(zone->bottom.n, type->bar_d) + "  %%c" +
-                                           ws(type->stirrup_d) + "-" + ws(zone->stirrup_s));
+                EXPECT_EQ(under->rest, bars(zone->top.n, type->bar_d) + " / " + bars(zone->bottom.n, type->bar_d) +
+                                           "  %%c" + ws(type->stirrup_d) + "-" + ws(zone->stirrup_s));
                 ++beams;
             }
         }
@@ -794,24 +804,31 @@ TEST(MemberBarsConsistency, NoSheetDropsAType) {
             SCOPED_TRACE(m.name + " on " + std::string(paper_text(paper)));
             Project p = m.p;
             p.info.paper = paper;
-            const std::vector<SheetText> texts = sheet_texts(reader, build_drawing_set(DrawingInput{p, &m.o, &m.d, {}, true}).dxf);
+            const std::vector<SheetText> texts =
+                sheet_texts(reader, build_drawing_set(DrawingInput{p, &m.o, &m.d, {}, true}).dxf);
             const auto shown = [&](const std::string& sheet, const auto& is) {
                 return std::any_of(texts.begin(), texts.end(),
                                    [&](const SheetText& t) { return t.sheet.starts_with(sheet) && is(t.text); });
             };
             for (const BeamTypeBars& t : det.beams) {
-                EXPECT_TRUE(shown("TABEL PENULANGAN BALOK", [&](const std::string& x) { return x == t.mark + " - TUMPUAN"; }))
-                    << t.mark;
-                EXPECT_TRUE(shown("DETAIL PENULANGAN BALOK", [&](const std::string& x) { return x.starts_with("BALOK " + t.mark + "  "); }))
-                    << t.mark;
+                EXPECT_TRUE(shown("TABEL PENULANGAN BALOK", [&](const std::string& x) {
+                    return x == t.mark + " - TUMPUAN";
+                })) << t.mark;
+                EXPECT_TRUE(shown("DETAIL PENULANGAN BALOK", [&](const std::string& x) {
+                    return x.starts_with("BALOK " + t.mark + "  ");
+                })) << t.mark;
             }
             for (const ColumnTypeBars& t : det.columns) {
                 EXPECT_TRUE(shown("TABEL", [&](const std::string& x) { return x == "KOLOM " + t.mark; })) << t.mark;
-                EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) { return x.starts_with("KOLOM " + t.mark + "  "); })) << t.mark;
+                EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) {
+                    return x.starts_with("KOLOM " + t.mark + "  ");
+                })) << t.mark;
             }
             for (const FootingType& t : footings.types)
                 if (!t.mark.empty()) {
-                    EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) { return x.starts_with(t.mark + " - DENAH"); })) << t.mark;
+                    EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) {
+                        return x.starts_with(t.mark + " - DENAH");
+                    })) << t.mark;
                     // its dowels as the schedule counts them
                     EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) {
                         return x.starts_with("stek kolom " + bars(t.n_dowels, t.dowel_d) + " dengan");
@@ -835,13 +852,15 @@ TEST(MemberBarsConsistency, BeamDetailSectionsDrawTheTypesBars) {
         const Detailing& det = *m.d.detailing;
         const std::string dxf = build_drawing_set(DrawingInput{m.p, &m.o, &m.d, {}, true}).dxf;
         const std::vector<SheetText> texts = sheet_texts(reader, dxf);
-        auto out = reader.read(dxf, "for e in doc.modelspace().query('CIRCLE[layer==\"R-BAR\"]'):\n"
-                                    "    print('c %.2f;%.2f' % (e.dxf.center[0], e.dxf.center[1]))\n");
+        auto out = reader.read(dxf,
+                               "for e in doc.modelspace().query('CIRCLE[layer==\"R-BAR\"]'):\n"
+                               "    print('c %.2f;%.2f' % (e.dxf.center[0], e.dxf.center[1]))\n");
         std::vector<std::pair<double, double>> circles;
         std::stringstream all(out["c"]);
         for (std::string it; std::getline(all, it, '|');) {
             const auto cut = it.find(';');
-            if (cut != std::string::npos) circles.push_back({std::stod(it.substr(0, cut)), std::stod(it.substr(cut + 1))});
+            if (cut != std::string::npos)
+                circles.push_back({std::stod(it.substr(0, cut)), std::stod(it.substr(cut + 1))});
         }
         std::size_t checked = 0;
         for (const BeamTypeBars& t : det.beams) {
@@ -854,21 +873,25 @@ TEST(MemberBarsConsistency, BeamDetailSectionsDrawTheTypesBars) {
             const BeamZoneBars &zi = t.zones[0], &zm = t.zones[1], &zj = t.zones[2];
             const BeamFace& support_bottom = zi.bottom.n >= zj.bottom.n ? zi.bottom : zj.bottom;
             const std::uint32_t support_top = std::max({zi.top.n, zj.top.n, zm.top.n});
-            const BeamFace& top_face = std::max(zi.top.n, zj.top.n) > zm.top.n ? (zi.top.n >= zj.top.n ? zi.top : zj.top) : zm.top;
+            const BeamFace& top_face =
+                std::max(zi.top.n, zj.top.n) > zm.top.n ? (zi.top.n >= zj.top.n ? zi.top : zj.top) : zm.top;
             const struct {
                 const char* title;
                 std::uint32_t top, bottom;
                 std::size_t top_layers, bottom_layers;
-            } want[] = {{"POT. TUMPUAN", support_top, support_bottom.n, top_face.layers.size(), support_bottom.layers.size()},
-                        {"POT. LAPANGAN", zm.top.n, zm.bottom.n, zm.top.layers.size(), zm.bottom.layers.size()}};
+            } want[] = {
+                {"POT. TUMPUAN", support_top, support_bottom.n, top_face.layers.size(), support_bottom.layers.size()},
+                {"POT. LAPANGAN", zm.top.n, zm.bottom.n, zm.top.layers.size(), zm.bottom.layers.size()}};
             for (const auto& w : want) {
                 SCOPED_TRACE(w.title);
                 const auto title = std::find_if(texts.begin(), texts.end(), [&](const SheetText& x) {
-                    return x.sheet == head->sheet && x.text == w.title && std::abs(x.y - (cy + H + 260)) < 0.5 && x.x > head->x;
+                    return x.sheet == head->sheet && x.text == w.title && std::abs(x.y - (cy + H + 260)) < 0.5 &&
+                           x.x > head->x;
                 });
                 ASSERT_NE(title, texts.end());
                 const auto label = std::find_if(texts.begin(), texts.end(), [&](const SheetText& x) {
-                    return x.sheet == head->sheet && std::abs(x.x - title->x) < 0.5 && std::abs(x.y - (cy - H - 160)) < 0.5;
+                    return x.sheet == head->sheet && std::abs(x.x - title->x) < 0.5 &&
+                           std::abs(x.y - (cy - H - 160)) < 0.5;
                 });
                 ASSERT_NE(label, texts.end());
                 EXPECT_EQ(label->text, bars(w.top, t.bar_d) + " / " + bars(w.bottom, t.bar_d));

@@ -58,8 +58,8 @@ print('done')
 
 bool have_ezdxf() { return run("/usr/bin/python3 -c 'import ezdxf' 2>&1").status == 0; }
 
-#define TAVIK_NEED_EZDXF()                                                      \
-    do {                                                                        \
+#define TAVIK_NEED_EZDXF()                                                   \
+    do {                                                                     \
         if (!have_ezdxf()) GTEST_SKIP() << "python3-ezdxf is not installed"; \
     } while (0)
 
@@ -68,12 +68,19 @@ Drawing read_dxf(const std::string& dxf) {
     const ScriptLines read = read_lines(k_dump, "views.dxf", dxf);
     d.error = read.error;
     for (const std::vector<std::string>& f : read.lines) {
-        if (f[0] == "errors") d.audit_errors = std::stoi(f[1]);
-        else if (f[0] == "version") d.version = f[1];
-        else if (f[0] == "layer") d.layers.push_back(f[1]);
-        else if (f[0] == "LINE") d.ents.push_back({f[0], f[1], "", std::stod(f[2]), std::stod(f[3]), std::stod(f[4]), std::stod(f[5])});
-        else if (f[0] == "CIRCLE") d.ents.push_back({f[0], f[1], "", std::stod(f[2]), std::stod(f[3]), 0, 0, std::stod(f[4])});
-        else if (f[0] == "TEXT") d.ents.push_back({f[0], f[1], f.size() > 5 ? f[5] : "", std::stod(f[2]), std::stod(f[3]), 0, 0, std::stod(f[4])});
+        if (f[0] == "errors")
+            d.audit_errors = std::stoi(f[1]);
+        else if (f[0] == "version")
+            d.version = f[1];
+        else if (f[0] == "layer")
+            d.layers.push_back(f[1]);
+        else if (f[0] == "LINE")
+            d.ents.push_back({f[0], f[1], "", std::stod(f[2]), std::stod(f[3]), std::stod(f[4]), std::stod(f[5])});
+        else if (f[0] == "CIRCLE")
+            d.ents.push_back({f[0], f[1], "", std::stod(f[2]), std::stod(f[3]), 0, 0, std::stod(f[4])});
+        else if (f[0] == "TEXT")
+            d.ents.push_back(
+                {f[0], f[1], f.size() > 5 ? f[5] : "", std::stod(f[2]), std::stod(f[3]), 0, 0, std::stod(f[4])});
     }
     return d;
 }
@@ -172,9 +179,9 @@ TEST(ViewDxf, MembersSupportsAndChosenLevels) {
     // the lower column on the lowest plan (it starts there), the upper one on the plan of 6 only
     EXPECT_EQ(column_size(d, -1000, 1000), (std::pair{600.0, 300.0}));
     EXPECT_EQ(column_size(d, second - 1000, second + 1000), (std::pair{600.0, 300.0}));
-    EXPECT_EQ(std::count_if(d.ents.begin(), d.ents.end(),
-                            [](const Ent& e) { return e.layer == "S-COLUMN" && e.y > -10000; }),
-              10);
+    EXPECT_EQ(
+        std::count_if(d.ents.begin(), d.ents.end(), [](const Ent& e) { return e.layer == "S-COLUMN" && e.y > -10000; }),
+        10);
     EXPECT_EQ(d.texts("K 300×600").size(), 2u);
     EXPECT_EQ(d.texts("F 1500x1500").size(), 1u);
     // the elevation XZ of y = 0 (Dy = 4000, base line −28000): the beam hangs from the level line of 3
@@ -195,14 +202,15 @@ TEST(ViewDxf, MembersSupportsAndChosenLevels) {
     for (const Ent& e : all.of("S-BEAM", "LINE"))
         if (e.y == e.y2 && e.y > 3000) tiny.push_back(e.y);
     std::sort(tiny.begin(), tiny.end());
-    EXPECT_EQ(tiny, (std::vector<double>{3975, 4025}));  // 20 mm raised to 50
+    EXPECT_EQ(tiny, (std::vector<double>{3975, 4025}));     // 20 mm raised to 50
     EXPECT_EQ(all.texts("POTONGAN XZ — AS A").size(), 0u);  // no elevations asked for
 
     // beta 90 and 89.5 turn the column, 45 does not
     const std::pair<double, std::pair<double, double>> turns[] = {
         {90, {300, 600}}, {89.5, {300, 600}}, {45, {600, 300}}};
     for (const auto& [beta, size] : turns) {
-        const Drawing t = read_dxf(export_view_dxf(DrawingInput{small_frame(beta), nullptr, nullptr, {true, false, false}, false}));
+        const Drawing t =
+            read_dxf(export_view_dxf(DrawingInput{small_frame(beta), nullptr, nullptr, {true, false, false}, false}));
         EXPECT_EQ(column_size(t, -1000, 1000), size) << beta;
     }
 }

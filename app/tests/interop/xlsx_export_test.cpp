@@ -86,8 +86,8 @@ Workbook read_workbook(const std::string& bytes) {
 
 bool have_openpyxl() { return run("/usr/bin/python3 -c 'import openpyxl' 2>&1").status == 0; }
 
-#define TAVIK_NEED_OPENPYXL()                                                       \
-    do {                                                                            \
+#define TAVIK_NEED_OPENPYXL()                                                      \
+    do {                                                                           \
         if (!have_openpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed"; \
     } while (0)
 
@@ -147,9 +147,9 @@ Project frames_project(std::size_t n) {
 
 TEST(XlsxExport, SupportWordsFollowTheSixFlags) {
     using F = std::array<bool, 6>;
-    const std::pair<F, const char*> rows[] = {
-        {{1, 1, 1, 1, 1, 1}, "Jepit"}, {{1, 1, 1, 0, 0, 0}, "Sendi"}, {{0, 0, 1, 0, 0, 0}, "Rol"},
-        {{0, 0, 0, 0, 0, 0}, "—"},     {{1, 0, 0, 0, 0, 0}, "Custom"}, {{1, 1, 1, 1, 0, 0}, "Custom"}};
+    const std::pair<F, const char*> rows[] = {{{1, 1, 1, 1, 1, 1}, "Jepit"},  {{1, 1, 1, 0, 0, 0}, "Sendi"},
+                                              {{0, 0, 1, 0, 0, 0}, "Rol"},    {{0, 0, 0, 0, 0, 0}, "—"},
+                                              {{1, 0, 0, 0, 0, 0}, "Custom"}, {{1, 1, 1, 1, 0, 0}, "Custom"}};
     for (const auto& [f, word] : rows) EXPECT_EQ(support_text(f), word);
 }
 
@@ -198,7 +198,7 @@ TEST(XlsxExport, SingleBeamModelTablesBeforeAnalysis) {
     }
     ASSERT_TRUE(wf && rect);
     EXPECT_EQ(w.text("Penampang", wf, 2), "WF / I");
-    EXPECT_NEAR(w.number("Penampang", wf, 4), 45.33, 1e-9);   // 2·150·9 + 282·6.5 mm²
+    EXPECT_NEAR(w.number("Penampang", wf, 4), 45.33, 1e-9);    // 2·150·9 + 282·6.5 mm²
     EXPECT_NEAR(w.number("Penampang", wf, 5), 6932.52, 0.01);  // (150·300³ − 143.5·282³) / 12 mm⁴
     EXPECT_EQ(w.text("Penampang", rect, 2), "Rectangle");
     const double rect_values[] = {1500, 312500, 112500};  // cm², cm⁴: 30·50, 30·50³/12, 50·30³/12
@@ -223,8 +223,9 @@ TEST(XlsxExport, SingleBeamResultsAfterAnalysis) {
     in.result_case = set_index(*o, "LIVE");
     const Workbook live = exported(in);
     ASSERT_TRUE(live.error.empty()) << live.error;
-    EXPECT_EQ(live.sheets, (std::vector<std::string>{"Joint", "Elemen", "Penampang", "Beban", "Perpindahan", "Reaksi",
-                                                     "Gaya elemen", "Rekap penampang", "Modal & gempa", "Desain beton"}));
+    EXPECT_EQ(live.sheets,
+              (std::vector<std::string>{"Joint", "Elemen", "Penampang", "Beban", "Perpindahan", "Reaksi", "Gaya elemen",
+                                        "Rekap penampang", "Modal & gempa", "Desain beton"}));
     EXPECT_EQ(live.text("Perpindahan", 1, 12), "LIVE");
     // a load case: the max and min halves are the same values
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(live.text("Perpindahan", 2, 1 + c), live.text("Perpindahan", 2, 4 + c));
@@ -274,11 +275,11 @@ TEST(XlsxExport, TheSameModelGivesTheSameBytes) {
     const ScriptLines created = read_lines(R"(import sys, openpyxl
 print(openpyxl.load_workbook(sys.argv[1]).properties.created.isoformat())
 print('done')
-)", "model.xlsx", *first);
+)",
+                                           "model.xlsx", *first);
     ASSERT_TRUE(created.error.empty()) << created.error;
     ASSERT_EQ(created.lines.size(), 2u);
     EXPECT_EQ(created.lines[0][0], "1980-01-01T00:00:00");
-
 }
 
 TEST(XlsxExport, StationsLoadsAndConcreteRows) {
@@ -306,7 +307,7 @@ TEST(XlsxExport, StationsLoadsAndConcreteRows) {
     EXPECT_EQ(w.number("Beban", 2, 5), -10);
     // LC: one row per station; ENV: max and min; 11 stations give 1, 6, 11, 4 stations 1, 3, 4
     const std::vector<std::pair<std::string, double>> want{
-        {"LC", 1}, {"LC", 6}, {"LC", 11}, {"LC", 1}, {"LC", 3}, {"LC", 4}, {"ENV", 1}, {"ENV", 1}, {"ENV", 6},
+        {"LC", 1},  {"LC", 6},   {"LC", 11},  {"LC", 1},  {"LC", 3},  {"LC", 4},  {"ENV", 1}, {"ENV", 1}, {"ENV", 6},
         {"ENV", 6}, {"ENV", 11}, {"ENV", 11}, {"ENV", 1}, {"ENV", 1}, {"ENV", 3}, {"ENV", 3}, {"ENV", 4}, {"ENV", 4}};
     ASSERT_EQ(w.rows("Gaya elemen"), int(want.size()) + 1);
     for (std::size_t k = 0; k < want.size(); ++k) {
@@ -383,7 +384,9 @@ TEST(XlsxExport, DesignSheetShowsTypeBarsAndMarks) {
     in.max_force_rows = 10;
     const Workbook w = exported(in);
     ASSERT_TRUE(w.error.empty()) << w.error;
-    const auto bars = [](std::uint32_t n, double d) { return std::to_string(n) + "D" + std::to_string(int(std::lround(d))); };
+    const auto bars = [](std::uint32_t n, double d) {
+        return std::to_string(n) + "D" + std::to_string(int(std::lround(d)));
+    };
     std::size_t checked = 0;
     for (int r = 2; r <= w.rows("Desain beton"); ++r) {
         const std::string kind = w.text("Desain beton", r, 1), who = w.text("Desain beton", r, 2);
@@ -396,9 +399,11 @@ TEST(XlsxExport, DesignSheetShowsTypeBarsAndMarks) {
             const BeamTypeBars* t = beam_type_of(det, f);
             ASSERT_NE(t, nullptr) << who;
             const std::string zone = w.text("Desain beton", r, 4);
-            const auto z = std::find_if(t->zones.begin(), t->zones.end(), [&](const BeamZoneBars& b) { return b.name == zone; });
+            const auto z =
+                std::find_if(t->zones.begin(), t->zones.end(), [&](const BeamZoneBars& b) { return b.name == zone; });
             ASSERT_NE(z, t->zones.end()) << zone;
-            EXPECT_EQ(w.text("Desain beton", r, 5), bars(z->top.n, t->bar_d) + " / " + bars(z->bottom.n, t->bar_d)) << who;
+            EXPECT_EQ(w.text("Desain beton", r, 5), bars(z->top.n, t->bar_d) + " / " + bars(z->bottom.n, t->bar_d))
+                << who;
         } else {
             const ColumnTypeBars* t = column_type_of(det, f);
             ASSERT_NE(t, nullptr) << who;

@@ -67,12 +67,9 @@ TEST(Json, FaultTextsGiveLineAndColumn) {
         {"escape at end", "\"\\", "EOF while parsing a string at line 1 column 2"},
         {"short hex escape", "\"\\u12\"", "EOF while parsing a string at line 1 column 6"},
         {"bad hex digit", "\"\\u12g4\"", "invalid escape at line 1 column 6"},
-        {"lone trailing surrogate", "\"\\uDC00\"",
-         "lone leading surrogate in hex escape at line 1 column 7"},
-        {"surrogate without pair", "\"\\uD800x\"",
-         "unexpected end of hex escape at line 1 column 8"},
-        {"surrogate with bad pair", "\"\\uD800\\u0041\"",
-         "lone leading surrogate in hex escape at line 1 column 13"},
+        {"lone trailing surrogate", "\"\\uDC00\"", "lone leading surrogate in hex escape at line 1 column 7"},
+        {"surrogate without pair", "\"\\uD800x\"", "unexpected end of hex escape at line 1 column 8"},
+        {"surrogate with bad pair", "\"\\uD800\\u0041\"", "lone leading surrogate in hex escape at line 1 column 13"},
         {"raw line feed in string", "\"a\nb\"",
          "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0"},
         {"raw tab in string", "[\"a\tb\"]",
@@ -90,7 +87,8 @@ TEST(Json, FaultTextsGiveLineAndColumn) {
         {"too large negative", "[-2e308]", "number out of range at line 1 column 7"},
         {"second line", "{\n  \"a\": x\n}", "expected value at line 2 column 8"},
         {"128 levels", std::string(128, '['), "recursion limit exceeded at line 1 column 128"},
-        {"128 objects", [] {
+        {"128 objects",
+         [] {
              std::string s;
              for (int k = 0; k < 128; ++k) s += "{\"a\":";
              return s;
@@ -147,9 +145,14 @@ TEST(Json, NumbersKeepTheirWrittenKind) {
         ASSERT_EQ(r->kind(), c.kind);
         double got = 0;
         switch (c.kind) {
-        case JsonKind::UInt: got = double(std::get<std::uint64_t>(r->v)); break;
-        case JsonKind::Int: got = double(std::get<std::int64_t>(r->v)); break;
-        default: got = std::get<double>(r->v);
+            case JsonKind::UInt:
+                got = double(std::get<std::uint64_t>(r->v));
+                break;
+            case JsonKind::Int:
+                got = double(std::get<std::int64_t>(r->v));
+                break;
+            default:
+                got = std::get<double>(r->v);
         }
         EXPECT_EQ(bits(got), bits(c.value));
     }
@@ -204,7 +207,10 @@ TEST(Json, StringEscapesReadAndWrite) {
         {"\x1b\x01\x1f", R"("\u001b\u0001\u001f")"},
         {std::string("\0", 1), R"("\u0000")"},
         {"/\x7f", "\"/\x7f\""},
-        {"300\xC3\x97" "500 \xC3\xA9", "\"300\xC3\x97" "500 \xC3\xA9\""},
+        {"300\xC3\x97"
+         "500 \xC3\xA9",
+         "\"300\xC3\x97"
+         "500 \xC3\xA9\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.written);
@@ -288,8 +294,7 @@ TEST(Json, WritersLayOutTheTree) {
     root.insert("name", Json("é"));
     root.insert("inner", Json(std::move(inner)));
     Json v(std::move(root));
-    EXPECT_EQ(write_json_compact(v),
-              R"({"empty":[],"inner":{"x":1.0,"y":3},"list":[true,null,-4],"name":"é"})");
+    EXPECT_EQ(write_json_compact(v), R"({"empty":[],"inner":{"x":1.0,"y":3},"list":[true,null,-4],"name":"é"})");
     EXPECT_EQ(write_json_pretty(v),
               "{\n  \"empty\": [],\n  \"inner\": {\n    \"x\": 1.0,\n    \"y\": 3\n  },\n"
               "  \"list\": [\n    true,\n    null,\n    -4\n  ],\n  \"name\": \"é\"\n}");

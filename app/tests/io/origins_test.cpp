@@ -22,10 +22,18 @@ using Family = HeightLimitFamily;
 
 TEST(CaseOrigin, CaseNamesOfOldFiles) {
     const std::pair<const char*, CaseOrigin> rows[] = {
-        {"DEAD", O::User},          {"LIVE [pola 1]", O::Pattern1}, {"LIVE [pola 2]", O::Pattern2},
-        {"DEAD-NX", O::NotionalX},  {"SDL-NY", O::NotionalY},       {"TX(torsi)", O::TorsionX},
-        {"TY(torsi)", O::TorsionY}, {"EX", O::User},                {"EX(+e)", O::User},
-        {"NX", O::User},            {"Lantai [pola", O::Pattern1},  {"", O::User},
+        {"DEAD", O::User},
+        {"LIVE [pola 1]", O::Pattern1},
+        {"LIVE [pola 2]", O::Pattern2},
+        {"DEAD-NX", O::NotionalX},
+        {"SDL-NY", O::NotionalY},
+        {"TX(torsi)", O::TorsionX},
+        {"TY(torsi)", O::TorsionY},
+        {"EX", O::User},
+        {"EX(+e)", O::User},
+        {"NX", O::User},
+        {"Lantai [pola", O::Pattern1},
+        {"", O::User},
     };
     for (const auto& [name, origin] : rows) {
         SCOPED_TRACE(name);

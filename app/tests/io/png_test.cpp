@@ -11,8 +11,7 @@ using namespace tavik;
 TEST(Png, DecodesBackToSamePixels) {
     // 3 × 2 pixels, distinct colours and alphas.
     const std::vector<std::uint8_t> top_down = {
-        255, 0,   0,   255, 0,  255, 0,  128, 0,  0,  255, 0,
-        10,  20,  30,  40,  50, 60,  70, 80,  90, 100, 110, 255,
+        255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 255,
     };
     struct Case {
         const char* name;

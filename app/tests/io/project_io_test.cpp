@@ -63,13 +63,15 @@ Project sample_model() {
     PCase ex{"EX", CaseKind::Quake, 0.0, {}, {}, {}, true};
     ex.joint_loads = {{12, {10.0, 0, 0, 0, 0, 0}}, {17, {20.0, 0, 0, 0, 0, 0}}};
     p.cases.push_back(ex);
-    p.combos.push_back(PCombo{"1.2D+1.6L", ComboType::Linear,
-                              {{combo_term::Case{"DEAD"}, 1.2}, {combo_term::Case{"SDL"}, 1.2},
-                               {combo_term::Case{"LIVE"}, 1.6}},
-                              true, ComboPurpose::Strength, false});
-    p.combos.push_back(PCombo{"ENVELOPE", ComboType::Envelope,
-                              {{combo_term::Combo{"1.2D+1.6L"}, 1.0}}, true,
-                              ComboPurpose::Strength, true});
+    p.combos.push_back(
+        PCombo{"1.2D+1.6L",
+               ComboType::Linear,
+               {{combo_term::Case{"DEAD"}, 1.2}, {combo_term::Case{"SDL"}, 1.2}, {combo_term::Case{"LIVE"}, 1.6}},
+               true,
+               ComboPurpose::Strength,
+               false});
+    p.combos.push_back(PCombo{
+        "ENVELOPE", ComboType::Envelope, {{combo_term::Combo{"1.2D+1.6L"}, 1.0}}, true, ComboPurpose::Strength, true});
     p.groups.push_back(Group{"Lantai 1", true, {0, 1, 2}, {12, 13}, {0}});
     p.hidden.frames = {3};
     p.grid_names = {{{"A", "B", "C"}, {"1", "2"}, {}}};
@@ -88,11 +90,10 @@ Project every_variant_model() {
     const MaterialKind kinds[] = {MaterialKind::Concrete, MaterialKind::Steel, MaterialKind::Other,
                                   MaterialKind::Timber};
     for (auto k : kinds) p.materials.push_back(Material{"M", k, 1e16, 1e-6, 0.00001, 1.5e-7, -0.0, true});
-    const Shape shapes[] = {shape::Rect{300, 500},          shape::Circle{400},
-                            shape::IShape{300, 150, 6.5, 9}, shape::Pipe{114.3, 6},
-                            shape::Box{200, 100, 5},         shape::Channel{150, 75, 6.5, 10},
-                            shape::Angle{60, 60, 6},         shape::Tee{200, 100, 8, 12},
-                            shape::General{12.5, 1000, 200, 5, 250, 125}};
+    const Shape shapes[] = {
+        shape::Rect{300, 500},   shape::Circle{400},          shape::IShape{300, 150, 6.5, 9},
+        shape::Pipe{114.3, 6},   shape::Box{200, 100, 5},     shape::Channel{150, 75, 6.5, 10},
+        shape::Angle{60, 60, 6}, shape::Tee{200, 100, 8, 12}, shape::General{12.5, 1000, 200, 5, 250, 125}};
     const Role roles[] = {Role::Auto, Role::Column, Role::Beam, Role::Bracing};
     for (std::size_t k = 0; k < std::size(shapes); ++k) {
         FrameSection s{"S" + std::to_string(k), k % 4, shapes[k], roles[k % 4], {}};
@@ -100,8 +101,7 @@ Project every_variant_model() {
         s.rebar.beam_bars = {5, 3, 3, 4};
         p.sections.push_back(s);
     }
-    const AreaKind akinds[] = {AreaKind::Slab, AreaKind::Deck, AreaKind::Roof, AreaKind::Panel,
-                               AreaKind::Wall};
+    const AreaKind akinds[] = {AreaKind::Slab, AreaKind::Deck, AreaKind::Roof, AreaKind::Panel, AreaKind::Wall};
     for (auto k : akinds) p.slab_types.push_back(SlabType{"T", 0, 150, k, 10, 200, true, 1e4});
     p.foundations.push_back(Foundation{"F1", true, 1500, 1500, 600, 300, 4, 400, 16, 150, 12, true});
     for (int k = 0; k < 4; ++k) {
@@ -114,17 +114,17 @@ Project every_variant_model() {
     p.frames.push_back(PFrame{0, 1, 8, true, 90, true, true, 0.25, 0.5, 1});
     p.frames.push_back(PFrame{1, 2, 2, false, 0, false, false, 0, 0, 0});
     for (std::size_t k = 0; k < std::size(akinds); ++k) {
-        PArea a{{0, 1, 2, 3}, k, akinds[k], k % 2 ? Distribution::OneWay : Distribution::TwoWay,
-                k % 2 == 0, k == 4, {}};
+        PArea a{{0, 1, 2, 3}, k,      akinds[k], k % 2 ? Distribution::OneWay : Distribution::TwoWay,
+                k % 2 == 0,   k == 4, {}};
         if (k == 4) a.openings = {Opening{1.0, 0.9, 1.2, 1.5}};
         p.areas.push_back(a);
     }
-    const CaseKind ckinds[] = {CaseKind::Dead, CaseKind::SuperDead, CaseKind::Live,
-                               CaseKind::RoofLive, CaseKind::Fluid, CaseKind::Wind,
-                               CaseKind::Quake, CaseKind::Other, CaseKind::Rain};
+    const CaseKind ckinds[] = {CaseKind::Dead,     CaseKind::SuperDead, CaseKind::Live,
+                               CaseKind::RoofLive, CaseKind::Fluid,     CaseKind::Wind,
+                               CaseKind::Quake,    CaseKind::Other,     CaseKind::Rain};
     p.cases.clear();
     for (auto k : ckinds) p.cases.push_back(PCase{"C", k, 0.5, {}, {}, {}, k == CaseKind::Wind});
-    const LoadDir dirs[] = {LoadDir::Local1, LoadDir::Local2,  LoadDir::Local3, LoadDir::GlobalX,
+    const LoadDir dirs[] = {LoadDir::Local1,  LoadDir::Local2,  LoadDir::Local3, LoadDir::GlobalX,
                             LoadDir::GlobalY, LoadDir::GlobalZ, LoadDir::Gravity};
     for (auto d : dirs) {
         p.cases[0].frame_loads.push_back({0, DistributedLoad{d, 0.5, 2.0, -1.5, 2.5e20}});
@@ -132,16 +132,16 @@ Project every_variant_model() {
     }
     p.cases[0].joint_loads.push_back({3, {1, 2, 3, 4, 5, 6}});
     p.cases[0].area_loads.push_back({4, 0.85});
-    const ComboType ctypes[] = {ComboType::Linear, ComboType::Envelope, ComboType::AbsSum,
-                                ComboType::Srss};
-    const ComboPurpose purposes[] = {ComboPurpose::Strength, ComboPurpose::Service,
-                                     ComboPurpose::Overstrength};
+    const ComboType ctypes[] = {ComboType::Linear, ComboType::Envelope, ComboType::AbsSum, ComboType::Srss};
+    const ComboPurpose purposes[] = {ComboPurpose::Strength, ComboPurpose::Service, ComboPurpose::Overstrength};
     for (std::size_t k = 0; k < 4; ++k)
-        p.combos.push_back(PCombo{"K" + std::to_string(k), ctypes[k],
-                                  {{combo_term::Case{"C"}, 1.2},
-                                   {combo_term::Combo{"K0"}, -1.0},
-                                   {combo_term::Spectral{"RSX"}, 0.3}},
-                                  k % 2 == 0, purposes[k % 3], true});
+        p.combos.push_back(
+            PCombo{"K" + std::to_string(k),
+                   ctypes[k],
+                   {{combo_term::Case{"C"}, 1.2}, {combo_term::Combo{"K0"}, -1.0}, {combo_term::Spectral{"RSX"}, 0.3}},
+                   k % 2 == 0,
+                   purposes[k % 3],
+                   true});
     p.seismic.input.site = SiteClass::SE;
     p.seismic.input.risk = RiskCategory::IV;
     p.seismic.soil = SoilData{"BH-1", {{1.5, 4}, {3.0, 15}}};
@@ -184,9 +184,12 @@ std::string strip_layout(std::string_view s) {
     for (char c : s) {
         if (in_string) {
             out += c;
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
         } else if (c != ' ' && c != '\n') {
             out += c;
             if (c == '"') in_string = true;
@@ -250,16 +253,25 @@ TEST(ProjectIo, MemberFormsOfTheFile) {
     const char* expected[] = {
         "\"name\": \"Quote \\\" back \\\\ tab \\t line\\nesc \\u001b times \xC3\x97 e \xC3\xA9\"",
         "\"notes\": \"\\b\\f\\r/\x7f \xE2\x80\x94 \xCE\xB1\"",
-        "\"e\": 1e+16,", "\"nu\": 1e-6,", "\"unit_weight\": 0.00001,", "\"strength\": 1.5e-7,",
-        "\"fu\": -0.0,", "\"x\": 0.30000000000000004,", "\"wb\": 2.5e+20\n",
+        "\"e\": 1e+16,",
+        "\"nu\": 1e-6,",
+        "\"unit_weight\": 0.00001,",
+        "\"strength\": 1.5e-7,",
+        "\"fu\": -0.0,",
+        "\"x\": 0.30000000000000004,",
+        "\"wb\": 2.5e+20\n",
         "\"shape\": {\n        \"General\": {\n          \"a_cm2\": 12.5,",
-        "\"foundation\": 0\n", "\"foundation\": null\n",
+        "\"foundation\": 0\n",
+        "\"foundation\": null\n",
         "\"spring\": [\n        1000000000000000.0,\n        9999999999999998.0,",
         "[\n          {\n            \"Spectral\": \"RSX\"\n          },\n          0.3\n        ]",
         "\"frame_loads\": [\n        [\n          0,\n          {\n            \"Distributed\": {\n"
         "              \"dir\": \"Local1\",",
         "\"joints\": [\n        0,\n        2,\n        3\n      ],",  // the group's set, ascending
-        "\"units\": \"MKS\",", "\"site\": \"SE\",", "\"risk\": \"IV\",", "\"exposure\": \"D\",",
+        "\"units\": \"MKS\",",
+        "\"site\": \"SE\",",
+        "\"risk\": \"IV\",",
+        "\"exposure\": \"D\",",
         "\"auto\": true,",
     };
     for (const char* e : expected) {
@@ -282,13 +294,14 @@ TEST(ProjectIo, NonFiniteNumbersAreRefusedWithTheirPlace) {
         {"coordinate", [&](Project& p) { p.joints[4].pos.y = nan; }, "joints[4].pos.y"},
         {"spring", [&](Project& p) { p.joints[0].spring[5] = inf; }, "joints[0].spring[5]"},
         {"case factor", [&](Project& p) { p.cases[0].self_weight = -inf; }, "cases[0].self_weight"},
-        {"term factor", [&](Project& p) { p.combos[0].terms[2].factor = nan; },
-         "combos[0].terms[2][1]"},
-        {"load in a pair", [&](Project& p) { p.cases[2].area_loads[1].value = nan; },
-         "cases[2].area_loads[1][1]"},
+        {"term factor", [&](Project& p) { p.combos[0].terms[2].factor = nan; }, "combos[0].terms[2][1]"},
+        {"load in a pair", [&](Project& p) { p.cases[2].area_loads[1].value = nan; }, "cases[2].area_loads[1][1]"},
         {"numeric list", [&](Project& p) { p.level_defs[2] = inf; }, "level_defs[2]"},
         {"setting", [&](Project& p) { p.design.crack_beam = nan; }, "design.crack_beam"},
-        {"shape", [&](Project& p) { p.sections[1].shape = shape::Rect{300.0, nan}; },
+        {"shape",
+         [&](Project& p) {
+             p.sections[1].shape = shape::Rect{300.0, nan};
+         },
          "sections[1].shape.Rect.h"},
     };
     for (const auto& c : cases) {
@@ -310,11 +323,11 @@ TEST(ProjectIo, NonFiniteNumbersAreRefusedWithTheirPlace) {
 
 TEST(ProjectIo, ValueTreeSortsKeysAndKeepsNumberKinds) {
     const Json t = tree(sample_model());
-    const char* top[] = {"areas", "aux_grids", "cases", "combo_settings", "combos", "design",
-                         "foundations", "frames", "grid_defs", "grid_names", "groups", "hidden",
-                         "info", "joints", "level_defs", "materials", "modal", "name_at", "roof",
-                         "sdl_breakdown", "sections", "seismic", "slab_types", "timber", "units",
-                         "version", "wall_notes", "wind"};
+    const char* top[] = {
+        "areas",      "aux_grids",  "cases",      "combo_settings", "combos",  "design",        "foundations",
+        "frames",     "grid_defs",  "grid_names", "groups",         "hidden",  "info",          "joints",
+        "level_defs", "materials",  "modal",      "name_at",        "roof",    "sdl_breakdown", "sections",
+        "seismic",    "slab_types", "timber",     "units",          "version", "wall_notes",    "wind"};
     const auto& m = t.object().members;
     ASSERT_EQ(m.size(), std::size(top));
     for (std::size_t k = 0; k < m.size(); ++k) EXPECT_EQ(m[k].key, top[k]);
@@ -378,12 +391,8 @@ TEST(ProjectIo, LoaderMessages) {
     const std::string bad = "Bukan berkas proyek Tavik yang sah";
     const std::string unreadable = "Isi berkas tidak dapat dibaca: ";
     const std::string valid = compact(new_project());
-    auto set = [](const char* key, Json v) {
-        return new_project_with([&](JsonObject& o) { o.insert(key, v); });
-    };
-    auto drop = [](const char* key) {
-        return new_project_with([&](JsonObject& o) { o.erase(key); });
-    };
+    auto set = [](const char* key, Json v) { return new_project_with([&](JsonObject& o) { o.insert(key, v); }); };
+    auto drop = [](const char* key) { return new_project_with([&](JsonObject& o) { o.erase(key); }); };
     auto in = [](const char* rec, const char* key, Json v) {
         return new_project_with([&](JsonObject& o) { o.find(rec)->object().insert(key, v); });
     };
@@ -409,8 +418,7 @@ TEST(ProjectIo, LoaderMessages) {
         {"number root", "3", bad + "."},
         {"null root", "null", bad + "."},
         {"empty object", "{}", unreadable + "missing field `info`"},
-        {"128 nested arrays", std::string(128, '['),
-         bad + ": recursion limit exceeded at line 1 column 128"},
+        {"128 nested arrays", std::string(128, '['), bad + ": recursion limit exceeded at line 1 column 128"},
         {"version 4", set("version", Json(std::uint64_t(4))),
          "Berkas dibuat oleh Tavik yang lebih baru (format v4); program ini mendukung sampai v3. "
          "Perbarui Tavik."},
@@ -424,36 +432,32 @@ TEST(ProjectIo, LoaderMessages) {
          "Berkas dibuat oleh Tavik yang lebih baru (format v1e+300); program ini mendukung sampai v3. "
          "Perbarui Tavik."},
         {"no design", drop("design"), unreadable + "missing field `design`"},
-        {"no info and no design",
-         new_project_with([](JsonObject& o) { o.erase("info"); o.erase("design"); }),
+        {"no info and no design", new_project_with([](JsonObject& o) {
+             o.erase("info");
+             o.erase("design");
+         }),
          unreadable + "missing field `info`"},
-        {"joints not a list", set("joints", Json("x")),
-         unreadable + "invalid type: string \"x\", expected a sequence"},
+        {"joints not a list", set("joints", Json("x")), unreadable + "invalid type: string \"x\", expected a sequence"},
         {"frame not a record", set("frames", Json(JsonArray{Json(std::uint64_t(5))})),
          unreadable + "invalid type: integer `5`, expected struct PFrame"},
         {"modes as float", in("modal", "modes", Json(12.0)),
          unreadable + "invalid type: floating point `12.0`, expected usize"},
-        {"crack_beam null", in("design", "crack_beam", Json()),
-         unreadable + "invalid type: null, expected f64"},
+        {"crack_beam null", in("design", "crack_beam", Json()), unreadable + "invalid type: null, expected f64"},
         {"ductility 256", in("design", "ductility", Json(std::uint64_t(256))),
          unreadable + "invalid value: integer `256`, expected u8"},
-        {"hidden null", set("hidden", Json()),
-         unreadable + "invalid type: null, expected struct Group"},
-        {"units lower case", set("units", Json("si")),
-         unreadable + "unknown variant `si`, expected `SI` or `MKS`"},
+        {"hidden null", set("hidden", Json()), unreadable + "invalid type: null, expected struct Group"},
+        {"units lower case", set("units", Json("si")), unreadable + "unknown variant `si`, expected `SI` or `MKS`"},
         {"site unknown", new_project_with([](JsonObject& o) {
              o.find("seismic")->object().find("input")->object().insert("site", Json("SF"));
          }),
          unreadable + "unknown variant `SF`, expected one of `SA`, `SB`, `SC`, `SD`, `SE`"},
-        {"shape as a bare name", new_project_with([](JsonObject& o) {
-             o.find("sections")->array()[0].object().insert("shape", Json("Rect"));
-         }),
+        {"shape as a bare name",
+         new_project_with([](JsonObject& o) { o.find("sections")->array()[0].object().insert("shape", Json("Rect")); }),
          unreadable + "invalid type: unit variant, expected struct variant"},
         {"grid names of two lists", set("grid_names", Json(JsonArray{Json(JsonArray{}), Json(JsonArray{})})),
          unreadable + "invalid length 2, expected a tuple of size 3"},
-        {"material kind null", new_project_with([](JsonObject& o) {
-             o.find("materials")->array()[0].object().insert("kind", Json());
-         }),
+        {"material kind null",
+         new_project_with([](JsonObject& o) { o.find("materials")->array()[0].object().insert("kind", Json()); }),
          unreadable + "invalid type: null, expected string or map"},
     };
     for (const auto& c : cases) {
@@ -495,9 +499,9 @@ TEST(ProjectIo, VersionRuleReadsOlderAndUnmarkedFilesAsFormat3) {
 
 TEST(ProjectIo, RootWithOnlyTheRequiredKeysTakesTheDefaults) {
     Json t = tree(sample_model());
-    const char* optional[] = {"grid_names", "name_at", "units", "groups", "hidden",
-                              "combo_settings", "sdl_breakdown", "level_defs", "grid_defs",
-                              "roof", "timber", "wall_notes", "aux_grids"};
+    const char* optional[] = {"grid_names",     "name_at",       "units",      "groups",    "hidden",
+                              "combo_settings", "sdl_breakdown", "level_defs", "grid_defs", "roof",
+                              "timber",         "wall_notes",    "aux_grids"};
     for (const char* k : optional) t.object().erase(k);
     ASSERT_EQ(t.object().size(), 15u);
     auto r = load_project(write_json_compact(t));
@@ -510,8 +514,8 @@ TEST(ProjectIo, RootWithOnlyTheRequiredKeysTakesTheDefaults) {
     EXPECT_EQ(p.hidden.name, "");
     EXPECT_FALSE(p.hidden.design);
     EXPECT_TRUE(p.hidden.joints.empty() && p.hidden.frames.empty() && p.hidden.areas.empty());
-    EXPECT_TRUE(p.combo_settings.orthogonal_30 && p.combo_settings.orthogonal_auto &&
-                p.combo_settings.service && p.combo_settings.overstrength);
+    EXPECT_TRUE(p.combo_settings.orthogonal_30 && p.combo_settings.orthogonal_auto && p.combo_settings.service &&
+                p.combo_settings.overstrength);
     EXPECT_TRUE(p.sdl_breakdown.empty());
     EXPECT_TRUE(p.level_defs.empty());
     EXPECT_TRUE(p.grid_defs[0].empty() && p.grid_defs[1].empty());
@@ -546,127 +550,247 @@ TEST(ProjectIo, RecordReadingRules) {
         {"vec3 not a record", read_outcome<Vec3>, "\"p\"", "invalid type: string \"p\", expected struct Vec3"},
         {"vec3 null", read_outcome<Vec3>, "null", "invalid type: null, expected struct Vec3"},
         // joints
-        {"joint pos and restraint only", read_outcome<PJoint>, R"({"pos": [0,0,0], "restraint": [true,true,true,false,false,false]})", "ok"},
+        {"joint pos and restraint only", read_outcome<PJoint>,
+         R"({"pos": [0,0,0], "restraint": [true,true,true,false,false,false]})", "ok"},
         {"joint as two values", read_outcome<PJoint>, "[[0,0,0], [true,true,true,false,false,false]]", "ok"},
-        {"joint foundation null", read_outcome<PJoint>, R"({"pos": [0,0,0], "restraint": [true,true,true,false,false,false], "foundation": null})", "ok"},
-        {"restraint of five", read_outcome<PJoint>, R"({"pos": [0,0,0], "restraint": [true,true,true,false,false]})", "invalid length 5, expected an array of length 6"},
-        {"restraint of seven", read_outcome<PJoint>, R"({"pos": [0,0,0], "restraint": [true,true,true,false,false,false,7]})", "invalid length 7, expected fewer elements in array"},
-        {"restraint of numbers", read_outcome<PJoint>, R"({"pos": [0,0,0], "restraint": [1,1,1,0,0,0]})", "invalid type: integer `1`, expected a boolean"},
-        {"restraint not an array", read_outcome<PJoint>, R"({"pos": [0,0,0], "restraint": true})", "invalid type: boolean `true`, expected an array of length 6"},
-        {"joint one value", read_outcome<PJoint>, "[[0,0,0]]", "invalid length 1, expected struct PJoint with 4 elements"},
-        {"pos not a record", read_outcome<PJoint>, R"({"pos": 1, "restraint": []})", "invalid type: integer `1`, expected struct Vec3"},
-        {"foundation negative", read_outcome<PJoint>, R"({"pos": [0,0,0], "restraint": [true,true,true,false,false,false], "foundation": -1})", "invalid value: integer `-1`, expected usize"},
+        {"joint foundation null", read_outcome<PJoint>,
+         R"({"pos": [0,0,0], "restraint": [true,true,true,false,false,false], "foundation": null})", "ok"},
+        {"restraint of five", read_outcome<PJoint>, R"({"pos": [0,0,0], "restraint": [true,true,true,false,false]})",
+         "invalid length 5, expected an array of length 6"},
+        {"restraint of seven", read_outcome<PJoint>,
+         R"({"pos": [0,0,0], "restraint": [true,true,true,false,false,false,7]})",
+         "invalid length 7, expected fewer elements in array"},
+        {"restraint of numbers", read_outcome<PJoint>, R"({"pos": [0,0,0], "restraint": [1,1,1,0,0,0]})",
+         "invalid type: integer `1`, expected a boolean"},
+        {"restraint not an array", read_outcome<PJoint>, R"({"pos": [0,0,0], "restraint": true})",
+         "invalid type: boolean `true`, expected an array of length 6"},
+        {"joint one value", read_outcome<PJoint>, "[[0,0,0]]",
+         "invalid length 1, expected struct PJoint with 4 elements"},
+        {"pos not a record", read_outcome<PJoint>, R"({"pos": 1, "restraint": []})",
+         "invalid type: integer `1`, expected struct Vec3"},
+        {"foundation negative", read_outcome<PJoint>,
+         R"({"pos": [0,0,0], "restraint": [true,true,true,false,false,false], "foundation": -1})",
+         "invalid value: integer `-1`, expected usize"},
         // frames
         {"frame four values", read_outcome<PFrame>, "[0, 1, 2, false]", "ok"},
-        {"frame three values", read_outcome<PFrame>, "[0, 1, 2]", "invalid length 3, expected struct PFrame with 10 elements"},
+        {"frame three values", read_outcome<PFrame>, "[0, 1, 2]",
+         "invalid length 3, expected struct PFrame with 10 elements"},
         {"frame to itself", read_outcome<PFrame>, R"({"i": 3, "j": 3, "section": 99, "truss": false})", "ok"},
-        {"cardinal 256", read_outcome<PFrame>, R"({"i": 0, "j": 1, "section": 0, "truss": false, "cardinal": 256})", "invalid value: integer `256`, expected u8"},
-        {"cardinal null", read_outcome<PFrame>, R"({"i": 0, "j": 1, "section": 0, "truss": false, "cardinal": null})", "invalid type: null, expected u8"},
-        {"index as float", read_outcome<PFrame>, R"({"i": 2.0, "j": 1, "section": 0, "truss": false})", "invalid type: floating point `2.0`, expected usize"},
-        {"truss as number", read_outcome<PFrame>, R"({"i": 0, "j": 1, "section": 0, "truss": 0})", "invalid type: integer `0`, expected a boolean"},
+        {"cardinal 256", read_outcome<PFrame>, R"({"i": 0, "j": 1, "section": 0, "truss": false, "cardinal": 256})",
+         "invalid value: integer `256`, expected u8"},
+        {"cardinal null", read_outcome<PFrame>, R"({"i": 0, "j": 1, "section": 0, "truss": false, "cardinal": null})",
+         "invalid type: null, expected u8"},
+        {"index as float", read_outcome<PFrame>, R"({"i": 2.0, "j": 1, "section": 0, "truss": false})",
+         "invalid type: floating point `2.0`, expected usize"},
+        {"truss as number", read_outcome<PFrame>, R"({"i": 0, "j": 1, "section": 0, "truss": 0})",
+         "invalid type: integer `0`, expected a boolean"},
         // areas and openings
-        {"area kind lower case", read_outcome<PArea>, R"({"joints": [0,1,2], "slab": 0, "kind": "slab", "dist": "TwoWay", "diaphragm": true})", "unknown variant `slab`, expected one of `Slab`, `Deck`, `Roof`, `Panel`, `Wall`"},
-        {"area kind as unit object", read_outcome<PArea>, R"({"joints": [0,1,2], "slab": 0, "kind": {"Wall": null}, "dist": "TwoWay", "diaphragm": true})", "ok"},
-        {"area dist unknown", read_outcome<PArea>, R"({"joints": [0,1,2], "slab": 0, "kind": "Slab", "dist": "ThreeWay", "diaphragm": true})", "unknown variant `ThreeWay`, expected `TwoWay` or `OneWay`"},
+        {"area kind lower case", read_outcome<PArea>,
+         R"({"joints": [0,1,2], "slab": 0, "kind": "slab", "dist": "TwoWay", "diaphragm": true})",
+         "unknown variant `slab`, expected one of `Slab`, `Deck`, `Roof`, `Panel`, `Wall`"},
+        {"area kind as unit object", read_outcome<PArea>,
+         R"({"joints": [0,1,2], "slab": 0, "kind": {"Wall": null}, "dist": "TwoWay", "diaphragm": true})", "ok"},
+        {"area dist unknown", read_outcome<PArea>,
+         R"({"joints": [0,1,2], "slab": 0, "kind": "Slab", "dist": "ThreeWay", "diaphragm": true})",
+         "unknown variant `ThreeWay`, expected `TwoWay` or `OneWay`"},
         {"area five values", read_outcome<PArea>, R"([[0,1,2], 0, "Slab", "OneWay", false])", "ok"},
-        {"opening without h", read_outcome<PArea>, R"({"joints": [0,1,2], "slab": 0, "kind": "Wall", "dist": "TwoWay", "diaphragm": false, "openings": [{"x": 1, "sill": 0, "w": 1}]})", "missing field `h`"},
-        {"openings not a list", read_outcome<PArea>, R"({"joints": [0,1,2], "slab": 0, "kind": "Wall", "dist": "TwoWay", "diaphragm": false, "openings": {}})", "invalid type: map, expected a sequence"},
+        {"opening without h", read_outcome<PArea>,
+         R"({"joints": [0,1,2], "slab": 0, "kind": "Wall", "dist": "TwoWay", "diaphragm": false, "openings": [{"x": 1, "sill": 0, "w": 1}]})",
+         "missing field `h`"},
+        {"openings not a list", read_outcome<PArea>,
+         R"({"joints": [0,1,2], "slab": 0, "kind": "Wall", "dist": "TwoWay", "diaphragm": false, "openings": {}})",
+         "invalid type: map, expected a sequence"},
         // groups
-        {"group array with design second", read_outcome<Group>, R"(["G", [1], [], []])", "invalid type: sequence, expected a boolean"},
+        {"group array with design second", read_outcome<Group>, R"(["G", [1], [], []])",
+         "invalid type: sequence, expected a boolean"},
         {"group array of five", read_outcome<Group>, R"(["G", true, [1], [], []])", "ok"},
-        {"group array of one", read_outcome<Group>, R"(["G"])", "invalid length 2, expected struct Group with 5 elements"},
-        {"group set not a list", read_outcome<Group>, R"({"name": "G", "joints": 1, "frames": [], "areas": []})", "invalid type: integer `1`, expected a sequence"},
-        {"aux grid missing first key", read_outcome<AuxGrid>, R"({"radial": false, "ox": 0, "oy": 0, "angle_deg": 0, "a": [], "b": []})", "missing field `name`"},
-        {"aux grid missing b", read_outcome<AuxGrid>, R"({"name": "A", "radial": false, "ox": 0, "oy": 0, "angle_deg": 0, "a": []})", "missing field `b`"},
+        {"group array of one", read_outcome<Group>, R"(["G"])",
+         "invalid length 2, expected struct Group with 5 elements"},
+        {"group set not a list", read_outcome<Group>, R"({"name": "G", "joints": 1, "frames": [], "areas": []})",
+         "invalid type: integer `1`, expected a sequence"},
+        {"aux grid missing first key", read_outcome<AuxGrid>,
+         R"({"radial": false, "ox": 0, "oy": 0, "angle_deg": 0, "a": [], "b": []})", "missing field `name`"},
+        {"aux grid missing b", read_outcome<AuxGrid>,
+         R"({"name": "A", "radial": false, "ox": 0, "oy": 0, "angle_deg": 0, "a": []})", "missing field `b`"},
         // materials and sections
         {"material minimal", read_outcome<Material>, R"({"name": "C", "e": 25, "nu": 0.2, "unit_weight": 24})", "ok"},
         {"material array", read_outcome<Material>, R"(["S", "Steel", 200000000, 0.3, 77])", "ok"},
-        {"material array without kind", read_outcome<Material>, R"(["S", 200000000, 0.3, 77, 250000])", "invalid type: integer `200000000`, expected string or map"},
-        {"material array of name", read_outcome<Material>, R"(["S"])", "invalid length 2, expected struct Material with 8 elements"},
-        {"material kind lower case", read_outcome<Material>, R"({"name": "C", "kind": "timber", "e": 1, "nu": 0.2, "unit_weight": 5})", "unknown variant `timber`, expected one of `Concrete`, `Steel`, `Other`, `Timber`"},
-        {"material kind as object", read_outcome<Material>, R"({"name": "C", "kind": {"Steel": null}, "e": 1, "nu": 0.2, "unit_weight": 5})", "ok"},
-        {"material kind with content", read_outcome<Material>, R"({"name": "C", "kind": {"Steel": 1}, "e": 1, "nu": 0.2, "unit_weight": 5})", "invalid type: integer `1`, expected unit"},
-        {"material kind empty object", read_outcome<Material>, R"({"name": "C", "kind": {}, "e": 1, "nu": 0.2, "unit_weight": 5})", "invalid value: map, expected map with a single key"},
-        {"material kind number", read_outcome<Material>, R"({"name": "C", "kind": 0, "e": 1, "nu": 0.2, "unit_weight": 5})", "invalid type: integer `0`, expected string or map"},
-        {"section without rebar", read_outcome<FrameSection>, R"({"name": "B", "material": 7, "shape": {"Rect": {"b": 300, "h": 500}}, "role": "Beam"})", "ok"},
+        {"material array without kind", read_outcome<Material>, R"(["S", 200000000, 0.3, 77, 250000])",
+         "invalid type: integer `200000000`, expected string or map"},
+        {"material array of name", read_outcome<Material>, R"(["S"])",
+         "invalid length 2, expected struct Material with 8 elements"},
+        {"material kind lower case", read_outcome<Material>,
+         R"({"name": "C", "kind": "timber", "e": 1, "nu": 0.2, "unit_weight": 5})",
+         "unknown variant `timber`, expected one of `Concrete`, `Steel`, `Other`, `Timber`"},
+        {"material kind as object", read_outcome<Material>,
+         R"({"name": "C", "kind": {"Steel": null}, "e": 1, "nu": 0.2, "unit_weight": 5})", "ok"},
+        {"material kind with content", read_outcome<Material>,
+         R"({"name": "C", "kind": {"Steel": 1}, "e": 1, "nu": 0.2, "unit_weight": 5})",
+         "invalid type: integer `1`, expected unit"},
+        {"material kind empty object", read_outcome<Material>,
+         R"({"name": "C", "kind": {}, "e": 1, "nu": 0.2, "unit_weight": 5})",
+         "invalid value: map, expected map with a single key"},
+        {"material kind number", read_outcome<Material>,
+         R"({"name": "C", "kind": 0, "e": 1, "nu": 0.2, "unit_weight": 5})",
+         "invalid type: integer `0`, expected string or map"},
+        {"section without rebar", read_outcome<FrameSection>,
+         R"({"name": "B", "material": 7, "shape": {"Rect": {"b": 300, "h": 500}}, "role": "Beam"})", "ok"},
         {"section four values", read_outcome<FrameSection>, R"(["B", 0, {"Circle": {"d": 400}}, "Auto"])", "ok"},
-        {"section rebar null", read_outcome<FrameSection>, R"({"name": "B", "material": 0, "shape": {"Rect": {"b": 300, "h": 500}}, "role": "Beam", "rebar": null})", "invalid type: null, expected struct Rebar"},
-        {"section without role", read_outcome<FrameSection>, R"({"name": "B", "material": 0, "shape": {"Rect": {"b": 300, "h": 500}}})", "missing field `role`"},
-        {"section material -1", read_outcome<FrameSection>, R"({"name": "B", "material": -1, "shape": {"Rect": {"b": 300, "h": 500}}, "role": "Beam"})", "invalid value: integer `-1`, expected usize"},
-        {"section material 1.0", read_outcome<FrameSection>, R"({"name": "B", "material": 1.0, "shape": {"Rect": {"b": 300, "h": 500}}, "role": "Beam"})", "invalid type: floating point `1.0`, expected usize"},
-        {"rebar without col_bars", read_outcome<Rebar>, R"({"mode": "Design", "cover": 40, "d_main": 19, "d_stirrup": 10, "s_stirrup": 150, "beam_bars": [4,2,2,3]})", "missing field `col_bars`"},
-        {"beam bars three", read_outcome<Rebar>, R"(["Design", 40, 19, 10, 150, [4,2,2], 12])", "invalid length 3, expected an array of length 4"},
-        {"beam bars five", read_outcome<Rebar>, R"(["Design", 40, 19, 10, 150, [4,2,2,3,1], 12])", "invalid length 5, expected fewer elements in array"},
-        {"beam bars negative", read_outcome<Rebar>, R"(["Design", 40, 19, 10, 150, [4,2,2,-1], 12])", "invalid value: integer `-1`, expected u32"},
-        {"beam bars fraction", read_outcome<Rebar>, R"(["Design", 40, 19, 10, 150, [4,2,2,2.5], 12])", "invalid type: floating point `2.5`, expected u32"},
-        {"rebar mode unknown", read_outcome<Rebar>, R"(["Auto", 40, 19, 10, 150, [4,2,2,3], 12])", "unknown variant `Auto`, expected `Design` or `Check`"},
+        {"section rebar null", read_outcome<FrameSection>,
+         R"({"name": "B", "material": 0, "shape": {"Rect": {"b": 300, "h": 500}}, "role": "Beam", "rebar": null})",
+         "invalid type: null, expected struct Rebar"},
+        {"section without role", read_outcome<FrameSection>,
+         R"({"name": "B", "material": 0, "shape": {"Rect": {"b": 300, "h": 500}}})", "missing field `role`"},
+        {"section material -1", read_outcome<FrameSection>,
+         R"({"name": "B", "material": -1, "shape": {"Rect": {"b": 300, "h": 500}}, "role": "Beam"})",
+         "invalid value: integer `-1`, expected usize"},
+        {"section material 1.0", read_outcome<FrameSection>,
+         R"({"name": "B", "material": 1.0, "shape": {"Rect": {"b": 300, "h": 500}}, "role": "Beam"})",
+         "invalid type: floating point `1.0`, expected usize"},
+        {"rebar without col_bars", read_outcome<Rebar>,
+         R"({"mode": "Design", "cover": 40, "d_main": 19, "d_stirrup": 10, "s_stirrup": 150, "beam_bars": [4,2,2,3]})",
+         "missing field `col_bars`"},
+        {"beam bars three", read_outcome<Rebar>, R"(["Design", 40, 19, 10, 150, [4,2,2], 12])",
+         "invalid length 3, expected an array of length 4"},
+        {"beam bars five", read_outcome<Rebar>, R"(["Design", 40, 19, 10, 150, [4,2,2,3,1], 12])",
+         "invalid length 5, expected fewer elements in array"},
+        {"beam bars negative", read_outcome<Rebar>, R"(["Design", 40, 19, 10, 150, [4,2,2,-1], 12])",
+         "invalid value: integer `-1`, expected u32"},
+        {"beam bars fraction", read_outcome<Rebar>, R"(["Design", 40, 19, 10, 150, [4,2,2,2.5], 12])",
+         "invalid type: floating point `2.5`, expected u32"},
+        {"rebar mode unknown", read_outcome<Rebar>, R"(["Auto", 40, 19, 10, 150, [4,2,2,3], 12])",
+         "unknown variant `Auto`, expected `Design` or `Check`"},
         {"shape extra member", read_outcome<Shape>, R"({"Rect": {"h": 500, "d": 1, "b": 300}})", "ok"},
         {"shape bare name", read_outcome<Shape>, R"("Rect")", "invalid type: unit variant, expected struct variant"},
-        {"shape body array", read_outcome<Shape>, R"({"Rect": [300, 500]})", "invalid type: sequence, expected struct variant"},
+        {"shape body array", read_outcome<Shape>, R"({"Rect": [300, 500]})",
+         "invalid type: sequence, expected struct variant"},
         {"shape body null", read_outcome<Shape>, R"({"Rect": null})", "invalid type: null, expected struct variant"},
         {"shape missing h", read_outcome<Shape>, R"({"Rect": {"b": 300}})", "missing field `h`"},
-        {"shape two members", read_outcome<Shape>, R"({"Rect": {"b": 1, "h": 1}, "Circle": {"d": 1}})", "invalid value: map, expected map with a single key"},
-        {"shape unknown", read_outcome<Shape>, R"({"Square": {"b": 1}})", "unknown variant `Square`, expected one of `Rect`, `Circle`, `IShape`, `Pipe`, `Box`, `Channel`, `Angle`, `Tee`, `General`"},
-        {"general without j", read_outcome<Shape>, R"({"General": {"a_cm2": 1, "i33_cm4": 1, "i22_cm4": 1, "h": 1, "b": 1}})", "missing field `j_cm4`"},
-        {"slab type minimal", read_outcome<SlabType>, R"({"name": "P", "material": 0, "thickness_mm": 120, "kind": "Slab"})", "ok"},
-        {"foundation without rebar_s", read_outcome<Foundation>, R"({"name": "F", "pile": false, "b_mm": 1, "l_mm": 1, "h_mm": 1, "qa": 1, "n_piles": 0, "pile_d_mm": 1, "rebar_d": 1})", "missing field `rebar_s`"},
-        {"foundation n_piles float", read_outcome<Foundation>, R"({"name": "F", "pile": false, "b_mm": 1, "l_mm": 1, "h_mm": 1, "qa": 1, "n_piles": 4.0, "pile_d_mm": 1, "rebar_d": 1, "rebar_s": 1})", "invalid type: floating point `4.0`, expected u32"},
+        {"shape two members", read_outcome<Shape>, R"({"Rect": {"b": 1, "h": 1}, "Circle": {"d": 1}})",
+         "invalid value: map, expected map with a single key"},
+        {"shape unknown", read_outcome<Shape>, R"({"Square": {"b": 1}})",
+         "unknown variant `Square`, expected one of `Rect`, `Circle`, `IShape`, `Pipe`, `Box`, `Channel`, `Angle`, "
+         "`Tee`, `General`"},
+        {"general without j", read_outcome<Shape>,
+         R"({"General": {"a_cm2": 1, "i33_cm4": 1, "i22_cm4": 1, "h": 1, "b": 1}})", "missing field `j_cm4`"},
+        {"slab type minimal", read_outcome<SlabType>,
+         R"({"name": "P", "material": 0, "thickness_mm": 120, "kind": "Slab"})", "ok"},
+        {"foundation without rebar_s", read_outcome<Foundation>,
+         R"({"name": "F", "pile": false, "b_mm": 1, "l_mm": 1, "h_mm": 1, "qa": 1, "n_piles": 0, "pile_d_mm": 1, "rebar_d": 1})",
+         "missing field `rebar_s`"},
+        {"foundation n_piles float", read_outcome<Foundation>,
+         R"({"name": "F", "pile": false, "b_mm": 1, "l_mm": 1, "h_mm": 1, "qa": 1, "n_piles": 4.0, "pile_d_mm": 1, "rebar_d": 1, "rebar_s": 1})",
+         "invalid type: floating point `4.0`, expected u32"},
         // cases and combinations
         {"case array of three", read_outcome<PCase>, R"(["DEAD", "Dead", 1])", "ok"},
-        {"case array of two", read_outcome<PCase>, R"(["DEAD", "Dead"])", "invalid length 2, expected struct PCase with 7 elements"},
-        {"case array of eight", read_outcome<PCase>, R"(["DEAD", "Dead", 1, [], [], [], false, 1])", "invalid length 8, expected fewer elements in array"},
-        {"case kind lower case", read_outcome<PCase>, R"(["DEAD", "dead", 1])", "unknown variant `dead`, expected one of `Dead`, `SuperDead`, `Live`, `RoofLive`, `Fluid`, `Wind`, `Quake`, `Other`, `Rain`"},
-        {"joint loads null", read_outcome<PCase>, R"({"name": "D", "kind": "Dead", "self_weight": 1, "joint_loads": null})", "invalid type: null, expected a sequence"},
+        {"case array of two", read_outcome<PCase>, R"(["DEAD", "Dead"])",
+         "invalid length 2, expected struct PCase with 7 elements"},
+        {"case array of eight", read_outcome<PCase>, R"(["DEAD", "Dead", 1, [], [], [], false, 1])",
+         "invalid length 8, expected fewer elements in array"},
+        {"case kind lower case", read_outcome<PCase>, R"(["DEAD", "dead", 1])",
+         "unknown variant `dead`, expected one of `Dead`, `SuperDead`, `Live`, `RoofLive`, `Fluid`, `Wind`, `Quake`, "
+         "`Other`, `Rain`"},
+        {"joint loads null", read_outcome<PCase>,
+         R"({"name": "D", "kind": "Dead", "self_weight": 1, "joint_loads": null})",
+         "invalid type: null, expected a sequence"},
         {"joint load", read_outcome<PCase>, R"(["D", "Dead", 1, [[4, [0, 0, -10, 0, 0, 0]]]])", "ok"},
-        {"joint load of three", read_outcome<PCase>, R"(["D", "Dead", 1, [[4, [0, 0, -10]]]])", "invalid length 3, expected an array of length 6"},
-        {"joint load index float", read_outcome<PCase>, R"(["D", "Dead", 1, [[4.0, [0, 0, -10, 0, 0, 0]]]])", "invalid type: floating point `4.0`, expected usize"},
-        {"joint load index -1", read_outcome<PCase>, R"(["D", "Dead", 1, [[-1, [0, 0, -10, 0, 0, 0]]]])", "invalid value: integer `-1`, expected usize"},
-        {"joint load of one", read_outcome<PCase>, R"(["D", "Dead", 1, [[4]]])", "invalid length 1, expected a tuple of size 2"},
-        {"point load", read_outcome<PCase>, R"(["D", "Dead", 1, [], [[7, {"Point": {"dir": "Gravity", "a": 0.5, "p": 20, "note": 1}}]]])", "ok"},
-        {"point load without p", read_outcome<PCase>, R"(["D", "Dead", 1, [], [[7, {"Point": {"dir": "Gravity", "a": 0.5}}]]])", "missing field `p`"},
-        {"frame load bare name", read_outcome<PCase>, R"(["D", "Dead", 1, [], [[7, "Point"]]])", "invalid type: unit variant, expected struct variant"},
-        {"frame load body array", read_outcome<PCase>, R"(["D", "Dead", 1, [], [[7, {"Point": ["Gravity", 0.5, 20]}]]])", "invalid type: sequence, expected struct variant"},
-        {"frame load two variants", read_outcome<PCase>, R"(["D", "Dead", 1, [], [[7, {"Point": {}, "Distributed": {}}]]])", "invalid value: map, expected map with a single key"},
-        {"frame load unknown", read_outcome<PCase>, R"(["D", "Dead", 1, [], [[7, {"Uniform": {}}]]])", "unknown variant `Uniform`, expected `Distributed` or `Point`"},
-        {"load dir unknown", read_outcome<PCase>, R"(["D", "Dead", 1, [], [[7, {"Point": {"dir": "Down", "a": 0.5, "p": 20}}]]])", "unknown variant `Down`, expected one of `Local1`, `Local2`, `Local3`, `GlobalX`, `GlobalY`, `GlobalZ`, `Gravity`"},
-        {"self weight null", read_outcome<PCase>, R"({"name": "D", "kind": "Dead", "self_weight": null})", "invalid type: null, expected f64"},
+        {"joint load of three", read_outcome<PCase>, R"(["D", "Dead", 1, [[4, [0, 0, -10]]]])",
+         "invalid length 3, expected an array of length 6"},
+        {"joint load index float", read_outcome<PCase>, R"(["D", "Dead", 1, [[4.0, [0, 0, -10, 0, 0, 0]]]])",
+         "invalid type: floating point `4.0`, expected usize"},
+        {"joint load index -1", read_outcome<PCase>, R"(["D", "Dead", 1, [[-1, [0, 0, -10, 0, 0, 0]]]])",
+         "invalid value: integer `-1`, expected usize"},
+        {"joint load of one", read_outcome<PCase>, R"(["D", "Dead", 1, [[4]]])",
+         "invalid length 1, expected a tuple of size 2"},
+        {"point load", read_outcome<PCase>,
+         R"(["D", "Dead", 1, [], [[7, {"Point": {"dir": "Gravity", "a": 0.5, "p": 20, "note": 1}}]]])", "ok"},
+        {"point load without p", read_outcome<PCase>,
+         R"(["D", "Dead", 1, [], [[7, {"Point": {"dir": "Gravity", "a": 0.5}}]]])", "missing field `p`"},
+        {"frame load bare name", read_outcome<PCase>, R"(["D", "Dead", 1, [], [[7, "Point"]]])",
+         "invalid type: unit variant, expected struct variant"},
+        {"frame load body array", read_outcome<PCase>,
+         R"(["D", "Dead", 1, [], [[7, {"Point": ["Gravity", 0.5, 20]}]]])",
+         "invalid type: sequence, expected struct variant"},
+        {"frame load two variants", read_outcome<PCase>,
+         R"(["D", "Dead", 1, [], [[7, {"Point": {}, "Distributed": {}}]]])",
+         "invalid value: map, expected map with a single key"},
+        {"frame load unknown", read_outcome<PCase>, R"(["D", "Dead", 1, [], [[7, {"Uniform": {}}]]])",
+         "unknown variant `Uniform`, expected `Distributed` or `Point`"},
+        {"load dir unknown", read_outcome<PCase>,
+         R"(["D", "Dead", 1, [], [[7, {"Point": {"dir": "Down", "a": 0.5, "p": 20}}]]])",
+         "unknown variant `Down`, expected one of `Local1`, `Local2`, `Local3`, `GlobalX`, `GlobalY`, `GlobalZ`, "
+         "`Gravity`"},
+        {"self weight null", read_outcome<PCase>, R"({"name": "D", "kind": "Dead", "self_weight": null})",
+         "invalid type: null, expected f64"},
         {"combo minimal", read_outcome<PCombo>, R"({"name": "U", "kind": "Linear", "terms": []})", "ok"},
-        {"term factor as text", read_outcome<PCombo>, R"(["U", "Linear", [[{"Case": "DEAD"}, "1.2"]]])", "invalid type: string \"1.2\", expected f64"},
-        {"term bare name", read_outcome<PCombo>, R"(["U", "Linear", [["Case", 1.2]]])", "invalid type: unit variant, expected newtype variant"},
-        {"term unknown source", read_outcome<PCombo>, R"(["U", "Linear", [[{"Load": "DEAD"}, 1.2]]])", "unknown variant `Load`, expected one of `Case`, `Combo`, `Spectral`"},
-        {"term name a number", read_outcome<PCombo>, R"(["U", "Linear", [[{"Case": 3}, 1.2]]])", "invalid type: integer `3`, expected a string"},
-        {"combo type unknown", read_outcome<PCombo>, R"(["U", "Sum", []])", "unknown variant `Sum`, expected one of `Linear`, `Envelope`, `AbsSum`, `Srss`"},
+        {"term factor as text", read_outcome<PCombo>, R"(["U", "Linear", [[{"Case": "DEAD"}, "1.2"]]])",
+         "invalid type: string \"1.2\", expected f64"},
+        {"term bare name", read_outcome<PCombo>, R"(["U", "Linear", [["Case", 1.2]]])",
+         "invalid type: unit variant, expected newtype variant"},
+        {"term unknown source", read_outcome<PCombo>, R"(["U", "Linear", [[{"Load": "DEAD"}, 1.2]]])",
+         "unknown variant `Load`, expected one of `Case`, `Combo`, `Spectral`"},
+        {"term name a number", read_outcome<PCombo>, R"(["U", "Linear", [[{"Case": 3}, 1.2]]])",
+         "invalid type: integer `3`, expected a string"},
+        {"combo type unknown", read_outcome<PCombo>, R"(["U", "Sum", []])",
+         "unknown variant `Sum`, expected one of `Linear`, `Envelope`, `AbsSum`, `Srss`"},
         {"roof empty", read_outcome<RoofDef>, "{}", "missing field `enabled`"},
-        {"roof of fifteen", read_outcome<RoofDef>, "[true, 0, 0, 30, 1, 0.5, 0, 0.1, 0, 0.1, 0.1, 0.1, 0, 0, true]", "invalid length 15, expected struct RoofDef with 16 elements"},
-        {"roof form float", read_outcome<RoofDef>, R"({"form": 1.0})", "invalid type: floating point `1.0`, expected usize"},
+        {"roof of fifteen", read_outcome<RoofDef>, "[true, 0, 0, 30, 1, 0.5, 0, 0.1, 0, 0.1, 0.1, 0.1, 0, 0, true]",
+         "invalid length 15, expected struct RoofDef with 16 elements"},
+        {"roof form float", read_outcome<RoofDef>, R"({"form": 1.0})",
+         "invalid type: floating point `1.0`, expected usize"},
         {"timber of eight", read_outcome<TimberRef>, "[0, 1, 2, 3, 4, 5, 6, 0.8]", "ok"},
-        {"timber of seven", read_outcome<TimberRef>, "[0, 1, 2, 3, 4, 5, 6]", "invalid length 7, expected struct TimberRef with 9 elements"},
+        {"timber of seven", read_outcome<TimberRef>, "[0, 1, 2, 3, 4, 5, 6]",
+         "invalid length 7, expected struct TimberRef with 9 elements"},
         // settings
-        {"design array of three", read_outcome<DesignPrefs>, R"([420, 280, "BjTS 420B"])", "invalid length 4, expected struct DesignPrefs with 30 elements"},
-        {"design array of fifteen", read_outcome<DesignPrefs>, R"([420, 280, "A", "B", 40, 40, 20, 19, 19, 10, 10, true, 2, 0, false])", "ok"},
-        {"design array of 31", read_outcome<DesignPrefs>, R"([420, 280, "A", "B", 40, 40, 20, 19, 19, 10, 10, true, 2, 0, false, false, 0.35, 0.7, 1, false, 1, 1, false, 150, false, 0, 400, 12, false, 0, 1])", "invalid length 31, expected fewer elements in array"},
-        {"ductility float", read_outcome<DesignPrefs>, R"({"ductility": 2.0})", "invalid type: floating point `2.0`, expected u8"},
+        {"design array of three", read_outcome<DesignPrefs>, R"([420, 280, "BjTS 420B"])",
+         "invalid length 4, expected struct DesignPrefs with 30 elements"},
+        {"design array of fifteen", read_outcome<DesignPrefs>,
+         R"([420, 280, "A", "B", 40, 40, 20, 19, 19, 10, 10, true, 2, 0, false])", "ok"},
+        {"design array of 31", read_outcome<DesignPrefs>,
+         R"([420, 280, "A", "B", 40, 40, 20, 19, 19, 10, 10, true, 2, 0, false, false, 0.35, 0.7, 1, false, 1, 1, false, 150, false, 0, 400, 12, false, 0, 1])",
+         "invalid length 31, expected fewer elements in array"},
+        {"ductility float", read_outcome<DesignPrefs>, R"({"ductility": 2.0})",
+         "invalid type: floating point `2.0`, expected u8"},
         {"ductility -1", read_outcome<DesignPrefs>, R"({"ductility": -1})", "invalid value: integer `-1`, expected u8"},
-        {"crack_beam text before missing fy_main", read_outcome<DesignPrefs>, R"({"crack_beam": "x"})", "invalid type: string \"x\", expected f64"},
+        {"crack_beam text before missing fy_main", read_outcome<DesignPrefs>, R"({"crack_beam": "x"})",
+         "invalid type: string \"x\", expected f64"},
         {"capital F passed over", read_outcome<DesignPrefs>, R"({"Fy_main": 420})", "missing field `fy_main`"},
         {"soil without layers", read_outcome<SoilData>, R"({"source": "BH"})", "missing field `layers`"},
-        {"layer of one", read_outcome<SoilData>, R"({"source": "BH", "layers": [[3.0]]})", "invalid length 1, expected a tuple of size 2"},
-        {"layer of three", read_outcome<SoilData>, R"({"source": "BH", "layers": [[3.0, 15, 1]]})", "invalid length 3, expected fewer elements in array"},
-        {"layer as object", read_outcome<SoilData>, R"({"source": "BH", "layers": [{}]})", "invalid type: map, expected a tuple of size 2"},
-        {"site as unit object", read_outcome<SeismicInput>, R"([0.6, 0.3, {"SD": null}, 20, "II", 8, 3, 5.5, 0.0466, 0.9, 1.3])", "ok"},
-        {"site lower case", read_outcome<SeismicInput>, R"([0.6, 0.3, "sd", 20, "II", 8, 3, 5.5, 0.0466, 0.9, 1.3])", "unknown variant `sd`, expected one of `SA`, `SB`, `SC`, `SD`, `SE`"},
-        {"risk V", read_outcome<SeismicInput>, R"([0.6, 0.3, "SD", 20, "V", 8, 3, 5.5, 0.0466, 0.9, 1.3])", "unknown variant `V`, expected one of `I`, `II`, `III`, `IV`"},
+        {"layer of one", read_outcome<SoilData>, R"({"source": "BH", "layers": [[3.0]]})",
+         "invalid length 1, expected a tuple of size 2"},
+        {"layer of three", read_outcome<SoilData>, R"({"source": "BH", "layers": [[3.0, 15, 1]]})",
+         "invalid length 3, expected fewer elements in array"},
+        {"layer as object", read_outcome<SoilData>, R"({"source": "BH", "layers": [{}]})",
+         "invalid type: map, expected a tuple of size 2"},
+        {"site as unit object", read_outcome<SeismicInput>,
+         R"([0.6, 0.3, {"SD": null}, 20, "II", 8, 3, 5.5, 0.0466, 0.9, 1.3])", "ok"},
+        {"site lower case", read_outcome<SeismicInput>, R"([0.6, 0.3, "sd", 20, "II", 8, 3, 5.5, 0.0466, 0.9, 1.3])",
+         "unknown variant `sd`, expected one of `SA`, `SB`, `SC`, `SD`, `SE`"},
+        {"risk V", read_outcome<SeismicInput>, R"([0.6, 0.3, "SD", 20, "V", 8, 3, 5.5, 0.0466, 0.9, 1.3])",
+         "unknown variant `V`, expected one of `I`, `II`, `III`, `IV`"},
         {"wind missing v first", read_outcome<WindSettings>, R"({"kd": 0.85})", "missing field `v`"},
-        {"exposure A", read_outcome<WindSettings>, R"([30, "A", 0.85, 1, 1, 0.85, true, 1.8, true, true, true, true, false])", "unknown variant `A`, expected one of `B`, `C`, `D`"},
-        {"seismic extra member", read_outcome<SeismicSettings>, R"({"input": [0.6, 0.3, "SD", 20, "II", 8, 3, 5.5, 0.0466, 0.9, 1.3], "system": "S", "dir_x": true, "dir_y": true, "psi_live": 0.3, "make_combos": true, "response_spectrum": false, "enabled": true, "note": [1]})", "ok"},
+        {"exposure A", read_outcome<WindSettings>,
+         R"([30, "A", 0.85, 1, 1, 0.85, true, 1.8, true, true, true, true, false])",
+         "unknown variant `A`, expected one of `B`, `C`, `D`"},
+        {"seismic extra member", read_outcome<SeismicSettings>,
+         R"({"input": [0.6, 0.3, "SD", 20, "II", 8, 3, 5.5, 0.0466, 0.9, 1.3], "system": "S", "dir_x": true, "dir_y": true, "psi_live": 0.3, "make_combos": true, "response_spectrum": false, "enabled": true, "note": [1]})",
+         "ok"},
         // project-only records
         {"info of ten", read_outcome<ProjectInfo>, R"(["a", "b", "c", "d", "e", "f", "g", "h", "i", "j"])", "ok"},
-        {"info of nine", read_outcome<ProjectInfo>, R"(["a", "b", "c", "d", "e", "f", "g", "h", "i"])", "invalid length 9, expected struct ProjectInfo with 11 elements"},
-        {"mass case of one", read_outcome<ModalSettings>, R"({"modes": 12, "self_mass": true, "mass_cases": [["DEAD"]]})", "invalid length 1, expected a tuple of size 2"},
-        {"mass case of three", read_outcome<ModalSettings>, R"({"modes": 12, "self_mass": true, "mass_cases": [["DEAD", 1, 2]]})", "invalid length 3, expected fewer elements in array"},
-        {"mass case object", read_outcome<ModalSettings>, R"({"modes": 12, "self_mass": true, "mass_cases": [{}]})", "invalid type: map, expected a tuple of size 2"},
-        {"combo settings one flag", read_outcome<ComboSettings>, "[true]", "invalid length 2, expected struct ComboSettings with 4 elements"},
-        {"combo settings without orthogonal_30", read_outcome<ComboSettings>, R"({"service": true, "overstrength": true})", "missing field `orthogonal_30`"},
+        {"info of nine", read_outcome<ProjectInfo>, R"(["a", "b", "c", "d", "e", "f", "g", "h", "i"])",
+         "invalid length 9, expected struct ProjectInfo with 11 elements"},
+        {"mass case of one", read_outcome<ModalSettings>,
+         R"({"modes": 12, "self_mass": true, "mass_cases": [["DEAD"]]})",
+         "invalid length 1, expected a tuple of size 2"},
+        {"mass case of three", read_outcome<ModalSettings>,
+         R"({"modes": 12, "self_mass": true, "mass_cases": [["DEAD", 1, 2]]})",
+         "invalid length 3, expected fewer elements in array"},
+        {"mass case object", read_outcome<ModalSettings>, R"({"modes": 12, "self_mass": true, "mass_cases": [{}]})",
+         "invalid type: map, expected a tuple of size 2"},
+        {"combo settings one flag", read_outcome<ComboSettings>, "[true]",
+         "invalid length 2, expected struct ComboSettings with 4 elements"},
+        {"combo settings without orthogonal_30", read_outcome<ComboSettings>,
+         R"({"service": true, "overstrength": true})", "missing field `orthogonal_30`"},
         {"units si", read_outcome<Units>, R"("si")", "unknown variant `si`, expected `SI` or `MKS`"},
         {"units unit object", read_outcome<Units>, R"({"SI": null})", "ok"},
         {"units with content", read_outcome<Units>, R"({"SI": 1})", "invalid type: integer `1`, expected unit"},
@@ -792,7 +916,8 @@ TEST(ProjectIo, AbsentKeysTakeTheirDefaults) {
     ASSERT_EQ(modal->mass_cases.size(), 2u);  // a repeated name stays
     EXPECT_EQ(modal->mass_cases[1].factor, 0.5);
 
-    auto cs = read_record<ComboSettings>(parsed(R"({"orthogonal_30": false, "service": false, "overstrength": false})"));
+    auto cs =
+        read_record<ComboSettings>(parsed(R"({"orthogonal_30": false, "service": false, "overstrength": false})"));
     ASSERT_TRUE(cs.ok()) << cs.error();
     EXPECT_TRUE(cs->orthogonal_auto);
 
@@ -801,7 +926,8 @@ TEST(ProjectIo, AbsentKeysTakeTheirDefaults) {
     EXPECT_FALSE(group->design);
     EXPECT_EQ(group->joints, (IndexSet{1, 3}));
 
-    auto area = read_record<PArea>(parsed(R"({"joints": [3, 1, 3], "slab": 0, "kind": {"Wall": null}, "dist": "OneWay", "diaphragm": false})"));
+    auto area = read_record<PArea>(
+        parsed(R"({"joints": [3, 1, 3], "slab": 0, "kind": {"Wall": null}, "dist": "OneWay", "diaphragm": false})"));
     ASSERT_TRUE(area.ok()) << area.error();
     EXPECT_EQ(area->joints, (std::vector<std::size_t>{3, 1, 3}));
     EXPECT_EQ(area->kind, AreaKind::Wall);
@@ -822,16 +948,13 @@ TEST(ProjectIo, OutOfRangeReferencesAreRefused) {
         const char* message;
     };
     const Case cases[] = {
-        {"frame end", [](Project& p) { p.frames[3].j = 18; },
-         "frames[3].j: joint 18 does not exist (18 joints)"},
-        {"frame section", [](Project& p) { p.frames[0].section = 99; },
-         "frames[0].section: section 99 does not exist"},
+        {"frame end", [](Project& p) { p.frames[3].j = 18; }, "frames[3].j: joint 18 does not exist (18 joints)"},
+        {"frame section", [](Project& p) { p.frames[0].section = 99; }, "frames[0].section: section 99 does not exist"},
         {"section material", [](Project& p) { p.sections[2].material = 3; },
          "sections[2].material: material 3 does not exist (3 materials)"},
         {"slab type material", [](Project& p) { p.slab_types[1].material = 7; },
          "slab_types[1].material: material 7 does not exist"},
-        {"area joint", [](Project& p) { p.areas[1].joints[2] = 40; },
-         "areas[1].joints: joint 40 does not exist"},
+        {"area joint", [](Project& p) { p.areas[1].joints[2] = 40; }, "areas[1].joints: joint 40 does not exist"},
         {"area slab", [](Project& p) { p.areas[0].slab = 3; },
          "areas[0].slab: slab type 3 does not exist (3 slab types)"},
         {"areas without slab types", [](Project& p) { p.slab_types.clear(); },
@@ -844,11 +967,12 @@ TEST(ProjectIo, OutOfRangeReferencesAreRefused) {
          "cases[2].frame_loads: frame 20 does not exist (20 frames)"},
         {"area load", [](Project& p) { p.cases[1].area_loads[0].area = 2; },
          "cases[1].area_loads: area 2 does not exist (2 areas)"},
-        {"group", [](Project& p) { p.groups[0].frames.insert(25); },
-         "groups[0].frames: frame 25 does not exist"},
-        {"hidden", [](Project& p) { p.hidden.areas.insert(9); },
-         "hidden.areas: area 9 does not exist"},
-        {"timber", [](Project& p) { p.timber.push_back(TimberRef{5, 1, 1, 1, 1, 1, 1, 1, 0}); },
+        {"group", [](Project& p) { p.groups[0].frames.insert(25); }, "groups[0].frames: frame 25 does not exist"},
+        {"hidden", [](Project& p) { p.hidden.areas.insert(9); }, "hidden.areas: area 9 does not exist"},
+        {"timber",
+         [](Project& p) {
+             p.timber.push_back(TimberRef{5, 1, 1, 1, 1, 1, 1, 1, 0});
+         },
          "timber[0].material: material 5 does not exist"},
     };
     for (const auto& c : cases) {
@@ -858,8 +982,7 @@ TEST(ProjectIo, OutOfRangeReferencesAreRefused) {
         c.spoil(p);
         auto r = load_project(compact(p));
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error().rfind("Isi berkas tidak dapat dibaca: " + std::string(c.message), 0), 0u)
-            << r.error();
+        EXPECT_EQ(r.error().rfind("Isi berkas tidak dapat dibaca: " + std::string(c.message), 0), 0u) << r.error();
     }
 }
 
@@ -872,16 +995,12 @@ TEST(ProjectIo, RebuildFollowsTheSeismicDataOfTheFile) {
         bool quake_cases, combos;
     };
     auto generated = [](ComboTerm t) {
-        return PCombo{"G", ComboType::Linear, {{std::move(t), 1.0}}, true, ComboPurpose::Strength,
-                      false};
+        return PCombo{"G", ComboType::Linear, {{std::move(t), 1.0}}, true, ComboPurpose::Strength, false};
     };
     const Case cases[] = {
         {"nothing seismic", [](Project&) {}, false, false},
         {"all three switches, no torsion case",
-         [](Project& p) {
-             p.seismic.enabled = p.seismic.accidental = p.seismic.response_spectrum = true;
-         },
-         true, true},
+         [](Project& p) { p.seismic.enabled = p.seismic.accidental = p.seismic.response_spectrum = true; }, true, true},
         {"all three switches, torsion case present",
          [](Project& p) {
              p.seismic.enabled = p.seismic.accidental = p.seismic.response_spectrum = true;
@@ -916,8 +1035,8 @@ TEST(ProjectIo, RebuildFollowsTheSeismicDataOfTheFile) {
              p.combos.push_back(c);
          },
          false, false},
-        {"generated term on a missing case",
-         [&](Project& p) { p.combos.push_back(generated(combo_term::Case{"EY"})); }, false, false},
+        {"generated term on a missing case", [&](Project& p) { p.combos.push_back(generated(combo_term::Case{"EY"})); },
+         false, false},
         {"generated term on a case of another kind",
          [&](Project& p) { p.combos.push_back(generated(combo_term::Case{"LIVE"})); }, false, false},
         {"generated term on a combination",
@@ -973,8 +1092,8 @@ TEST(ProjectIo, LoadingRebuildsQuakeCasesAndGeneratedCombinations) {
     const auto cases = names(back->cases);
     ASSERT_EQ(cases.size(), n_cases + 8);
     const std::vector<std::string> quake(cases.begin() + static_cast<std::ptrdiff_t>(n_cases), cases.end());
-    EXPECT_EQ(quake, (std::vector<std::string>{"EX", "EX(+e)", "EX(-e)", "TX(torsi)", "EY", "EY(+e)",
-                                               "EY(-e)", "TY(torsi)"}));
+    EXPECT_EQ(quake,
+              (std::vector<std::string>{"EX", "EX(+e)", "EX(-e)", "TX(torsi)", "EY", "EY(+e)", "EY(-e)", "TY(torsi)"}));
     const auto combos = names(back->combos);
     EXPECT_EQ(std::count(combos.begin(), combos.end(), "G"), 0);
     EXPECT_EQ(combos.back(), "MINE");
@@ -1022,17 +1141,17 @@ TEST(ProjectIo, LoadingNamesTheGeneratedCombinationsItReplaced) {
         PCombo{"G", ComboType::Linear, {{combo_term::Case{"LIVE"}, 2.0}}, true, ComboPurpose::Strength, false});
     const auto first = load_project_noted(compact(p));
     ASSERT_TRUE(first.ok()) << first.error();
-    EXPECT_EQ(first->notes, std::vector<std::string>{"Kombinasi otomatis \"G\" di berkas berbeda dari yang dibuat ulang "
-                                                     "saat dibuka; isinya diganti. Tandai kombinasi sebagai manual agar "
-                                                     "ubahannya tetap."});
+    EXPECT_EQ(first->notes,
+              std::vector<std::string>{"Kombinasi otomatis \"G\" di berkas berbeda dari yang dibuat ulang "
+                                       "saat dibuka; isinya diganti. Tandai kombinasi sebagai manual agar "
+                                       "ubahannya tetap."});
     Project rebuilt = first->project;
     const auto quiet = load_project_noted(compact(rebuilt));
     ASSERT_TRUE(quiet.ok()) << quiet.error();
     EXPECT_TRUE(quiet->notes.empty());
     // a factor of the first generated combination edited in the file
-    const auto edited = std::find_if(rebuilt.combos.begin(), rebuilt.combos.end(), [](const PCombo& c) {
-        return !c.manual && !c.terms.empty();
-    });
+    const auto edited = std::find_if(rebuilt.combos.begin(), rebuilt.combos.end(),
+                                     [](const PCombo& c) { return !c.manual && !c.terms.empty(); });
     ASSERT_NE(edited, rebuilt.combos.end());
     edited->terms[0].factor += 0.5;
     const auto noted = load_project_noted(compact(rebuilt));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -10,13 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace tavik;
@@ -37,8 +37,10 @@ public:
 
 private:
     static void apply(const char* name, const std::optional<std::string>& v) {
-        if (v) setenv(name, v->c_str(), 1);
-        else unsetenv(name);
+        if (v)
+            setenv(name, v->c_str(), 1);
+        else
+            unsetenv(name);
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
@@ -93,7 +95,8 @@ bool starts_with_stamp(std::string_view text) {
     constexpr std::string_view pattern = "[dddd-dd-dd dd:dd:dd UTC] v1.5.0 ";
     if (text.size() < pattern.size()) return false;
     for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i]) return false;
+        if (pattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i])
+            return false;
     }
     return true;
 }
@@ -144,12 +147,12 @@ TEST(Platform, LogStampIsUtcCalendarTime) {
     };
     const Case cases[] = {
         {0, "1970-01-01 00:00:00 UTC"},
-        {-1, "1970-01-01 00:00:00 UTC"},           // before 1970
+        {-1, "1970-01-01 00:00:00 UTC"},  // before 1970
         {-86400 * 400, "1970-01-01 00:00:00 UTC"},
         {1769843109, "2026-01-31 07:05:09 UTC"},
-        {951782400, "2000-02-29 00:00:00 UTC"},    // leap day of a 400-year leap year
+        {951782400, "2000-02-29 00:00:00 UTC"},  // leap day of a 400-year leap year
         {1709251199, "2024-02-29 23:59:59 UTC"},
-        {4102444800, "2100-01-01 00:00:00 UTC"},   // 2100 is no leap year: follows 2099-12-31
+        {4102444800, "2100-01-01 00:00:00 UTC"},  // 2100 is no leap year: follows 2099-12-31
         {253402300799, "9999-12-31 23:59:59 UTC"},
     };
     for (const auto& c : cases) {
@@ -270,9 +273,10 @@ TEST(PlatformDeathTest, FaultLeavesPanicEntryAndShowsBox) {
             },
             "");
         const std::string box = slurp(g_box_record);
-        const std::string expected_text = "Tavik mengalami galat dan harus ditutup.\n\nRincian teknis disimpan di:\n" +
-                                          (tmp.path() / "Tavik" / "tavik.log").string() +
-                                          "\n\nLampirkan berkas itu saat melapor. Simpan pekerjaan Anda secara berkala.";
+        const std::string expected_text =
+            "Tavik mengalami galat dan harus ditutup.\n\nRincian teknis disimpan di:\n" +
+            (tmp.path() / "Tavik" / "tavik.log").string() +
+            "\n\nLampirkan berkas itu saat melapor. Simpan pekerjaan Anda secara berkala.";
         EXPECT_EQ(box, std::string("Tavik — galat tak terduga") + "\n--\n" + expected_text);
         EXPECT_EQ(crash_box_text(), expected_text);
 
@@ -308,7 +312,7 @@ TEST(Platform, WindowIconIsWhitePortalOnTeal) {
         bool is_white;
     };
     const Probe probes[] = {
-        {16, 12, true},  {53, 49, true},  {20, 51, true}, {21, 14, true}, {53, 17, true}, {30, 46, true},
+        {16, 12, true},  {53, 49, true},  {20, 51, true},  {21, 14, true},  {53, 17, true},  {30, 46, true},
         {15, 12, false}, {16, 11, false}, {21, 13, false}, {54, 14, false}, {16, 52, false}, {21, 18, false},
         {30, 45, false}, {0, 0, false},   {63, 63, false}, {40, 32, false},
     };
@@ -479,7 +483,7 @@ TEST(Platform, PrivateTempFolderIsOursAndClosed) {
     env.set("TMPDIR", tmp.path().string());
     const fs::path expected = tmp.path() / ("tavik-" + std::to_string(geteuid()));
     auto mode = [](const fs::path& d) {
-        struct stat st{};
+        struct stat st {};
         lstat(d.c_str(), &st);
         return st.st_mode & 0777;
     };
@@ -629,7 +633,7 @@ TEST(Platform, SaveDialogStartsInTheFolderOfTheLastFile) {
     const Case cases[] = {
         {fs::path("/home/a/proyek/gedung.tvq"), "Laporan.pdf", "/home/a/proyek/Laporan.pdf"},
         {fs::path("/home/a/proyek/gedung.tvq"), "/tmp/given/model.png", "/tmp/given/model.png"},  // a folder given
-        {fs::path("gedung.tvq"), "model.xlsx", "model.xlsx"},  // no folder known
+        {fs::path("gedung.tvq"), "model.xlsx", "model.xlsx"},                                     // no folder known
         {fs::path("/home/a/x.tvq"), "", ""},
     };
     for (const Case& c : cases) {
@@ -642,7 +646,8 @@ TEST(Platform, SaveDialogStartsInTheFolderOfTheLastFile) {
     FakeDialogs fake(std::nullopt, tmp.path() / "out.csv");
     ASSERT_TRUE(save_file_dialog("out.csv", "csv", "a;b"));
     EXPECT_EQ(save_dialog_start("next.pdf"), (tmp.path() / "next.pdf").string());
-    EXPECT_EQ(save_dialog_argv(save_dialog_start("next.pdf"), "pdf")[4], "--filename=" + (tmp.path() / "next.pdf").string());
+    EXPECT_EQ(save_dialog_argv(save_dialog_start("next.pdf"), "pdf")[4],
+              "--filename=" + (tmp.path() / "next.pdf").string());
 }
 
 TEST(Platform, NativeDialogArgumentVectors) {
@@ -676,8 +681,9 @@ TEST(Platform, NativeDialogsRunZenityFromPath) {
     const fs::path picked = tmp.path() / "tower & tank.tvq";
     put(picked, "{}");
     // The fake dialog records its arguments and answers as $ANSWER with status $STATUS.
-    make_script(bin / "zenity", "printf '%s\\n' \"$@\" > \"$ARGS_FILE\"\n[ \"$STATUS\" = 0 ] && printf '%s\\n' "
-                                "\"$ANSWER\"\nexit \"$STATUS\"\n");
+    make_script(bin / "zenity",
+                "printf '%s\\n' \"$@\" > \"$ARGS_FILE\"\n[ \"$STATUS\" = 0 ] && printf '%s\\n' "
+                "\"$ANSWER\"\nexit \"$STATUS\"\n");
     env.set("PATH", bin.string() + ":/usr/bin:/bin");
     env.set("ARGS_FILE", (tmp.path() / "args").string());
     env.set("ANSWER", picked.string());
@@ -772,19 +778,30 @@ TEST(Platform, DamagedStoreKeepsEveryEntryThatReadsWhole) {
     };
     const Case cases[] = {
         {"whole", good, "", {"clean_exit", "gui_layout", "project", "recent", "settings"}},
-        {"settings length not a number", damage_length("settings", 'x'), "bad length of \"settings\"",
+        {"settings length not a number",
+         damage_length("settings", 'x'),
+         "bad length of \"settings\"",
          {"clean_exit", "gui_layout", "project", "recent"}},
-        {"recent length one off", damage_length("recent", '2'), "truncated value of \"recent\"",
+        {"recent length one off",
+         damage_length("recent", '2'),
+         "truncated value of \"recent\"",
          {"clean_exit", "gui_layout", "project", "settings"}},
         // the value with line feeds of its own is passed over to the next entry
-        {"layout length not a number", damage_length("gui_layout", '-'), "bad length of \"gui_layout\"",
+        {"layout length not a number",
+         damage_length("gui_layout", '-'),
+         "bad length of \"gui_layout\"",
          {"clean_exit", "project", "recent", "settings"}},
-        {"two damaged lengths", [&] {
+        {"two damaged lengths",
+         [&] {
              std::string t = damage_length("project", 'x');
              t[t.find("\nsettings\n") + 10] = 'x';
              return t;
-         }(), "bad length of \"project\"", {"clean_exit", "gui_layout", "recent"}},
-        {"cut inside the last value", good.substr(0, good.size() - 3), "truncated value of \"settings\"",
+         }(),
+         "bad length of \"project\"",
+         {"clean_exit", "gui_layout", "recent"}},
+        {"cut inside the last value",
+         good.substr(0, good.size() - 3),
+         "truncated value of \"settings\"",
          {"clean_exit", "gui_layout", "project", "recent"}},
         {"another version", "tavik-session 2" + good.substr(15), "session store of another version", {}},
         {"not a store", "{\"version\":3}", "not a session store", {}},
@@ -892,7 +909,7 @@ TEST(Platform, UnreadableStoreIsKeptAsideWholeAndNeverReplaced) {
     damaged_length[len_at] = static_cast<char>(damaged_length[len_at] + 1);  // one digit off
     struct Case {
         const char* name;
-        std::string text;    // the file's bytes; unused for a folder
+        std::string text;     // the file's bytes; unused for a folder
         bool folder = false;  // a folder in the store's place
         bool unreadable = false;
         const char* reason;
@@ -941,11 +958,13 @@ TEST(Platform, UnreadableStoreIsKeptAsideWholeAndNeverReplaced) {
             EXPECT_EQ(keys, c.salvaged);
         }
         // Moved aside byte for byte, nothing left in the store's place, the reason logged.
-        struct stat st{};
+        struct stat st {};
         EXPECT_NE(lstat(path.c_str(), &st), 0);
         if (c.unreadable) fs::permissions(kept, fs::perms::owner_read);
-        if (c.folder) EXPECT_EQ(slurp(kept / "inside"), "x");
-        else EXPECT_EQ(slurp(kept), c.text);
+        if (c.folder)
+            EXPECT_EQ(slurp(kept / "inside"), "x");
+        else
+            EXPECT_EQ(slurp(kept), c.text);
         EXPECT_NE(slurp(dir / "tavik.log").find(std::string("session store not read: ")), std::string::npos);
 
         // The next exit writes a new store; the kept copy is not touched.
@@ -956,8 +975,10 @@ TEST(Platform, UnreadableStoreIsKeptAsideWholeAndNeverReplaced) {
             writer.submit(fresh);
         }
         EXPECT_EQ(session_get(load_session(path), "clean_exit"), std::optional<std::string>("1"));
-        if (c.folder) EXPECT_EQ(slurp(kept / "inside"), "x");
-        else EXPECT_EQ(slurp(kept), c.text);
+        if (c.folder)
+            EXPECT_EQ(slurp(kept / "inside"), "x");
+        else
+            EXPECT_EQ(slurp(kept), c.text);
     }
 }
 
@@ -1138,7 +1159,8 @@ TEST(Platform, KilledWritesLeaveNoTemporaryFileAfterTheNextStart) {
     SessionStore old_store, new_store;
     session_set(old_store, "project", std::string(200000, 'o'));
     session_set(new_store, "project", std::string(3000000, 'n'));
-    const std::string old_project = "{\"version\":3}", new_project = "{\"version\":3,\"x\":\"" + std::string(1 << 20, 'n') + "\"}";
+    const std::string old_project = "{\"version\":3}",
+                      new_project = "{\"version\":3,\"x\":\"" + std::string(1 << 20, 'n') + "\"}";
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.name);
         TempDir tmp;
@@ -1152,7 +1174,8 @@ TEST(Platform, KilledWritesLeaveNoTemporaryFileAfterTheNextStart) {
         fs::create_directories(projects);
         put(store, write_session(old_store));
         put(project, old_project);
-        for (const auto& [target, bytes] : {std::pair{store, write_session(new_store)}, std::pair{project, new_project}}) {
+        for (const auto& [target, bytes] :
+             {std::pair{store, write_session(new_store)}, std::pair{project, new_project}}) {
             g_kill_at = m.step;
             const pid_t child = fork();
             ASSERT_GE(child, 0);

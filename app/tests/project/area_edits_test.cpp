@@ -30,7 +30,8 @@ std::vector<Vec3> opening_corners(const Project& p, std::size_t a, const Opening
     const std::vector<Vec3> c = corners(p, a);
     const Vec3 u = (1.0 / fea::norm(c[1] - c[0])) * (c[1] - c[0]), v = (1.0 / fea::norm(c[3] - c[0])) * (c[3] - c[0]);
     std::vector<Vec3> out;
-    for (const auto& [s, t] : {std::pair{o.x, o.sill}, {o.x + o.w, o.sill}, {o.x + o.w, o.sill + o.h}, {o.x, o.sill + o.h}})
+    for (const auto& [s, t] :
+         {std::pair{o.x, o.sill}, {o.x + o.w, o.sill}, {o.x + o.w, o.sill + o.h}, {o.x, o.sill + o.h}})
         out.push_back(c[0] + s * u + t * v);
     return out;
 }
@@ -156,8 +157,10 @@ TEST(SplitPanels, OpeningsGoToTheHalfThatHoldsThem) {
     EXPECT_NEAR(p.areas[1].openings[0].w, 1.5, 1e-9);
     EXPECT_NEAR(p.areas[1].openings[0].h, 1.2, 1e-9);
     // and each lies where it lay before, in space
-    EXPECT_TRUE(same_points(opening_corners(p, 0, p.areas[0].openings[0]), opening_corners(before, 0, before.areas[0].openings[0])));
-    EXPECT_TRUE(same_points(opening_corners(p, 1, p.areas[1].openings[0]), opening_corners(before, 0, before.areas[0].openings[1])));
+    EXPECT_TRUE(same_points(opening_corners(p, 0, p.areas[0].openings[0]),
+                            opening_corners(before, 0, before.areas[0].openings[0])));
+    EXPECT_TRUE(same_points(opening_corners(p, 1, p.areas[1].openings[0]),
+                            opening_corners(before, 0, before.areas[0].openings[1])));
 }
 
 TEST(SplitPanels, OpeningsFollowACutAlongTheFirstEdge) {

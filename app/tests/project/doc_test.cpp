@@ -99,10 +99,15 @@ TEST(NewProject, MaterialsFollowTheConcreteModulus) {
 
 TEST(NewProject, SectionsSlabsAndCasesInTableOrder) {
     const Project p = new_project();
-    struct Row { std::size_t pos; const char* name; std::size_t material; Role role; };
+    struct Row {
+        std::size_t pos;
+        const char* name;
+        std::size_t material;
+        Role role;
+    };
     const Row rows[] = {{0, "WF 300×150×6.5×9", 0, Role::Auto}, {6, "L 70×70×7", 0, Role::Bracing},
-                        {7, "Box 100×100×4", 0, Role::Auto},   {8, "K 400×400", 1, Role::Column},
-                        {12, "K 600×600", 1, Role::Column},    {13, "B 300×500", 1, Role::Beam},
+                        {7, "Box 100×100×4", 0, Role::Auto},    {8, "K 400×400", 1, Role::Column},
+                        {12, "K 600×600", 1, Role::Column},     {13, "B 300×500", 1, Role::Beam},
                         {16, "B 200×300", 1, Role::Beam}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -295,7 +300,7 @@ std::size_t member_between(Project& p, Vec3 a, Vec3 b, std::size_t section = 13,
     return add_member(p, i, j, section, truss);
 }
 
-constexpr std::size_t kColumn400 = 8;   // "K 400×400"
+constexpr std::size_t kColumn400 = 8;  // "K 400×400"
 constexpr std::size_t kBeam300x500 = 13;
 constexpr std::size_t kBeam300x600 = 15;
 
@@ -325,17 +330,22 @@ Project portal(double lx = 6.0, double ly = 5.0, double h = 3.5) {
         for (std::size_t j : p.areas[k].joints)
             if (j >= nj) return ::testing::AssertionFailure() << "area " << k;
     for (const auto& c : p.cases) {
-        for (const auto& l : c.joint_loads) if (l.joint >= nj) return ::testing::AssertionFailure() << "joint load";
-        for (const auto& l : c.frame_loads) if (l.frame >= nf) return ::testing::AssertionFailure() << "frame load";
-        for (const auto& l : c.area_loads) if (l.area >= na) return ::testing::AssertionFailure() << "area load";
+        for (const auto& l : c.joint_loads)
+            if (l.joint >= nj) return ::testing::AssertionFailure() << "joint load";
+        for (const auto& l : c.frame_loads)
+            if (l.frame >= nf) return ::testing::AssertionFailure() << "frame load";
+        for (const auto& l : c.area_loads)
+            if (l.area >= na) return ::testing::AssertionFailure() << "area load";
     }
     auto group_ok = [&](const Group& g) {
         return (g.joints.empty() || *g.joints.rbegin() < nj) && (g.frames.empty() || *g.frames.rbegin() < nf) &&
                (g.areas.empty() || *g.areas.rbegin() < na);
     };
-    for (const auto& g : p.groups) if (!group_ok(g)) return ::testing::AssertionFailure() << "group";
+    for (const auto& g : p.groups)
+        if (!group_ok(g)) return ::testing::AssertionFailure() << "group";
     if (!group_ok(p.hidden)) return ::testing::AssertionFailure() << "hidden";
-    for (const auto& s : p.sections) if (s.material >= p.materials.size()) return ::testing::AssertionFailure() << "material";
+    for (const auto& s : p.sections)
+        if (s.material >= p.materials.size()) return ::testing::AssertionFailure() << "material";
     return ::testing::AssertionSuccess();
 }
 
@@ -353,7 +363,9 @@ PCase named_case(const char* name, CaseKind kind) {
     return c;
 }
 
-const DistributedLoad& dist_load(const PCase& c, std::size_t k) { return std::get<DistributedLoad>(c.frame_loads[k].load); }
+const DistributedLoad& dist_load(const PCase& c, std::size_t k) {
+    return std::get<DistributedLoad>(c.frame_loads[k].load);
+}
 const PointLoad& point_load(const PCase& c, std::size_t k) { return std::get<PointLoad>(c.frame_loads[k].load); }
 
 }  // namespace
@@ -384,10 +396,10 @@ TEST(Levels, LabelsAndNames) {
     EXPECT_EQ(level_name_at(p, -1.2), "Level -1.20");
     EXPECT_EQ(level_name_at(p, 10.0), "Lantai 4");  // only in level_defs
     EXPECT_EQ(level_label(p, 1), "Lantai 2");
-    EXPECT_EQ(level_label(p, 3), "Lantai 4");       // beyond the joint levels
+    EXPECT_EQ(level_label(p, 3), "Lantai 4");  // beyond the joint levels
     p.grid_names[2] = {"", "Mezanin"};
     EXPECT_EQ(level_label(p, 1), "Mezanin");
-    EXPECT_EQ(level_label(p, 0), "Lantai Dasar");   // empty name falls through
+    EXPECT_EQ(level_label(p, 0), "Lantai Dasar");  // empty name falls through
     p.name_at[2] = {{7.0005, "Atap"}};
     EXPECT_EQ(level_name_at(p, 7.0), "Atap");
 }
@@ -417,7 +429,10 @@ TEST(GridLines, ColumnsDecideTheLines) {
 
 TEST(GridLines, Labels) {
     Project p = bare();
-    struct Y { std::size_t index; const char* label; };
+    struct Y {
+        std::size_t index;
+        const char* label;
+    };
     for (const Y& y : {Y{0, "A"}, Y{25, "Z"}, Y{26, "AA"}, Y{27, "AB"}, Y{701, "ZZ"}, Y{702, "AAA"}}) {
         SCOPED_TRACE(y.label);
         EXPECT_EQ(grid_label_y(p, y.index), y.label);
@@ -436,7 +451,7 @@ TEST(GridLines, AuxiliaryGridPoints) {
     const auto radial = aux_grid_points(AuxGrid{"R", true, 1, 2, 0, {5, 10}, {30, 30, 30}});
     ASSERT_EQ(radial.size(), 2u);
     ASSERT_EQ(radial[0].size(), 4u);
-    EXPECT_NEAR(radial[1][3].first, 1.0, 1e-12);   // 90°: (1 + 0, 2 + 10)
+    EXPECT_NEAR(radial[1][3].first, 1.0, 1e-12);  // 90°: (1 + 0, 2 + 10)
     EXPECT_NEAR(radial[1][3].second, 12.0, 1e-12);
     EXPECT_NEAR(radial[0][1].first, 1 + 5 * std::sqrt(3.0) / 2, 1e-12);
     const auto skew = aux_grid_points(AuxGrid{"S", false, 0, 0, 90, {6, 6}, {4}});
@@ -450,10 +465,14 @@ TEST(GridLines, AuxiliaryGridPoints) {
 // ================================================================ member queries
 
 TEST(MemberQueries, RolesFromSlope) {
-    struct Case { const char* name; double dz_ratio; Role role; };
-    const Case cases[] = {{"flat", 0.0, Role::Beam}, {"0.19", 0.19, Role::Beam},
+    struct Case {
+        const char* name;
+        double dz_ratio;
+        Role role;
+    };
+    const Case cases[] = {{"flat", 0.0, Role::Beam},           {"0.19", 0.19, Role::Beam},
                           {"0.2 exactly", 0.2, Role::Bracing}, {"0.999 exactly", 0.999, Role::Bracing},
-                          {"0.9995", 0.9995, Role::Column}, {"plumb", 1.0, Role::Column}};
+                          {"0.9995", 0.9995, Role::Column},    {"plumb", 1.0, Role::Column}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Project p = bare();
@@ -485,7 +504,10 @@ TEST(MemberQueries, CardinalOffsetAndExtent) {
     Project p = bare();
     const std::size_t f = member_between(p, {0, 0, 0}, {6, 0, 0}, kBeam300x500);
     EXPECT_EQ(cardinal_offset(p, f), std::make_pair(0.0, 0.0));  // 10, the default
-    struct Case { std::uint8_t c; double a2, a3; };
+    struct Case {
+        std::uint8_t c;
+        double a2, a3;
+    };
     for (const Case& c : {Case{1, 0.25, 0.15}, Case{5, 0, 0}, Case{9, -0.25, -0.15}, Case{6, 0, -0.15}}) {
         SCOPED_TRACE(int(c.c));
         p.frames[f].cardinal = c.c;
@@ -530,7 +552,7 @@ TEST(FindAdd, JointWithinTolerance) {
     Project p = bare();
     add_joint(p, 1, 1, 1);
     add_joint(p, 1.00005, 1, 1);
-    EXPECT_EQ(joint_at_or_add(p, 1.00009, 1, 1), 0u);      // both within 1e-4: the lower index
+    EXPECT_EQ(joint_at_or_add(p, 1.00009, 1, 1), 0u);  // both within 1e-4: the lower index
     EXPECT_EQ(joint_at_or_add(p, 1, 1, 1 - 0.00009), 0u);
     EXPECT_EQ(joint_at_or_add(p, 1 - 0.00011, 1, 1), 2u);  // 0.00011 away: a new joint
     EXPECT_EQ(p.joints.size(), 3u);
@@ -649,7 +671,8 @@ TEST(Divide, HalfOfABeam) {
 }
 
 TEST(Divide, FractionsAtTheEndsChangeNothing) {
-    for (const std::vector<double>& u : {std::vector<double>{0, 1}, std::vector<double>{0.0000005}, std::vector<double>{}}) {
+    for (const std::vector<double>& u :
+         {std::vector<double>{0, 1}, std::vector<double>{0.0000005}, std::vector<double>{}}) {
         Project p = bare();
         const std::size_t f = member_between(p, {0, 0, 0}, {6, 0, 0});
         EXPECT_EQ(divide_frame(p, f, u), (std::vector<std::size_t>{f}));
@@ -675,16 +698,28 @@ TEST(Divide, ReusesNearbyJointAndNeverJoinsAJointToItself) {
 }
 
 TEST(Divide, LoadsFollowThePieces) {
-    struct Case { const char* name; FrameLoad load; std::vector<double> cuts;
-                  std::vector<std::pair<std::size_t, std::array<double, 4>>> want; };
+    struct Case {
+        const char* name;
+        FrameLoad load;
+        std::vector<double> cuts;
+        std::vector<std::pair<std::size_t, std::array<double, 4>>> want;
+    };
     const Case cases[] = {
-        {"uniform, half", DistributedLoad{LoadDir::Gravity, 0, 0, 10, 10}, {0.5},
+        {"uniform, half",
+         DistributedLoad{LoadDir::Gravity, 0, 0, 10, 10},
+         {0.5},
          {{0, {0, 3, 10, 10}}, {1, {0, 3, 10, 10}}}},
-        {"trapezoid, third", DistributedLoad{LoadDir::Gravity, 0, 0, 0, 12}, {1.0 / 3},
+        {"trapezoid, third",
+         DistributedLoad{LoadDir::Gravity, 0, 0, 0, 12},
+         {1.0 / 3},
          {{0, {0, 2, 0, 4}}, {1, {0, 4, 4, 12}}}},
-        {"partial, not on the first piece", DistributedLoad{LoadDir::GlobalX, 4, 5, 2, 4}, {0.5},
+        {"partial, not on the first piece",
+         DistributedLoad{LoadDir::GlobalX, 4, 5, 2, 4},
+         {0.5},
          {{0, {0, 0, 0, 0}}, {1, {1, 2, 2, 4}}}},
-        {"partial over three pieces", DistributedLoad{LoadDir::Gravity, 1, 5, 0, 8}, {1.0 / 3, 2.0 / 3},
+        {"partial over three pieces",
+         DistributedLoad{LoadDir::Gravity, 1, 5, 0, 8},
+         {1.0 / 3, 2.0 / 3},
          {{0, {1, 2, 0, 2}}, {1, {0, 2, 2, 6}}, {2, {0, 1, 6, 8}}}},
     };
     for (const auto& c : cases) {
@@ -726,8 +761,13 @@ TEST(Divide, PointLoadsMoveToTheirPiece) {
 }
 
 TEST(Split, CrossingsAndJointsOnMembers) {
-    struct Case { const char* name; std::vector<std::array<double, 6>> members; std::vector<bool> truss;
-                  std::vector<std::array<double, 3>> extra_joints; std::size_t added; };
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 6>> members;
+        std::vector<bool> truss;
+        std::vector<std::array<double, 3>> extra_joints;
+        std::size_t added;
+    };
     const Case cases[] = {
         {"X crossing", {{0, 0, 0, 4, 4, 0}, {0, 4, 0, 4, 0, 0}}, {false, false}, {}, 2},
         {"shared end only", {{0, 0, 0, 4, 0, 0}, {4, 0, 0, 4, 4, 0}}, {false, false}, {}, 0},
@@ -870,20 +910,20 @@ TEST(Discontinuity, ColumnOnABeam) {
     // Two storeys; the middle column of the upper storey stands on the beam.
     const auto build = [](bool spring, bool post) {
         Project p = bare();
-        member_between(p, {0, 0, 0}, {0, 0, 3}, kColumn400);      // 0
-        member_between(p, {8, 0, 0}, {8, 0, 3}, kColumn400);      // 1
-        member_between(p, {0, 0, 3}, {4, 0, 3});                  // 2
-        member_between(p, {4, 0, 3}, {8, 0, 3});                  // 3
-        member_between(p, {4, 0, 3}, {4, 0, 6}, kColumn400);      // 4, discontinuous
-        member_between(p, {0, 0, 3}, {0, 0, 6}, kColumn400);      // 5
-        for (auto& j : p.joints) if (j.pos.z == 0) j.restraint = {true, true, true, true, true, true};
+        member_between(p, {0, 0, 0}, {0, 0, 3}, kColumn400);  // 0
+        member_between(p, {8, 0, 0}, {8, 0, 3}, kColumn400);  // 1
+        member_between(p, {0, 0, 3}, {4, 0, 3});              // 2
+        member_between(p, {4, 0, 3}, {8, 0, 3});              // 3
+        member_between(p, {4, 0, 3}, {4, 0, 6}, kColumn400);  // 4, discontinuous
+        member_between(p, {0, 0, 3}, {0, 0, 6}, kColumn400);  // 5
+        for (auto& j : p.joints)
+            if (j.pos.z == 0) j.restraint = {true, true, true, true, true, true};
         const std::size_t foot = joint_at_or_add(p, 4, 0, 3);
         if (spring) p.joints[foot].spring[2] = 1e5;
         if (post) member_between(p, {4, 0, 0}, {4, 0, 3}, kColumn400, true);
         return p;
     };
-    EXPECT_EQ(discontinuity_supports(build(false, false)),
-              (std::vector<bool>{true, true, true, true, false, false}));
+    EXPECT_EQ(discontinuity_supports(build(false, false)), (std::vector<bool>{true, true, true, true, false, false}));
     const auto sprung = discontinuity_supports(build(true, false));
     EXPECT_EQ(std::count(sprung.begin(), sprung.end(), true), 0);
     const auto post = discontinuity_supports(build(false, true));
@@ -896,7 +936,8 @@ TEST(Discontinuity, WallOnABeam) {
     member_between(p, {0, 0, 0}, {0, 0, 3}, kColumn400);
     member_between(p, {4, 0, 0}, {4, 0, 3}, kColumn400);
     const std::size_t beam = member_between(p, {0, 0, 3}, {4, 0, 3});
-    for (auto& j : p.joints) if (j.pos.z == 0) j.restraint[2] = true;
+    for (auto& j : p.joints)
+        if (j.pos.z == 0) j.restraint[2] = true;
     const std::size_t a = joint_at_or_add(p, 1, 0, 3), b = joint_at_or_add(p, 3, 0, 3);
     const std::size_t c = joint_at_or_add(p, 3, 0, 6), d = joint_at_or_add(p, 1, 0, 6);
     divide_frame(p, beam, {0.25, 0.75});
@@ -918,7 +959,7 @@ TEST(LevelLoads, SumsByLevel) {
     const std::size_t beam = member_between(p, {0, 0, 4}, {5, 0, 4});
     const std::size_t j3 = joint_at_or_add(p, 5, 4, 4), j4 = joint_at_or_add(p, 0, 4, 4);
     p.areas.push_back(area({1, 2, j3, j4}, AreaKind::Slab));  // 5 × 4 m at z = 4
-    PCase c = p.cases[0];  // DEAD, self weight 1
+    PCase c = p.cases[0];                                     // DEAD, self weight 1
     c.area_loads = {{0, 2.5}, {7, 100}};
     c.frame_loads = {{beam, DistributedLoad{LoadDir::Gravity, 0, 0, 2, 2}},
                      {beam, DistributedLoad{LoadDir::Gravity, 0, 8, 2, 2}},
@@ -995,9 +1036,9 @@ std::vector<std::pair<std::string, double>> flat(const Project& p, const PCombo&
 
 TEST(ComboTerms, ExpandThroughNestedCombinations) {
     Project p = bare();
-    p.combos = {combo("B", {cs("W", 1.0)}), combo("B", {cs("X", 9.0)}),
-                combo("C", {cs("E", 3.0)}), combo("Bn", {cb("C", 2.0)}),
-                combo("A", {cb("Bn", 0.5)}), combo("Self", {cs("D", 1.0), cb("Self", 1.0)}),
+    p.combos = {combo("B", {cs("W", 1.0)}),         combo("B", {cs("X", 9.0)}),
+                combo("C", {cs("E", 3.0)}),         combo("Bn", {cb("C", 2.0)}),
+                combo("A", {cb("Bn", 0.5)}),        combo("Self", {cs("D", 1.0), cb("Self", 1.0)}),
                 combo("Lost", {cb("Nothing", 1.0)})};
     using V = std::vector<std::pair<std::string, double>>;
     EXPECT_EQ(flat(p, combo("top", {cs("D", 1.2), cb("B", 1.0), cs("L", 1.6)})),
@@ -1010,7 +1051,8 @@ TEST(ComboTerms, ExpandThroughNestedCombinations) {
     Project q;
     for (int k = 0; k < 8; ++k) {
         const std::string next = "c" + std::to_string(k + 1);
-        q.combos.push_back(combo("c" + std::to_string(k), {cs(("L" + std::to_string(k)).c_str(), 1.0), cb(next.c_str(), 1.0)}));
+        q.combos.push_back(
+            combo("c" + std::to_string(k), {cs(("L" + std::to_string(k)).c_str(), 1.0), cb(next.c_str(), 1.0)}));
     }
     EXPECT_EQ(flat(q, q.combos[0]).size(), 7u);
 }
@@ -1195,9 +1237,14 @@ std::size_t merge_direct(Project& p, double tol) {
         }
     }
     if (merged == 0) return 0;
-    for (auto& f : p.frames) { f.i = rep[f.i]; f.j = rep[f.j]; }
-    for (auto& a : p.areas) for (auto& j : a.joints) j = rep[j];
-    for (auto& c : p.cases) for (auto& l : c.joint_loads) l.joint = rep[l.joint];
+    for (auto& f : p.frames) {
+        f.i = rep[f.i];
+        f.j = rep[f.j];
+    }
+    for (auto& a : p.areas)
+        for (auto& j : a.joints) j = rep[j];
+    for (auto& c : p.cases)
+        for (auto& l : c.joint_loads) l.joint = rep[l.joint];
     std::vector<bool> keep(p.frames.size(), true);
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         if (p.frames[k].i == p.frames[k].j) keep[k] = false;
@@ -1300,21 +1347,41 @@ TEST(IndexedEdits, EveryEditKeepsEveryIndexValid) {
                 return m;
             };
             switch (op) {
-                case 0: joint_at_or_add(p, double(r.below(5)), double(r.below(5)), double(r.below(3))); break;
+                case 0:
+                    joint_at_or_add(p, double(r.below(5)), double(r.below(5)), double(r.below(3)));
+                    break;
                 case 1:
                     if (!p.joints.empty())
-                        add_frame_once(p, r.below(p.joints.size()), r.below(p.joints.size()), r.below(p.sections.size()), false);
+                        add_frame_once(p, r.below(p.joints.size()), r.below(p.joints.size()),
+                                       r.below(p.sections.size()), false);
                     break;
                 case 2:
-                    if (!p.frames.empty()) divide_frame(p, r.below(p.frames.size()), {r.uniform() * 0.5, 0.5 + r.uniform() * 0.5});
+                    if (!p.frames.empty())
+                        divide_frame(p, r.below(p.frames.size()), {r.uniform() * 0.5, 0.5 + r.uniform() * 0.5});
                     break;
-                case 3: split_frames_at_crossings(p); break;
-                case 4: merge_joints(p, r.uniform() * 0.8); break;
-                case 5: retain_frames(p, mask(p.frames.size())); break;
-                case 6: retain_joints(p, mask(p.joints.size())); break;
-                case 7: retain_areas(p, mask(p.areas.size())); purge_free_joints(p); break;
-                case 8: auto_slabs(p, 0); break;
-                case 9: add_grid_beams(p, double(r.below(3)), kBeam300x500, {}); auto_rigid_zones(p, 1.0, std::nullopt); break;
+                case 3:
+                    split_frames_at_crossings(p);
+                    break;
+                case 4:
+                    merge_joints(p, r.uniform() * 0.8);
+                    break;
+                case 5:
+                    retain_frames(p, mask(p.frames.size()));
+                    break;
+                case 6:
+                    retain_joints(p, mask(p.joints.size()));
+                    break;
+                case 7:
+                    retain_areas(p, mask(p.areas.size()));
+                    purge_free_joints(p);
+                    break;
+                case 8:
+                    auto_slabs(p, 0);
+                    break;
+                case 9:
+                    add_grid_beams(p, double(r.below(3)), kBeam300x500, {});
+                    auto_rigid_zones(p, 1.0, std::nullopt);
+                    break;
             }
             ASSERT_TRUE(indices_valid(p));
         }
@@ -1361,9 +1428,13 @@ TEST(Doc, FindAreaWithTheSameJoints) {
         std::optional<std::size_t> want;
     };
     const Row rows[] = {
-        {{4, 5, 6, 7}, 0}, {{6, 7, 4, 5}, 0}, {{7, 6, 5, 4}, 0},  // any starting corner, either direction
-        {{3, 1, 2}, 1},    {{4, 5, 6}, std::nullopt},              // a subset is another area
-        {{4, 5, 6, 7, 8}, std::nullopt}, {{}, std::nullopt},
+        {{4, 5, 6, 7}, 0},
+        {{6, 7, 4, 5}, 0},
+        {{7, 6, 5, 4}, 0},  // any starting corner, either direction
+        {{3, 1, 2}, 1},
+        {{4, 5, 6}, std::nullopt},  // a subset is another area
+        {{4, 5, 6, 7, 8}, std::nullopt},
+        {{}, std::nullopt},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.joints.size());

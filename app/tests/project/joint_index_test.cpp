@@ -75,11 +75,11 @@ TEST(JointIndex, PairsAreEveryCoincidentPairOnce) {
     // Three joints within 1 mm of one another across cells, one pair farther than 1 mm, one
     // joint not finite.
     const std::vector<PJoint> js = joints_at({{0, 0, 0},
-                                             {0.0009, 0, 0},
-                                             {0.0004, 0.0004, 0},
-                                             {5, 5, 5},
-                                             {5.0011, 5, 5},
-                                             {std::numeric_limits<double>::infinity(), 0, 0}});
+                                              {0.0009, 0, 0},
+                                              {0.0004, 0.0004, 0},
+                                              {5, 5, 5},
+                                              {5.0011, 5, 5},
+                                              {std::numeric_limits<double>::infinity(), 0, 0}});
     std::vector<std::pair<std::size_t, std::size_t>> got;
     JointIndex(js, 0.001).for_each_pair([&](std::size_t a, std::size_t b) { got.emplace_back(a, b); });
     std::sort(got.begin(), got.end());

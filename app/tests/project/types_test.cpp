@@ -77,18 +77,18 @@ struct Expected {
 };
 
 // Textbook values in mm units, converted to m here.
-Expected from_mm(double a, double i33, double i22, double j, double as2, double as3, double s33,
-                 double s22, double depth, double width) {
-    return {a * 1e-6, i33 * 1e-12, i22 * 1e-12, j * 1e-12, as2 * 1e-6, as3 * 1e-6,
-            s33 * 1e-9, s22 * 1e-9, depth * 1e-3, width * 1e-3};
+Expected from_mm(double a, double i33, double i22, double j, double as2, double as3, double s33, double s22,
+                 double depth, double width) {
+    return {a * 1e-6,   i33 * 1e-12, i22 * 1e-12, j * 1e-12,    as2 * 1e-6,
+            as3 * 1e-6, s33 * 1e-9,  s22 * 1e-9,  depth * 1e-3, width * 1e-3};
 }
 
 Expected rect_ref(double b, double h) {
     const double mn = std::min(b, h), mx = std::max(b, h);
     // Saint-Venant torsion of a solid rectangle (Roark): β·mn³·mx.
     const double j = mn * mn * mn * mx * (1.0 / 3 - 0.21 * mn / mx * (1 - std::pow(mn / mx, 4) / 12));
-    return from_mm(b * h, b * h * h * h / 12, h * b * b * b / 12, j, 5.0 / 6 * b * h, 5.0 / 6 * b * h,
-                   b * h * h / 6, h * b * b / 6, h, b);
+    return from_mm(b * h, b * h * h * h / 12, h * b * b * b / 12, j, 5.0 / 6 * b * h, 5.0 / 6 * b * h, b * h * h / 6,
+                   h * b * b / 6, h, b);
 }
 
 Expected i_ref(double h, double bf, double tw, double tf) {
@@ -96,8 +96,7 @@ Expected i_ref(double h, double bf, double tw, double tf) {
     const double i33 = (bf * h * h * h - (bf - tw) * hw * hw * hw) / 12;
     const double i22 = (2 * tf * bf * bf * bf + hw * tw * tw * tw) / 12;
     const double j = (2 * bf * tf * tf * tf + (h - tf) * tw * tw * tw) / 3;
-    return from_mm(2 * bf * tf + hw * tw, i33, i22, j, h * tw, 5.0 / 3 * bf * tf, i33 / (h / 2),
-                   i22 / (bf / 2), h, bf);
+    return from_mm(2 * bf * tf + hw * tw, i33, i22, j, h * tw, 5.0 / 3 * bf * tf, i33 / (h / 2), i22 / (bf / 2), h, bf);
 }
 
 Expected box_ref(double h, double b, double t) {
@@ -117,37 +116,33 @@ Expected channel_ref(double h, double b, double tw, double tf) {
     const double yf = (h - tf) / 2;
     const double i33 = tw * h * h * h / 12 + 2 * ((b - tw) * tf * tf * tf / 12 + af * yf * yf);
     const double dxw = tw / 2 - xbar, dxf = tw + (b - tw) / 2 - xbar;
-    const double i22 = h * tw * tw * tw / 12 + aw * dxw * dxw +
-                       2 * (tf * std::pow(b - tw, 3) / 12 + af * dxf * dxf);
+    const double i22 = h * tw * tw * tw / 12 + aw * dxw * dxw + 2 * (tf * std::pow(b - tw, 3) / 12 + af * dxf * dxf);
     const double j = (2 * b * tf * tf * tf + (h - 2 * tf) * tw * tw * tw) / 3;
-    return from_mm(a, i33, i22, j, h * tw, 5.0 / 3 * b * tf, i33 / (h / 2),
-                   i22 / std::max(xbar, b - xbar), h, b);
+    return from_mm(a, i33, i22, j, h * tw, 5.0 / 3 * b * tf, i33 / (h / 2), i22 / std::max(xbar, b - xbar), h, b);
 }
 
 // Angle with its heel on the origin; equal treatment of both legs.
 Expected angle_ref(double h, double b, double t) {
     const double a1 = h * t, a2 = t * (b - t), a = a1 + a2;
-    const double ybar = (a1 * h / 2 + a2 * t / 2) / a;               // along the depth
-    const double xbar = (a1 * t / 2 + a2 * (t + (b - t) / 2)) / a;   // along the width
-    const double i33 = t * h * h * h / 12 + a1 * std::pow(h / 2 - ybar, 2) +
-                       (b - t) * t * t * t / 12 + a2 * std::pow(t / 2 - ybar, 2);
-    const double i22 = h * t * t * t / 12 + a1 * std::pow(t / 2 - xbar, 2) +
-                       t * std::pow(b - t, 3) / 12 + a2 * std::pow(t + (b - t) / 2 - xbar, 2);
+    const double ybar = (a1 * h / 2 + a2 * t / 2) / a;              // along the depth
+    const double xbar = (a1 * t / 2 + a2 * (t + (b - t) / 2)) / a;  // along the width
+    const double i33 =
+        t * h * h * h / 12 + a1 * std::pow(h / 2 - ybar, 2) + (b - t) * t * t * t / 12 + a2 * std::pow(t / 2 - ybar, 2);
+    const double i22 = h * t * t * t / 12 + a1 * std::pow(t / 2 - xbar, 2) + t * std::pow(b - t, 3) / 12 +
+                       a2 * std::pow(t + (b - t) / 2 - xbar, 2);
     const double j = t * t * t * ((b - t / 2) + (h - t / 2)) / 3;
-    return from_mm(a, i33, i22, j, h * t, b * t, i33 / std::max(ybar, h - ybar),
-                   i22 / std::max(xbar, b - xbar), h, b);
+    return from_mm(a, i33, i22, j, h * t, b * t, i33 / std::max(ybar, h - ybar), i22 / std::max(xbar, b - xbar), h, b);
 }
 
 // Tee standing on its stem, flange on top; ȳ from the stem's foot.
 Expected tee_ref(double h, double b, double tw, double tf) {
     const double af = b * tf, as = (h - tf) * tw, a = af + as;
     const double ybar = (af * (h - tf / 2) + as * (h - tf) / 2) / a;
-    const double i33 = b * tf * tf * tf / 12 + af * std::pow(h - tf / 2 - ybar, 2) +
-                       tw * std::pow(h - tf, 3) / 12 + as * std::pow((h - tf) / 2 - ybar, 2);
+    const double i33 = b * tf * tf * tf / 12 + af * std::pow(h - tf / 2 - ybar, 2) + tw * std::pow(h - tf, 3) / 12 +
+                       as * std::pow((h - tf) / 2 - ybar, 2);
     const double i22 = tf * b * b * b / 12 + (h - tf) * tw * tw * tw / 12;
     const double j = (b * tf * tf * tf + (h - tf / 2) * tw * tw * tw) / 3;
-    return from_mm(a, i33, i22, j, h * tw, 5.0 / 6 * b * tf, i33 / std::max(ybar, h - ybar),
-                   i22 / (b / 2), h, b);
+    return from_mm(a, i33, i22, j, h * tw, 5.0 / 6 * b * tf, i33 / std::max(ybar, h - ybar), i22 / (b / 2), h, b);
 }
 
 Expected circle_ref(double d) {
@@ -165,7 +160,11 @@ Expected pipe_ref(double d, double t) {
 }  // namespace
 
 TEST(SectionProps, ShapesMatchClosedForms) {
-    struct Case { const char* name; Shape shape; Expected want; };
+    struct Case {
+        const char* name;
+        Shape shape;
+        Expected want;
+    };
     const Case cases[] = {
         {"rect 300x500", shape::Rect{300, 500}, rect_ref(300, 500)},
         {"rect 600x250 (b > h)", shape::Rect{600, 250}, rect_ref(600, 250)},
@@ -180,13 +179,16 @@ TEST(SectionProps, ShapesMatchClosedForms) {
         {"circle 400", shape::Circle{400}, circle_ref(400)},
         {"pipe 114.3x6", shape::Pipe{114.3, 6}, pipe_ref(114.3, 6)},
         // 50 cm², 1000 and 400 cm⁴, J 20 cm⁴, 200 × 100 mm outline: S = I / (h/2).
-        {"general", shape::General{50, 1000, 400, 20, 200, 100},
+        {"general",
+         shape::General{50, 1000, 400, 20, 200, 100},
          {50e-4, 1000e-8, 400e-8, 20e-8, 0, 0, 1000e-8 / 0.1, 400e-8 / 0.05, 0.2, 0.1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const SectionProps s = shape_props(c.shape);
-        const auto near = [](double got, double want) { EXPECT_NEAR(got, want, 1e-10 * std::max(1.0, std::fabs(want)) + 1e-9 * std::fabs(want)); };
+        const auto near = [](double got, double want) {
+            EXPECT_NEAR(got, want, 1e-10 * std::max(1.0, std::fabs(want)) + 1e-9 * std::fabs(want));
+        };
         near(s.a, c.want.a);
         near(s.i33, c.want.i33);
         near(s.i22, c.want.i22);
@@ -238,7 +240,12 @@ TEST(SectionProps, DegenerateShapes) {
 // ---------------------------------------------------------------- display units
 
 TEST(DisplayUnits, FactorsAndLabels) {
-    struct Case { std::uint8_t force, length; QuantityKind kind; double factor; const char* label; };
+    struct Case {
+        std::uint8_t force, length;
+        QuantityKind kind;
+        double factor;
+        const char* label;
+    };
     const Case cases[] = {
         {0, 0, QuantityKind::Force, 1.0, "kN"},
         {0, 0, QuantityKind::Moment, 1.0, "kN·m"},
@@ -250,8 +257,8 @@ TEST(DisplayUnits, FactorsAndLabels) {
         {2, 1, QuantityKind::Moment, 10197.162129779284, "kgf·cm"},
         {2, 1, QuantityKind::Pressure, 0.010197162129779284, "kgf/cm²"},
         {3, 0, QuantityKind::Force, 0.10197162129779283, "tf"},
-        {0, 3, QuantityKind::Length, 1.0, "m"},    // 3 behaves as 0
-        {0, 4, QuantityKind::Length, 100.0, "cm"}, // 4 behaves as 1
+        {0, 3, QuantityKind::Length, 1.0, "m"},     // 3 behaves as 0
+        {0, 4, QuantityKind::Length, 100.0, "cm"},  // 4 behaves as 1
         {0, 2, QuantityKind::LengthMm, 1.0, "mm"},
     };
     for (const auto& c : cases) {
@@ -278,13 +285,16 @@ TEST(DisplayUnits, MksConversionOnlyWhileSet) {
 }
 
 TEST(FormatNumber, DecimalsFollowTheMagnitude) {
-    struct Case { double x; const char* text; };
+    struct Case {
+        double x;
+        const char* text;
+    };
     const Case cases[] = {
-        {0.0, "0.00"},       {5e-10, "0.00"},       {-5e-10, "0.00"},    {-0.75, "-0.75"},
-        {12.3456, "12.35"},  {0.001234, "0.00123"}, {150.26, "150.3"},   {2500.4, "2500"},
-        {99.996, "100.00"},  {0.0099999, "0.01000"}, {123456.0, "1.235e5"}, {2.5e-6, "2.500e-6"},
-        {100000.0, "1.000e5"}, {-123456.0, "-1.235e5"}, {1e-9, "1.000e-9"}, {0.125, "0.12"},
-        {0.375, "0.38"},     {1e20, "1.000e20"},
+        {0.0, "0.00"},         {5e-10, "0.00"},         {-5e-10, "0.00"},      {-0.75, "-0.75"},
+        {12.3456, "12.35"},    {0.001234, "0.00123"},   {150.26, "150.3"},     {2500.4, "2500"},
+        {99.996, "100.00"},    {0.0099999, "0.01000"},  {123456.0, "1.235e5"}, {2.5e-6, "2.500e-6"},
+        {100000.0, "1.000e5"}, {-123456.0, "-1.235e5"}, {1e-9, "1.000e-9"},    {0.125, "0.12"},
+        {0.375, "0.38"},       {1e20, "1.000e20"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -307,10 +317,11 @@ Project typed_project() {
     return p;
 }
 
-BeamTypeRow beam(std::size_t frame, std::size_t section, double ratio,
-                 std::array<std::uint32_t, 3> top = {3, 2, 3}, std::array<double, 3> s = {100, 150, 100}) {
-    return {frame, section, ratio, 19, 10,
-            {{"Tumpuan I", s[0], top[0], 2}, {"Lapangan", s[1], top[1], 3}, {"Tumpuan J", s[2], top[2], 2}}};
+BeamTypeRow beam(std::size_t frame, std::size_t section, double ratio, std::array<std::uint32_t, 3> top = {3, 2, 3},
+                 std::array<double, 3> s = {100, 150, 100}) {
+    return {frame, section,
+            ratio, 19,
+            10,    {{"Tumpuan I", s[0], top[0], 2}, {"Lapangan", s[1], top[1], 3}, {"Tumpuan J", s[2], top[2], 2}}};
 }
 
 }  // namespace
@@ -364,12 +375,12 @@ TEST(MemberTypes, EnvelopeOfZonesWithEqualSupports) {
 
 TEST(MemberTypes, DesignGroupsNameTheirTypes) {
     Project p = typed_project();
-    p.groups.push_back(Group{"Plain", false, {}, {0}, {}});        // not a design group
+    p.groups.push_back(Group{"Plain", false, {}, {0}, {}});  // not a design group
     p.groups.push_back(Group{"Balok induk", true, {}, {0, 1}, {}});
     p.groups.push_back(Group{"Ring", true, {}, {2, 3, 4}, {}});
-    p.groups.push_back(Group{"Later", true, {}, {2}, {}});         // frame 2 is in Ring first
-    const BeamTypeRow beams[] = {beam(0, 4, 0.5), beam(1, 4, 0.6), beam(2, 4, 0.4), beam(3, 6, 0.4),
-                                 beam(5, 9, 0.2), beam(6, 1, 0.2)};
+    p.groups.push_back(Group{"Later", true, {}, {2}, {}});  // frame 2 is in Ring first
+    const BeamTypeRow beams[] = {beam(0, 4, 0.5), beam(1, 4, 0.6), beam(2, 4, 0.4),
+                                 beam(3, 6, 0.4), beam(5, 9, 0.2), beam(6, 1, 0.2)};
     const auto t = design_types(p, beams, {}, {});
     ASSERT_EQ(t.beams.size(), 5u);
     EXPECT_EQ(t.beams[0].name, "B1");  // section 1
@@ -398,9 +409,12 @@ TEST(MemberTypes, SteelTypesBySectionIgnoringGroups) {
 }
 
 TEST(MemberTypes, IndexRanges) {
-    struct Case { std::vector<std::size_t> idx; const char* text; };
-    const Case cases[] = {{{}, ""}, {{0, 1, 2, 4, 6, 7}, "1–3, 5, 7, 8"}, {{4, 3, 3}, "4, 5"},
-                          {{9}, "10"}, {{5, 0, 1, 2, 3}, "1–4, 6"}};
+    struct Case {
+        std::vector<std::size_t> idx;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, ""}, {{0, 1, 2, 4, 6, 7}, "1–3, 5, 7, 8"}, {{4, 3, 3}, "4, 5"}, {{9}, "10"}, {{5, 0, 1, 2, 3}, "1–4, 6"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(format_index_ranges(c.idx), c.text);

@@ -81,9 +81,9 @@ TEST(Appendices, SupportWords) {
         R restraint;
         std::string_view word;
     } cases[] = {
-        {{true, true, true, true, true, true}, "Jepit"},  {{true, true, true, false, false, false}, "Sendi"},
-        {{false, false, true, false, false, false}, "Rol"}, {{}, "—"},
-        {{true, true, true, false, false, true}, "Custom"}, {{false, false, true, true, false, false}, "Custom"},
+        {{true, true, true, true, true, true}, "Jepit"},       {{true, true, true, false, false, false}, "Sendi"},
+        {{false, false, true, false, false, false}, "Rol"},    {{}, "—"},
+        {{true, true, true, false, false, true}, "Custom"},    {{false, false, true, true, false, false}, "Custom"},
         {{true, false, false, false, false, false}, "Custom"},
     };
     for (const auto& c : cases) EXPECT_EQ(support_word(c.restraint), c.word);
@@ -94,7 +94,8 @@ TEST(Appendices, GeometryOfJointsMembersAndAreas) {
     Project p = bay();
     p.joints[0].pos = {-0.0004, 1.23456, 0};
     const Written w = written(write_geometry_appendix, p);
-    EXPECT_EQ(w.doc.h3, (std::vector<std::string>{"A.1 Koordinat joint dan tumpuan", "A.2 Data elemen", "A.3 Data pelat"}));
+    EXPECT_EQ(w.doc.h3,
+              (std::vector<std::string>{"A.1 Koordinat joint dan tumpuan", "A.2 Data elemen", "A.3 Data pelat"}));
     const auto joints = table_of(w.doc, "Joint");
     ASSERT_EQ(joints.size(), 9u);
     EXPECT_EQ(joints[1], (std::vector<std::string>{"1", "0.000", "1.235", "0.000", "Jepit"}));
@@ -150,10 +151,10 @@ TEST(Appendices, LoadsPerCase) {
     EXPECT_EQ(w.doc.tables[0], (std::vector<std::vector<std::string>>{{"Area", "q (kN/m²)", "Luas (m²)", "Total (kN)"},
                                                                       {"A1", "1.500", "30.00", "45.00"},
                                                                       {"A10", "2.000", "0.00", "0.00"}}));
-    EXPECT_EQ(w.doc.tables[1], (std::vector<std::vector<std::string>>{
-                                   {"Elemen", "Jenis", "Arah", "w (kN/m) / P (kN)", "Posisi a (m)"},
-                                   {"5", "merata", "GZ↓", "2.000 → 3.250", "0.50 – 5.00"},
-                                   {"6", "terpusat", "L2", "-10.000", "2.50"}}));
+    EXPECT_EQ(w.doc.tables[1],
+              (std::vector<std::vector<std::string>>{{"Elemen", "Jenis", "Arah", "w (kN/m) / P (kN)", "Posisi a (m)"},
+                                                     {"5", "merata", "GZ↓", "2.000 → 3.250", "0.50 – 5.00"},
+                                                     {"6", "terpusat", "L2", "-10.000", "2.50"}}));
     EXPECT_EQ(w.doc.tables[2], (std::vector<std::vector<std::string>>{
                                    {"Joint", "Fx (kN)", "Fy (kN)", "Fz (kN)", "Mx (kNm)", "My (kNm)", "Mz (kNm)"},
                                    {"4", "9.81", "-1.50", "0.00", "0.00", "0.00", "19.61"}}));
@@ -164,7 +165,8 @@ TEST(Appendices, LoadsPerCase) {
     EXPECT_EQ(mks.doc.tables[2], (std::vector<std::vector<std::string>>{
                                      {"Joint", "Fx (tf)", "Fy (tf)", "Fz (tf)", "Mx (tf·m)", "My (tf·m)", "Mz (tf·m)"},
                                      {"4", "1.00", "-0.15", "0.00", "0.00", "0.00", "2.00"}}));
-    EXPECT_EQ(mks.doc.tables[0][1], (std::vector<std::string>{"A1", "152.957", "30.00", "4.59"}));  // 1500/9.80665 kgf/m²
+    EXPECT_EQ(mks.doc.tables[0][1],
+              (std::vector<std::string>{"A1", "152.957", "30.00", "4.59"}));  // 1500/9.80665 kgf/m²
 }
 
 TEST(Appendices, EnvelopeForcesOfEveryMember) {
@@ -190,7 +192,8 @@ TEST(Appendices, EnvelopeForcesOfEveryMember) {
     ASSERT_EQ(t.size(), 7u);
     EXPECT_EQ(t[0], (std::vector<std::string>{"Elemen", "Penampang", "N maks (kN)", "N min (kN)", "|V2| (kN)",
                                               "|V3| (kN)", "|T| (kNm)", "|M2| (kNm)", "|M3| (kNm)"}));
-    EXPECT_EQ(t[1], (std::vector<std::string>{"1", "K40", "99.99", "-250.0", "101.0", "100.0", "3.00", "7.00", "150.3"}));
+    EXPECT_EQ(t[1],
+              (std::vector<std::string>{"1", "K40", "99.99", "-250.0", "101.0", "100.0", "3.00", "7.00", "150.3"}));
     EXPECT_EQ(t[2], (std::vector<std::string>{"2", "K40", "-5.00", "-8.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
     // a member without stations is bounded by nothing
     EXPECT_EQ(t[6], (std::vector<std::string>{"6", "B<30>", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
@@ -201,7 +204,8 @@ TEST(Appendices, EnvelopeForcesOfEveryMember) {
     ASSERT_EQ(m.size(), 7u);
     EXPECT_EQ(m[0][4], "|V2| (tf)");
     EXPECT_EQ(m[0][8], "|M3| (tf·m)");
-    EXPECT_EQ(m[1], (std::vector<std::string>{"1", "K40", "10.20", "-25.49", "10.30", "10.20", "0.31", "0.71", "15.33"}));
+    EXPECT_EQ(m[1],
+              (std::vector<std::string>{"1", "K40", "10.20", "-25.49", "10.30", "10.20", "0.31", "0.71", "15.33"}));
 }
 
 TEST(Appendices, VerificationIsTheFixedText) {

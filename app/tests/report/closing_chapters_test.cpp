@@ -59,26 +59,31 @@ TEST(ClosingChapters, ChecklistCountsAndGroups) {
     const Project p;
     {
         const Written w = written(write_compliance_checklist, p, {});
-        EXPECT_EQ(w.html, "<p>Ringkasan: <b>0</b> lulus, <b>0</b> tidak lulus, <b>0</b> perlu tindakan, <b>0</b> "
-                          "verifikasi manual.</p>");
+        EXPECT_EQ(w.html,
+                  "<p>Ringkasan: <b>0</b> lulus, <b>0</b> tidak lulus, <b>0</b> perlu tindakan, <b>0</b> "
+                  "verifikasi manual.</p>");
         const Written c = written(write_conclusions, p, {});
         EXPECT_EQ(c.doc.li, std::vector<std::string>{"Model stabil; galat keseimbangan global maksimum 0.0e0."});
     }
     // an item without a group before the first group starts nothing; verdicts 4 and 5 are not counted
-    const std::vector<ComplianceItem> items = {
-        item("", V::Pass, "§0"),
-        item(k_group_model, V::Pass, "§1"),        item(k_group_model, V::Fail, "§2"),
-        item(k_group_model, V::Info, "§3"),        item(k_group_seismic, V::ActionNeeded, "§4"),
-        item(k_group_seismic, V::NotApplicable, "§5"), item(k_group_seismic, V::Fail, "§6"),
-        item(k_group_seismic, V::ManualCheck, "§7"),   item(k_group_seismic, V::Fail, "§8"),
-        item(k_group_seismic, V::ActionNeeded, "§9")};
+    const std::vector<ComplianceItem> items = {item("", V::Pass, "§0"),
+                                               item(k_group_model, V::Pass, "§1"),
+                                               item(k_group_model, V::Fail, "§2"),
+                                               item(k_group_model, V::Info, "§3"),
+                                               item(k_group_seismic, V::ActionNeeded, "§4"),
+                                               item(k_group_seismic, V::NotApplicable, "§5"),
+                                               item(k_group_seismic, V::Fail, "§6"),
+                                               item(k_group_seismic, V::ManualCheck, "§7"),
+                                               item(k_group_seismic, V::Fail, "§8"),
+                                               item(k_group_seismic, V::ActionNeeded, "§9")};
     const Written w = written(write_compliance_checklist, p, items);
-    EXPECT_EQ(w.doc.p, std::vector<std::string>{
-                           "Ringkasan: 2 lulus, 3 tidak lulus, 2 perlu tindakan, 1 verifikasi manual."});
+    EXPECT_EQ(w.doc.p,
+              std::vector<std::string>{"Ringkasan: 2 lulus, 3 tidak lulus, 2 perlu tindakan, 1 verifikasi manual."});
     EXPECT_EQ(w.doc.h3, (std::vector<std::string>{"Model & umum", std::string(k_group_seismic)}));
     EXPECT_NE(w.html.find("<h3>Model &amp; umum</h3>"), std::string::npos);
     ASSERT_EQ(w.doc.tables.size(), 2u);
-    EXPECT_EQ(w.doc.tables[0][0], (std::vector<std::string>{"Pasal", "Pemeriksaan", "Hasil", "Batas", "Status", "Catatan"}));
+    EXPECT_EQ(w.doc.tables[0][0],
+              (std::vector<std::string>{"Pasal", "Pemeriksaan", "Hasil", "Batas", "Status", "Catatan"}));
     EXPECT_EQ(w.doc.tables[0].size(), 4u);
     EXPECT_EQ(w.doc.tables[0][3], (std::vector<std::string>{"§3", "judul §3", "nilai", "batas", "INFO", "catatan"}));
     ASSERT_EQ(w.doc.tables[1].size(), 7u);
@@ -100,10 +105,10 @@ TEST(ClosingChapters, ChecklistCountsAndGroups) {
 TEST(ClosingChapters, AGroupThatReturnsIsWrittenOnceWithAllItsRows) {
     TAVIK_REQUIRE_HTML_PARSER();
     const Project p;
-    const Written w = written(write_compliance_checklist, p,
-                              {item(k_group_model, V::Pass, "§1"), item(k_group_seismic, V::Pass, "§2"),
-                               item(k_group_model, V::Fail, "§3"), item(k_group_seismic, V::Pass, "§4"),
-                               item(k_group_model, V::Pass, "§5")});
+    const Written w = written(
+        write_compliance_checklist, p,
+        {item(k_group_model, V::Pass, "§1"), item(k_group_seismic, V::Pass, "§2"), item(k_group_model, V::Fail, "§3"),
+         item(k_group_seismic, V::Pass, "§4"), item(k_group_model, V::Pass, "§5")});
     EXPECT_EQ(w.doc.h3, (std::vector<std::string>{"Model & umum", std::string(k_group_seismic)}));
     ASSERT_EQ(w.doc.tables.size(), 2u);
     const auto clauses = [](const auto& table) {

@@ -109,8 +109,9 @@ DesignResults full_design() {
         b.stirrup_d = 10;
         b.zones = {zone("Tumpuan I", 0, 0.5, 3.0, 3.0), zone("Lapangan", 150, 1.0, 1.0, 3.0),
                    zone("Tumpuan J", 100, 1.2, 5.5, 3.0)};
-        if (f == 5) b.lines = {{"d", "h − selimut − Ø − D/2", "500 − 40 − 10 − 8", "442 mm"},
-                               {"Mu⁻", "selubung", "", "85.26 kNm"}};
+        if (f == 5)
+            b.lines = {{"d", "h − selimut − Ø − D/2", "500 − 40 − 10 − 8", "442 mm"},
+                       {"Mu⁻", "selubung", "", "85.26 kNm"}};
         d.beams.push_back(b);
     }
     d.columns = {column(0, 1.0, 0), column(1, 1.0001, 125.04), column(2, k_nan, 0), column(3, 0.5, 0)};
@@ -181,8 +182,8 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
     ASSERT_EQ(beams.size(), 7u);  // two beams of three zones
     // rated with the type's 3D16 top bars, above the record's 0.5: d = 500 − 40 − 10 − 8 = 442 mm,
     // a = 603.2·420/(0.85·25·300) = 39.7 mm, φMn = 0.9·603.2·420·(442 − 19.9) = 96.3 kNm; 85.26/96.3
-    EXPECT_EQ(beams[1], (std::vector<std::string>{"B1 #5", "Tumpuan I", "85.3 / 42.0", "3D16 / 2D16", "96.5",
-                                                  "3.00", "tanpa sengkang", "0.886", "OK"}));
+    EXPECT_EQ(beams[1], (std::vector<std::string>{"B1 #5", "Tumpuan I", "85.3 / 42.0", "3D16 / 2D16", "96.5", "3.00",
+                                                  "tanpa sengkang", "0.886", "OK"}));
     EXPECT_EQ(beams[2].back(), "OK");  // ratio 1.0
     EXPECT_EQ(beams[3].back(), "TIDAK OK");
     EXPECT_EQ(beams[3][6], "Ø10-100");
@@ -259,10 +260,13 @@ TEST(ConcreteChapter, WholeReportListsEveryTypeOnceWithItsPictures) {
     ASSERT_NE(start, std::string::npos);
     const auto svgs = fixture::svg_elements(html.substr(start, end - start));
     ASSERT_EQ(svgs.size(), 6u);
-    for (const auto& [k, text] : std::vector<std::pair<std::size_t, std::string>>{
-             {0, "Penampang balok TB<"}, {1, "Penampang balok TB2<"}, {2, "Penampang kolom TK<"},
-             {3, "Diagram interaksi TK (8D16) — elemen penentu K1 #2"}, {4, "Penampang kolom TK2<"},
-             {5, "Diagram interaksi TK2 (8D16) — elemen penentu K2 #4"}}) {
+    for (const auto& [k, text] :
+         std::vector<std::pair<std::size_t, std::string>>{{0, "Penampang balok TB<"},
+                                                          {1, "Penampang balok TB2<"},
+                                                          {2, "Penampang kolom TK<"},
+                                                          {3, "Diagram interaksi TK (8D16) — elemen penentu K1 #2"},
+                                                          {4, "Penampang kolom TK2<"},
+                                                          {5, "Diagram interaksi TK2 (8D16) — elemen penentu K2 #4"}}) {
         SCOPED_TRACE(k);
         EXPECT_NE(svgs[k].find(text), std::string::npos);
         if (fixture::have_xmllint()) {
@@ -304,9 +308,9 @@ TEST(ConcreteChapter, BranchesOfTheChapter) {
         ASSERT_FALSE(c.doc.p.empty());
         EXPECT_EQ(c.doc.p[0], "Model tidak memiliki elemen beton bertulang yang didesain.");
         EXPECT_NE(c.html.find("didesain.</p><h3>7.12"), std::string::npos);
-        EXPECT_EQ(table_of(c.doc, "Joint", "Msc (kNm)").at(1),
-                  (std::vector<std::string>{"3", "dalam", "150", "2200", "301.2", "12.3", "0.912", "1.250", "0.730",
-                                            "OK"}));
+        EXPECT_EQ(
+            table_of(c.doc, "Joint", "Msc (kNm)").at(1),
+            (std::vector<std::string>{"3", "dalam", "150", "2200", "301.2", "12.3", "0.912", "1.250", "0.730", "OK"}));
     }
     SlabDesign s;
     s.ratio = 0.5;
@@ -398,8 +402,8 @@ TEST(ConcreteChapter, WallsAndSpecialFrames) {
     d.developments.push_back(bd);
     {
         const Chapter c = chapter(two_storeys(), &d);
-        EXPECT_EQ(headings(c.doc), (std::vector<std::string>{"7.6", "Dinding geser (SNI 2847:2019 §11, §18.10)",
-                                                             "7.7", "7.8", "7.11"}));
+        EXPECT_EQ(headings(c.doc),
+                  (std::vector<std::string>{"7.6", "Dinding geser (SNI 2847:2019 §11, §18.10)", "7.7", "7.8", "7.11"}));
         const auto walls = table_of(c.doc, "Area", "Lapis");
         ASSERT_EQ(walls.size(), 2u);
         EXPECT_EQ(walls[1], (std::vector<std::string>{"A7", "3000×8000×250", "0.0", "0.0", "0.0", "0.0", "D13-138",
@@ -411,8 +415,8 @@ TEST(ConcreteChapter, WallsAndSpecialFrames) {
         EXPECT_EQ(c.html.find("Elemen batas khusus dinding"), std::string::npos);
         const auto joints = table_of(c.doc, "Joint", "ΣMnc/ΣMnb");
         ASSERT_EQ(joints.size(), 3u);
-        EXPECT_EQ(joints[1], (std::vector<std::string>{"3", "X", "Interior", "240.0", "200.0", "1.20", "500.1", "500.1",
-                                                       "OK"}));
+        EXPECT_EQ(joints[1],
+                  (std::vector<std::string>{"3", "X", "Interior", "240.0", "200.0", "1.20", "500.1", "500.1", "OK"}));
         EXPECT_EQ(joints[2][1], "Y");
         EXPECT_EQ(joints[2].back(), "TIDAK OK");
         // no capacity shear above 0: the header row only
@@ -585,10 +589,10 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
                                                            "346", "-", "TULANGAN PELAT"}));
         EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Status tekanan tanah: OK.") != c.doc.p.end());
         EXPECT_NE(c.html.find("(kombinasi 1.2D+1.6L)"), std::string::npos);
-        const bool says_increase = c.html.find(" Untuk kombinasi dengan angin atau gempa, qa dinaikkan 4/3") !=
-                                   std::string::npos;
-        const bool says_unused = c.html.find(" Kenaikan qa sebesar 4/3 untuk kombinasi angin/gempa tidak dipakai") !=
-                                 std::string::npos;
+        const bool says_increase =
+            c.html.find(" Untuk kombinasi dengan angin atau gempa, qa dinaikkan 4/3") != std::string::npos;
+        const bool says_unused =
+            c.html.find(" Kenaikan qa sebesar 4/3 untuk kombinasi angin/gempa tidak dipakai") != std::string::npos;
         EXPECT_EQ(says_increase, increase);
         EXPECT_EQ(says_unused, !increase);
         // only the first piled record's note
@@ -763,8 +767,7 @@ TEST(DesignRows, BoundaryElementsPerMethod) {
     EXPECT_EQ(boundary_element_rows(walls),
               (TableRows{{"A3", "Tegangan", "612", "σ = 7.46 / 0,2fc' = 6.00", "Tidak", "-", "-", "-", "TIDAK OK"},
                          {"A3", "Perpindahan", "612", "0.0071 / 421", "Ya", "450 × 3000",
-                          "D10-100 (2 kaki melintang × 3 kaki memanjang)",
-                          "300 / 219", "OK"}}));
+                          "D10-100 (2 kaki melintang × 3 kaki memanjang)", "300 / 219", "OK"}}));
     EXPECT_TRUE(boundary_element_rows({}).empty());
 }
 

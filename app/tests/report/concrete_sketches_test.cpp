@@ -13,9 +13,7 @@
 namespace tavik {
 namespace {
 
-std::string xpath(const std::string& svg, const std::string& expr) {
-    return fixture::xmllint_xpath(svg, expr);
-}
+std::string xpath(const std::string& svg, const std::string& expr) { return fixture::xmllint_xpath(svg, expr); }
 std::string count(const std::string& svg, const std::string& element) {
     return xpath(svg, "count(//*[local-name()='" + element + "'])");
 }
@@ -81,8 +79,7 @@ TEST(ConcreteSketches, BeamSketchDrawsTwoCirclesForFewBarsAndSpreadsMany) {
         ASSERT_EQ(xs.size(), c.circles + 2);  // panel 1's row, then panel 2's two
         EXPECT_NEAR(xs.front(), 61.9, 1e-9);
         EXPECT_NEAR(xs[c.circles - 1], 218.1, 1e-9);
-        for (std::size_t k = 1; k < c.circles; ++k)
-            EXPECT_NEAR(xs[k] - xs[k - 1], 156.2 / double(c.circles - 1), 0.06);
+        for (std::size_t k = 1; k < c.circles; ++k) EXPECT_NEAR(xs[k] - xs[k - 1], 156.2 / double(c.circles - 1), 0.06);
         EXPECT_NEAR(circle_values(svg, "r", "cy='71.9'").front(), 4.4, 1e-9);  // 0.55·16/2
     }
 }

@@ -15,12 +15,11 @@
 namespace tavik {
 namespace {
 
-using test::run;
 using test::chart_block;
+using test::run;
 using test::Scratch;
 
 const DocInfo k_info{"Laporan Analisa Struktur \u2014 A&B", "Tavik v1.5.0"};
-
 
 DocBlock block(DocBlockKind kind) {
     DocBlock b;
@@ -93,19 +92,22 @@ std::vector<std::string> entries(const std::string& docx) {
 TEST_F(DocxReport, EntriesInTheirOrderAndEveryPartWellFormed) {
     const std::string docx = docx_file(sample_blocks());
     EXPECT_EQ(run("unzip -tq " + docx).status, 0);
-    const std::vector<std::string> expected = {"[Content_Types].xml", "_rels/.rels", "docProps/core.xml", "word/document.xml",
-                                               "word/styles.xml", "word/settings.xml", "word/footer1.xml",
-                                               "word/_rels/document.xml.rels", "word/media/img1.png",
-                                               "word/media/img2.png", "word/media/img3.png"};
+    const std::vector<std::string> expected = {
+        "[Content_Types].xml", "_rels/.rels",         "docProps/core.xml",  "word/document.xml",
+        "word/styles.xml",     "word/settings.xml",   "word/footer1.xml",   "word/_rels/document.xml.rels",
+        "word/media/img1.png", "word/media/img2.png", "word/media/img3.png"};
     EXPECT_EQ(entries(docx), expected);
     for (const std::string& e : expected) {
         if (e.ends_with(".png")) continue;
         SCOPED_TRACE(e);
-        const std::string pattern = e == "[Content_Types].xml" ? "\\[Content_Types\\].xml" : e;  // unzip reads [ ] as a pattern
+        const std::string pattern =
+            e == "[Content_Types].xml" ? "\\[Content_Types\\].xml" : e;  // unzip reads [ ] as a pattern
         EXPECT_EQ(run("unzip -p " + docx + " '" + pattern + "' | xmllint --noout - 2>&1").out, "");
     }
     // deflated, each entry
-    const auto methods = test::python(scratch, "import sys, zipfile\nprint(sorted({i.compress_type for i in zipfile.ZipFile(sys.argv[1]).infolist()}))", docx);
+    const auto methods = test::python(
+        scratch,
+        "import sys, zipfile\nprint(sorted({i.compress_type for i in zipfile.ZipFile(sys.argv[1]).infolist()}))", docx);
     EXPECT_EQ(methods.out, "[8]\n");
 }
 
@@ -133,9 +135,12 @@ for p in d.paragraphs:
             print("note", run.font.size.pt, run.font.color.rgb, run.italic, repr(run.text))
 print("heading", d.paragraphs[0].style.name, d.paragraphs[0].text)
 print("footer", d.sections[0].footer.paragraphs[0].text)
-)", docx);
+)",
+                                docx);
     ASSERT_EQ(r.status, 0) << r.out;
-    const auto has = [&](const std::string& line) { EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << line << "\n" << r.out; };
+    const auto has = [&](const std::string& line) {
+        EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << line << "\n" << r.out;
+    };
     has("title Laporan Analisa Struktur \u2014 A&B");
     has("page 7560310 10692130 720090 720090 720090 720090");  // 11906 × 16838 twips, 1134-twip margins, × 635 EMU
     has("tables 2");
@@ -173,7 +178,8 @@ for part in ["word/document.xml", "word/styles.xml", "word/footer1.xml"]:
         if idx != sorted(idx):
             print("out of order", part, names)
 print("checked", n)
-)", docx);
+)",
+                                docx);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("out of order"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("checked"), std::string::npos);
@@ -191,19 +197,22 @@ TEST_F(DocxReport, EmptyListIsAValidPackage) {
 import sys, docx
 d = docx.Document(sys.argv[1])
 print(len(d.paragraphs), len(d.tables), [c.tag.split("}")[1] for c in d.element.body])
-)", docx);
+)",
+                                docx);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "0 0 ['sectPr']\n");
 }
 
 TEST_F(DocxReport, TextSurvivesFromHtmlToWord) {
-    const std::string docx = docx_file(parse_report_html("<p>A&amp;B &lt;Tower&gt;</p><table><tr><td>&quot;q&quot; &amp; r</td></tr></table>"));
+    const std::string docx = docx_file(
+        parse_report_html("<p>A&amp;B &lt;Tower&gt;</p><table><tr><td>&quot;q&quot; &amp; r</td></tr></table>"));
     const auto r = test::python(scratch, R"(
 import sys, docx
 d = docx.Document(sys.argv[1])
 print(d.paragraphs[0].text)
 print(d.tables[0].cell(0, 0).text)
-)", docx);
+)",
+                                docx);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "A&B <Tower>\n\"q\" & r\n");
 }
@@ -236,11 +245,21 @@ std::vector<DocBlock> chaptered_blocks() {
     t.header = {"Kasus", "Nilai"};
     t.rows = {{"DEAD", "1"}};
     DocBlock chart = chart_block(400, 300);
-    chart.text = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'><text x='10' y='16' font-size='12' "
-                 "font-weight='bold'>Spektrum &amp; respons</text></svg>";
-    return {heading(2, "Lembar Pengesahan"), t,      heading(2, "Daftar Isi"), bullet, bullet,
-            heading(2, "4. Pembebanan"),     heading(3, "4.1 Beban mati"), t, chart, heading(2, "5. Analisis Gempa"),
-            t,                               t};
+    chart.text =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'><text x='10' y='16' font-size='12' "
+        "font-weight='bold'>Spektrum &amp; respons</text></svg>";
+    return {heading(2, "Lembar Pengesahan"),
+            t,
+            heading(2, "Daftar Isi"),
+            bullet,
+            bullet,
+            heading(2, "4. Pembebanan"),
+            heading(3, "4.1 Beban mati"),
+            t,
+            chart,
+            heading(2, "5. Analisis Gempa"),
+            t,
+            t};
 }
 
 TEST_F(DocxReport, ContentsFieldHeadingStylesAndNumberedCaptions) {
@@ -266,25 +285,27 @@ links = [h.get(qn("w:anchor")) for h in body.iter(qn("w:hyperlink"))]
 refs = [t.text.split()[1] for t in body.iter(qn("w:instrText")) if "PAGEREF" in t.text]
 print("marks", marks == links == refs, len(marks))
 print("seq", sorted({t.text.strip() for t in body.iter(qn("w:instrText")) if "SEQ" in t.text}))
-)", docx);
+)",
+                                docx);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "instr [' TOC \\\\o \"1-3\" \\\\h ']\n"
-                     "dirty ['true']\n"
-                     "heading 2 | Lembar Pengesahan\n"
-                     "toc heading | Daftar Isi\n"
-                     "toc 2 | Lembar Pengesahan\t1\n"
-                     "toc 2 | 4. Pembebanan\t1\n"
-                     "toc 3 | 4.1 Beban mati\t1\n"
-                     "toc 2 | 5. Analisis Gempa\t1\n"
-                     "heading 2 | 4. Pembebanan\n"
-                     "heading 3 | 4.1 Beban mati\n"
-                     "caption | Tabel 4.1 \u2014 Beban mati\n"
-                     "caption | Gambar 4.1 \u2014 Spektrum & respons\n"
-                     "heading 2 | 5. Analisis Gempa\n"
-                     "caption | Tabel 5.1 \u2014 Analisis Gempa\n"
-                     "caption | Tabel 5.2 \u2014 Analisis Gempa\n"
-                     "marks True 4\n"
-                     "seq ['SEQ Gambar \\\\* ARABIC \\\\s 2', 'SEQ Tabel \\\\* ARABIC \\\\s 2']\n");
+    EXPECT_EQ(r.out,
+              "instr [' TOC \\\\o \"1-3\" \\\\h ']\n"
+              "dirty ['true']\n"
+              "heading 2 | Lembar Pengesahan\n"
+              "toc heading | Daftar Isi\n"
+              "toc 2 | Lembar Pengesahan\t1\n"
+              "toc 2 | 4. Pembebanan\t1\n"
+              "toc 3 | 4.1 Beban mati\t1\n"
+              "toc 2 | 5. Analisis Gempa\t1\n"
+              "heading 2 | 4. Pembebanan\n"
+              "heading 3 | 4.1 Beban mati\n"
+              "caption | Tabel 4.1 \u2014 Beban mati\n"
+              "caption | Gambar 4.1 \u2014 Spektrum & respons\n"
+              "heading 2 | 5. Analisis Gempa\n"
+              "caption | Tabel 5.1 \u2014 Analisis Gempa\n"
+              "caption | Tabel 5.2 \u2014 Analisis Gempa\n"
+              "marks True 4\n"
+              "seq ['SEQ Gambar \\\\* ARABIC \\\\s 2', 'SEQ Tabel \\\\* ARABIC \\\\s 2']\n");
 }
 
 // Word is told to update the fields on opening; until then a contents entry shows the page its
@@ -354,11 +375,11 @@ DocBlock para(std::string text) {
 TEST_F(DocxReport, AParagraphCitesTheCaptionThatFollowsIt) {
     std::vector<DocBlock> blocks = chaptered_blocks();
     // Lembar Pengesahan, table, Daftar Isi, 2 bullets, 4. Pembebanan, 4.1, table, chart, 5., table, table
-    blocks.insert(blocks.begin() + 11, para("beban gempa  "));               // before the second table of 5.
-    blocks.insert(blocks.begin() + 8, para("Spektrum respons desain."));     // before the chart
-    blocks.insert(blocks.begin() + 7, para("beban mati per lantai:"));       // before the table of 4.1
-    blocks.insert(blocks.begin() + 6, para("rincian berikut."));             // before the heading 4.1
-    blocks.insert(blocks.begin() + 1, para("lembar ini:"));                  // before the front matter's table
+    blocks.insert(blocks.begin() + 11, para("beban gempa  "));            // before the second table of 5.
+    blocks.insert(blocks.begin() + 8, para("Spektrum respons desain."));  // before the chart
+    blocks.insert(blocks.begin() + 7, para("beban mati per lantai:"));    // before the table of 4.1
+    blocks.insert(blocks.begin() + 6, para("rincian berikut."));          // before the heading 4.1
+    blocks.insert(blocks.begin() + 1, para("lembar ini:"));               // before the front matter's table
     const std::string docx = docx_file(blocks);
     const auto r = test::python(scratch, R"(
 import sys, docx
@@ -366,13 +387,15 @@ d = docx.Document(sys.argv[1])
 for p in d.paragraphs:
     if p.text.startswith("Lihat"):
         print(p.text)
-)", docx);
+)",
+                                docx);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "Lihat lembar ini:\n"
-                     "Lihat rincian berikut.\n"
-                     "Lihat beban mati per lantai (Tabel 4.1):\n"
-                     "Lihat Spektrum respons desain (Gambar 4.1).\n"
-                     "Lihat beban gempa (Tabel 5.2)\n");
+    EXPECT_EQ(r.out,
+              "Lihat lembar ini:\n"
+              "Lihat rincian berikut.\n"
+              "Lihat beban mati per lantai (Tabel 4.1):\n"
+              "Lihat Spektrum respons desain (Gambar 4.1).\n"
+              "Lihat beban gempa (Tabel 5.2)\n");
 }
 
 }  // namespace

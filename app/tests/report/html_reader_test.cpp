@@ -21,9 +21,12 @@ std::string describe(const std::vector<DocBlock>& blocks) {
     for (const DocBlock& b : blocks) {
         if (!s.empty()) s += " ";
         switch (b.kind) {
-            case DocBlockKind::Heading: s += "H" + std::to_string(b.level) + "'" + b.text + "'"; break;
+            case DocBlockKind::Heading:
+                s += "H" + std::to_string(b.level) + "'" + b.text + "'";
+                break;
             case DocBlockKind::Paragraph:
-                s += std::string("P") + (b.align == BlockAlign::Centre ? "c" : "") + (b.large ? "l" : "") + (b.note ? "n" : "");
+                s += std::string("P") + (b.align == BlockAlign::Centre ? "c" : "") + (b.large ? "l" : "") +
+                     (b.note ? "n" : "");
                 runs(b.runs);
                 break;
             case DocBlockKind::ListItem:
@@ -35,9 +38,15 @@ std::string describe(const std::vector<DocBlock>& blocks) {
                 cells("h", b.header);
                 for (const auto& r : b.rows) cells("r", r);
                 break;
-            case DocBlockKind::Chart: s += "S'" + b.text + "'"; break;
-            case DocBlockKind::PageBreak: s += "BR"; break;
-            default: s += "?"; break;
+            case DocBlockKind::Chart:
+                s += "S'" + b.text + "'";
+                break;
+            case DocBlockKind::PageBreak:
+                s += "BR";
+                break;
+            default:
+                s += "?";
+                break;
         }
     }
     return s;
@@ -65,17 +74,18 @@ const Case cases[] = {
     {"nested bullets", "<ul><li>outer<ul><li>inner</li></ul></li><li>next</li></ul>",
      "L0'\u2022'[outer] L1'\u2013'[inner] L0'\u2022'[next]"},
     {"header-only table", "<table><tr><th>A</th><th>B</th></tr></table>", "T{h:A|B}"},
-    {"a second header row replaces the first", "<table><tr><th>A</th></tr><tr><th>B</th></tr><tr><td>1</td><td>2</td></tr></table>",
-     "T{h:B}{r:1|2}"},
-    {"cells decoded, a br in a cell goes to the next paragraph", "<table><tr><td>a&amp;b<br>c</td></tr></table><p>d</p>",
-     "T{h:}{r:a&bc} P[\nd]"},
+    {"a second header row replaces the first",
+     "<table><tr><th>A</th></tr><tr><th>B</th></tr><tr><td>1</td><td>2</td></tr></table>", "T{h:B}{r:1|2}"},
+    {"cells decoded, a br in a cell goes to the next paragraph",
+     "<table><tr><td>a&amp;b<br>c</td></tr></table><p>d</p>", "T{h:}{r:a&bc} P[\nd]"},
     {"svg inside a paragraph comes first", "<p>before<svg width='1'><text>t</text></svg>after</p>",
      "S'<svg width='1'><text>t</text></svg>' P[beforeafter]"},
     {"svg without a closing tag takes the rest", "<p>x</p><svg><g>", "P[x] S'<svg><g>'"},
     {"upper-case tags", "<H3>Up</H3><P>x<BR/>y</P>", "H3'Up' P[x\ny]"},
     {"a heading left open is lost", "<h2>lost", ""},
     {"a closing heading without its opening is level 2", "</h3>", "H2''"},
-    {"style, title and script text in no block", "<title>T</title><style>p{}</style><script>x</script><p>a</p>", "P[a]"},
+    {"style, title and script text in no block", "<title>T</title><style>p{}</style><script>x</script><p>a</p>",
+     "P[a]"},
     {"comment and doctype do nothing", "<!DOCTYPE html><!-- c --><p>a</p>", "P[a]"},
     {"a < without > ends the reading", "<p>a</p><p>b<", "P[a]"},
     {"white space kept", "<p>  a\t b\n</p>", "P[  a\t b\n]"},

@@ -63,7 +63,7 @@ TEST(ModelView, StoreyPlanDrawsTheColumnsFromBelow) {
     EXPECT_EQ(xmllint_xpath(plan, "string(//*[local-name()='rect'][@fill='#555'][1]/@width)"), "52.0");
     EXPECT_EQ(count_of(plan, "line", "[@stroke='#1f5fa8']"), "1");  // the beam at z = 4 only
     EXPECT_EQ(xmllint_xpath(plan, "string(//*[local-name()='line'][@stroke='#1f5fa8']/@x2)"), "840.0");
-    EXPECT_EQ(count_of(plan, "rect", "[@fill='#2a7']"), "0");       // the supports are at z = 0
+    EXPECT_EQ(count_of(plan, "rect", "[@fill='#2a7']"), "0");  // the supports are at z = 0
     EXPECT_EQ(xmllint_xpath(plan, "string(//*[local-name()='text'][@fill='#a33'])"), "K&B <400>");
 
     const std::string base = svg_model_view(p, false, true, 0.0);
@@ -84,7 +84,8 @@ TEST(ModelView, StoreyPlanNamesMembersByTheirMarks) {
     ASSERT_EQ(xmllint_errors(plan), "");
     EXPECT_EQ(count_of(plan, "text", "[@fill='#a33']"), "3");
     const auto text = [&](int k, const char* what) {
-        return xmllint_xpath(plan, std::string("string(//*[local-name()='text'][@fill='#a33'][") + std::to_string(k) + "]" + what + ")");
+        return xmllint_xpath(
+            plan, std::string("string(//*[local-name()='text'][@fill='#a33'][") + std::to_string(k) + "]" + what + ")");
     };
     EXPECT_EQ(text(1, ""), "K1");
     EXPECT_EQ(text(1, "/@x"), "88.0");
@@ -138,7 +139,7 @@ TEST(ModelView, ObliqueViewRunsThePlanAxesAtThirtyDegrees) {
     EXPECT_EQ(line(1, "x2"), "290.9");
     EXPECT_EQ(line(1, "y2"), "393.3");
     EXPECT_EQ(line(2, "y2"), "60.0");
-    EXPECT_EQ(line(2, "stroke"), "#8a5cd6");  // the truss member
+    EXPECT_EQ(line(2, "stroke"), "#8a5cd6");      // the truss member
     EXPECT_EQ(count_of(svg, "circle", ""), "0");  // no grid in the 3D view
 }
 

@@ -41,16 +41,16 @@ std::pair<int, int> pixel_difference(const std::string& a, const std::string& b,
 TEST(PdfChart, StrokesOfOneStyleBecomeOnePathDrawnTheSame) {
     TAVIK_REQUIRE_XMLLINT();
     // two styles interleaved, a filled rectangle that ends the run, then a dashed pair
-    const std::string svg = svg_of(
-        "width='200' height='120' viewBox='0 0 200 120'",
-        "<rect width='200' height='120' fill='white'/>"
-        "<line x1='10' y1='10' x2='90' y2='10' stroke='#333' stroke-width='2'/>"
-        "<polyline points='10,20 50,40 90,20' fill='none' stroke='#c0392b' stroke-width='1.5'/>"
-        "<line x1='10' y1='50' x2='90' y2='50' stroke='#333' stroke-width='2'/>"
-        "<polyline points='10,60 50,80 90,60' fill='none' stroke='#c0392b' stroke-width='1.5'/>"
-        "<rect x='100' y='5' width='20' height='20' fill='#1d4e89'/>"
-        "<line x1='110' y1='40' x2='190' y2='40' stroke='#000' stroke-dasharray='6 4'/>"
-        "<line x1='110' y1='60' x2='190' y2='60' stroke='#000' stroke-dasharray='6 4'/>");
+    const std::string svg =
+        svg_of("width='200' height='120' viewBox='0 0 200 120'",
+               "<rect width='200' height='120' fill='white'/>"
+               "<line x1='10' y1='10' x2='90' y2='10' stroke='#333' stroke-width='2'/>"
+               "<polyline points='10,20 50,40 90,20' fill='none' stroke='#c0392b' stroke-width='1.5'/>"
+               "<line x1='10' y1='50' x2='90' y2='50' stroke='#333' stroke-width='2'/>"
+               "<polyline points='10,60 50,80 90,60' fill='none' stroke='#c0392b' stroke-width='1.5'/>"
+               "<rect x='100' y='5' width='20' height='20' fill='#1d4e89'/>"
+               "<line x1='110' y1='40' x2='190' y2='40' stroke='#000' stroke-dasharray='6 4'/>"
+               "<line x1='110' y1='60' x2='190' y2='60' stroke='#000' stroke-dasharray='6 4'/>");
     const PdfChart c = simplify_chart_svg(svg);
     EXPECT_TRUE(c.texts.empty());
     EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='path'])"), "3");
@@ -71,20 +71,23 @@ TEST(PdfChart, StrokesOfOneStyleBecomeOnePathDrawnTheSame) {
 // at all; a dashed style keeps each line its own piece.
 TEST(PdfChart, LinesMeetingEndToEndBecomePolylines) {
     TAVIK_REQUIRE_XMLLINT();
-    const std::string once = "<line x1='10' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
-                             "<line x1='90' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
-                             "<line x1='50' y1='10' x2='50' y2='50' stroke='#000' stroke-width='3'/>";
+    const std::string once =
+        "<line x1='10' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
+        "<line x1='90' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
+        "<line x1='50' y1='10' x2='50' y2='50' stroke='#000' stroke-width='3'/>";
     const std::string svg = svg_of("width='120' height='70'",
                                    "<rect width='120' height='70' fill='white'/>" + once +
-                                   "<line x1='10' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
-                                   "<line x1='30' y1='60' x2='30' y2='60' stroke='#000' stroke-width='3'/>"
-                                   "<line x1='10' y1='30' x2='50' y2='30' stroke='#000' stroke-width='3'/>"
-                                   "<line x1='50' y1='30' x2='90' y2='53.1' stroke='#000' stroke-width='3'/>"
-                                   "<line x1='10' y1='65' x2='40' y2='65' stroke='#000' stroke-dasharray='4 2'/>"
-                                   "<line x1='40' y1='65' x2='70' y2='65' stroke='#000' stroke-dasharray='4 2'/>");
+                                       "<line x1='10' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
+                                       "<line x1='30' y1='60' x2='30' y2='60' stroke='#000' stroke-width='3'/>"
+                                       "<line x1='10' y1='30' x2='50' y2='30' stroke='#000' stroke-width='3'/>"
+                                       "<line x1='50' y1='30' x2='90' y2='53.1' stroke='#000' stroke-width='3'/>"
+                                       "<line x1='10' y1='65' x2='40' y2='65' stroke='#000' stroke-dasharray='4 2'/>"
+                                       "<line x1='40' y1='65' x2='70' y2='65' stroke='#000' stroke-dasharray='4 2'/>");
     const PdfChart c = simplify_chart_svg(svg);
     EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='path'])"), "2");
-    const auto d = [&](int k) { return xmllint_xpath(c.svg, "string((//*[local-name()='path'])[" + std::to_string(k) + "]/@d)"); };
+    const auto d = [&](int k) {
+        return xmllint_xpath(c.svg, "string((//*[local-name()='path'])[" + std::to_string(k) + "]/@d)");
+    };
     EXPECT_EQ(d(1), "M10 10L90 10M10 30L50 30 90 53.1M50 10L50 50");
     EXPECT_EQ(d(2), "M10 65L40 65M40 65L70 65");
     // drawn as the lines drawn once each (twice, a line's soft edge is darker): the 30° bend
@@ -182,7 +185,8 @@ TEST(PdfChart, AnSvgItDoesNotFollowComesBackUnchanged) {
     const std::string cases[] = {
         svg_of("width='10' height='10'", "<g stroke='#000'><line x1='0' y1='0' x2='9' y2='9'/></g>"),
         svg_of("width='10' height='10'", "<text x='1' y='9' font-size='9'>terpotong"),
-        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><line x1='0' y1='0' x2='9' y2='9' stroke='#000'/>",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><line x1='0' y1='0' x2='9' y2='9' "
+        "stroke='#000'/>",
         "<html><line x1='0' y1='0' x2='9' y2='9' stroke='#000'/></html>",
         "<svg width='10' height='10' <line/></svg>",
         "",

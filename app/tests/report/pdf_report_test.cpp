@@ -3,10 +3,10 @@
 // and the content that would run below the page.
 #include "report/pdf_report.hpp"
 
+#include "document/pdf_fonts.hpp"
 #include "fixtures/doc_readers.hpp"
 #include "io/png.hpp"
 #include "report/html_reader.hpp"
-#include "document/pdf_fonts.hpp"
 #include "report/report_html.hpp"
 
 #include <gtest/gtest.h>
@@ -21,8 +21,8 @@
 namespace tavik {
 namespace {
 
-using test::run;
 using test::chart_block;
+using test::run;
 using test::Scratch;
 
 const DocInfo k_info{"Laporan Analisa Struktur \u2014 Gedung A", "Tavik v1.5.0"};
@@ -70,14 +70,16 @@ std::vector<Word> words(const std::string& pdf) {
     const std::string xml = run("pdftotext -bbox " + pdf + " -").out;
     std::vector<Word> out;
     int page = 0;
-    const std::regex token(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    const std::regex token(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), token); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         if (m.str(0) == "<page ") {
             ++page;
             continue;
         }
-        out.push_back({page, std::stod(m.str(1)), std::stod(m.str(2)), std::stod(m.str(3)), std::stod(m.str(4)), m.str(5)});
+        out.push_back(
+            {page, std::stod(m.str(1)), std::stod(m.str(2)), std::stod(m.str(3)), std::stod(m.str(4)), m.str(5)});
     }
     return out;
 }
@@ -98,7 +100,8 @@ void expect_sound(const std::string& pdf) {
 class PdfReport : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* p : {"/usr/bin/pdftotext", "/usr/bin/pdfinfo", "/usr/bin/pdffonts", "/usr/bin/pdfimages", "/usr/bin/qpdf"})
+        for (const char* p :
+             {"/usr/bin/pdftotext", "/usr/bin/pdfinfo", "/usr/bin/pdffonts", "/usr/bin/pdfimages", "/usr/bin/qpdf"})
             if (!test::have(p)) GTEST_SKIP() << p << " absent";
     }
     Scratch scratch;
@@ -171,7 +174,9 @@ TEST_F(PdfReport, EveryTableCellIsOutlined) {
         constexpr double px = dpi / 72.0;
         const auto img = test::page_pixels(pdf, 1, dpi);
         ASSERT_TRUE(img);
-        const auto at = [&](int x, int y) { return &img->pixels[4 * (std::size_t(y) * std::size_t(img->width) + std::size_t(x))]; };
+        const auto at = [&](int x, int y) {
+            return &img->pixels[4 * (std::size_t(y) * std::size_t(img->width) + std::size_t(x))];
+        };
         // the rule colour #9AA5B5, bluish; text is neutral grey at its edges, the header fill light
         const auto rule = [](const std::uint8_t* p) { return p[0] < 200 && p[2] > p[0] + 12 && p[1] > p[0]; };
         const auto crossings = [&](int x0, int y0, int dx, int dy, int n) {
@@ -201,9 +206,9 @@ TEST_F(PdfReport, BodyTextStaysBetweenTheMargins) {
     item.text = "\u2013";
     item.level = 2;
     item.runs = {DocRun{long_text}};
-    const std::string pdf = pdf_file(scratch, {heading(2, "Judul yang panjang " + long_text), paragraph(long_text),
-                                               paragraph(std::string(300, 'W')), item,
-                                               table({"A", "B", "C"}, {{long_text, "x", long_text}})});
+    const std::string pdf = pdf_file(
+        scratch, {heading(2, "Judul yang panjang " + long_text), paragraph(long_text), paragraph(std::string(300, 'W')),
+                  item, table({"A", "B", "C"}, {{long_text, "x", long_text}})});
     expect_sound(pdf);
     const std::vector<Word> ws = words(pdf);
     ASSERT_GT(ws.size(), 100u);
@@ -234,7 +239,8 @@ TEST_F(PdfReport, MissingCharacterComesFromTheMonospacedFont) {
     for (const char* name : {"DejaVuSans ", "DejaVuSansMono "}) {
         SCOPED_TRACE(name);
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(fonts, m, std::regex(std::string("\\+") + name + R"(.*\s(yes|no)\s+(yes|no)\s+(yes|no)\s)")))
+        ASSERT_TRUE(std::regex_search(
+            fonts, m, std::regex(std::string("\\+") + name + R"(.*\s(yes|no)\s+(yes|no)\s+(yes|no)\s)")))
             << fonts;
         EXPECT_EQ(m.str(1), "yes");  // embedded
     }
@@ -261,9 +267,11 @@ std::vector<Image> images(const std::string& pdf) {
     std::vector<Image> out;
     std::istringstream lines(run("pdfimages -list " + pdf).out);
     std::string line;
-    const std::regex row(R"(^\s*\d+\s+\d+\s+image\s+(\d+)\s+(\d+)\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+\d+\s+\d+\s+(\d+)\s+(\d+))");
+    const std::regex row(
+        R"(^\s*\d+\s+\d+\s+image\s+(\d+)\s+(\d+)\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+\d+\s+\d+\s+(\d+)\s+(\d+))");
     for (std::smatch m; std::getline(lines, line);)
-        if (std::regex_search(line, m, row)) out.push_back({std::stoi(m.str(1)), std::stoi(m.str(2)), std::stod(m.str(3)), std::stod(m.str(4))});
+        if (std::regex_search(line, m, row))
+            out.push_back({std::stoi(m.str(1)), std::stoi(m.str(2)), std::stod(m.str(3)), std::stod(m.str(4))});
     return out;
 }
 
@@ -273,8 +281,9 @@ DocBlock filled_chart(double w, double h, const std::string& title) {
     b.kind = DocBlockKind::Chart;
     const std::string ws = std::to_string(w), hs = std::to_string(h);
     b.text = "<svg xmlns='http://www.w3.org/2000/svg' width='" + ws + "' height='" + hs + "'><rect width='" + ws +
-             "' height='" + hs + "' fill='#1d4e89'/><text x='10' y='40' font-family='Arial' font-size='20' fill='#fff'>" +
-             title + "</text></svg>";
+             "' height='" + hs +
+             "' fill='#1d4e89'/><text x='10' y='40' font-family='Arial' font-size='20' fill='#fff'>" + title +
+             "</text></svg>";
     return b;
 }
 
@@ -299,7 +308,8 @@ TEST_F(PdfReport, ChartsAreVectorsInTheirBox) {
         SCOPED_TRACE(c.page);
         const auto img = test::page_pixels(pdf, c.page);
         ASSERT_TRUE(img);
-        const test::PixelBox b = test::ink_box(*img, [](int r, int g, int bl) { return r < 60 && g > 55 && g < 100 && bl > 110; });
+        const test::PixelBox b =
+            test::ink_box(*img, [](int r, int g, int bl) { return r < 60 && g > 55 && g < 100 && bl > 110; });
         EXPECT_NEAR(b.x0, c.x, 1.5);
         EXPECT_NEAR(b.y0, c.y, 1.5);
         EXPECT_NEAR(b.x1, c.x + c.w, 1.5);
@@ -313,11 +323,12 @@ TEST_F(PdfReport, ChartTextsSitWhereThePictureSaysAndStayInItsBox) {
     TAVIK_NEED("/usr/bin/pdftoppm");
     DocBlock chart;
     chart.kind = DocBlockKind::Chart;
-    chart.text = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='200' viewBox='0 0 400 200' "
-                 "font-family='Arial' font-size='12'><rect width='400' height='200' fill='#fff'/>"
-                 "<text x='200' y='100' font-size='20' text-anchor='middle'>Tengah</text>"
-                 "<text x='390' y='150' text-anchor='end'>Kanan</text>"
-                 "<text x='300' y='190' font-size='30'>WWWWWWWWWW</text></svg>";
+    chart.text =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='200' viewBox='0 0 400 200' "
+        "font-family='Arial' font-size='12'><rect width='400' height='200' fill='#fff'/>"
+        "<text x='200' y='100' font-size='20' text-anchor='middle'>Tengah</text>"
+        "<text x='390' y='150' text-anchor='end'>Kanan</text>"
+        "<text x='300' y='190' font-size='30'>WWWWWWWWWW</text></svg>";
     const std::string pdf = pdf_file(scratch, {chart});
     expect_sound(pdf);
     std::map<std::string, Word> at;
@@ -345,8 +356,8 @@ TEST_F(PdfReport, NothingTallerThanAPageRunsPastItsBottom) {
     tall_picture.text = "Gambar tinggi";
     std::string lines;
     for (int k = 1; k <= 150; ++k) lines += "baris" + std::to_string(k) + "\n";  // 150 · 9.88 pt
-    const std::string pdf =
-        pdf_file(scratch, {paragraph("awal"), tall_picture, chart_block(100, 2000), table({"Kepala"}, {{lines}, {"akhir"}})});
+    const std::string pdf = pdf_file(
+        scratch, {paragraph("awal"), tall_picture, chart_block(100, 2000), table({"Kepala"}, {{lines}, {"akhir"}})});
     expect_sound(pdf);
     const std::vector<Image> im = images(pdf);
     ASSERT_EQ(im.size(), 1u);  // the picture; the chart is vectors
@@ -355,7 +366,8 @@ TEST_F(PdfReport, NothingTallerThanAPageRunsPastItsBottom) {
     for (int page = 1; page <= page_count(pdf); ++page) {
         const auto img = test::page_pixels(pdf, page);
         ASSERT_TRUE(img);
-        const test::PixelBox b = test::ink_box(*img, [](int r, int g, int bl) { return r == 0x33 && g == 0x44 && bl == 0x55; });
+        const test::PixelBox b =
+            test::ink_box(*img, [](int r, int g, int bl) { return r == 0x33 && g == 0x44 && bl == 0x55; });
         if (b.y1 > 0) EXPECT_LE(b.y1, 787.89 + 1.0) << page;
     }
     // every line of the tall row is on some page, within its bottom, the header above each part
@@ -393,7 +405,8 @@ TEST_F(PdfReport, AHeaderIsNeverTheLastRowOfAPage) {
         expect_sound(pdf);
         std::map<int, Word> last_on_page;
         for (const Word& w : words(pdf))
-            if (w.y0 < 800.0 && (!last_on_page.count(w.page) || w.y0 >= last_on_page[w.page].y0)) last_on_page[w.page] = w;
+            if (w.y0 < 800.0 && (!last_on_page.count(w.page) || w.y0 >= last_on_page[w.page].y0))
+                last_on_page[w.page] = w;
         ASSERT_FALSE(last_on_page.empty());
         for (const auto& [page, w] : last_on_page) EXPECT_NE(w.text, "Kepala") << "page " << page;
     }
@@ -416,8 +429,8 @@ TEST_F(PdfReport, ControlCharactersInTheNameNeverPrint) {
     const std::string text = run("pdftotext " + named + " -").out;
     EXPECT_EQ(text.find("\uFFFD"), std::string::npos);
     std::size_t headers = 0;
-    for (std::size_t at = text.find("Laporan Analisa Struktur \u2014 Gedung A B C \u2014 Tavik v"); at != std::string::npos;
-         at = text.find("Laporan Analisa Struktur \u2014 Gedung A B C \u2014 Tavik v", at + 1))
+    for (std::size_t at = text.find("Laporan Analisa Struktur \u2014 Gedung A B C \u2014 Tavik v");
+         at != std::string::npos; at = text.find("Laporan Analisa Struktur \u2014 Gedung A B C \u2014 Tavik v", at + 1))
         ++headers;
     EXPECT_EQ(headers, std::size_t(n));
 }

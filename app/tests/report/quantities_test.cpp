@@ -34,7 +34,8 @@ Appendix appendix(const Project& p, const DesignResults* d) {
 }
 
 const std::string k_rule_note =
-    "Aturan hitung: balok b × (h − t pelat) × bentang bersih; kolom b × h × tinggi tingkat; pelat luas × tebal; pondasi "
+    "Aturan hitung: balok b × (h − t pelat) × bentang bersih; kolom b × h × tinggi tingkat; pelat luas × tebal; "
+    "pondasi "
     "b × l × h; sloof b × h × bentang bersih. Bekisting: sisi yang bersentuhan dengan beton (tanpa pengurangan "
     "bukaan). Volume untuk perkiraan biaya, bukan pengganti RAB.";
 
@@ -53,21 +54,24 @@ TEST(Quantities, AppendixTablesInSiWithTheirTotals) {
     const Appendix a = appendix(p, &d);
     ASSERT_EQ(a.doc.tables.size(), 3u);
     // total 1.8 + 1.28 + 0.8064 + 3.6 = 7.4864 m³, 4.8 + 12.8 + 7.056 + 30 = 54.656 m²; kN never becomes tf here
-    EXPECT_EQ(a.doc.tables[0], (std::vector<std::vector<std::string>>{{"Kelompok", "Volume beton (m³)", "Bekisting (m²)"},
-                                                                      {"Pondasi", "1.80", "4.8"},
-                                                                      {"Kolom", "1.28", "12.8"},
-                                                                      {"Balok", "0.81", "7.1"},
-                                                                      {"Pelat", "3.60", "30.0"},
-                                                                      {"Jumlah", "7.49", "54.7"}}));
+    EXPECT_EQ(a.doc.tables[0],
+              (std::vector<std::vector<std::string>>{{"Kelompok", "Volume beton (m³)", "Bekisting (m²)"},
+                                                     {"Pondasi", "1.80", "4.8"},
+                                                     {"Kolom", "1.28", "12.8"},
+                                                     {"Balok", "0.81", "7.1"},
+                                                     {"Pelat", "3.60", "30.0"},
+                                                     {"Jumlah", "7.49", "54.7"}}));
     // the footings' mats and their column dowels (see OneBayWorkedByHand)
-    EXPECT_EQ(a.doc.tables[1], (std::vector<std::vector<std::string>>{
-                                   {"Diameter", "Berat (kg)"}, {"D/Ø 13", "67.5"}, {"D/Ø 19", "43.0"}, {"Jumlah", "110.5"}}));
+    EXPECT_EQ(a.doc.tables[1],
+              (std::vector<std::vector<std::string>>{
+                  {"Diameter", "Berat (kg)"}, {"D/Ø 13", "67.5"}, {"D/Ø 19", "43.0"}, {"Jumlah", "110.5"}}));
     // 110.54 kg / 7.4864 m³ = 15 kg/m³; 5 m · 0.005 · 77 · 1000 / 9.81 = 196.2 kg
     ASSERT_EQ(a.doc.p.size(), 2u);
     EXPECT_EQ(a.doc.p[0], "Rasio tulangan rata-rata 15 kg/m³ beton (belum termasuk sisa potong ± 5 %).");
     EXPECT_EQ(a.doc.p[1], k_rule_note);
-    EXPECT_EQ(a.doc.tables[2], (std::vector<std::vector<std::string>>{{"Profil / material", "Panjang (m)", "Berat (kg)"},
-                                                                      {"<h2>1. WF</h2><!--TOC--> (Baja <S>)", "5.0", "196.2"}}));
+    EXPECT_EQ(a.doc.tables[2],
+              (std::vector<std::vector<std::string>>{{"Profil / material", "Panjang (m)", "Berat (kg)"},
+                                                     {"<h2>1. WF</h2><!--TOC--> (Baja <S>)", "5.0", "196.2"}}));
     EXPECT_EQ(a.doc.comments, 0);
     EXPECT_EQ(a.doc.h2.size(), 0u);
     EXPECT_NE(a.html.find("<td>&lt;h2&gt;1. WF&lt;/h2&gt;&lt;!--TOC--&gt; (Baja &lt;S&gt;)</td>"), std::string::npos);

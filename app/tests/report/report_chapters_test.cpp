@@ -1,8 +1,8 @@
 // Chapters 4 to 6 of the report and their rows, read back by html5lib and, picture by picture,
 // by xmllint; numbers worked by hand.
+#include "document/pdf_fonts.hpp"
 #include "report/checklist_rows.hpp"
 #include "report/loads_chapter.hpp"
-#include "document/pdf_fonts.hpp"
 #include "report/report_html.hpp"
 #include "report/result_rows.hpp"
 #include "report/results_chapter.hpp"
@@ -11,9 +11,9 @@
 #include "analysis/build.hpp"
 #include "analysis/roof.hpp"
 #include "base/format.hpp"
-#include "project/doc.hpp"
 #include "fixtures/html_probe.hpp"
 #include "fixtures/project_fixture.hpp"
+#include "project/doc.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ using fixture::HtmlProbe;
 using fixture::xmllint_errors;
 using fixture::xmllint_xpath;
 
-#define REQUIRE_READERS()                                                 \
+#define REQUIRE_READERS()                                         \
     if (!fixture::have_html_parser() || !fixture::have_xmllint()) \
     GTEST_SKIP() << "python3 with html5lib and lxml, or xmllint, is not installed"
 
@@ -45,7 +45,8 @@ Chapter chapter(Writer write, const Project& p, const AnalysisOutput& o, const R
     const ReportContext cx = report_context({p, &o, design, options, DisplayUnits::SI}, empty);
     Chapter c;
     write(c.html, cx);
-    c.doc = fixture::probe_html("<!doctype html><html><head><meta charset='utf-8'><title>t</title></head><body>" + c.html + "</body></html>");
+    c.doc = fixture::probe_html("<!doctype html><html><head><meta charset='utf-8'><title>t</title></head><body>" +
+                                c.html + "</body></html>");
     EXPECT_TRUE(c.doc.parsed) << c.doc.error;
     c.svgs = fixture::svg_elements(c.html);
     for (const std::string& svg : c.svgs) EXPECT_EQ(xmllint_errors(svg), "");
@@ -64,7 +65,8 @@ std::vector<std::vector<std::string>> table(const HtmlProbe& doc, const std::str
 }
 
 std::size_t count_tables(const HtmlProbe& doc, const std::string& first) {
-    return std::size_t(std::ranges::count_if(doc.tables, [&](const auto& t) { return !t.empty() && !t[0].empty() && t[0][0] == first; }));
+    return std::size_t(std::ranges::count_if(
+        doc.tables, [&](const auto& t) { return !t.empty() && !t[0].empty() && t[0][0] == first; }));
 }
 
 // ---------------------------------------------------------------- rows
@@ -83,8 +85,10 @@ TEST(ReportRows, ForceFormAndDisplacements) {
     env.max.displacements = {{0.001, 0, 0.003, 0, 0, 0}};
     fea::ResultSet live{"LIVE", {}, {}, fea::ResultKind::Signed};
     live.min.displacements = {{0, -0.002, 0, 0, 0, 0}};
-    const std::vector<fea::ResultSet> sets = {live, {"LIVE [pola 1]", {}, {}, {}}, {"1.2D+1.6L [pola 2]", {}, {}, {}}, env};
-    const std::vector<SetOrigin> origins = {{}, {CaseOrigin::Pattern1, "LIVE"}, {CaseOrigin::Pattern2, "1.2D+1.6L"}, {}};
+    const std::vector<fea::ResultSet> sets = {
+        live, {"LIVE [pola 1]", {}, {}, {}}, {"1.2D+1.6L [pola 2]", {}, {}, {}}, env};
+    const std::vector<SetOrigin> origins = {
+        {}, {CaseOrigin::Pattern1, "LIVE"}, {CaseOrigin::Pattern2, "1.2D+1.6L"}, {}};
     const TableRows rows = displacement_rows(sets, origins, 1);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (TableRow{"LIVE", "0.000", "2.000", "0.000"}));
@@ -194,8 +198,9 @@ TEST(ReportLoads, EmptyProjectPatternWindAndSeismicCombinations) {
     Chapter c = chapter(write_loads, p, o);
     EXPECT_EQ(table(c.doc, "Kasus").size(), 1u);  // the header only
     EXPECT_TRUE(has(c.doc.p, "Tabel 4.3-1"));
-    EXPECT_EQ(c.doc.h3, (std::vector<std::string>{"4.1 Kasus beban", "4.3 Beban angin (SNI 1727:2020)",
-                                                  "4.4 Kombinasi pembebanan (SNI 1727:2020 §2.3, §2.4; SNI 1726:2019 §4.2.2, §7.4)"}));
+    EXPECT_EQ(c.doc.h3, (std::vector<std::string>{
+                            "4.1 Kasus beban", "4.3 Beban angin (SNI 1727:2020)",
+                            "4.4 Kombinasi pembebanan (SNI 1727:2020 §2.3, §2.4; SNI 1726:2019 §4.2.2, §7.4)"}));
     EXPECT_EQ(table(c.doc, "Arah")[1], (std::vector<std::string>{"WX", "3.50", "0.850", "0.600", "12.35"}));
 
     p.design.pattern_live = true;
@@ -307,7 +312,9 @@ TEST(ReportSeismic, SpectrumMarkersAndScale) {
     const std::string stacked = svg_spectrum_chart(low, close);
     for (const auto& [n, y] : {std::pair{1, "28.0"}, {2, "42.0"}, {3, "56.0"}, {4, "28.0"}}) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(xmllint_xpath(stacked, "string(//*[local-name()='text'][@fill='#b3261e'][" + std::to_string(n) + "]/@y)"), y);
+        EXPECT_EQ(
+            xmllint_xpath(stacked, "string(//*[local-name()='text'][@fill='#b3261e'][" + std::to_string(n) + "]/@y)"),
+            y);
     }
 }
 

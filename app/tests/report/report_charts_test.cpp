@@ -25,9 +25,9 @@ TEST(ReportCharts, LineChartScalesTicksAndPolyline) {
     // Largest value 20 (the limit), span S = 1.1·20 = 22; ticks k·22/4 = 0, 5.5, 11, 16.5, 22.
     // Largest elevation E = 7: (10, 3.5) → x = 50 + 350·10/22 = 209.09, y = 30 + 270·(1 − 0.5) = 165;
     // (16, 7) → x = 50 + 350·16/22 = 304.55, y = 30; (0, 0) → (50, 300); the limit at 50 + 350·20/22 = 368.18.
-    const std::string svg = report_line_chart("Simpangan & <Δ>", "Δ (mm)",
-                                              {{"EX", "#1f6fb2", {{0, 0}, {10, 3.5}, {16, 7}}}},
-                                              std::vector<std::pair<double, double>>{{20, 0}, {20, 7}});
+    const std::string svg =
+        report_line_chart("Simpangan & <Δ>", "Δ (mm)", {{"EX", "#1f6fb2", {{0, 0}, {10, 3.5}, {16, 7}}}},
+                          std::vector<std::pair<double, double>>{{20, 0}, {20, 7}});
     ASSERT_EQ(xmllint_errors(svg), "");
     const char* ticks[] = {"0.0", "5.5", "11.0", "16.5", "22.0"};
     for (int k = 0; k < 5; ++k) {
@@ -64,8 +64,9 @@ TEST(ReportCharts, LineChartEdgeCases) {
         EXPECT_EQ(xmllint_xpath(svg, "count(" + el("text") + "[@text-anchor='end'])"), c.labels);
     }
     // Three series: legend rows 40, 54, 68; an empty limit still writes "batas" at 82 + 3.
-    const std::string three = report_line_chart(
-        "t", "x", {{"A", "#111", {{1, 1}}}, {"B", "#222", {}}, {"C", "#333", {{2, 2}}}}, std::vector<std::pair<double, double>>{});
+    const std::string three =
+        report_line_chart("t", "x", {{"A", "#111", {{1, 1}}}, {"B", "#222", {}}, {"C", "#333", {{2, 2}}}},
+                          std::vector<std::pair<double, double>>{});
     ASSERT_EQ(xmllint_errors(three), "");
     EXPECT_EQ(text_of(three, "[@x='428.0']", 2), "B");
     EXPECT_EQ(xmllint_xpath(three, "string((" + el("text") + "[@x='428.0'])[3]/@y)"), "71.0");
@@ -82,7 +83,8 @@ TEST(ReportCharts, IsoDiagramScaleAndFooter) {
     std::string svg;
     svg_iso_diagram(svg, "Deformasi akibat EX", p, [](std::size_t j) { return j == 1 ? Vec3{0.01, 0, 0} : Vec3{}; });
     ASSERT_EQ(xmllint_errors(svg), "");
-    EXPECT_EQ(xmllint_xpath(svg, "string((" + el("text") + ")[last()])"), "Perpindahan maksimum 10.00 mm (skala gambar ×18)");
+    EXPECT_EQ(xmllint_xpath(svg, "string((" + el("text") + ")[last()])"),
+              "Perpindahan maksimum 10.00 mm (skala gambar ×18)");
     EXPECT_EQ(xmllint_xpath(svg, "count(" + el("line") + ")"), "2");
     EXPECT_EQ(xmllint_xpath(svg, "string((" + el("line") + ")[2]/@stroke)"), "#c0392b");
     // Projected u = (x − y)·cos 30°: joint 2 displaced by 18·0.01 = 0.18 m gives u 0.156, v −3.045;

@@ -1,8 +1,8 @@
 // The whole report read back by html5lib: its chapters and contents under the options and
 // presets, the references that follow renumbering, the printed units, the front matter's values
 // worked by hand, and user text that stays text.
-#include "report/front_matter.hpp"
 #include "report/report_html.hpp"
+#include "report/front_matter.hpp"
 
 #include "fixtures/html_probe.hpp"
 #include "fixtures/project_fixture.hpp"
@@ -99,7 +99,8 @@ std::vector<std::string> row_of(const HtmlProbe& doc, const std::string& key) {
 }
 
 bool has_text(const std::vector<std::string>& texts, const std::string& part) {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
 void expect_parsed(const Written& w) {
@@ -160,12 +161,14 @@ TEST(ReportHtml, PresetsRemoveAndRenumberChapters) {
         std::size_t preset;
         std::vector<std::string> chapters;  // after the front pages
     } cases[] = {
-        {"Ringkas", 1,
+        {"Ringkas",
+         1,
          {"1. Pendahuluan", "2. Kriteria Desain", "3. Pemodelan Struktur", "4. Pembebanan",
           "5. Analisis Gempa (SNI 1726:2019)", "6. Desain Elemen Beton Bertulang (SNI 2847:2019)",
           "7. Desain Elemen Baja (SNI 1729:2020, DFBK/LRFD)", "8. Daftar Periksa Kepatuhan SNI",
           "9. Kesimpulan dan Rekomendasi", "10. Pernyataan Perencana", k_appendix_e}},
-        {"Hanya desain", 2,
+        {"Hanya desain",
+         2,
          {"1. Desain Elemen Beton Bertulang (SNI 2847:2019)", "2. Desain Elemen Baja (SNI 1729:2020, DFBK/LRFD)",
           "3. Kesimpulan dan Rekomendasi", "4. Pernyataan Perencana", k_appendix_e}},
     };
@@ -191,11 +194,12 @@ TEST(ReportHtml, SelectionRenumbersSubsectionsAndKeepsOtherPieces) {
         "<h2>Lampiran A. Geometri</h2><h2>Lampiran E. Volume</h2><h2></h2><h2>tanpa penutup";
     ReportOptions o = preset(1);  // chapter 6 and appendices A to D off
     const std::string out = apply_report_options(text, o);
-    EXPECT_EQ(out, "<head><h1>T</h1>"
-                   "<h2>Lembar</h2><!--TOC--><h2>1. a</h2><h2>2. b</h2><h2>3. c</h2><h2>4. d</h2><h2>5. e</h2>"
-                   "<h2>6. Desain Elemen Beton…</h2><h3>6.1 Balok</h3><p>lihat Bab 7. dan 7.1</p><h3>6.10b Kolom</h3>"
-                   "<h2> +7. Lain</h2><h3>7.1 x</h3>"
-                   "<h2>Lampiran E. Volume</h2><h2></h2><h2>tanpa penutup");
+    EXPECT_EQ(out,
+              "<head><h1>T</h1>"
+              "<h2>Lembar</h2><!--TOC--><h2>1. a</h2><h2>2. b</h2><h2>3. c</h2><h2>4. d</h2><h2>5. e</h2>"
+              "<h2>6. Desain Elemen Beton…</h2><h3>6.1 Balok</h3><p>lihat Bab 7. dan 7.1</p><h3>6.10b Kolom</h3>"
+              "<h2> +7. Lain</h2><h3>7.1 x</h3>"
+              "<h2>Lampiran E. Volume</h2><h2></h2><h2>tanpa penutup");
     EXPECT_EQ(insert_table_of_contents("<h2>A <b>x</b></h2><!--TOC--><h2>Daftar Isi</h2><h2>B</h2><!--TOC--><h2>C"),
               "<h2>A <b>x</b></h2><h2>Daftar Isi</h2><ul><li>A <b>x</b></li><li>B</li></ul><h2>Daftar Isi</h2>"
               "<h2>B</h2><h2>Daftar Isi</h2><ul><li>A <b>x</b></li><li>B</li></ul><h2>C");
@@ -270,7 +274,7 @@ TEST(ReportHtml, MksPrintsTonnesAndNoUnitStateOutlivesAReport) {
     const std::vector<std::string> header = row_of(mks.doc, "Material");
     ASSERT_GE(header.size(), 4u);
     EXPECT_EQ(header[3], "γ (tf/m³)");
-    EXPECT_EQ(row_of(mks.doc, "K25").at(3), "2.45");  // 24.00 / 9.80665
+    EXPECT_EQ(row_of(mks.doc, "K25").at(3), "2.45");                // 24.00 / 9.80665
     EXPECT_EQ(row_of(mks.doc, "Mu, Vu, Tu, Pu").at(2), "kNm, kN");  // the symbols stay SI
 
     const std::string si_alone = written(p).html;
@@ -306,7 +310,8 @@ TEST(ReportHtml, FrontPagesAndDescriptionOfTwoStoreys) {
     EXPECT_EQ(row_of(w.doc, "Nomor dokumen").at(1), "TAVIK-STR-20250115");
     EXPECT_EQ(row_of(w.doc, "Judul dokumen").at(1), "Laporan Perhitungan Struktur — Gedung Uji");
     EXPECT_EQ(row_of(w.doc, "Perangkat lunak").at(1), "Tavik v1.5.0");
-    EXPECT_EQ(row_of(w.doc, "Direncanakan"), (std::vector<std::string>{"Direncanakan", "Ir. Ani SKA-123", "", "2025-01-15"}));
+    EXPECT_EQ(row_of(w.doc, "Direncanakan"),
+              (std::vector<std::string>{"Direncanakan", "Ir. Ani SKA-123", "", "2025-01-15"}));
     EXPECT_EQ(row_of(w.doc, "0"), (std::vector<std::string>{"0", "2025-01-15", "Penerbitan pertama", "Ir. Ani"}));
     // three distinct elevations 0, 4, 8 m: two storeys above the base, 8 m high, one 6 m bay
     EXPECT_EQ(row_of(w.doc, "Jumlah lantai (di atas taraf penjepitan)").at(1), "2");
@@ -323,12 +328,13 @@ TEST(ReportHtml, MaterialsShowTheirDerivedConstants) {
     TAVIK_REQUIRE_HTML_PARSER();
     const Written w = written(two_storeys());
     // fc' 25: Ec = 4700·√25 = 23500 MPa, γ 24, K = 25 / 0.083 = 301.2
-    EXPECT_EQ(row_of(w.doc, "K25"), (std::vector<std::string>{"K25", "Concrete", "23500", "24.00", "25.0",
-                                                               "≈ K-301 (fc' = 0,083·K)",
-                                                               "otomatis: Ec = 4700√fc' (§19.2.2.1)"}));
+    EXPECT_EQ(row_of(w.doc, "K25"),
+              (std::vector<std::string>{"K25", "Concrete", "23500", "24.00", "25.0", "≈ K-301 (fc' = 0,083·K)",
+                                        "otomatis: Ec = 4700√fc' (§19.2.2.1)"}));
     // Fy 240 is BJ 37 (fu 370); Fy 300 is no grade: fu = 1.4·300 = 420; 10.197·240 = 2447 kg/cm²
-    EXPECT_EQ(row_of(w.doc, "BJ 37"), (std::vector<std::string>{"BJ 37", "Steel", "200000", "77.00", "240.0",
-                                                                 "2447 kg/cm²", "otomatis: E = 200 000 MPa, fu = 370 MPa"}));
+    EXPECT_EQ(row_of(w.doc, "BJ 37"),
+              (std::vector<std::string>{"BJ 37", "Steel", "200000", "77.00", "240.0", "2447 kg/cm²",
+                                        "otomatis: E = 200 000 MPa, fu = 370 MPa"}));
     EXPECT_EQ(row_of(w.doc, "Fy 300").at(6), "otomatis: E = 200 000 MPa, fu = 420 MPa");
     EXPECT_EQ(row_of(w.doc, "Manual").at(2), "210000");
     EXPECT_EQ(row_of(w.doc, "Manual").at(6), "MANUAL (diisi perencana)");
@@ -344,7 +350,8 @@ TEST(ReportHtml, PreferencesChooseTheirTexts) {
         std::uint8_t ductility;
         bool p_delta, pattern;
         const char* ductility_text;
-    } cases[] = {{0, true, false, "Biasa (SRPMB)"}, {1, false, false, "Menengah (SRPMM)"}, {3, false, true, "Khusus (SRPMK)"}};
+    } cases[] = {
+        {0, true, false, "Biasa (SRPMB)"}, {1, false, false, "Menengah (SRPMM)"}, {3, false, true, "Khusus (SRPMK)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.ductility));
         Project p = two_storeys();
@@ -372,8 +379,9 @@ TEST(ReportHtml, SoilLayersGiveTheAverageAndSiteClass) {
     const Written w = written(p);
     expect_parsed(w);
     EXPECT_TRUE(has_text(w.doc.p, "Sumber data: Bor B-1."));
-    EXPECT_TRUE(has_text(w.doc.p, "N-rata = Σdi / Σ(di/Ni) = 15.7 (kedalaman 30.0 m) → kelas situs SD (SNI 1726:2019 "
-                                  "Tabel 5). Kelas situs dipakai dalam analisis: SD."));
+    EXPECT_TRUE(has_text(w.doc.p,
+                         "N-rata = Σdi / Σ(di/Ni) = 15.7 (kedalaman 30.0 m) → kelas situs SD (SNI 1726:2019 "
+                         "Tabel 5). Kelas situs dipakai dalam analisis: SD."));
     EXPECT_EQ(row_of(w.doc, "20.0 – 40.0"), (std::vector<std::string>{"20.0 – 40.0", "20.00", "60", "0.333"}));
     EXPECT_EQ(row_of(w.doc, "40.0 – 45.0").at(3), "5000000000.000");  // d / 1e-9
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace tavik {
 namespace {
 
@@ -15,7 +14,8 @@ ReportOptions all_off() {
 
 TEST(ReportInput, EachPartRowNamesItsOwnSwitch) {
     for (std::size_t k = 0; k < k_n_report_parts; ++k)
-        for (std::size_t j = k + 1; j < k_n_report_parts; ++j) EXPECT_FALSE(k_report_parts[k].part == k_report_parts[j].part);
+        for (std::size_t j = k + 1; j < k_n_report_parts; ++j)
+            EXPECT_FALSE(k_report_parts[k].part == k_report_parts[j].part);
     for (std::size_t k = 0; k < k_n_report_parts; ++k) {
         SCOPED_TRACE(k);
         ReportOptions o = all_off();

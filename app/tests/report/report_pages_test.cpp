@@ -2,8 +2,8 @@
 // their SVG size, pictures copied byte for byte, and nothing for other blocks or broken charts.
 #include "report/report_pages.hpp"
 
-#include "io/png.hpp"
 #include "document/png_size.hpp"
+#include "io/png.hpp"
 
 #include "fixtures/project_fixture.hpp"
 
@@ -33,8 +33,10 @@ TEST(ReportPages, OnePictureEntryPerBlock) {
     const Row rows[] = {
         {"paragraph", block(DocBlockKind::Paragraph, "teks"), 0, 0},
         // 100 × 50 user units at 1.6: 160 × 80 pixels; 10.1 × 10 rounds up to 17 × 16
-        {"chart", block(DocBlockKind::Chart, "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'/>"), 160, 80},
-        {"chart of fractional size", block(DocBlockKind::Chart, "<svg xmlns='http://www.w3.org/2000/svg' width='10.1' height='10'/>"), 17, 16},
+        {"chart", block(DocBlockKind::Chart, "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'/>"), 160,
+         80},
+        {"chart of fractional size",
+         block(DocBlockKind::Chart, "<svg xmlns='http://www.w3.org/2000/svg' width='10.1' height='10'/>"), 17, 16},
         {"chart that does not parse", block(DocBlockKind::Chart, "<svg"), 0, 0},
         {"picture", picture, 3, 2},
         {"table", block(DocBlockKind::Table), 0, 0},
@@ -67,7 +69,8 @@ TEST(ReportPages, WholeReportOfATwoStoreyFrame) {
         fixture::joint(p, 0, 0, z, z == 0.0);
         fixture::joint(p, 6, 0, z, z == 0.0);
     }
-    for (const auto& [i, j] : std::vector<std::pair<std::size_t, std::size_t>>{{0, 2}, {1, 3}, {2, 4}, {3, 5}, {2, 3}, {4, 5}})
+    for (const auto& [i, j] :
+         std::vector<std::pair<std::size_t, std::size_t>>{{0, 2}, {1, 3}, {2, 4}, {3, 5}, {2, 3}, {4, 5}})
         fixture::frame(p, i, j, 0);
     const AnalysisOutput analysis;
     const ReportPages pages = report_pages({p, &analysis, nullptr, {}, DisplayUnits::SI});

@@ -12,7 +12,8 @@ TEST(ReportTables, XmlEscapeReplacesTheThreeMarkupCharactersOnly) {
         const char* out;
     } cases[] = {
         {"a < b & c > d", "a &lt; b &amp; c &gt; d"},
-        {"&lt;", "&amp;lt;"},  // escaped once more, never taken as an entity
+        {"&lt;", "&amp;lt;"},  // escaped once more, never taken as an
+                               // entity
         {"it's \"quoted\"", "it's \"quoted\""},
         {"Ω0 ≥ 1,2", "Ω0 ≥ 1,2"},
         {"", ""},
@@ -32,8 +33,9 @@ TEST(ReportTables, HtmlTableWithoutRowsIsItsHeaderRow) {
 TEST(ReportTables, HtmlTableWritesRowsAsTheyAreEscapedOnce) {
     std::string out;
     html_table(out, {"A", "B"}, {{"1"}, {"2", "a&b", "extra"}});
-    EXPECT_EQ(out, "<table><tr><th>A</th><th>B</th></tr><tr><td>1</td></tr>"
-                   "<tr><td>2</td><td>a&amp;b</td><td>extra</td></tr></table>");
+    EXPECT_EQ(out,
+              "<table><tr><th>A</th><th>B</th></tr><tr><td>1</td></tr>"
+              "<tr><td>2</td><td>a&amp;b</td><td>extra</td></tr></table>");
 }
 
 TEST(ReportTables, SiIsThePlainTable) {
@@ -55,20 +57,20 @@ TEST(ReportTables, MksConvertsForceAndPressureColumns) {
         const char* mks_header;
         const char* mks_cell;
     } cases[] = {
-        {"V (kN)", "150", "V (tf)", "15.30"},                          // 15.2957
-        {"Mu (kNm)", "12.345", "Mu (tf·m)", "1.259"},                  // 1.25884
-        {"V (kN)", "-3.5", "V (tf)", "-0.36"},                         // -0.35690
-        {"q (kN/m²)", "2.5", "q (kgf/m²)", "254.93"},                  // 254.929
-        {"w (kN/m)", "10", "w (tf/m)", "1.02"},                        // 1.01972
-        {"γ (kN/m³)", "24.00", "γ (tf/m³)", "2.45"},                   // 2.44732
-        {"P (kN)", "Pu = 150 (D19)", "P (tf)", "Pu = 15.30 (D19)"},    // D19 follows a letter
-        {"P (kN)", "x-12", "P (tf)", "x-1.22"},                        // the minus follows a letter
-        {"P (kN)", "1.2.3", "P (tf)", "1.2.3"},                        // does not read as a number
-        {"P (kN)", "1.0000", "P (tf)", "0.1020"},                      // four decimals kept
-        {"P (kN)", "1.2D", "P (tf)", "0.12D"},                         // 0.12237
-        {"P (kN)", "Ø10 / φ8", "P (tf)", "Ø10 / φ8"},                  // digits after Unicode letters
-        {"P (kN)", "2 × 98.0665", "P (tf)", "0.20 × 10.0000"},         // 98.0665 / g = 10
-        {"Kombinasi", "1.2D+1.6L", "Kombinasi", "1.2D+1.6L"},          // no unit, no converter
+        {"V (kN)", "150", "V (tf)", "15.30"},                        // 15.2957
+        {"Mu (kNm)", "12.345", "Mu (tf·m)", "1.259"},                // 1.25884
+        {"V (kN)", "-3.5", "V (tf)", "-0.36"},                       // -0.35690
+        {"q (kN/m²)", "2.5", "q (kgf/m²)", "254.93"},                // 254.929
+        {"w (kN/m)", "10", "w (tf/m)", "1.02"},                      // 1.01972
+        {"γ (kN/m³)", "24.00", "γ (tf/m³)", "2.45"},                 // 2.44732
+        {"P (kN)", "Pu = 150 (D19)", "P (tf)", "Pu = 15.30 (D19)"},  // D19 follows a letter
+        {"P (kN)", "x-12", "P (tf)", "x-1.22"},                      // the minus follows a letter
+        {"P (kN)", "1.2.3", "P (tf)", "1.2.3"},                      // does not read as a number
+        {"P (kN)", "1.0000", "P (tf)", "0.1020"},                    // four decimals kept
+        {"P (kN)", "1.2D", "P (tf)", "0.12D"},                       // 0.12237
+        {"P (kN)", "Ø10 / φ8", "P (tf)", "Ø10 / φ8"},                // digits after Unicode letters
+        {"P (kN)", "2 × 98.0665", "P (tf)", "0.20 × 10.0000"},       // 98.0665 / g = 10
+        {"Kombinasi", "1.2D+1.6L", "Kombinasi", "1.2D+1.6L"},        // no unit, no converter
         {"P (kN)", "", "P (tf)", ""},
     };
     for (const auto& c : cases) {
@@ -108,7 +110,8 @@ TEST(ReportTables, MksRunningTextConvertsNumbersWithTheirUnits) {
         const char* out;
     };
     const Case cases[] = {
-        {"<li>2.50 kN/m² × 3.50 m = 8.75 kN/m pada balok</li>", "<li>254.93 kgf/m² × 3.50 m = 0.89 tf/m pada balok</li>"},
+        {"<li>2.50 kN/m² × 3.50 m = 8.75 kN/m pada balok</li>",
+         "<li>254.93 kgf/m² × 3.50 m = 0.89 tf/m pada balok</li>"},
         {"<td>kantor 8,90 kN</td>", "<td>kantor 0,91 tf</td>"},
         {"<p>Mu = 12.345 kNm, q = 150 kPa</p>", "<p>Mu = 1.259 tf·m, q = 15295.74 kgf/m²</p>"},
         {"<p>5kN, -3.5 kN, x-12 kN</p>", "<p>0.51tf, -0.36 tf, x-1.22 tf</p>"},

@@ -39,14 +39,25 @@ TEST(SampleReport, EveryPartOfTheSampleBuildingReadsBack) {
     const fixture::HtmlProbe doc = fixture::probe_html(html);
     ASSERT_TRUE(doc.parsed) << doc.error;
     EXPECT_EQ(doc.comments, 0);
-    const std::vector<std::string> want = {
-        "Lembar Pengesahan dan Kontrol Dokumen", "Daftar Isi", "Daftar Simbol dan Singkatan", "1. Pendahuluan",
-        "2. Kriteria Desain", "3. Pemodelan Struktur", "4. Pembebanan", "5. Analisis Gempa (SNI 1726:2019)",
-        "6. Hasil Analisis Struktur", "7. Desain Elemen Beton Bertulang (SNI 2847:2019)",
-        "8. Desain Elemen Baja (SNI 1729:2020, DFBK/LRFD)", "9. Daftar Periksa Kepatuhan SNI",
-        "10. Kesimpulan dan Rekomendasi", "11. Pernyataan Perencana", "Lampiran A. Data Geometri Model",
-        "Lampiran B. Rincian Beban", "Lampiran C. Gaya Dalam Elemen (selubung)", "Lampiran D. Verifikasi Perangkat Lunak",
-        "Lampiran E. Rekapitulasi Volume Material"};
+    const std::vector<std::string> want = {"Lembar Pengesahan dan Kontrol Dokumen",
+                                           "Daftar Isi",
+                                           "Daftar Simbol dan Singkatan",
+                                           "1. Pendahuluan",
+                                           "2. Kriteria Desain",
+                                           "3. Pemodelan Struktur",
+                                           "4. Pembebanan",
+                                           "5. Analisis Gempa (SNI 1726:2019)",
+                                           "6. Hasil Analisis Struktur",
+                                           "7. Desain Elemen Beton Bertulang (SNI 2847:2019)",
+                                           "8. Desain Elemen Baja (SNI 1729:2020, DFBK/LRFD)",
+                                           "9. Daftar Periksa Kepatuhan SNI",
+                                           "10. Kesimpulan dan Rekomendasi",
+                                           "11. Pernyataan Perencana",
+                                           "Lampiran A. Data Geometri Model",
+                                           "Lampiran B. Rincian Beban",
+                                           "Lampiran C. Gaya Dalam Elemen (selubung)",
+                                           "Lampiran D. Verifikasi Perangkat Lunak",
+                                           "Lampiran E. Rekapitulasi Volume Material"};
     EXPECT_EQ(doc.h2, want);
     // the checklist's four groups, each under one heading, in their order
     std::vector<std::string> groups;
@@ -79,7 +90,8 @@ import sys, docx
 d = docx.Document(sys.argv[1])
 texts = [p.text for p in d.paragraphs]
 print(len(d.tables) > 0, any(t.startswith('Lampiran E. Rekapitulasi') for t in texts))
-)", docx_path);
+)",
+                                   docx_path);
     EXPECT_EQ(word.status, 0) << word.out;
     EXPECT_EQ(word.out, "True True\n");
     // the text's citations of tables and figures name captions the file has
@@ -94,7 +106,8 @@ for p in d.paragraphs:
     else:
         cites += [" ".join(c) for c in re.findall(r"\((Tabel|Gambar) ([0-9A-Z]+\.[0-9]+)\)", p.text)]
 print(len(cites) > 10, sorted(set(cites) - captions))
-)py", docx_path);
+)py",
+                                    docx_path);
     EXPECT_EQ(cited.out, "True []\n");
 }
 
@@ -108,7 +121,8 @@ TEST(SampleReport, InMksNoTextReadsKn) {
     const fixture::HtmlProbe doc = fixture::probe_html(write_report_html({p, &out, &design, {}, DisplayUnits::MKS}));
     ASSERT_TRUE(doc.parsed) << doc.error;
     std::vector<std::string> texts;
-    for (const auto* list : {&doc.h1, &doc.h2, &doc.h3, &doc.p, &doc.li}) texts.insert(texts.end(), list->begin(), list->end());
+    for (const auto* list : {&doc.h1, &doc.h2, &doc.h3, &doc.p, &doc.li})
+        texts.insert(texts.end(), list->begin(), list->end());
     for (const auto& table : doc.tables) {
         const bool symbols = !table.empty() && table[0] == std::vector<std::string>{"Simbol", "Arti", "Satuan"};
         for (const auto& row : table) texts.insert(texts.end(), row.begin(), row.end() - (symbols ? 1 : 0));
@@ -142,7 +156,8 @@ TEST(SampleReport, InMksEverySubstitutedForceIsConverted) {
                 ++columns;
                 EXPECT_TRUE(std::regex_match(row[3], forces)) << row[3];
             }
-            if (row[0] == "Sengkang" && (row[2].find("Vu=") != std::string::npos || row[2].find("Ve=") != std::string::npos)) {
+            if (row[0] == "Sengkang" &&
+                (row[2].find("Vu=") != std::string::npos || row[2].find("Ve=") != std::string::npos)) {
                 ++stirrups;
                 EXPECT_TRUE(std::regex_match(row[2], shear)) << row[2];
             }
@@ -169,7 +184,8 @@ struct PageWord {
 std::vector<PageWord> page_words(const std::string& pdf) {
     std::vector<PageWord> out;
     const std::string xml = test::run("pdftotext -bbox " + pdf + " - 2>/dev/null").out;
-    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
     int page = 0;
     for (std::size_t at = 0; at < xml.size();) {
         const std::size_t next_page = xml.find("<page ", at), next_word = xml.find("<word ", at);
@@ -199,8 +215,8 @@ TEST(SampleReport, PagesHaveNoTextOverText) {
         if (!test::have(p)) GTEST_SKIP() << p << " absent";
     const auto& [p, out, design, error] = fixture::designed_sample();
     ASSERT_EQ(error, "");
-    const auto pdf = write_report_pdf(parse_report_html(write_report_html({p, &out, &design, {}, print_units(p.units)})),
-                                      report_doc_info(p));
+    const auto pdf = write_report_pdf(
+        parse_report_html(write_report_html({p, &out, &design, {}, print_units(p.units)})), report_doc_info(p));
     ASSERT_TRUE(pdf) << pdf.error();
     test::Scratch s;
     const std::string path = s.file("Laporan.pdf", *pdf);
@@ -212,7 +228,8 @@ TEST(SampleReport, PagesHaveNoTextOverText) {
     for (std::size_t a = 0; a < words.size(); ++a)
         for (std::size_t b = a + 1; b < words.size() && words[b].page == words[a].page; ++b) {
             const PageWord &u = words[a], &v = words[b];
-            const double w = std::min(u.x1, v.x1) - std::max(u.x0, v.x0), h = std::min(u.y1, v.y1) - std::max(u.y0, v.y0);
+            const double w = std::min(u.x1, v.x1) - std::max(u.x0, v.x0),
+                         h = std::min(u.y1, v.y1) - std::max(u.y0, v.y0);
             if (w > 1.0 && h > std::min(u.y1 - u.y0, v.y1 - v.y0) / 3.0) {
                 if (++overlaps <= 10)
                     shown += "page " + std::to_string(u.page) + ": '" + u.text + "' over '" + v.text + "'\n";
@@ -227,11 +244,14 @@ TEST(SampleReport, PagesHaveNoTextOverText) {
         SCOPED_TRACE("page " + std::to_string(page));
         const auto img = test::page_pixels(path, page);
         ASSERT_TRUE(img);
-        const auto dark = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) { return int(r) + g + b < 720; };  // any mark short of white
+        const auto dark = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+            return int(r) + g + b < 720;
+        };  // any mark short of white
         const auto ink_in = [&](int x0, int y0, int x1, int y1) {
             for (int y = std::max(y0, 0); y < std::min(y1, img->height); ++y)
                 for (int x = std::max(x0, 0); x < std::min(x1, img->width); ++x) {
-                    const std::uint8_t* q = &img->pixels[4 * (std::size_t(y) * std::size_t(img->width) + std::size_t(x))];
+                    const std::uint8_t* q =
+                        &img->pixels[4 * (std::size_t(y) * std::size_t(img->width) + std::size_t(x))];
                     if (dark(q[0], q[1], q[2])) return true;
                 }
             return false;
@@ -242,7 +262,8 @@ TEST(SampleReport, PagesHaveNoTextOverText) {
         for (const PageWord& w : words) {
             if (w.page != page) continue;
             ++seen;
-            EXPECT_TRUE(ink_in(int(std::floor(w.x0)), int(std::floor(w.y0)), int(std::ceil(w.x1)), int(std::ceil(w.y1))))
+            EXPECT_TRUE(
+                ink_in(int(std::floor(w.x0)), int(std::floor(w.y0)), int(std::ceil(w.x1)), int(std::ceil(w.y1))))
                 << "no ink under '" << w.text << "' at " << w.x0 << ", " << w.y0;
         }
         EXPECT_GT(seen, 5u);
@@ -311,8 +332,9 @@ TEST(SampleReport, LibreOfficeFillsTheWordFilesContents) {
     ASSERT_TRUE(pdf && docx);
     test::Scratch s;
     const std::string pdf_path = s.file("Laporan.pdf", *pdf), docx_path = s.file("Laporan.docx", *docx);
-    const auto converted = test::run("soffice -env:UserInstallation=file://" + s.path("profile") +
-                                     " --headless --convert-to pdf --outdir " + s.path("lo") + " " + docx_path + " 2>&1");
+    const auto converted =
+        test::run("soffice -env:UserInstallation=file://" + s.path("profile") +
+                  " --headless --convert-to pdf --outdir " + s.path("lo") + " " + docx_path + " 2>&1");
     ASSERT_EQ(converted.status, 0) << converted.out;
     const std::string lo_pdf = s.path("lo") + "/Laporan.pdf";
     const int ours = pdf_pages(pdf_path), theirs = pdf_pages(lo_pdf);
@@ -323,7 +345,8 @@ TEST(SampleReport, LibreOfficeFillsTheWordFilesContents) {
     const std::size_t contents = text.find("Daftar Isi");
     ASSERT_NE(contents, std::string::npos);
     // an entry per chapter, each ending in its page number
-    for (const char* chapter : {"1. Pendahuluan", "6. Hasil Analisis Struktur", "Lampiran E. Rekapitulasi Volume Material"}) {
+    for (const char* chapter :
+         {"1. Pendahuluan", "6. Hasil Analisis Struktur", "Lampiran E. Rekapitulasi Volume Material"}) {
         SCOPED_TRACE(chapter);
         const std::size_t at = text.find(chapter, contents);
         ASSERT_NE(at, std::string::npos);
@@ -334,7 +357,8 @@ TEST(SampleReport, LibreOfficeFillsTheWordFilesContents) {
     std::size_t n_tables = 0, n_pictures = 0, in_chapter = 0;
     bool numbered = false;
     for (const DocBlock& b : blocks) {
-        if (b.kind == DocBlockKind::Heading && b.level <= 2) numbered = !b.text.empty() && std::isdigit(static_cast<unsigned char>(b.text[0]));
+        if (b.kind == DocBlockKind::Heading && b.level <= 2)
+            numbered = !b.text.empty() && std::isdigit(static_cast<unsigned char>(b.text[0]));
         n_tables += b.kind == DocBlockKind::Table;
         in_chapter += b.kind == DocBlockKind::Table && numbered;
         n_pictures += b.kind == DocBlockKind::Chart || b.kind == DocBlockKind::Picture;
@@ -342,8 +366,8 @@ TEST(SampleReport, LibreOfficeFillsTheWordFilesContents) {
     ASSERT_GT(n_tables, 0u);
     std::size_t captions = 0;
     for (std::size_t at = text.find("Tabel "); at != std::string::npos; at = text.find("Tabel ", at + 1))
-        captions += at + 7 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 6])) && text.find('.', at) < at + 10 &&
-                    text.find(" \u2014 ", at) < at + 14;
+        captions += at + 7 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 6])) &&
+                    text.find('.', at) < at + 10 && text.find(" \u2014 ", at) < at + 14;
     EXPECT_GE(captions, in_chapter);
     std::size_t images = 0;
     std::istringstream list(test::run("pdfimages -list " + lo_pdf).out);

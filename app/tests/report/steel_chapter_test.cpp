@@ -95,7 +95,8 @@ Chapter chapter(const Project& p, const DesignResults* d, const AnalysisOutput& 
 }
 
 // The table whose header row starts with `first` and holds `second`.
-std::vector<std::vector<std::string>> table_of(const HtmlProbe& doc, const std::string& first, const std::string& second) {
+std::vector<std::vector<std::string>> table_of(const HtmlProbe& doc, const std::string& first,
+                                               const std::string& second) {
     for (const auto& t : doc.tables)
         if (!t.empty() && !t[0].empty() && t[0][0] == first && std::ranges::find(t[0], second) != t[0].end()) return t;
     return {};
@@ -107,7 +108,9 @@ std::vector<std::string> numbered_headings(const HtmlProbe& doc) {
     return out;
 }
 
-bool has(const std::vector<std::string>& texts, const std::string& text) { return std::ranges::find(texts, text) != texts.end(); }
+bool has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::ranges::find(texts, text) != texts.end();
+}
 
 // ---------------------------------------------------------------- branches
 
@@ -211,7 +214,8 @@ TEST(SteelChapter, WorkedExampleOfTheGoverningMember) {
          "Pr/Pc + 8/9(Mrx/Mcx + Mry/Mcy) = 0.200 + 8/9·0.400 = 0.556"}};
     EXPECT_EQ(examples[0], s1);
     // Pr = 0: tension yield, a = 0 → Pr/2Pc form: 0 + 0.4 = 0.400
-    EXPECT_EQ(examples[1][3], (std::vector<std::string>{"φPn (tarik leleh)", "0,9·Fy·Ag (§D2)", "Ag = 5000 mm²", "1080.0 kN"}));
+    EXPECT_EQ(examples[1][3],
+              (std::vector<std::string>{"φPn (tarik leleh)", "0,9·Fy·Ag (§D2)", "Ag = 5000 mm²", "1080.0 kN"}));
     EXPECT_EQ(examples[1][7].back(), "Pr/2Pc + (Mrx/Mcx + Mry/Mcy) = 0.000 + 0.400 = 0.400");
     EXPECT_NE(c.html.find("<b>Tipe S1 — WF &lt;A&gt; — elemen penentu"), std::string::npos);
 }
@@ -224,9 +228,9 @@ TEST(SteelChapter, WorkedExampleOfTheGoverningMember) {
 // B1y = 1/(1 − 300/1111.75) = 1.370.
 TEST(SteelChapter, WorkedExampleAgreesWithTheMemberTableUnderAmplification) {
     TAVIK_REQUIRE_HTML_PARSER();
-    fixture::MemberFixture f = fixture::member_fixture(
-        fixture::material("BJ41", MaterialKind::Steel, 250000.0),
-        fixture::section("WF 300", shape::IShape{300, 150, 6.5, 9}), 3.0);
+    fixture::MemberFixture f =
+        fixture::member_fixture(fixture::material("BJ41", MaterialKind::Steel, 250000.0),
+                                fixture::section("WF 300", shape::IShape{300, 150, 6.5, 9}), 3.0);
     f.uniform("1.2D+1.6L", {-300, 0, 0, 0, 0, 40});
     const DesignResults d = f.design();
     ASSERT_EQ(d.steel.size(), 1u);
@@ -326,7 +330,8 @@ TEST(SteelChapter, ConnectionsBasePlatesAndSeismicChecks) {
     const Chapter c = chapter(p, &d);
     EXPECT_EQ(numbered_headings(c.doc), (std::vector<std::string>{"8.1", "8.2", "8.3", "8.6", "8.7"}));
     EXPECT_TRUE(has(c.doc.p, "Sambungan geser pelat tunggal"));
-    EXPECT_TRUE(std::ranges::any_of(c.doc.p, [](const std::string& t) { return t.starts_with("Baut mutu A490 (Fnt = 780 MPa"); }));
+    EXPECT_TRUE(std::ranges::any_of(
+        c.doc.p, [](const std::string& t) { return t.starts_with("Baut mutu A490 (Fnt = 780 MPa"); }));
     EXPECT_EQ(table_of(c.doc, "Balok", "Tumpuan").at(1),
               (std::vector<std::string>{labels[1], "j", "sayap kolom", "64.4", "3×M20 @ 75", "230×110×10", "6",
                                         "254 / 301 / 310 / 280 / 350", "1.000", "OK"}));
@@ -340,15 +345,17 @@ TEST(SteelChapter, ConnectionsBasePlatesAndSeismicChecks) {
         EXPECT_EQ(table_of(u.doc, "Balok", "Tumpuan").at(1),
                   (std::vector<std::string>{labels[1], "j", "sayap kolom", "64.4", "-", "-", "-", "-", "-",
                                             "TIDAK DIRANCANG"}));
-        EXPECT_TRUE(has(u.doc.p, "Tidak dirancang oleh program: " + labels[1] +
-                                     " ujung j: Ujung dimodelkan jepit (Mu = 12.3 kNm) tetapi tidak menumpu pada kolom baja."));
+        EXPECT_TRUE(
+            has(u.doc.p, "Tidak dirancang oleh program: " + labels[1] +
+                             " ujung j: Ujung dimodelkan jepit (Mu = 12.3 kNm) tetapi tidak menumpu pada kolom baja."));
     }
     const auto plates = table_of(c.doc, "Balok", "Pengaku / pengganda");
     ASSERT_EQ(plates.size(), 3u);
     EXPECT_EQ(plates[1], (std::vector<std::string>{labels[1], "i", "120.5", "80.0", "8×M24 (21.3)", "200×20 (18.4)",
                                                    "120 / 50", "8", "0.76", "-", "NaN", "TIDAK OK"}));
     EXPECT_EQ(plates[2][9], "pengaku, doubler 12");
-    EXPECT_TRUE(has(c.doc.p, "Di luar batas prakualifikasi SNI 7972 Tabel 6.1: " + labels[1] + " ujung j: bp > 250 & tp < 19."));
+    EXPECT_TRUE(has(c.doc.p,
+                    "Di luar batas prakualifikasi SNI 7972 Tabel 6.1: " + labels[1] + " ujung j: bp > 250 & tp < 19."));
     EXPECT_NE(c.html.find("bp &gt; 250 &amp; tp &lt; 19.</p>"), std::string::npos);
     EXPECT_EQ(table_of(c.doc, "Kolom", "Jebol beton").at(1),
               (std::vector<std::string>{labels[0], "300.0", "12.5", "20.0", "350×300×25", "21.4", "2.86 / 11.05",
@@ -441,9 +448,10 @@ TEST(SteelChapter, TimberAndColdFormedMembers) {
     ASSERT_EQ(joints.size(), 3u);
     EXPECT_EQ(joints[1], (std::vector<std::string>{labels[2], "12.35", "2×3 M12", "2×6 mm", "4.57, IIIs", "0.988",
                                                    "20.50", "40.25", "inf", "TIDAK OK"}));
-    EXPECT_EQ(joints[2], (std::vector<std::string>{labels[2], "12.35", "-", "-", "-", "-", "-", "-", "-",
-                                                   "BELUM DIPERIKSA"}));
-    EXPECT_FALSE(std::ranges::any_of(c.doc.p, [](const std::string& s) { return s.starts_with("Sambungan kayu diperiksa"); }));
+    EXPECT_EQ(joints[2],
+              (std::vector<std::string>{labels[2], "12.35", "-", "-", "-", "-", "-", "-", "-", "BELUM DIPERIKSA"}));
+    EXPECT_FALSE(
+        std::ranges::any_of(c.doc.p, [](const std::string& s) { return s.starts_with("Sambungan kayu diperiksa"); }));
 
     // Tmax 4.1251, never compressed ("0.00" without a sign), |M3| 0.25
     EXPECT_EQ(table_of(c.doc, "Elemen", "Tekan maks (kN)").at(1),

@@ -40,7 +40,8 @@ PlanPane slab_pane() {
     SlabType st;
     st.thickness_mm = 120;
     t.p.slab_types.push_back(st);
-    const std::size_t a = joint(t.p, 0, 0, 0), b = joint(t.p, 4, 0, 0), c = joint(t.p, 4, 4, 0), d = joint(t.p, 0, 4, 0);
+    const std::size_t a = joint(t.p, 0, 0, 0), b = joint(t.p, 4, 0, 0), c = joint(t.p, 4, 4, 0),
+                      d = joint(t.p, 0, 4, 0);
     fixture::area(t.p, {a, b, c, d});
     return t;
 }
@@ -73,7 +74,16 @@ TEST(Areas, FillByKindDesignAndSelection) {
         {"not designed", AreaKind::Slab, false, true, true, false, false, false, nan, {130, 130, 130, 70}},
         {"ratio 1.0: fifth band", AreaKind::Slab, false, true, false, true, false, false, 1.0, {250, 140, 40, 70}},
         {"stress view takes the bands", AreaKind::Slab, false, true, false, false, true, false, 0.2, {25, 60, 170, 70}},
-        {"no design results: kind colour", AreaKind::Slab, false, true, true, false, false, false, {}, {110, 140, 190, 38}},
+        {"no design results: kind colour",
+         AreaKind::Slab,
+         false,
+         true,
+         true,
+         false,
+         false,
+         false,
+         {},
+         {110, 140, 190, 38}},
         {"selected over fail", AreaKind::Slab, false, true, true, false, false, true, 2.0, {255, 200, 40, 70}},
     };
     for (const Case& c : cases) {
@@ -174,7 +184,8 @@ PlanPane wall_pane(std::vector<Opening> openings) {
     PlanPane t;
     t.view.kind = ViewKind::ElevXZ;
     t.p.slab_types.resize(1);
-    const std::size_t a = joint(t.p, 0, 0, 0), b = joint(t.p, 6, 0, 0), c = joint(t.p, 6, 0, 3), d = joint(t.p, 0, 0, 3);
+    const std::size_t a = joint(t.p, 0, 0, 0), b = joint(t.p, 6, 0, 0), c = joint(t.p, 6, 0, 3),
+                      d = joint(t.p, 0, 0, 3);
     fixture::area(t.p, {a, b, c, d});
     t.p.areas[0].kind = AreaKind::Wall;
     t.p.areas[0].openings = std::move(openings);

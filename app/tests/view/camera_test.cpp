@@ -41,7 +41,9 @@ TEST(Camera, BasisOfEachKind) {
         ViewKind kind;
         Vec3 right, up, forward;
     } rows[] = {
-        {"3D default", ViewKind::ThreeD, {-std::sin(yaw), std::cos(yaw), 0},
+        {"3D default",
+         ViewKind::ThreeD,
+         {-std::sin(yaw), std::cos(yaw), 0},
          {-std::cos(yaw) * std::sin(pitch), -std::sin(yaw) * std::sin(pitch), std::cos(pitch)},
          {-std::cos(yaw) * std::cos(pitch), -std::sin(yaw) * std::cos(pitch), -std::sin(pitch)}},
         {"plan", ViewKind::PlanXY, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
@@ -100,11 +102,11 @@ TEST(Camera, ProjectionClosedForm) {
 
 TEST(Camera, NearPlaneCutAtFiveCentimetres) {
     const Camera c = make_camera(view_of(ViewKind::PlanXY, false), k_canvas);  // eye at z = 10
-    EXPECT_TRUE(project_point(c, {0, 0, 9.95}));     // 0.05 m in front
-    EXPECT_FALSE(project_point(c, {0, 0, 9.951}));   // 0.049 m
-    EXPECT_FALSE(project_point(c, {0, 0, 12.0}));    // behind
+    EXPECT_TRUE(project_point(c, {0, 0, 9.95}));                               // 0.05 m in front
+    EXPECT_FALSE(project_point(c, {0, 0, 9.951}));                             // 0.049 m
+    EXPECT_FALSE(project_point(c, {0, 0, 12.0}));                              // behind
     const Camera o = make_camera(view_of(ViewKind::PlanXY, true), k_canvas);
-    EXPECT_TRUE(project_point(o, {0, 0, 12.0}));     // orthographic always projects
+    EXPECT_TRUE(project_point(o, {0, 0, 12.0}));  // orthographic always projects
 }
 
 TEST(Camera, UnprojectInvertsProjection) {
@@ -279,6 +281,6 @@ TEST(Camera, WorkingPlaneAndBoxTest) {
         expect_vec(w.normal, r.normal);
     }
     const Camera c = make_camera(view_of(ViewKind::PlanXY, true), k_canvas);  // origin at (400, 300)
-    EXPECT_TRUE(box_select_test(c, {400, 300, 500, 400}, {0, 0, 0}));  // on the corner: inclusive
+    EXPECT_TRUE(box_select_test(c, {400, 300, 500, 400}, {0, 0, 0}));         // on the corner: inclusive
     EXPECT_FALSE(box_select_test(c, {401, 300, 500, 400}, {0, 0, 0}));
 }

@@ -20,9 +20,15 @@ TEST(Central, PaneRectanglesOfEachLayout) {
     } rows[] = {
         {1, {{l, t, r, b}}},
         {2, {{l, t, l + w / 2 - 3, b}, {l + w / 2 + 3, t, l + w, b}}},
-        {3, {{l + w / 2 + 3, t, l + w, t + h}, {l, t, l + w / 2 - 3, t + h / 2 - 3}, {l, t + h / 2 + 3, l + w / 2 - 3, t + h}}},
-        {4, {{l, t, l + w / 2 - 3, t + h / 2 - 3}, {l + w / 2 + 3, t, l + w, t + h / 2 - 3},
-             {l, t + h / 2 + 3, l + w / 2 - 3, t + h}, {l + w / 2 + 3, t + h / 2 + 3, l + w, t + h}}},
+        {3,
+         {{l + w / 2 + 3, t, l + w, t + h},
+          {l, t, l + w / 2 - 3, t + h / 2 - 3},
+          {l, t + h / 2 + 3, l + w / 2 - 3, t + h}}},
+        {4,
+         {{l, t, l + w / 2 - 3, t + h / 2 - 3},
+          {l + w / 2 + 3, t, l + w, t + h / 2 - 3},
+          {l, t + h / 2 + 3, l + w / 2 - 3, t + h},
+          {l + w / 2 + 3, t + h / 2 + 3, l + w, t + h}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.count);
@@ -38,7 +44,8 @@ TEST(Central, PaneRectanglesOfEachLayout) {
         EXPECT_EQ(*c.tool_column, (ScreenRect{300, 152, 340, 878}));
         EXPECT_FALSE(c.hint_strip);
     }
-    for (std::uint32_t odd : {0u, 5u}) EXPECT_EQ(central_layout(k_region, WorkflowTab::Model, Tool::Select, odd, 0).n_panes, 4u);
+    for (std::uint32_t odd : {0u, 5u})
+        EXPECT_EQ(central_layout(k_region, WorkflowTab::Model, Tool::Select, odd, 0).n_panes, 4u);
 }
 
 TEST(Central, ToolColumnAndHintStrip) {

@@ -34,11 +34,11 @@ TEST(ColorMode, RatioColourFollowsTheBands) {
         paint::Rgba colour;
     };
     const Case cases[] = {
-        {-0.5, {25, 60, 170, 255}},  {0.0, {25, 60, 170, 255}},   {0.2999, {25, 60, 170, 255}},
-        {0.30, {70, 140, 255, 255}}, {0.49, {70, 140, 255, 255}}, {0.50, {60, 200, 110, 255}},
-        {0.70, {235, 210, 60, 255}}, {0.90, {250, 140, 40, 255}}, {1.00, {250, 140, 40, 255}},
-        {1.0001, {235, 50, 50, 255}}, {50.0, {235, 50, 50, 255}},  {nan, {130, 130, 130, 255}},
-        {inf, {130, 130, 130, 255}}, {-inf, {130, 130, 130, 255}},
+        {-0.5, {25, 60, 170, 255}},   {0.0, {25, 60, 170, 255}},    {0.2999, {25, 60, 170, 255}},
+        {0.30, {70, 140, 255, 255}},  {0.49, {70, 140, 255, 255}},  {0.50, {60, 200, 110, 255}},
+        {0.70, {235, 210, 60, 255}},  {0.90, {250, 140, 40, 255}},  {1.00, {250, 140, 40, 255}},
+        {1.0001, {235, 50, 50, 255}}, {50.0, {235, 50, 50, 255}},   {nan, {130, 130, 130, 255}},
+        {inf, {130, 130, 130, 255}},  {-inf, {130, 130, 130, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r);
@@ -78,7 +78,7 @@ TEST(ColorMode, SeventeenthSectionTakesTheFirstPaletteColourAgain) {
     EXPECT_EQ(mc.legend[0].colour, (paint::Rgba{86, 156, 214, 255}));
     EXPECT_EQ(mc.legend[1].colour, (paint::Rgba{230, 126, 34, 255}));
     EXPECT_EQ(mc.legend[16].colour, mc.legend[0].colour);
-    EXPECT_EQ(mc.colours[0], mc.legend[16].colour);  // frame 0 carries S17
+    EXPECT_EQ(mc.colours[0], mc.legend[16].colour);               // frame 0 carries S17
     EXPECT_EQ(mc.colours[15], (paint::Rgba{230, 126, 34, 255}));  // S02
     for (const LegendEntry& e : mc.legend) EXPECT_EQ(e.count, 1u);
 }
@@ -90,8 +90,8 @@ TEST(ColorMode, SizeKeysOrderByTheProductOfTheirNumbers) {
     pipe.shape = shape::Pipe{168.3, 7.1};
     FrameSection empty = fixture::rect_section("G", 0, 0);
     empty.shape = shape::General{};
-    Project p = with_sections({fixture::rect_section("A", 300, 600), circle, fixture::rect_section("B", 250, 250), pipe,
-                               empty});
+    Project p = with_sections(
+        {fixture::rect_section("A", 300, 600), circle, fixture::rect_section("B", 250, 250), pipe, empty});
     frame(p, 0, 1, 0);  // a second 300×600 member
     EXPECT_EQ(color_key(p, ColorMode::Size, 0), "300×600");
     EXPECT_EQ(color_key(p, ColorMode::Size, 1), "Ø500");
@@ -127,7 +127,7 @@ TEST(ColorMode, GradeKeyByMaterialKind) {
     EXPECT_EQ(color_key(p, ColorMode::MaterialGrade, 2), "Kelas A (Ew 12000 MPa)");
     EXPECT_EQ(color_key(p, ColorMode::MaterialGrade, 3), "Aluminium");
     EXPECT_EQ(color_key(p, ColorMode::MaterialGrade, 4), "Aluminium");  // material index 4 clamps to the last
-    EXPECT_EQ(color_key(p, ColorMode::Default, 0), "");           // no key outside modes 1, 2, 4
+    EXPECT_EQ(color_key(p, ColorMode::Default, 0), "");                 // no key outside modes 1, 2, 4
     // a project without materials has no grade and counts as Other, without reading outside the list
     p.materials.clear();
     EXPECT_EQ(color_key(p, ColorMode::MaterialGrade, 0), "");
@@ -144,12 +144,12 @@ TEST(ColorMode, ClassModesColourAndListOnlyClassesPresent) {
                    {"BJ 37", MaterialKind::Steel, 2e8, 0.3, 78.5, 240000, 370000, false}};
     p.sections = {fixture::rect_section("K", 0, 400, 400), fixture::rect_section("B", 1, 300, 500)};
     const std::size_t a = joint(p, 0, 0, 0), b = joint(p, 0, 0, 3), c = joint(p, 5, 0, 3), d = joint(p, 10, 0, 3);
-    frame(p, a, b, 0);                    // column, fixed – fixed, concrete
-    frame(p, b, c, 1);                    // beam, pinned at i, steel
+    frame(p, a, b, 0);  // column, fixed – fixed, concrete
+    frame(p, b, c, 1);  // beam, pinned at i, steel
     p.frames.back().release_i = true;
-    frame(p, c, d, 1);                    // beam, pinned both ends
+    frame(p, c, d, 1);  // beam, pinned both ends
     p.frames.back().release_i = p.frames.back().release_j = true;
-    frame(p, a, c, 1);                    // truss diagonal
+    frame(p, a, c, 1);  // truss diagonal
     p.frames.back().truss = true;
 
     const MemberColours fix = member_colours(p, ColorMode::EndFixity, {}, true);

@@ -184,7 +184,7 @@ TEST(Grids, LevelNameNearTheLeftEdgeIsPushedInside) {
     joint(t.p, 0, 0, 0);
     joint(t.p, 0, 0, 3);
     t.p.name_at[2] = {{3.0, "Atap gedung utama"}};  // 17 characters
-    t.view.target = {5.0, 0.0, 0.0};            // the left ends lie off the pane
+    t.view.target = {5.0, 0.0, 0.0};                // the left ends lie off the pane
     t.paint();
     const auto names = select<paint::Text>(t, [](const paint::Text& x) { return x.text == "Atap gedung utama"; });
     ASSERT_EQ(names.size(), 1u);

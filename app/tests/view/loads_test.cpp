@@ -116,10 +116,13 @@ TEST(Loads, DistributedArrowsClampedToTheMember) {
         PlanPane t = loads_pane(1, r.length);
         t.p.cases[0].frame_loads.push_back({0, DistributedLoad{LoadDir::GlobalY, r.a, r.b, r.wa, r.wb}});
         t.paint();
-        EXPECT_EQ(lines_of(t, k_member_colour, 1.0f), r.arrows == 0 ? 0 : r.arrows + r.arrows - 1);  // shafts + tail line
+        EXPECT_EQ(lines_of(t, k_member_colour, 1.0f),
+                  r.arrows == 0 ? 0 : r.arrows + r.arrows - 1);  // shafts + tail line
         const auto labels = texts_of(t, k_member_colour);
-        if (r.label) EXPECT_EQ(labels, std::vector<std::string>{r.label});
-        else EXPECT_TRUE(labels.empty());
+        if (r.label)
+            EXPECT_EQ(labels, std::vector<std::string>{r.label});
+        else
+            EXPECT_TRUE(labels.empty());
     }
 }
 
@@ -130,7 +133,8 @@ TEST(Loads, DistributedArrowLengthsAndDirection) {
     t.paint();
     std::vector<paint::Line> shafts;
     for (const auto& l : t.prims_of<paint::Line>())
-        if (l.stroke.color == k_member_colour && l.stroke.width == 1.0f && l.b.y == PlanPane::at(0, 0).y) shafts.push_back(l);
+        if (l.stroke.color == k_member_colour && l.stroke.width == 1.0f && l.b.y == PlanPane::at(0, 0).y)
+            shafts.push_back(l);
     ASSERT_EQ(shafts.size(), 9u);
     EXPECT_NEAR(shafts.front().a.y - shafts.front().b.y, 13.0f, 1e-3);  // tail below the tip
     EXPECT_NEAR(shafts.back().a.y - shafts.back().b.y, 26.0f, 1e-3);
@@ -150,7 +154,7 @@ TEST(Loads, PointJointAndAreaLoadsSeenFromAbove) {
     fixture::area(t.p, {0, 1, c, d});
     PCase& dead = t.p.cases[0];
     dead.frame_loads.push_back({0, PointLoad{LoadDir::Gravity, 1.0, 12.0}});  // end-on: straight from above
-    dead.joint_loads.push_back({1, {3.0, 0, -8.0, 0, 0, 0}});                // FX drawn, FZ end-on not
+    dead.joint_loads.push_back({1, {3.0, 0, -8.0, 0, 0, 0}});                 // FX drawn, FZ end-on not
     dead.area_loads.push_back({0, 2.5});
     t.paint();
     // point load: 36 px above the load point

@@ -165,7 +165,8 @@ TEST(Overlay, PlaneLabelOfPlanAndElevationPanes) {
     const std::vector<double> zs{0.0, 3.5};
     EXPECT_EQ(plane_label(p, ViewKind::PlanXY, 3.5, zs), "Z = 3.500 · " + level_name_at(p, 3.5));
     EXPECT_EQ(plane_label(p, ViewKind::PlanXY, 1.2, zs), "Z = 1.200 · " + level_name_at(p, 1.2));
-    EXPECT_EQ(plane_label(p, ViewKind::ElevXZ, 6.0, std::vector<double>{0.0, 6.0}), "Y = 6.000 · " + grid_label_y(p, 1));
+    EXPECT_EQ(plane_label(p, ViewKind::ElevXZ, 6.0, std::vector<double>{0.0, 6.0}),
+              "Y = 6.000 · " + grid_label_y(p, 1));
     EXPECT_EQ(plane_label(p, ViewKind::ElevYZ, 0.0, std::vector<double>{0.0}), "X = 0.000 · " + grid_label_x(p, 0));
     EXPECT_FALSE(plane_label(p, ViewKind::ThreeD, 0.0, zs).has_value());
     EXPECT_FALSE(plane_label(p, ViewKind::PlanXY, std::nullopt, zs).has_value());

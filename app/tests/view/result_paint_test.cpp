@@ -189,7 +189,8 @@ TEST(ResultDisplay, ForceDiagramOffsetsLayersAndLabel) {
     BeamRun r;
     // plan pane, beam along X: local 2 is +Z (seen end-on, so n stays (0, 1) screen-down),
     // local 3 is −Y (screen-down): M3 is drawn against n, V3 toward local 3
-    r.set().min.member_forces[0] = {fea::Six{0, 0, 0, 0, 0, 4.0}, fea::Six{0, 0, 0, 0, 0, 10.0}, fea::Six{0, 0, 0, 0, 0, -2.0}};
+    r.set().min.member_forces[0] = {fea::Six{0, 0, 0, 0, 0, 4.0}, fea::Six{0, 0, 0, 0, 0, 10.0},
+                                    fea::Six{0, 0, 0, 0, 0, -2.0}};
     r.t.results.view = ResultView::M3;
     r.t.results.values = true;
     r.t.paint();
@@ -199,8 +200,8 @@ TEST(ResultDisplay, ForceDiagramOffsetsLayersAndLabel) {
     const paint::Pt mid = PlanPane::at(1.0, 0.0);
     EXPECT_NEAR(polys[0].points[2].x, mid.x, 1e-3);
     EXPECT_NEAR(polys[0].points[2].y, mid.y - 45.0f, 1e-3);
-    EXPECT_EQ(polys[0].fill, (paint::Rgba{70, 150, 255, 90}));   // 4 + 10 ≥ 0
-    EXPECT_EQ(polys[1].fill, (paint::Rgba{70, 150, 255, 90}));   // 10 − 2 ≥ 0
+    EXPECT_EQ(polys[0].fill, (paint::Rgba{70, 150, 255, 90}));  // 4 + 10 ≥ 0
+    EXPECT_EQ(polys[1].fill, (paint::Rgba{70, 150, 255, 90}));  // 10 − 2 ≥ 0
     // the label of the largest value, on its tip, in the label size − 1
     bool label = false;
     for (const auto& tx : r.t.prims_of<paint::Text>())
@@ -212,7 +213,8 @@ TEST(ResultDisplay, ForceDiagramOffsetsLayersAndLabel) {
     EXPECT_TRUE(label);
 
     // V3 positive toward local 3 (−Y, screen-down); red where the pair sums below 0
-    r.set().min.member_forces[0] = {fea::Six{0, 0, -4.0, 0, 0, 0}, fea::Six{0, 0, 2.0, 0, 0, 0}, fea::Six{0, 0, 8.0, 0, 0, 0}};
+    r.set().min.member_forces[0] = {fea::Six{0, 0, -4.0, 0, 0, 0}, fea::Six{0, 0, 2.0, 0, 0, 0},
+                                    fea::Six{0, 0, 8.0, 0, 0, 0}};
     r.t.results.view = ResultView::V3;
     r.t.results.scale = 2.0f;
     r.t.paint();
@@ -271,7 +273,7 @@ TEST(ResultDisplay, LabelBelowTwoPercentAndEmptyStationsDrawNothing) {
 TEST(ResultDisplay, ReactionLabelsAtSupportsAndSprings) {
     BeamRun r;
     r.t.p.joints[1].spring[2] = 500.0;  // a spring alone makes a support
-    fixture::joint(r.t.p, 0, 3, 0);      // free joint: no label
+    fixture::joint(r.t.p, 0, 3, 0);     // free joint: no label
     r.set().min.reactions = {{1.5, -2.25, 30.0, 7, 8, 9}, {0, 0, 12.0, 0, 0, 0}, {}};
     r.t.results.view = ResultView::Reactions;
     r.t.paint();

@@ -93,8 +93,8 @@ TEST(Scene, MemberMaskOfHiddenFailingAndBrokenMembers) {
     std::vector<std::size_t> j;
     for (int k = 0; k < 6; ++k) j.push_back(fixture::joint(t.p, k, 0, 0));
     for (int k = 0; k < 5; ++k) fixture::frame(t.p, j[k], j[k + 1]);
-    fixture::frame(t.p, 0, 99);           // names a joint that does not exist
-    t.p.frames[5].section = 42;          // and a section that does not exist
+    fixture::frame(t.p, 0, 99);  // names a joint that does not exist
+    t.p.frames[5].section = 42;  // and a section that does not exist
     t.p.hidden.frames = {4};
     t.p.hidden.joints = {5};
     t.flags.failing_only = true;

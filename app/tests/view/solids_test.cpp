@@ -44,7 +44,8 @@ TEST(Solids, BeamBoxStopsAtItsSetbacksWithoutEndFaces) {
         std::pair<double, double> setbacks;
         std::size_t faces;  // seen along +X from behind end i: only the end face at S can show
     };
-    const Case cases[] = {{"cantilever tip", {0.0, 0.0}, 1}, {"framed at both ends", {0.2, 0.2}, 0},
+    const Case cases[] = {{"cantilever tip", {0.0, 0.0}, 1},
+                          {"framed at both ends", {0.2, 0.2}, 0},
                           {"reaching beyond the joint", {-0.1, 0.0}, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +167,10 @@ TEST(Solids, AreasThatAreNotBuilt) {
         {"zero thickness", [](Project& p) { p.slab_types[0].thickness_mm = 0; }},
         {"slab type outside the list", [](Project& p) { p.areas[0].slab = 3; }},
         {"two joints", [](Project& p) { p.areas[0].joints.resize(2); }},
-        {"collinear corners", [](Project& p) { for (auto& j : p.joints) j.pos.y = 0; }},
+        {"collinear corners",
+         [](Project& p) {
+             for (auto& j : p.joints) j.pos.y = 0;
+         }},
         {"joint outside the list", [](Project& p) { p.areas[0].joints[2] = 99; }},
     };
     for (const Case& c : cases) {
@@ -248,7 +252,8 @@ TEST(Solids, PlanPaneBuildsMemberBoxesOnlyAndThe3DPaneAddsPadsAndSlabs) {
 TEST(Solids, WallOpeningIsLeftOutOfTheWallSolid) {
     test::PlanPane t;
     t.p.slab_types.push_back(SlabType{"W", 0, 250.0, AreaKind::Wall});
-    const std::size_t a = joint(t.p, 0, 0, 0), b = joint(t.p, 6, 0, 0), c = joint(t.p, 6, 0, 3), d = joint(t.p, 0, 0, 3);
+    const std::size_t a = joint(t.p, 0, 0, 0), b = joint(t.p, 6, 0, 0), c = joint(t.p, 6, 0, 3),
+                      d = joint(t.p, 0, 0, 3);
     fixture::area(t.p, {a, b, c, d});
     t.p.areas.back().kind = AreaKind::Wall;
     t.p.areas.back().openings.push_back(Opening{2.0, 0.5, 2.0, 1.5});

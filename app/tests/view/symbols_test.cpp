@@ -96,8 +96,10 @@ TEST(Symbols, PlanColumnSectionsFilledBelowTheFloorOutlinedAbove) {
         xs.push_back(q.x);
         ys.push_back(q.y);
     }
-    EXPECT_NEAR(*std::max_element(xs.begin(), xs.end()) - *std::min_element(xs.begin(), xs.end()), 0.4 * PlanPane::scale(), 1e-3);
-    EXPECT_NEAR(*std::max_element(ys.begin(), ys.end()) - *std::min_element(ys.begin(), ys.end()), 0.4 * PlanPane::scale(), 1e-3);
+    EXPECT_NEAR(*std::max_element(xs.begin(), xs.end()) - *std::min_element(xs.begin(), xs.end()),
+                0.4 * PlanPane::scale(), 1e-3);
+    EXPECT_NEAR(*std::max_element(ys.begin(), ys.end()) - *std::min_element(ys.begin(), ys.end()),
+                0.4 * PlanPane::scale(), 1e-3);
     // the selected column above: outline only, in the selection colour, 2.5 wide
     EXPECT_FALSE(sections[1].fill.has_value());
     EXPECT_EQ(sections[1].stroke->color, (paint::Rgba{255, 210, 40, 255}));
@@ -144,9 +146,9 @@ TEST(Symbols, PlanSupportsAreOutlinesSideSupportsAreFilled) {
             EXPECT_EQ(r[1].stroke->color, green);
             const auto hatch = lines_of_width(t, 1.0f);
             ASSERT_EQ(hatch.size(), 3u);
-            expect_near(hatch[1].a, {j.x, j.y + 9.6f});          // half-way along the bottom
-            expect_near(hatch[1].b, {j.x - 9.6f, j.y});          // half-way up the left side
-        } else if (name == "plan pinned") {  // apex 1.9 s above, base 1.52 s below
+            expect_near(hatch[1].a, {j.x, j.y + 9.6f});  // half-way along the bottom
+            expect_near(hatch[1].b, {j.x - 9.6f, j.y});  // half-way up the left side
+        } else if (name == "plan pinned") {              // apex 1.9 s above, base 1.52 s below
             const auto pg = t.prims_of<paint::Polygon>();
             ASSERT_EQ(pg.size(), 1u);
             expect_near(pg[0].points[0], {j.x, j.y - 11.4f});

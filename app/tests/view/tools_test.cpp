@@ -224,7 +224,10 @@ TEST(DrawSnap, GridLinesWithinTenPointsElseTheNearestFiveCentimetres) {
     // so y rounds to 2.05 (40.6 steps → 41); x 0.09 m off the line at 6 takes it, 0.11 m off
     // rounds to 6.10 (122.2 steps → 122).
     PlanPane t = grid_plan(0);
-    struct Row { double x; double want_x; };
+    struct Row {
+        double x;
+        double want_x;
+    };
     for (const Row r : {Row{6.09, 6.0}, Row{5.91, 6.0}, Row{6.11, 6.10}, Row{5.89, 5.90}}) {
         SCOPED_TRACE(r.x);
         const SnapTarget s = snap_of(t, at100(r.x, 2.03));
@@ -357,15 +360,16 @@ TEST(DrawEdits, RectangularAreaSplitsBeamsUnderItsCornersAndTakesThePaneKind) {
 }
 
 TEST(GridEdits, ColumnSpanByPlaneLevel) {
-    struct Row { std::vector<double> levels; double g, b, t; };
+    struct Row {
+        std::vector<double> levels;
+        double g, b, t;
+    };
     const Row rows[] = {
-        {{0.0, 3.5, 7.0}, 3.5, 0.0, 3.5},  // the storey below the active level
-        {{0.0, 3.5, 7.0}, 7.0, 3.5, 7.0},
-        {{0.0, 3.5, 7.0}, 0.0, 0.0, 3.5},  // at the lowest level: the first storey
-        {{0.0, 3.5, 7.0}, 2.0, 0.0, 3.5},  // no level: the first storey
-        {{0.0}, 0.0, 0.0, 4.0},            // one level: 4 m up
-        {{5.0}, 2.0, 2.0, 6.0},
-        {{}, 1.5, 1.5, 5.5},
+        {{0.0, 3.5, 7.0}, 3.5, 0.0, 3.5},                                    // the storey below the active level
+        {{0.0, 3.5, 7.0}, 7.0, 3.5, 7.0}, {{0.0, 3.5, 7.0}, 0.0, 0.0, 3.5},  // at the lowest level: the first storey
+        {{0.0, 3.5, 7.0}, 2.0, 0.0, 3.5},                                    // no level: the first storey
+        {{0.0}, 0.0, 0.0, 4.0},                                              // one level: 4 m up
+        {{5.0}, 2.0, 2.0, 6.0},           {{}, 1.5, 1.5, 5.5},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.g);
@@ -402,9 +406,12 @@ TEST(GridEdits, QuickColumnBetweenLevelsWithItsBaseSupport) {
 
 TEST(GridEdits, GridSpanDistanceRule) {
     // a quarter of the span, at least a quarter of a metre
-    struct Row { double len, d; bool reachable; };
-    for (const Row r : {Row{4.0, 1.1, false}, Row{4.0, 0.9, true}, Row{4.0, 1.0, true}, Row{0.5, 0.3, false},
-                        Row{0.5, 0.2, true}}) {
+    struct Row {
+        double len, d;
+        bool reachable;
+    };
+    for (const Row r :
+         {Row{4.0, 1.1, false}, Row{4.0, 0.9, true}, Row{4.0, 1.0, true}, Row{0.5, 0.3, false}, Row{0.5, 0.2, true}}) {
         SCOPED_TRACE(r.d);
         EXPECT_EQ(span_reachable(GridSpan{{0, 0, 0}, {r.len, 0, 0}, r.d}), r.reachable);
     }
@@ -432,7 +439,7 @@ TEST(GridEdits, PanelSearchInPlanAndElevation) {
     const Panel a = find_panel(p, ViewKind::PlanXY, 3.5, {3.0, 2.5, 3.5});
     ASSERT_EQ(a.status, Panel::Status::Ok);
     EXPECT_EQ(a.corners, (std::array<std::size_t, 4>{grid_joint(0, 0, true), grid_joint(1, 0, true),
-                                                      grid_joint(1, 1, true), grid_joint(0, 1, true)}));
+                                                     grid_joint(1, 1, true), grid_joint(0, 1, true)}));
     // on the grid line x = 6: the lower cell
     const Panel on = find_panel(p, ViewKind::PlanXY, 3.5, {6.0, 2.5, 3.5});
     EXPECT_DOUBLE_EQ(on.a1, 0.0);
@@ -443,7 +450,7 @@ TEST(GridEdits, PanelSearchInPlanAndElevation) {
     const Panel e = find_panel(p, ViewKind::ElevXZ, 0.0, {3.0, 0.0, 2.0});
     ASSERT_EQ(e.status, Panel::Status::Ok);
     EXPECT_EQ(e.corners, (std::array<std::size_t, 4>{grid_joint(0, 0, false), grid_joint(1, 0, false),
-                                                      grid_joint(1, 0, true), grid_joint(0, 0, true)}));
+                                                     grid_joint(1, 0, true), grid_joint(0, 0, true)}));
     // YZ at x = 12: y cell (5, 10)
     const Panel y = find_panel(p, ViewKind::ElevYZ, 12.0, {12.0, 7.0, 1.0});
     ASSERT_EQ(y.status, Panel::Status::Ok);
@@ -455,7 +462,12 @@ TEST(GridEdits, QuickAreaKindByPane) {
     Project p = fixture::two_by_two_bays();
     const Panel plan = find_panel(p, ViewKind::PlanXY, 3.5, {3.0, 2.5, 3.5});
     const Panel elev = find_panel(p, ViewKind::ElevXZ, 0.0, {3.0, 0.0, 2.0});
-    struct Row { const Panel* cell; ViewKind kind; AreaKind chosen, want; bool diaphragm; };
+    struct Row {
+        const Panel* cell;
+        ViewKind kind;
+        AreaKind chosen, want;
+        bool diaphragm;
+    };
     const Row rows[] = {
         {&plan, ViewKind::PlanXY, AreaKind::Slab, AreaKind::Slab, true},
         {&plan, ViewKind::PlanXY, AreaKind::Deck, AreaKind::Deck, true},

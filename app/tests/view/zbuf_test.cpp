@@ -80,8 +80,8 @@ TEST(Zbuf, SquareFillsItsPixelCentresWithOutlinesAtItsEdges) {
     ASSERT_EQ(img.width, 20u);
     ASSERT_EQ(img.height, 20u);
     EXPECT_EQ(pixel(img, 10, 10), (Bytes{200, 100, 50, 255}));  // inside, no edge
-    EXPECT_EQ(pixel(img, 0, 0), (Bytes{0, 0, 0, 0}));            // background, transparent
-    EXPECT_EQ(pixel(img, 15, 10), (Bytes{0, 0, 0, 0}));          // just outside, right
+    EXPECT_EQ(pixel(img, 0, 0), (Bytes{0, 0, 0, 0}));           // background, transparent
+    EXPECT_EQ(pixel(img, 15, 10), (Bytes{0, 0, 0, 0}));         // just outside, right
     // light theme: the edge (20,28,40,140) is stored premultiplied as (11,15,22,140)
     EXPECT_EQ(pixel(img, 4, 10), (Bytes{11, 15, 22, 140}));  // background left of the face differs right
     EXPECT_EQ(pixel(img, 10, 4), (Bytes{11, 15, 22, 140}));  // background above differs down
@@ -93,7 +93,8 @@ TEST(Zbuf, SquareFillsItsPixelCentresWithOutlinesAtItsEdges) {
 
 TEST(Zbuf, DarkOutlineOverAFace) {
     // dark edge (0,0,0,150): floor(200·105/255) = 82, floor(100·105/255) = 41, floor(50·105/255) = 20
-    const SolidImage img = rasterize_faces(top_camera(20, 20), std::array{square(5, 0, {200, 100, 50, 255})}, 1.0f, true);
+    const SolidImage img =
+        rasterize_faces(top_camera(20, 20), std::array{square(5, 0, {200, 100, 50, 255})}, 1.0f, true);
     EXPECT_EQ(pixel(img, 14, 10), (Bytes{82, 41, 20, 255}));
     EXPECT_EQ(pixel(img, 4, 10), (Bytes{0, 0, 0, 150}));
 }
@@ -221,15 +222,18 @@ SolidImage reference_raster(const Camera& cam, std::span<const Face> faces, floa
                 w = fea::dot(q, cam.up) / zq * cam.focal;
                 z = 1.0 / zq;
             }
-            v.push_back({float((cx + u - double(cam.rect.x0)) * double(s)), float((cy - w - double(cam.rect.y0)) * double(s)),
-                         float(z)});
+            v.push_back({float((cx + u - double(cam.rect.x0)) * double(s)),
+                         float((cy - w - double(cam.rect.y0)) * double(s)), float(z)});
         }
         if (skip) continue;
         for (std::size_t k = 1; k + 1 < v.size(); ++k) {
             const RefVertex A = v[0], B = v[k], C = v[k + 1];
             const float e = (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x);
             if (std::fabs(e) < 1e-6) continue;
-            const auto lo = [](float a) { const double f = std::floor(double(a)); return f > 0.0 ? f : 0.0; };
+            const auto lo = [](float a) {
+                const double f = std::floor(double(a));
+                return f > 0.0 ? f : 0.0;
+            };
             const auto hi = [](float a, std::uint32_t last) {
                 const double c = std::ceil(double(a));
                 return !(c > 0.0) ? 0.0 : std::min(c, double(last));
@@ -273,13 +277,15 @@ SolidImage reference_raster(const Camera& cam, std::span<const Face> faces, floa
                 mask[k] = mask[k + 1] = 1;
             }
         }
-    const std::array<unsigned, 4> edge = dark ? std::array<unsigned, 4>{0, 0, 0, 150} : std::array<unsigned, 4>{11, 15, 22, 140};
+    const std::array<unsigned, 4> edge =
+        dark ? std::array<unsigned, 4>{0, 0, 0, 150} : std::array<unsigned, 4>{11, 15, 22, 140};
     for (std::size_t k = 0; k < n; ++k) {
         if (!mask[k]) continue;
         for (int c = 0; c < 4; ++c)
-            img.rgba[4 * k + c] = face[k] == 0xFFFFFFFFu ? std::uint8_t(edge[c])
-                                  : c == 3            ? std::uint8_t(255)
-                                                      : std::uint8_t((img.rgba[4 * k + c] * (255u - edge[3]) + edge[c] * edge[3]) / 255u);
+            img.rgba[4 * k + c] =
+                face[k] == 0xFFFFFFFFu ? std::uint8_t(edge[c])
+                : c == 3               ? std::uint8_t(255)
+                         : std::uint8_t((img.rgba[4 * k + c] * (255u - edge[3]) + edge[c] * edge[3]) / 255u);
     }
     img.width = W;
     img.height = H;
@@ -305,7 +311,9 @@ std::string first_difference(const SolidImage& a, const SolidImage& b) {
 std::vector<Face> random_faces(std::mt19937& rng, float w, float h, std::size_t count) {
     std::uniform_real_distribution<double> ux(-0.6 * w, 0.6 * w), uy(-0.6 * h, 0.6 * h), uz(-5.0, 5.0), unit(0.0, 1.0);
     std::uniform_int_distribution<int> kind(0, 8), grid_x(-int(w), int(w)), grid_y(-int(h), int(h)), channel(1, 254);
-    const auto colour = [&] { return paint::Rgba{std::uint8_t(channel(rng)), std::uint8_t(channel(rng)), std::uint8_t(channel(rng)), 255}; };
+    const auto colour = [&] {
+        return paint::Rgba{std::uint8_t(channel(rng)), std::uint8_t(channel(rng)), std::uint8_t(channel(rng)), 255};
+    };
     const auto point = [&] { return Vec3{ux(rng), uy(rng), uz(rng)}; };
     // corners on the half-point grid: at one pixel per point every edge between them meets
     // pixel centres or passes exactly half-way between them
@@ -313,69 +321,72 @@ std::vector<Face> random_faces(std::mt19937& rng, float w, float h, std::size_t 
     std::vector<Face> out;
     while (out.size() < count) {
         switch (kind(rng)) {
-        case 0:
-            out.push_back(Face{{point(), point(), point()}, colour()});
-            break;
-        case 1: {  // a long sliver a fraction of a pixel to a few pixels wide
-            const Vec3 a = point(), b = point();
-            const double wid = 0.05 + 3.0 * unit(rng);
-            const Vec3 d = b - a;
-            const double len = std::max(1e-9, std::hypot(d.x, d.y));
-            const Vec3 off{-d.y / len * wid, d.x / len * wid, 0.3};
-            out.push_back(Face{{a, b, b + off}, colour()});
-            break;
-        }
-        case 2: {  // an edge within a small fraction of a pixel of horizontal, or of vertical
-            const Vec3 a = point();
-            Vec3 b = point();
-            if (unit(rng) < 0.5) b.y = a.y + 1e-3 * (unit(rng) - 0.5);
-            else b.x = a.x + 1e-3 * (unit(rng) - 0.5);
-            out.push_back(Face{{a, b, point()}, colour()});
-            break;
-        }
-        case 3:
-            out.push_back(Face{{grid_point(), grid_point(), grid_point()}, colour()});
-            break;
-        case 4: {  // two triangles sharing an edge, coplanar, one after the other
-            const Vec3 a = grid_point(), b = grid_point(), c = grid_point();
-            const Vec3 d = a + c - b;  // the fourth corner of the parallelogram: the plane continues
-            out.push_back(Face{{a, b, c}, colour()});
-            out.push_back(Face{{a, c, d}, colour()});
-            break;
-        }
-        case 5: {  // a quad filled as a fan, with its copy at equal depth in another colour
-            const Vec3 a = point();
-            const Vec3 du{30.0 * (unit(rng) - 0.5), 30.0 * (unit(rng) - 0.5), 0.0};
-            const Vec3 dv{-du.y * unit(rng), du.x * unit(rng), 0.0};
-            const Face q{{a, a + du, a + du + dv, a + dv}, colour()};
-            out.push_back(q);
-            out.push_back(Face{q.points, colour()});
-            break;
-        }
-        case 6: {  // huge, corners far outside the pane
-            const double r = 1e4 + 1e5 * unit(rng);
-            out.push_back(Face{{{-r, -r * unit(rng), uz(rng)}, {r, -r, uz(rng)}, {r * unit(rng), r, uz(rng)}}, colour()});
-            break;
-        }
-        case 7: {  // a sliver from far outside across the pane, in front of the rest: over its long
-                   // box the weights' rounding reaches far beyond the tolerance
-            const double far = std::pow(10.0, 3.0 + 3.0 * unit(rng)), t = 6.283185307179586 * unit(rng);
-            const Vec3 mid{0.3 * ux(rng), 0.3 * uy(rng), 6.0};
-            const Vec3 d{far * std::cos(t), far * std::sin(t), 0.0};
-            const double wid = 0.2 + 2.0 * unit(rng);
-            const Vec3 off{-std::sin(t) * wid, std::cos(t) * wid, 0.0};
-            out.push_back(Face{{mid - d, mid + d, mid + d + off, mid - d + off}, colour()});
-            break;
-        }
-        default: {  // a small polygon of five corners around a point
-            const Vec3 c = point();
-            std::vector<Vec3> pts;
-            for (int k = 0; k < 5; ++k) {
-                const double t = 2.0 * 3.141592653589793 * (k + unit(rng) * 0.5) / 5.0, r = 1.0 + 8.0 * unit(rng);
-                pts.push_back(Vec3{c.x + r * std::cos(t), c.y + r * std::sin(t), c.z + unit(rng)});
+            case 0:
+                out.push_back(Face{{point(), point(), point()}, colour()});
+                break;
+            case 1: {  // a long sliver a fraction of a pixel to a few pixels wide
+                const Vec3 a = point(), b = point();
+                const double wid = 0.05 + 3.0 * unit(rng);
+                const Vec3 d = b - a;
+                const double len = std::max(1e-9, std::hypot(d.x, d.y));
+                const Vec3 off{-d.y / len * wid, d.x / len * wid, 0.3};
+                out.push_back(Face{{a, b, b + off}, colour()});
+                break;
             }
-            out.push_back(Face{pts, colour()});
-        }
+            case 2: {  // an edge within a small fraction of a pixel of horizontal, or of vertical
+                const Vec3 a = point();
+                Vec3 b = point();
+                if (unit(rng) < 0.5)
+                    b.y = a.y + 1e-3 * (unit(rng) - 0.5);
+                else
+                    b.x = a.x + 1e-3 * (unit(rng) - 0.5);
+                out.push_back(Face{{a, b, point()}, colour()});
+                break;
+            }
+            case 3:
+                out.push_back(Face{{grid_point(), grid_point(), grid_point()}, colour()});
+                break;
+            case 4: {  // two triangles sharing an edge, coplanar, one after the other
+                const Vec3 a = grid_point(), b = grid_point(), c = grid_point();
+                const Vec3 d = a + c - b;  // the fourth corner of the parallelogram: the plane continues
+                out.push_back(Face{{a, b, c}, colour()});
+                out.push_back(Face{{a, c, d}, colour()});
+                break;
+            }
+            case 5: {  // a quad filled as a fan, with its copy at equal depth in another colour
+                const Vec3 a = point();
+                const Vec3 du{30.0 * (unit(rng) - 0.5), 30.0 * (unit(rng) - 0.5), 0.0};
+                const Vec3 dv{-du.y * unit(rng), du.x * unit(rng), 0.0};
+                const Face q{{a, a + du, a + du + dv, a + dv}, colour()};
+                out.push_back(q);
+                out.push_back(Face{q.points, colour()});
+                break;
+            }
+            case 6: {  // huge, corners far outside the pane
+                const double r = 1e4 + 1e5 * unit(rng);
+                out.push_back(
+                    Face{{{-r, -r * unit(rng), uz(rng)}, {r, -r, uz(rng)}, {r * unit(rng), r, uz(rng)}}, colour()});
+                break;
+            }
+            case 7: {  // a sliver from far outside across the pane, in front of the rest: over its long
+                       // box the weights' rounding reaches far beyond the tolerance
+                const double far = std::pow(10.0, 3.0 + 3.0 * unit(rng)), t = 6.283185307179586 * unit(rng);
+                const Vec3 mid{0.3 * ux(rng), 0.3 * uy(rng), 6.0};
+                const Vec3 d{far * std::cos(t), far * std::sin(t), 0.0};
+                const double wid = 0.2 + 2.0 * unit(rng);
+                const Vec3 off{-std::sin(t) * wid, std::cos(t) * wid, 0.0};
+                out.push_back(Face{{mid - d, mid + d, mid + d + off, mid - d + off}, colour()});
+                break;
+            }
+            default: {  // a small polygon of five corners around a point
+                const Vec3 c = point();
+                std::vector<Vec3> pts;
+                for (int k = 0; k < 5; ++k) {
+                    const double t = 2.0 * 3.141592653589793 * (k + unit(rng) * 0.5) / 5.0, r = 1.0 + 8.0 * unit(rng);
+                    pts.push_back(Vec3{c.x + r * std::cos(t), c.y + r * std::sin(t), c.z + unit(rng)});
+                }
+                out.push_back(Face{pts, colour()});
+            }
         }
     }
     return out;
@@ -389,9 +400,12 @@ TEST(Zbuf, SpanFillGivesTheBytesOfThePerPixelTest) {
         std::size_t faces;
     };
     const Case cases[] = {
-        {"ortho 1 ppp dark", 97, 61, 1.0f, true, true, 60},    {"ortho 1 ppp light", 64, 64, 1.0f, true, false, 200},
-        {"ortho 1.5 ppp", 80, 50, 1.5f, true, true, 60},        {"ortho 2 ppp thick", 71, 45, 2.0f, true, false, 60},
-        {"perspective 1 ppp", 90, 70, 1.0f, false, true, 60},  {"perspective 1.75 ppp", 60, 40, 1.75f, false, false, 60},
+        {"ortho 1 ppp dark", 97, 61, 1.0f, true, true, 60},
+        {"ortho 1 ppp light", 64, 64, 1.0f, true, false, 200},
+        {"ortho 1.5 ppp", 80, 50, 1.5f, true, true, 60},
+        {"ortho 2 ppp thick", 71, 45, 2.0f, true, false, 60},
+        {"perspective 1 ppp", 90, 70, 1.0f, false, true, 60},
+        {"perspective 1.75 ppp", 60, 40, 1.75f, false, false, 60},
         // wide enough that the rows are filled in several bands (131072 pixels a band)
         {"ortho wide, bands", 1400, 150, 1.0f, true, true, 40},
         // narrow and tall: one band of 512 rows, every row of a pane-wide face holds a span
@@ -427,10 +441,10 @@ TEST(Zbuf, AppendCullsFacesTurnedAwayAndShadesTwoSided) {
     FaceContext cx = face_context(cam, faces);
     cx.base = {200, 100, 50, 255};
     // L = (0.2, 0.45, 0.75) / √0.805 with right x, up y, forward −z: n̂ · L = 0.75 / 0.8972179 = 0.8359173
-    push_face(cx, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}}, {0, 0, 1});  // k = 0.9179587: 183, 91, 45
-    push_face(cx, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}}, {0, 0, -1});  // turned away
-    push_face(cx, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}}, {1, 0, 0});   // edge-on
-    push_face(cx, {}, {0, 0, 1});                                     // no points
+    push_face(cx, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}}, {0, 0, 1});                  // k = 0.9179587: 183, 91, 45
+    push_face(cx, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}}, {0, 0, -1});                 // turned away
+    push_face(cx, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}}, {1, 0, 0});                  // edge-on
+    push_face(cx, {}, {0, 0, 1});                                                    // no points
     push_quad(cx, {Vec3{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 0, 5});  // k = 0.9261628: 185, 92, 46
     ASSERT_EQ(faces.size(), 2u);
     EXPECT_EQ(faces[0].colour, (paint::Rgba{183, 91, 45, 255}));

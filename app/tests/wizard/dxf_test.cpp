@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,33 +43,37 @@ TEST(WizardDxf, PairsEntitiesAndNumbers) {
         {"last pair without line feed", "0\nLINE\n10\n1\n11\n2", "(1 0 0)-(2 0 0) "},
         {"odd last line dropped", "0\nLINE\n11\n2\n21\n3\n31", "(0 0 0)-(2 3 0) "},
         {"CR LF", "0\r\nLINE\r\n11\r\n2\r\n21\r\n3\r\n", "(0 0 0)-(2 3 0) "},
-        {"indented codes, blanks and a no-break space", "  0\nLINE\n 11\n2.5 \n\t21\n\xc2\xa0" "4\n",
+        {"indented codes, blanks and a no-break space",
+         "  0\nLINE\n 11\n2.5 \n\t21\n\xc2\xa0"
+         "4\n",
          "(0 0 0)-(2.5 4 0) "},
         {"signed codes and numbers", "0\nLINE\n+11\n+2\n21\n-1e1\n", "(0 0 0)-(2 -10 0) "},
         {"unreadable code and value", "0\nLINE\n1x\n5\n11\nabc\n21\n1\n+\n7\n", "(0 0 0)-(0 1 0) "},
         // the fourth corner repeats the third: three edges
-        {"3DFACE of three corners", face + "13\n1\n23\n1\n33\n1\n",
-         "(0 0 1)-(1 0 1) (1 0 1)-(1 1 1) (1 1 1)-(0 0 1) "},
+        {"3DFACE of three corners", face + "13\n1\n23\n1\n33\n1\n", "(0 0 1)-(1 0 1) (1 0 1)-(1 1 1) (1 1 1)-(0 0 1) "},
         // no fourth corner: it stands at the origin
-        {"3DFACE without its fourth corner", face,
-         "(0 0 1)-(1 0 1) (1 0 1)-(1 1 1) (1 1 1)-(0 0 0) (0 0 0)-(0 0 1) "},
+        {"3DFACE without its fourth corner", face, "(0 0 1)-(1 0 1) (1 0 1)-(1 1 1) (1 1 1)-(0 0 0) (0 0 0)-(0 0 1) "},
         {"3DFACE with its third corner at the origin", "0\n3DFACE\n10\n1\n21\n1\n",
          "(1 0 0)-(0 1 0) (0 1 0)-(0 0 0) (0 0 0)-(1 0 0) "},
-        {"closed POLYLINE of three", "0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n0\nVERTEX\n10\n1\n0\nVERTEX\n20\n1\n0\nSEQEND\n",
+        {"closed POLYLINE of three",
+         "0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n0\nVERTEX\n10\n1\n0\nVERTEX\n20\n1\n0\nSEQEND\n",
          "(0 0 0)-(1 0 0) (1 0 0)-(0 1 0) (0 1 0)-(0 0 0) "},
         {"closed POLYLINE of two", "0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n0\nVERTEX\n10\n1\n0\nSEQEND\n",
          "(0 0 0)-(1 0 0) "},
-        {"open POLYLINE, flags read last", "0\nPOLYLINE\n70\n1\n70\nx\n0\nVERTEX\n0\nVERTEX\n10\n1\n0\nVERTEX\n20\n1\n0\nSEQEND\n",
+        {"open POLYLINE, flags read last",
+         "0\nPOLYLINE\n70\n1\n70\nx\n0\nVERTEX\n0\nVERTEX\n10\n1\n0\nVERTEX\n20\n1\n0\nSEQEND\n",
          "(0 0 0)-(1 0 0) (1 0 0)-(0 1 0) "},
         {"VERTEX outside a POLYLINE", "0\nVERTEX\n10\n1\n0\nVERTEX\n10\n2\n0\nSEQEND\n", ""},
-        {"POLYLINE cut by another", "0\nPOLYLINE\n0\nVERTEX\n10\n5\n0\nVERTEX\n10\n6\n0\nPOLYLINE\n0\nVERTEX\n0\nVERTEX\n10\n1\n0\nSEQEND\n",
+        {"POLYLINE cut by another",
+         "0\nPOLYLINE\n0\nVERTEX\n10\n5\n0\nVERTEX\n10\n6\n0\nPOLYLINE\n0\nVERTEX\n0\nVERTEX\n10\n1\n0\nSEQEND\n",
          "(0 0 0)-(1 0 0) "},
         {"LWPOLYLINE elevation first", "0\nLWPOLYLINE\n38\n3.0\n10\n0\n20\n0\n10\n2\n20\n0\n10\n2\n20\n1\n70\n1\n",
          "(0 0 3)-(2 0 3) (2 0 3)-(2 1 3) (2 1 3)-(0 0 3) "},
-        {"LWPOLYLINE elevation between", "0\nLWPOLYLINE\n10\n0\n20\n0\n38\n3.0\n10\n2\n20\n0\n",
-         "(0 0 0)-(2 0 3) "},
-        {"names in lower case or with a suffix", "0\nline\n11\n1\n0\nLINEX\n11\n1\n0\nLINE \n11\n1\n", "(0 0 0)-(1 0 0) "},
-        {"non-finite ends", "0\nLINE\n11\ninf\n0\nLINE\n11\n-Infinity\n0\nLINE\n11\nnan\n0\nLINE\n11\n1e400\n0\nLINE\n11\n1\n",
+        {"LWPOLYLINE elevation between", "0\nLWPOLYLINE\n10\n0\n20\n0\n38\n3.0\n10\n2\n20\n0\n", "(0 0 0)-(2 0 3) "},
+        {"names in lower case or with a suffix", "0\nline\n11\n1\n0\nLINEX\n11\n1\n0\nLINE \n11\n1\n",
+         "(0 0 0)-(1 0 0) "},
+        {"non-finite ends",
+         "0\nLINE\n11\ninf\n0\nLINE\n11\n-Infinity\n0\nLINE\n11\nnan\n0\nLINE\n11\n1e400\n0\nLINE\n11\n1\n",
          "(0 0 0)-(1 0 0) "},
         {"no length", "0\nLINE\n10\n1\n11\n1.0000000001\n", ""},
         // beyond the range of a double: too large is infinite, too small is 0
@@ -125,20 +129,23 @@ TEST(WizardDxf, BlocksLandWhereTheyAreInserted) {
     EXPECT_TRUE(near(s[2].a, 0, 5, 0) && near(s[2].b, 0, 7, 2)) << segments_text(s);
 
     // a block that inserts itself ends, its line placed where the nesting stops
-    const auto loop = read_dxf_segments("0\nBLOCK\n2\nLOOP\n0\nINSERT\n2\nLOOP\n0\nLINE\n11\n1\n0\nENDBLK\n"
-                                        "0\nINSERT\n2\nLOOP\n10\n3\n");
+    const auto loop = read_dxf_segments(
+        "0\nBLOCK\n2\nLOOP\n0\nINSERT\n2\nLOOP\n0\nLINE\n11\n1\n0\nENDBLK\n"
+        "0\nINSERT\n2\nLOOP\n10\n3\n");
     ASSERT_FALSE(loop.empty());
     EXPECT_LT(loop.size(), 100u);
     EXPECT_EQ(segments_text({loop.front()}), "(3 0 0)-(4 0 0) ");
     // three inserts of itself a level (as a fuzzed file had it) would place 3^16 lines: the
     // placing stops at its bound
-    const auto fan = read_dxf("0\nBLOCK\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n"
-                              "0\nLINE\n11\n1\n0\nENDBLK\n0\nINSERT\n2\nB\n");
+    const auto fan = read_dxf(
+        "0\nBLOCK\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n"
+        "0\nLINE\n11\n1\n0\nENDBLK\n0\nINSERT\n2\nB\n");
     EXPECT_GT(fan.segments.size(), 1000u);
     EXPECT_LE(fan.segments.size(), 250'000u);
     EXPECT_TRUE(fan.blocks_cut);  // the summary names the cut
     EXPECT_FALSE(read_dxf("0\nBLOCK\n2\nLOOP\n0\nINSERT\n2\nLOOP\n0\nLINE\n11\n1\n0\nENDBLK\n"
-                          "0\nINSERT\n2\nLOOP\n10\n3\n").blocks_cut);
+                          "0\nINSERT\n2\nLOOP\n10\n3\n")
+                     .blocks_cut);
 }
 
 // ---------------------------------------------------------------- the DXF kind
@@ -153,8 +160,9 @@ fea::Result<std::string> generate(const std::string& text, double scale, Project
 // The bound counts the inserts placed with their segments: the summary says how many segments
 // the blocks placed (here every segment read) and that the other inserts were not placed.
 TEST(WizardDxf, TheBlockCutNoteSaysWhatWasPlaced) {
-    const std::string fan = "0\nBLOCK\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n"
-                            "0\nLINE\n11\n1\n0\nENDBLK\n0\nINSERT\n2\nB\n";
+    const std::string fan =
+        "0\nBLOCK\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n0\nINSERT\n2\nB\n"
+        "0\nLINE\n11\n1\n0\nENDBLK\n0\nINSERT\n2\nB\n";
     const DxfReading reading = read_dxf(fan);
     ASSERT_TRUE(reading.blocks_cut);
     EXPECT_EQ(reading.block_segments, reading.segments.size());
@@ -198,8 +206,8 @@ TEST(WizardDxf, MembersJointsAndSupports) {
 TEST(WizardDxf, NoGeometryIsRefusedAndLeavesTheProject) {
     Project p = new_project();
     joint_at_or_add(p, 1, 2, 3);
-    for (const std::string text : {"", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "0\nCIRCLE\n40\n1\n",
-                                   "0\nLINE\n11\n1e-10\n"}) {
+    for (const std::string text :
+         {"", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "0\nCIRCLE\n40\n1\n", "0\nLINE\n11\n1e-10\n"}) {
         const auto r = generate(text, 1.0, p);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error(), "Tidak ada LINE/POLYLINE/3DFACE di file DXF");
@@ -223,8 +231,9 @@ TEST(WizardDxf, SelfInsertingBlocksAreCutAndSaidSo) {
     // a line beside them is placed, and the summary names the cut
     const auto some = generate(block + "0\nLINE\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n3\n", 1.0, p);
     ASSERT_TRUE(some.ok()) << some.error();
-    EXPECT_EQ(*some, "2 joint, 1 elemen diimpor; blok dipotong: 0 segmen dari blok ditempatkan, sisipan selebihnya "
-                     "tidak ditempatkan (batas 250000 sisipan dan segmen blok)");
+    EXPECT_EQ(*some,
+              "2 joint, 1 elemen diimpor; blok dipotong: 0 segmen dari blok ditempatkan, sisipan selebihnya "
+              "tidak ditempatkan (batas 250000 sisipan dan segmen blok)");
 }
 
 // Lines beyond the plausible coordinates (1e7 m) after the unit scale are left out and counted.
@@ -238,7 +247,8 @@ TEST(WizardDxf, LinesBeyondThePlausibleCoordinatesAreCounted) {
     Project q = new_project();
     const auto only = generate(far, 0.001, q);
     ASSERT_FALSE(only.ok());
-    EXPECT_EQ(only.error(), "Tidak ada LINE/POLYLINE/3DFACE di file DXF: 1 segmen berkoordinat di luar ±1e7 m setelah skala satuan");
+    EXPECT_EQ(only.error(),
+              "Tidak ada LINE/POLYLINE/3DFACE di file DXF: 1 segmen berkoordinat di luar ±1e7 m setelah skala satuan");
 }
 
 // ---------------------------------------------------------------- drawings written by ezdxf

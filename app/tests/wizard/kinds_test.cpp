@@ -80,8 +80,10 @@ TEST(WizardKinds, JointAndMemberCountsByHand) {
         {"truss of no panel", K::PlaneTruss, with(K::PlaneTruss, [](WizardParams& w) { w.count1 = 0; }), 6, 9},
         // 5 frames × 5 joints; 10 columns + 10 rafters + 4 bays × 3 + 2 braced bays × 4
         {"gable portal", K::GablePortal, with(K::GablePortal), 25, 40},
-        {"portal of 3 frames", K::GablePortal, with(K::GablePortal, [](WizardParams& w) { w.count1 = 3; }), 15, 6 + 6 + 6 + 8},
-        {"portal of 1 frame", K::GablePortal, with(K::GablePortal, [](WizardParams& w) { w.count1 = 1; }), 10, 4 + 4 + 3 + 4},
+        {"portal of 3 frames", K::GablePortal, with(K::GablePortal, [](WizardParams& w) { w.count1 = 3; }), 15,
+         6 + 6 + 6 + 8},
+        {"portal of 1 frame", K::GablePortal, with(K::GablePortal, [](WizardParams& w) { w.count1 = 1; }), 10,
+         4 + 4 + 3 + 4},
         // 7 levels × 4; per panel 4 legs + 4 horizontals + 8 diagonals, + 4 base horizontals
         {"tapered", K::TaperedTower, with(K::TaperedTower), 28, 6 * 16 + 4},
         // 6 levels × 4 + the apex; the last panel has its 4 legs only
@@ -150,15 +152,13 @@ TEST(WizardKinds, SingleBeamSupports) {
         Restraint first, last;
     };
     const Case cases[] = {
-        {0, k_beam_pin, k_roller},
-        {1, k_fixed, k_free},
-        {2, k_fixed, k_fixed},
-        {3, k_fixed, k_roller},
-        {7, k_beam_pin, k_roller},
+        {0, k_beam_pin, k_roller}, {1, k_fixed, k_free},      {2, k_fixed, k_fixed},
+        {3, k_fixed, k_roller},    {7, k_beam_pin, k_roller},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant);
-        const Project p = generated(K::SingleBeam, with(K::SingleBeam, [&](WizardParams& w) { w.variant = c.variant; }));
+        const Project p =
+            generated(K::SingleBeam, with(K::SingleBeam, [&](WizardParams& w) { w.variant = c.variant; }));
         ASSERT_EQ(p.joints.size(), 2u);
         EXPECT_EQ(p.joints[1].pos.x, 6.0);
         EXPECT_EQ(p.joints[0].restraint, c.first);
@@ -301,8 +301,9 @@ TEST(WizardKinds, GablePortalLoadsBracesAndBases) {
     // the braces in the two end bays, y 0–6 and 18–24
     std::vector<std::pair<double, double>> braced;
     for (const auto& f : p.frames)
-        if (f.truss) braced.emplace_back(std::min(p.joints[f.i].pos.y, p.joints[f.j].pos.y),
-                                         std::max(p.joints[f.i].pos.y, p.joints[f.j].pos.y));
+        if (f.truss)
+            braced.emplace_back(std::min(p.joints[f.i].pos.y, p.joints[f.j].pos.y),
+                                std::max(p.joints[f.i].pos.y, p.joints[f.j].pos.y));
     ASSERT_EQ(braced.size(), 8u);
     for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(braced[k], (k < 4 ? std::pair{0.0, 6.0} : std::pair{18.0, 24.0}));
     // pinned bases, the eaves taking the lateral load
@@ -346,7 +347,8 @@ TEST(WizardKinds, TowerTopLoadAndLevels) {
         ASSERT_EQ(ctx.level_joints.size(), c.w.count1);
         for (std::size_t i = 0; i < c.w.count1; ++i) {
             const auto& level = ctx.level_joints[i];
-            ASSERT_EQ(level.size(), i + 1 == c.w.count1 ? c.top_joints : (c.kind == K::TaperedTower ? 4u : c.top_joints));
+            ASSERT_EQ(level.size(),
+                      i + 1 == c.w.count1 ? c.top_joints : (c.kind == K::TaperedTower ? 4u : c.top_joints));
             for (const std::size_t j : level)
                 EXPECT_NEAR(p.joints[j].pos.z, c.w.height * double(i + 1) / double(c.w.count1), 1e-12);
         }
@@ -375,9 +377,9 @@ TEST(WizardKinds, TowerPlans) {
 
 TEST(WizardKinds, KBracedFacesMeetAtTheMiddleOfTheirHorizontals) {
     const Project p = generated(K::PrismaticTower, with(K::PrismaticTower, [](WizardParams& w) {
-        w.variant = 1;
-        w.count1 = 1;
-    }));
+                                    w.variant = 1;
+                                    w.count1 = 1;
+                                }));
     // one panel of width 2 and height 20: 4 legs, 4 base horizontals, and per face two halves
     // of 1 m bending at the middle joint and two braces of √(1 + 400) m
     ASSERT_EQ(p.joints.size(), 12u);
@@ -424,10 +426,10 @@ TEST(WizardKinds, DomeCountsAndLoadsForAnySize) {
     for (const auto& [m, r] : {std::pair{5u, 2u}, std::pair{8u, 1u}, std::pair{3u, 6u}}) {
         SCOPED_TRACE(m * 100 + r);
         const Project p = generated(K::RibbedDome, with(K::RibbedDome, [&](WizardParams& w) {
-            w.count1 = m;
-            w.count2 = r;
-            w.point_dead = 3.0;
-        }));
+                                        w.count1 = m;
+                                        w.count2 = r;
+                                        w.point_dead = 3.0;
+                                    }));
         EXPECT_EQ(p.joints.size(), m * (r + 1) + 1);
         EXPECT_EQ(p.frames.size(), m * (r + 1) + 2 * m * r + m);
         EXPECT_NEAR(fz_total(case_named(p, "DEAD")).first, -double(m * r + 1) * 3.0, 1e-9);
@@ -458,7 +460,8 @@ TEST(WizardKinds, TallDomeRisesFromItsBaseAndFlatDomeIsRefused) {
     joint_at_or_add(kept, 1, 1, 1);
     for (const double f : {0.0, -2.0, std::nan("")}) {
         SCOPED_TRACE(f);
-        const auto r = generate_from_wizard(K::RibbedDome, with(K::RibbedDome, [&](WizardParams& w) { w.height = f; }), kept);
+        const auto r =
+            generate_from_wizard(K::RibbedDome, with(K::RibbedDome, [&](WizardParams& w) { w.height = f; }), kept);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error(), "Tinggi kubah harus lebih dari 0 m");
         EXPECT_EQ(kept.joints.size(), 1u);
@@ -491,7 +494,8 @@ TEST(WizardKinds, BeamGridSupportsAndInteriorLoads) {
     EXPECT_EQ(n_truss(p), 0u);
     // one division either way leaves no interior joint
     for (const auto& [nx, ny] : {std::pair{1u, 3u}, std::pair{4u, 1u}}) {
-        const Project q = generated(K::BeamGrid, with(K::BeamGrid, [&](WizardParams& w) { w.count1 = nx, w.count2 = ny; }));
+        const Project q =
+            generated(K::BeamGrid, with(K::BeamGrid, [&](WizardParams& w) { w.count1 = nx, w.count2 = ny; }));
         EXPECT_TRUE(case_named(q, "DEAD").joint_loads.empty());
         EXPECT_TRUE(case_named(q, "LIVE").joint_loads.empty());
     }
@@ -526,10 +530,10 @@ TEST(WizardKinds, DoubleLayerGridHangsFromItsCorners) {
 
 // ---------------------------------------------------------------- analysis and the lookup
 
-const K k_built[] = {K::SingleBeam,     K::ContinuousBeam, K::PlaneTruss,     K::RoofTruss,   K::PlanarFrame,
-                     K::ConcreteBuilding, K::BracedBox,    K::GablePortal,    K::CylindricalFrame,
-                     K::TaperedTower,   K::PrismaticTower, K::RibbedDome,     K::BeamGrid,    K::DoubleLayerGrid,
-                     K::TypicalHouse,   K::VerticalTank,   K::HorizontalTank, K::ConcreteReservoir, K::ConcreteStair};
+const K k_built[] = {K::SingleBeam,       K::ContinuousBeam, K::PlaneTruss,        K::RoofTruss,        K::PlanarFrame,
+                     K::ConcreteBuilding, K::BracedBox,      K::GablePortal,       K::CylindricalFrame, K::TaperedTower,
+                     K::PrismaticTower,   K::RibbedDome,     K::BeamGrid,          K::DoubleLayerGrid,  K::TypicalHouse,
+                     K::VerticalTank,     K::HorizontalTank, K::ConcreteReservoir, K::ConcreteStair};
 
 TEST(WizardKinds, EveryKindAnalysesAtItsDefaults) {
     struct Case {
@@ -542,7 +546,8 @@ TEST(WizardKinds, EveryKindAnalysesAtItsDefaults) {
         if (k != K::ConcreteBuilding && k != K::TypicalHouse) cases.push_back({std::string(kind_name(k)), k, with(k)});
     // the K-braced towers, a tower on its apex, the cantilever and the propped beam (a beam
     // fixed at both ends has no free joint, so no mode to find)
-    cases.push_back({"K prismatic", K::PrismaticTower, with(K::PrismaticTower, [](WizardParams& w) { w.variant = 1; })});
+    cases.push_back(
+        {"K prismatic", K::PrismaticTower, with(K::PrismaticTower, [](WizardParams& w) { w.variant = 1; })});
     cases.push_back({"K triangular", K::PrismaticTower, with(K::PrismaticTower, [](WizardParams& w) {
                          w.variant = 1;
                          w.count2 = 3;
@@ -551,8 +556,8 @@ TEST(WizardKinds, EveryKindAnalysesAtItsDefaults) {
     cases.push_back({"apex", K::TaperedTower, with(K::TaperedTower, [](WizardParams& w) { w.width = 0; })});
     cases.push_back({"tall dome", K::RibbedDome, with(K::RibbedDome, [](WizardParams& w) { w.height = 15; })});
     for (const std::size_t v : {1u, 3u})
-        cases.push_back({"beam " + std::to_string(v), K::SingleBeam,
-                         with(K::SingleBeam, [&](WizardParams& w) { w.variant = v; })});
+        cases.push_back(
+            {"beam " + std::to_string(v), K::SingleBeam, with(K::SingleBeam, [&](WizardParams& w) { w.variant = v; })});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Project p = generated(c.kind, c.w);

@@ -84,8 +84,12 @@ TEST(WizardReservoir, SectionTurnsAndSupports) {
     // turned by the face of their first point: a wall's vertical edge 0, a floor's vertical 90
     for (const PFrame& f : ground.frames) {
         const Vec3 a = ground.joints[f.i].pos, b = ground.joints[f.j].pos;
-        if (a.z == 0 && b.z == 0.75 && a.y == 0 && a.x == 0) { EXPECT_EQ(f.beta, 0.0); }
-        if (a.z == 0 && b.z == 0.75 && a.y == 0 && a.x == 1) { EXPECT_EQ(f.beta, 90.0); }
+        if (a.z == 0 && b.z == 0.75 && a.y == 0 && a.x == 0) {
+            EXPECT_EQ(f.beta, 0.0);
+        }
+        if (a.z == 0 && b.z == 0.75 && a.y == 0 && a.x == 1) {
+            EXPECT_EQ(f.beta, 90.0);
+        }
     }
 }
 
@@ -98,12 +102,12 @@ TEST(WizardReservoir, WaterLoadsSumToTheirResultants) {
     };
     // hL = 0.9 · 3 = 2.7 m: floor γ·hL·L·B, a wall γ·hL²/2 times its width (143.0 kN on 4 m);
     // the wall's joints sampled at their depth over their own share (to 1.9 % at n 4)
-    const Case cases[] = {{"4 × 4, n 4", 4, 4, 4, 0.03}, {"6 × 4, n 4", 6, 4, 4, 0.03}, {"6 × 4, n 20", 6, 4, 20, 0.003}};
+    const Case cases[] = {
+        {"4 × 4, n 4", 4, 4, 4, 0.03}, {"6 × 4, n 4", 6, 4, 4, 0.03}, {"6 × 4, n 20", 6, 4, 20, 0.003}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Project p = generated(K::ConcreteReservoir, reservoir([&](WizardParams& w) {
-                                        w.span = c.L, w.width = c.B, w.count1 = c.n;
-                                    }));
+        const Project p = generated(K::ConcreteReservoir,
+                                    reservoir([&](WizardParams& w) { w.span = c.L, w.width = c.B, w.count1 = c.n; }));
         const double z0 = 6.0, top = z0 + 3.0, g = 9.81, hL = 2.7;
         double floor = 0.0, x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
         for (const JointLoad& l : fluid(p).joint_loads) {
@@ -113,7 +117,9 @@ TEST(WizardReservoir, WaterLoadsSumToTheirResultants) {
             floor += l.values[2];
             (q.x == 0.0 ? x0 : x1) += l.values[0];
             (q.y == 0.0 ? y0 : y1) += l.values[1];
-            if (q.z != z0) { EXPECT_EQ(l.values[2], 0.0); }
+            if (q.z != z0) {
+                EXPECT_EQ(l.values[2], 0.0);
+            }
         }
         EXPECT_NEAR(floor, -g * hL * c.L * c.B, 0.1);  // 423.8 kN for 4 × 4
         const double wall_x = g * hL * hL / 2.0 * c.B, wall_y = g * hL * hL / 2.0 * c.L;
@@ -122,7 +128,9 @@ TEST(WizardReservoir, WaterLoadsSumToTheirResultants) {
         EXPECT_NEAR(-y0, wall_y, c.tol * wall_y);
         EXPECT_NEAR(y1, wall_y, c.tol * wall_y);
         // depths 2.7, 1.95, 1.2, 0.45 m over heights 0.375, 0.75, 0.75, 0.75 m: 3.7125 m² a metre
-        if (c.n == 4) { EXPECT_NEAR(x1, g * 3.7125 * c.B, 1e-9); }
+        if (c.n == 4) {
+            EXPECT_NEAR(x1, g * 3.7125 * c.B, 1e-9);
+        }
     }
 }
 

@@ -173,8 +173,9 @@ TEST(SizingLoop, SentencesOfTheGeneratedBuilding) {
     Project q = new_project();
     const auto rs = generate_from_wizard(K::ConcreteBuilding, building_with_sizing(), q, slab_once.check());
     ASSERT_TRUE(rs.ok());
-    EXPECT_TRUE(ends_with(*rs, " Ukuran disesuaikan dari analisa (1 putaran): elemen, simpangan antar tingkat, "
-                               "dan geser HBK lulus."))
+    EXPECT_TRUE(ends_with(*rs,
+                          " Ukuran disesuaikan dari analisa (1 putaran): elemen, simpangan antar tingkat, "
+                          "dan geser HBK lulus."))
         << *rs;
     const std::set<std::size_t> used = used_slab_types(q);
     ASSERT_FALSE(used.empty());
@@ -200,7 +201,8 @@ TEST(SizingLoop, SentencesOfTheGeneratedBuilding) {
                 deepest_plain = std::max(deepest_plain, s->h);
     for (const PFrame& m : f.frames)
         if (f.sections[m.section].role == Role::Beam)
-            if (const auto* s = std::get_if<shape::Rect>(&f.sections[m.section].shape)) deepest = std::max(deepest, s->h);
+            if (const auto* s = std::get_if<shape::Rect>(&f.sections[m.section].shape))
+                deepest = std::max(deepest, s->h);
     EXPECT_EQ(deepest, deepest_plain + 150.0);
 
     // Failing in every pass: ten passes, then the sentence of the last one.

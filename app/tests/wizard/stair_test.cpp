@@ -40,7 +40,7 @@ TEST(WizardStair, ShapesCountsAndLoads) {
     const Case cases[] = {
         {"straight", stair([](WizardParams& w) { w.variant = 0; }), 5, 4},
         {"L", stair([](WizardParams& w) { w.variant = 1; }), 11, 10},  // 4 + 1 + 1 + 4
-        {"U", stair(), 12, 11},                                           // 4 + 3 + 4
+        {"U", stair(), 12, 11},                                        // 4 + 3 + 4
         {"U as any larger value", stair([](WizardParams& w) { w.variant = 7; }), 12, 11},
     };
     for (const auto& c : cases) {
@@ -81,7 +81,7 @@ TEST(WizardStair, ComfortLimitsAndSummary) {
         const char* name;
         WizardParams w;
         const char* summary;  // the start of the summary
-        double top_x;          // of the straight stair's top joint
+        double top_x;         // of the straight stair's top joint
     };
     const Case cases[] = {
         // o 0.18, 2o + a = 0.64 m
@@ -110,7 +110,9 @@ TEST(WizardStair, ComfortLimitsAndSummary) {
         const auto r = generate_from_wizard(K::ConcreteStair, c.w, p);
         ASSERT_TRUE(r.ok()) << r.error();
         EXPECT_EQ(r->substr(0, std::string(c.summary).size()), c.summary);
-        if (c.w.variant == 0) { EXPECT_NEAR(p.joints.back().pos.x, c.top_x, 1e-12); }
+        if (c.w.variant == 0) {
+            EXPECT_NEAR(p.joints.back().pos.x, c.top_x, 1e-12);
+        }
     }
 }
 
@@ -143,9 +145,8 @@ TEST(WizardStair, StairsOnAnySupportCarryTheirLoads) {
     for (const std::size_t shape : {0u, 1u, 2u})
         for (const std::size_t landing : {0u, 1u}) {
             SCOPED_TRACE(std::to_string(shape) + " " + std::to_string(landing));
-            const Project p = generated(K::ConcreteStair, stair([&](WizardParams& w) {
-                                            w.variant = shape, w.base_support = landing;
-                                        }));
+            const Project p = generated(K::ConcreteStair,
+                                        stair([&](WizardParams& w) { w.variant = shape, w.base_support = landing; }));
             const auto out = run_analysis(p);
             ASSERT_TRUE(out.ok()) << out.error().text;
             for (const char* name : {"SDL", "LIVE"}) {

@@ -51,8 +51,10 @@ TEST(WizardTank, VerticalTankAtItsDefaults) {
     EXPECT_EQ(std::get<shape::Rect>(p.sections[*mer].shape).h, 10.0);
     for (const PFrame& f : p.frames) {
         const Vec3 a = p.joints[f.i].pos;
-        if (f.section == *ring) EXPECT_EQ(f.beta, 90.0);
-        else EXPECT_NEAR(f.beta, std::atan2(a.y, a.x) / std::numbers::pi * 180.0 + (a.y < -1e-9 ? 360.0 : 0.0), 1e-9);
+        if (f.section == *ring)
+            EXPECT_EQ(f.beta, 90.0);
+        else
+            EXPECT_NEAR(f.beta, std::atan2(a.y, a.x) / std::numbers::pi * 180.0 + (a.y < -1e-9 ? 360.0 : 0.0), 1e-9);
     }
     // the base ring pinned; liquid 7.5 m: stations 0 to 7 loaded, the top one (z = 8) not
     const std::array<bool, 6> pinned{true, true, true, false, false, false};
@@ -95,8 +97,10 @@ TEST(WizardTank, HorizontalTankOnItsSaddles) {
     EXPECT_EQ(fluid(p).joint_loads.size(), 11u * 15u);
     for (const PFrame& f : p.frames) {
         const bool ring = p.joints[f.i].pos.x == p.joints[f.j].pos.x;
-        if (ring) EXPECT_EQ(f.beta, 0.0);
-        else EXPECT_GE(f.beta, 90.0);
+        if (ring)
+            EXPECT_EQ(f.beta, 0.0);
+        else
+            EXPECT_GE(f.beta, 90.0);
     }
 }
 
@@ -111,15 +115,27 @@ TEST(WizardTank, CountsStationsAndSaddles) {
     const Case cases[] = {
         // counts taken up to 8 meridians and 2 bays: 8 · 3 joints; 7.5 m of liquid over 4 m
         // stations at 0, 4 and 8
-        {"nc 3, na 1", K::VerticalTank, with(K::VerticalTank, [](WizardParams& w) { w.count1 = 3, w.count2 = 1; }),
-         24, 16, {}},
+        {"nc 3, na 1",
+         K::VerticalTank,
+         with(K::VerticalTank, [](WizardParams& w) { w.count1 = 3, w.count2 = 1; }),
+         24,
+         16,
+         {}},
         // the surface exactly at station 4 (z 4 m): stations 0 to 3 loaded
-        {"surface at a station", K::VerticalTank, with(K::VerticalTank, [](WizardParams& w) { w.height2 = 4.0; }),
-         216, 4 * 24, {}},
+        {"surface at a station",
+         K::VerticalTank,
+         with(K::VerticalTank, [](WizardParams& w) { w.height2 = 4.0; }),
+         216,
+         4 * 24,
+         {}},
         {"no liquid", K::VerticalTank, with(K::VerticalTank, [](WizardParams& w) { w.height2 = 0.0; }), 216, 0, {}},
         // na 4: ⌊4/5⌋ = 0, the saddles at the two ends; nc 8 takes 225°, 270° and 315°
-        {"na 4, nc 8", K::HorizontalTank, with(K::HorizontalTank, [](WizardParams& w) { w.count2 = 4, w.count1 = 8; }),
-         40, 5 * 7, {0, 0, 0, 10, 10, 10}},
+        {"na 4, nc 8",
+         K::HorizontalTank,
+         with(K::HorizontalTank, [](WizardParams& w) { w.count2 = 4, w.count1 = 8; }),
+         40,
+         5 * 7,
+         {0, 0, 0, 10, 10, 10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,9 +200,8 @@ TEST(WizardTank, Api650ThicknessOfTheBottomCourse) {
     }
     // a thickness that cannot be compared fails
     Project p = new_project();
-    const auto r = generate_from_wizard(K::VerticalTank, with(K::VerticalTank, [](WizardParams& w) {
-                                            w.wall_thickness = std::nan("");
-                                        }), p);
+    const auto r = generate_from_wizard(
+        K::VerticalTank, with(K::VerticalTank, [](WizardParams& w) { w.wall_thickness = std::nan(""); }), p);
     ASSERT_TRUE(r.ok());
     EXPECT_NE(r->find("\u2192 TIDAK OK"), std::string::npos);
 }

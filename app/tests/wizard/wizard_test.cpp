@@ -2,8 +2,8 @@
 
 #include "fixtures/wizard_fixture.hpp"
 
-#include "project/doc.hpp"
 #include "io/project_io.hpp"
+#include "project/doc.hpp"
 #include "seismic.hpp"
 
 #include <gtest/gtest.h>
@@ -83,13 +83,18 @@ TEST(Wizard, DefaultsDependOnTheKindAlone) {
         std::size_t base;
     };
     const Case cases[] = {
-        {"single beam", K::SingleBeam, "6,6", "4,3.5", "K 600" + X + "600", "WF 300" + X + "150" + X + "6.5" + X + "9", 6.0, 10.0, 20.0, 0},
-        {"continuous", K::ContinuousBeam, "5,6,5", "4,3.5", "K 600" + X + "600", "WF 300" + X + "150" + X + "6.5" + X + "9", 6.0, 10.0, 20.0, 0},
+        {"single beam", K::SingleBeam, "6,6", "4,3.5", "K 600" + X + "600", "WF 300" + X + "150" + X + "6.5" + X + "9",
+         6.0, 10.0, 20.0, 0},
+        {"continuous", K::ContinuousBeam, "5,6,5", "4,3.5", "K 600" + X + "600",
+         "WF 300" + X + "150" + X + "6.5" + X + "9", 6.0, 10.0, 20.0, 0},
         {"plane frame", K::PlanarFrame, "6,6", "4,3.5", "K 600" + X + "600", "B 300" + X + "500", 6.0, 15.0, 15.0, 0},
-        {"building", K::ConcreteBuilding, "6; 6; 6", "4; 3,6; 3,6; 3,6", "K 600" + X + "600", "B 300" + X + "500", 6.0, 0.0, 0.0, 0},
+        {"building", K::ConcreteBuilding, "6; 6; 6", "4; 3,6; 3,6; 3,6", "K 600" + X + "600", "B 300" + X + "500", 6.0,
+         0.0, 0.0, 0},
         {"house", K::TypicalHouse, "4; 4; 4", "4; 3,6", "K 600" + X + "600", "B 300" + X + "500", 6.0, 0.0, 0.0, 0},
-        {"gable", K::GablePortal, "6,6", "4,3.5", "WF 400" + X + "200" + X + "8" + X + "13", "WF 400" + X + "200" + X + "8" + X + "13", 20.0, 2.0, 10.0, 1},
-        {"tapered tower", K::TaperedTower, "6,6", "4,3.5", "Pipe 114.3" + X + "6", "B 300" + X + "500", 8.0, 5.0, 3.0, 1},
+        {"gable", K::GablePortal, "6,6", "4,3.5", "WF 400" + X + "200" + X + "8" + X + "13",
+         "WF 400" + X + "200" + X + "8" + X + "13", 20.0, 2.0, 10.0, 1},
+        {"tapered tower", K::TaperedTower, "6,6", "4,3.5", "Pipe 114.3" + X + "6", "B 300" + X + "500", 8.0, 5.0, 3.0,
+         1},
         {"stair", K::ConcreteStair, "6,6", "4,3.5", "K 600" + X + "600", "B 300" + X + "500", 0.28, 5.0, 20.0, 0},
     };
     for (const auto& c : cases) {
@@ -238,7 +243,9 @@ TEST(Wizard, SizingOfAPlaneFrameByHand) {
     EXPECT_EQ(r->slab_t, 0.0);
     ASSERT_EQ(r->notes.size(), 3u);
     EXPECT_EQ(r->notes[0], "Balok: h \u2248 L/12 = 6000/12 \u2192 500 mm; b \u2248 h/2 \u2265 250 mm \u2192 250 mm");
-    EXPECT_EQ(r->notes[1], "Pu \u2248 2 lantai \u00d7 qu \u00d7 A = 115 kN; Ag = Pu/(0,35\u00b7fc') = 132 cm\u00b2 \u2192 350 mm (min. 300 mm, \u2265 b balok + 100)");
+    EXPECT_EQ(r->notes[1],
+              "Pu \u2248 2 lantai \u00d7 qu \u00d7 A = 115 kN; Ag = Pu/(0,35\u00b7fc') = 132 cm\u00b2 \u2192 350 mm "
+              "(min. 300 mm, \u2265 b balok + 100)");
     EXPECT_EQ(r->notes[2].size(), 169u);
 }
 
@@ -255,9 +262,15 @@ TEST(Wizard, SizingOfTheBuildingByHand) {
     EXPECT_EQ(r->slab_t, 150.0);
     EXPECT_EQ(r->column_b, 450.0);
     ASSERT_EQ(r->notes.size(), 6u);
-    EXPECT_EQ(r->notes[1], "Pelat dua arah (SNI 2847 \u00a78.3.1.2): h = ln(0,8 + fy/1400)/(36 + 9\u03b2) = 141 mm (ln = 5.75 m, \u03b2 = 1.00) \u2192 150 mm");
-    EXPECT_EQ(r->notes[2], "Kolom interior: A = 36.0 m\u00b2, qu = 1,2\u00b76.60 + 1,6\u00b72.50 = 11.92 kPa (termasuk 1,5 kPa berat balok/kolom)");
-    EXPECT_EQ(r->notes[4], "SRPMK: kolom \u2265 20\u00b7db balok = 20\u00b719 = 380 mm (\u00a718.8.2.3) dan \u2265 0,9\u00b7h balok (kolom kuat\u2013balok lemah) \u2192 kolom 450\u00d7450 mm");
+    EXPECT_EQ(r->notes[1],
+              "Pelat dua arah (SNI 2847 \u00a78.3.1.2): h = ln(0,8 + fy/1400)/(36 + 9\u03b2) = 141 mm (ln = 5.75 m, "
+              "\u03b2 = 1.00) \u2192 150 mm");
+    EXPECT_EQ(r->notes[2],
+              "Kolom interior: A = 36.0 m\u00b2, qu = 1,2\u00b76.60 + 1,6\u00b72.50 = 11.92 kPa (termasuk 1,5 kPa "
+              "berat balok/kolom)");
+    EXPECT_EQ(r->notes[4],
+              "SRPMK: kolom \u2265 20\u00b7db balok = 20\u00b719 = 380 mm (\u00a718.8.2.3) dan \u2265 0,9\u00b7h balok "
+              "(kolom kuat\u2013balok lemah) \u2192 kolom 450\u00d7450 mm");
 
     // Long spans make the special-frame rule govern: L = 9 → h = 750, b = 400; 0.9·750 → 700.
     WizardParams few = w;
@@ -277,9 +290,13 @@ TEST(Wizard, SizingOfTheBuildingByHand) {
     EXPECT_EQ(t->slab_t, 90.0);
     EXPECT_EQ(t->column_b, 500.0);
     ASSERT_EQ(t->notes.size(), 5u);
-    EXPECT_EQ(t->notes[1], "Pelat dua arah (SNI 2847 \u00a78.3.1.2): h = ln(0,8 + fy/1400)/(36 + 9\u03b2) = 90 mm (ln = 8.60 m, \u03b2 = 90.00) \u2192 90 mm");
+    EXPECT_EQ(t->notes[1],
+              "Pelat dua arah (SNI 2847 \u00a78.3.1.2): h = ln(0,8 + fy/1400)/(36 + 9\u03b2) = 90 mm (ln = 8.60 m, "
+              "\u03b2 = 90.00) \u2192 90 mm");
     EXPECT_NE(t->notes[2].find(" m\u00b2, qu = 1,2\u00b75.16 + 1,6\u00b72.50 = 10.19 kPa"), std::string::npos);
-    EXPECT_EQ(t->notes[3], "Pu \u2248 1 lantai \u00d7 qu \u00d7 A = 23 kN; Ag = Pu/(0,35\u00b7fc') = 26 cm\u00b2 \u2192 500 mm (min. 300 mm, \u2265 b balok + 100)");
+    EXPECT_EQ(t->notes[3],
+              "Pu \u2248 1 lantai \u00d7 qu \u00d7 A = 23 kN; Ag = Pu/(0,35\u00b7fc') = 26 cm\u00b2 \u2192 500 mm "
+              "(min. 300 mm, \u2265 b balok + 100)");
 
     WizardParams none = w;
     none.storey_heights = "0; x";
@@ -313,19 +330,35 @@ TEST(Wizard, PreliminarySizesFollowTheCallersProject) {
         {"new project: special frame, 19 mm bars", K::ConcreteBuilding, [](Project&) {}, [](WizardParams&) {},
          "K 450" + X + "450", b500, 150},
         {"ordinary frame, fc' 40", K::ConcreteBuilding,
-         [](Project& p) { p.materials[1].strength = 40000; p.design.ductility = 0; }, [](WizardParams&) {},
-         "K 400" + X + "400", b500, 150},
+         [](Project& p) {
+             p.materials[1].strength = 40000;
+             p.design.ductility = 0;
+         },
+         [](WizardParams&) {}, "K 400" + X + "400", b500, 150},
         {"special frame, 25 mm bars, fc' 40", K::ConcreteBuilding,
-         [](Project& p) { p.materials[1].strength = 40000; p.design.d_beam = 25; }, [](WizardParams&) {},
-         "K 500" + X + "500", b500, 150},
+         [](Project& p) {
+             p.materials[1].strength = 40000;
+             p.design.d_beam = 25;
+         },
+         [](WizardParams&) {}, "K 500" + X + "500", b500, 150},
         {"weak concrete counts as 15 MPa", K::ConcreteBuilding,
-         [](Project& p) { p.materials[1].strength = 10000; p.design.ductility = 0; }, [](WizardParams&) {},
-         "K 600" + X + "600", b500, 150},
-        {"fy 280", K::ConcreteBuilding, [](Project& p) { p.design.fy_main = 280; p.design.ductility = 0; },
+         [](Project& p) {
+             p.materials[1].strength = 10000;
+             p.design.ductility = 0;
+         },
+         [](WizardParams&) {}, "K 600" + X + "600", b500, 150},
+        {"fy 280", K::ConcreteBuilding,
+         [](Project& p) {
+             p.design.fy_main = 280;
+             p.design.ductility = 0;
+         },
          [](WizardParams&) {}, "K 450" + X + "450", b500, 130},
         {"no concrete material", K::ConcreteBuilding,
-         [](Project& p) { p.materials.resize(1); p.design.ductility = 0; }, [](WizardParams&) {},
-         "K 450" + X + "450", b500, 150},
+         [](Project& p) {
+             p.materials.resize(1);
+             p.design.ductility = 0;
+         },
+         [](WizardParams&) {}, "K 450" + X + "450", b500, 150},
         {"no slabs", K::ConcreteBuilding, [](Project& p) { p.design.ductility = 0; },
          [](WizardParams& w) { w.slabs = false; }, "K 400" + X + "400", b500, 120},
         {"plane frame", K::PlanarFrame, [](Project&) {}, [](WizardParams&) {}, "K 450" + X + "450", b500, 120},
@@ -442,22 +475,21 @@ TEST(Wizard, StoreyFramesCountByHand) {
     const Case cases[] = {
         // 3 × 4 joints on 2 levels: 12 joints... the building without floors or walls:
         // 4 × 3 plan, 3 levels → 36 joints, 2·12 columns + 2·(9 + 8) beams + 17 tie beams
-        {"building frame", K::ConcreteBuilding, with(K::ConcreteBuilding, [](WizardParams& w) {
-             w.storey_heights = "3; 3";
-         }), 36, 24 + 34 + 17, 2, 12},
+        {"building frame", K::ConcreteBuilding,
+         with(K::ConcreteBuilding, [](WizardParams& w) { w.storey_heights = "3; 3"; }), 36, 24 + 34 + 17, 2, 12},
         // plane frame: 3 columns × 2 storeys + 2 beams × 2
         {"plane frame", K::PlanarFrame, with(K::PlanarFrame, [](WizardParams&) {}), 9, 6 + 4, 2, 3},
         // box of two storeys: 4 columns, 4 ring beams, 8 braces per storey, 2 roof braces
-        {"braced box", K::BracedBox, with(K::BracedBox, [](WizardParams& w) { w.count1 = 2; }), 12,
-         2 * (4 + 4 + 8) + 2, 2, 4},
+        {"braced box", K::BracedBox, with(K::BracedBox, [](WizardParams& w) { w.count1 = 2; }), 12, 2 * (4 + 4 + 8) + 2,
+         2, 4},
         {"box of no storeys is one", K::BracedBox, with(K::BracedBox, [](WizardParams& w) { w.count1 = 0; }), 8,
          4 + 4 + 8 + 2, 1, 4},
         // circle of at least three columns
         {"cylinder", K::CylindricalFrame, with(K::CylindricalFrame, [](WizardParams& w) { w.count1 = 2; }), 9,
          2 * (3 + 3), 2, 3},
         // 0 and abc dropped: spans 6, 6
-        {"bad span items", K::PlanarFrame, with(K::PlanarFrame, [](WizardParams& w) { w.spans_x = "6, 0, abc, 6"; }),
-         9, 10, 2, 3},
+        {"bad span items", K::PlanarFrame, with(K::PlanarFrame, [](WizardParams& w) { w.spans_x = "6, 0, abc, 6"; }), 9,
+         10, 2, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -603,14 +635,15 @@ TEST(Wizard, SampleBuildingMatchesItsHandCount) {
     EXPECT_TRUE(case_named(p, "DEAD")->frame_loads.empty());
     EXPECT_EQ(case_named(p, "DEAD")->self_weight, 1.0);
 
-    EXPECT_EQ(p.wall_notes, (std::vector<std::string>{
-                                "Dinding lantai 1 (z = 0.00 m): 2.50 kN/m\u00b2 \u00d7 3.50 m = 8.75 kN/m pada balok tepi",
-                                "Dinding lantai 2 (z = 4.00 m): 2.50 kN/m\u00b2 \u00d7 3.10 m = 7.75 kN/m pada balok tepi",
-                                "Dinding lantai 3 (z = 7.60 m): 2.50 kN/m\u00b2 \u00d7 3.10 m = 7.75 kN/m pada balok tepi",
-                                "Dinding lantai 4 (z = 11.20 m): 2.50 kN/m\u00b2 \u00d7 3.10 m = 7.75 kN/m pada balok tepi",
-                                "Parapet h = 1.00 m: 2.50 kN/m pada balok tepi atap",
-                                "Air hujan dak (SNI 1727 Bab 8): R = 0,0098 \u00d7 50 mm = 0.49 kN/m\u00b2",
-                            }));
+    EXPECT_EQ(p.wall_notes,
+              (std::vector<std::string>{
+                  "Dinding lantai 1 (z = 0.00 m): 2.50 kN/m\u00b2 \u00d7 3.50 m = 8.75 kN/m pada balok tepi",
+                  "Dinding lantai 2 (z = 4.00 m): 2.50 kN/m\u00b2 \u00d7 3.10 m = 7.75 kN/m pada balok tepi",
+                  "Dinding lantai 3 (z = 7.60 m): 2.50 kN/m\u00b2 \u00d7 3.10 m = 7.75 kN/m pada balok tepi",
+                  "Dinding lantai 4 (z = 11.20 m): 2.50 kN/m\u00b2 \u00d7 3.10 m = 7.75 kN/m pada balok tepi",
+                  "Parapet h = 1.00 m: 2.50 kN/m pada balok tepi atap",
+                  "Air hujan dak (SNI 1727 Bab 8): R = 0,0098 \u00d7 50 mm = 0.49 kN/m\u00b2",
+              }));
     EXPECT_FALSE(p.roof);
     // settings of a category-D site: Ss 0.8, S1 0.4 on SD give SD1 = 2/3·1.9·0.4 = 0.51 g
     EXPECT_TRUE(p.seismic.enabled && p.seismic.response_spectrum && p.seismic.accidental);
@@ -627,8 +660,9 @@ TEST(Wizard, SampleBuildingMatchesItsHandCount) {
     Project again = new_project();
     const auto text = generate_from_wizard(K::ConcreteBuilding, sample_params(), again);
     ASSERT_TRUE(text.ok());
-    EXPECT_EQ(*text, " Sloof S 300\u00d7400 di antara kaki kolom (SNI 2847 \u00a718.13.3). Dinding otomatis 2.50 "
-                     "kN/m\u00b2 pada 40 balok. Gempa SNI 1726: KDS D, SRPMK, respons spektrum.");
+    EXPECT_EQ(*text,
+              " Sloof S 300\u00d7400 di antara kaki kolom (SNI 2847 \u00a718.13.3). Dinding otomatis 2.50 "
+              "kN/m\u00b2 pada 40 balok. Gempa SNI 1726: KDS D, SRPMK, respons spektrum.");
 }
 
 TEST(Wizard, StartUpSampleTakesThePreliminarySizes) {
@@ -683,7 +717,8 @@ TEST(Wizard, TypicalHouseBuildsAsTheBuilding) {
     EXPECT_LT(section_index(p, "S 200" + X + "300"), p.sections.size());  // (4000 − 600)/20 → 200
     // walls: 2.5·(4 − 0.5) = 8.75 on the tie beams, 2.5·(3.6 − 0.3) = 8.25 under the ring beams
     std::map<double, double> wall;
-    for (const auto& e : case_named(p, "SDL")->frame_loads) wall[std::round(p.joints[p.frames[e.frame].i].pos.z * 1e6) / 1e6] = uniform(e);
+    for (const auto& e : case_named(p, "SDL")->frame_loads)
+        wall[std::round(p.joints[p.frames[e.frame].i].pos.z * 1e6) / 1e6] = uniform(e);
     ASSERT_EQ(wall.size(), 2u);
     EXPECT_NEAR(wall[0.0], 8.75, 1e-12);
     EXPECT_NEAR(wall[4.0], 8.25, 1e-12);
@@ -691,10 +726,11 @@ TEST(Wizard, TypicalHouseBuildsAsTheBuilding) {
     Project h = new_project();
     const auto text = generate_from_wizard(K::TypicalHouse, w, h);
     ASSERT_TRUE(text.ok());
-    EXPECT_EQ(*text, " Atap Pelana (gable) 30\u00b0, genteng tanah liat/keramik + reng + usuk di atas balok ring "
-                     "200\u00d7300 (beban kuda-kuda masuk sebagai reaksi). Sloof S 200\u00d7300 di antara kaki "
-                     "kolom (SNI 2847 \u00a718.13.3). Dinding otomatis 2.50 kN/m\u00b2 pada 20 balok. Gempa SNI "
-                     "1726: KDS D, SRPMK, respons spektrum.");
+    EXPECT_EQ(*text,
+              " Atap Pelana (gable) 30\u00b0, genteng tanah liat/keramik + reng + usuk di atas balok ring "
+              "200\u00d7300 (beban kuda-kuda masuk sebagai reaksi). Sloof S 200\u00d7300 di antara kaki "
+              "kolom (SNI 2847 \u00a718.13.3). Dinding otomatis 2.50 kN/m\u00b2 pada 20 balok. Gempa SNI "
+              "1726: KDS D, SRPMK, respons spektrum.");
 
     // the house and the building with the same parameters are the same model
     Project b = new_project();
@@ -736,15 +772,15 @@ TEST(Wizard, BuildingVariants) {
              EXPECT_EQ(p.roof->spacing, 0.6);
              for (const char* c : {"DEAD", "LIVE"}) {
                  ASSERT_EQ(case_named(p, c)->frame_loads.size(), 17u);
-                 for (const auto& e : case_named(p, c)->frame_loads) EXPECT_EQ(p.joints[p.frames[e.frame].i].pos.z, 4.0);
+                 for (const auto& e : case_named(p, c)->frame_loads)
+                     EXPECT_EQ(p.joints[p.frames[e.frame].i].pos.z, 4.0);
              }
              EXPECT_TRUE(case_named(p, "Lr")->area_loads.empty());
              const PCase* r = case_named(p, "R");
              EXPECT_TRUE(!r || r->area_loads.empty());
              EXPECT_EQ(p.wall_notes.size(), 2u);  // walls only, no parapet or rain line
          }},
-        {"named tie beam used as it stands",
-         [](WizardParams& w) { w.tie_beam_section = "S 250" + X + "400"; },
+        {"named tie beam used as it stands", [](WizardParams& w) { w.tie_beam_section = "S 250" + X + "400"; },
          [](const Project& p) {
              const std::size_t s = section_index(p, "S 250" + X + "400");
              ASSERT_LT(s, p.sections.size());
@@ -756,23 +792,20 @@ TEST(Wizard, BuildingVariants) {
         {"4.6 m spans keep 200 × 300",
          [](WizardParams& w) { w.spans_x = w.spans_y = "4,6; 4,6"; },  // (4600 − 600)/20 = 200
          [](const Project& p) { EXPECT_LT(section_index(p, "S 200" + X + "300"), p.sections.size()); }},
-        {"no walls",
-         [](WizardParams& w) { w.wall_load = 0.0; },
+        {"no walls", [](WizardParams& w) { w.wall_load = 0.0; },
          [](const Project& p) {
              // the parapet still takes 2.5 kN/m
              EXPECT_EQ(p.wall_notes.size(), 2u);
              ASSERT_EQ(case_named(p, "SDL")->frame_loads.size(), 10u);
              EXPECT_EQ(uniform(case_named(p, "SDL")->frame_loads[0]), 2.5);
          }},
-        {"no tie beams: no walls on the base",
-         [](WizardParams& w) { w.tie_beams = false; },
+        {"no tie beams: no walls on the base", [](WizardParams& w) { w.tie_beams = false; },
          [](const Project& p) {
              EXPECT_EQ(p.frames.size(), 116u);
              ASSERT_GE(p.wall_notes.size(), 1u);
              EXPECT_EQ(p.wall_notes[0].rfind("Dinding lantai 2 ", 0), 0u);
          }},
-        {"no slabs: the rain line stands alone",
-         [](WizardParams& w) { w.slabs = false; },
+        {"no slabs: the rain line stands alone", [](WizardParams& w) { w.slabs = false; },
          [](const Project& p) {
              EXPECT_TRUE(p.areas.empty());
              EXPECT_FALSE(case_named(p, "Lr"));
@@ -780,7 +813,10 @@ TEST(Wizard, BuildingVariants) {
              EXPECT_EQ(p.wall_notes.back().rfind("Air hujan dak", 0), 0u);
          }},
         {"interior walls",
-         [](WizardParams& w) { w.walls_interior = true; w.parapet_height = 0.0; },
+         [](WizardParams& w) {
+             w.walls_interior = true;
+             w.parapet_height = 0.0;
+         },
          [](const Project& p) {
              EXPECT_EQ(case_named(p, "SDL")->frame_loads.size(), 4u * 17u);
              EXPECT_NE(p.wall_notes[0].find("pada balok tepi dan dalam"), std::string::npos);
@@ -976,8 +1012,10 @@ TEST(Wizard, CombinationTermsOfMissingCasesRemoved) {
     PCombo keep;
     keep.name = "mine";
     keep.manual = true;
-    keep.terms = {{combo_term::Case{"DEAD"}, 1.2}, {combo_term::Case{"gone"}, 1.0},
-                  {combo_term::Combo{"other"}, 1.0}, {combo_term::Spectral{"RSX"}, 1.0}};
+    keep.terms = {{combo_term::Case{"DEAD"}, 1.2},
+                  {combo_term::Case{"gone"}, 1.0},
+                  {combo_term::Combo{"other"}, 1.0},
+                  {combo_term::Spectral{"RSX"}, 1.0}};
     PCombo lost;
     lost.name = "lost";
     lost.manual = true;
@@ -1232,13 +1270,14 @@ TEST(Wizard, AddedModelSharesJointsMembersAndDefinitions) {
     odd.project.sections.push_back(FrameSection{"Pelat lepas", 99, shape::Rect{1000, 150}, Role::Beam, {}});
     odd.project.areas[0].slab = 99;
     Project target = new_project();
-    target.materials.insert(target.materials.begin(), Material{"Kayu E21", MaterialKind::Timber, 1e7, 0.3, 8, 0, 0, false});
+    target.materials.insert(target.materials.begin(),
+                            Material{"Kayu E21", MaterialKind::Timber, 1e7, 0.3, 8, 0, 0, false});
     target.slab_types.insert(target.slab_types.begin(), SlabType{"Pelat 90", 1, 90, AreaKind::Slab, 10, 150, false, 0});
     joint_at_or_add(target, 50, 0, 0);
     add_generated_model(odd, target);
     EXPECT_EQ(target.sections.back().name, "Pelat lepas");
     EXPECT_EQ(target.sections.back().material, 3u);  // the working fc' 30, fourth in the caller's list
-    EXPECT_EQ(target.areas.back().slab, 3u);          // the working "Atap (beban saja)"
+    EXPECT_EQ(target.areas.back().slab, 3u);         // the working "Atap (beban saja)"
 
     Project heavy = new_project();
     heavy.cases[0].self_weight = 1.5;

@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
         for (const std::size_t b : base) {
             const Vec3 pb = app.doc.project.joints[b].pos;
             if (std::abs(pb.x - pa.x) < 1e-6 || std::abs(pb.y - pa.y) < 1e-6) continue;
-            const bool joined = std::any_of(app.doc.project.frames.begin(), app.doc.project.frames.end(), [&](const PFrame& f) {
-                return (f.i == a && f.j == b) || (f.i == b && f.j == a);
-            });
+            const bool joined =
+                std::any_of(app.doc.project.frames.begin(), app.doc.project.frames.end(),
+                            [&](const PFrame& f) { return (f.i == a && f.j == b) || (f.i == b && f.j == a); });
             if (joined) continue;
             if (!best || norm(pb - pa) < norm(app.doc.project.joints[*best].pos - pa)) best = b;
         }

@@ -28,7 +28,8 @@ inline LaidOut laid_out(const char* script) {
         out.prims.clear();
         central_frame(r.app, in, out);
     }
-    r.layout = central_layout(in.region, r.app.ws.workflow_tab, r.app.ws.tool, r.app.ws.pane_count, r.app.ws.active_pane);
+    r.layout =
+        central_layout(in.region, r.app.ws.workflow_tab, r.app.ws.tool, r.app.ws.pane_count, r.app.ws.active_pane);
     return r;
 }
 

@@ -9,15 +9,15 @@
 #include "app/combos_window.hpp"
 #include "app/define_window.hpp"
 #include "app/lateral_windows.hpp"
-#include "app/report_window.hpp"
 #include "app/left_panel.hpp"
+#include "app/report_window.hpp"
 #include "app/script.hpp"
 #include "app/workflow.hpp"
 #include "base/text.hpp"
 #include "gui/app_ui.hpp"
 #include "gui/chrome.hpp"
-#include "gui/report_window_ui.hpp"
 #include "gui/gui_shell.hpp"
+#include "gui/report_window_ui.hpp"
 #include "io/png.hpp"
 #include "platform/platform.hpp"
 #include "view/camera.hpp"
@@ -133,7 +133,8 @@ Project large_frame() {
     constexpr std::size_t n = 10, levels = 20;
     for (std::size_t k = 0; k < levels; ++k)
         for (std::size_t ix = 0; ix < n; ++ix)
-            for (std::size_t iy = 0; iy < n; ++iy) joint(p, 5.0 * double(ix), 5.0 * double(iy), 3.5 * double(k), k == 0);
+            for (std::size_t iy = 0; iy < n; ++iy)
+                joint(p, 5.0 * double(ix), 5.0 * double(iy), 3.5 * double(k), k == 0);
     const auto at = [&](std::size_t ix, std::size_t iy, std::size_t k) { return (k * n + ix) * n + iy; };
     for (std::size_t k = 0; k + 1 < levels; ++k)
         for (std::size_t ix = 0; ix < n; ++ix)
@@ -214,8 +215,10 @@ std::optional<paint::Rgba> pixel_at(const App& a, const Screenshot& s, const Vec
 // sides of the opening, and the support pads their green.
 bool wall_and_supports_drawn(const App& a, const Screenshot& s) {
     const auto say = [](const char* what, const std::optional<paint::Rgba>& c) {
-        if (c) std::fprintf(stderr, "%s: (%d, %d, %d)\n", what, c->r, c->g, c->b);
-        else std::fprintf(stderr, "%s: off the picture\n", what);
+        if (c)
+            std::fprintf(stderr, "%s: (%d, %d, %d)\n", what, c->r, c->g, c->b);
+        else
+            std::fprintf(stderr, "%s: off the picture\n", what);
     };
     const auto hole = pixel_at(a, s, {3.0, 0.0, 1.25});
     const auto left = pixel_at(a, s, {1.0, 0.0, 1.5});
@@ -243,8 +246,8 @@ void loaded_frame(App& a) {
     joint(p, 6, 6, 0, true);
     joint(p, 0, 6, 4);
     joint(p, 6, 6, 4);
-    for (const auto& [i, j] : {std::pair<std::size_t, std::size_t>{n, n + 2}, {n + 1, n + 3}, {2, n + 2}, {3, n + 3},
-                               {n + 2, n + 3}})
+    for (const auto& [i, j] :
+         {std::pair<std::size_t, std::size_t>{n, n + 2}, {n + 1, n + 3}, {2, n + 2}, {3, n + 3}, {n + 2, n + 3}})
         frame(p, i, j);
     area(p, {2, 3, n + 3, n + 2});
     a.win.sdl.sdl_custom = {{"Keramik tambahan", 0.3}, {"", 0.1}};
@@ -386,24 +389,28 @@ struct Scene {
 };
 
 const Scene k_scenes[] = {
-    {"groups_tab", [](App& a) {
+    {"groups_tab",
+     [](App& a) {
          a.doc.project = grouped_frame();
          a.ws.left_tab = LeftTab::Groups;
          a.ws.selection.frames = {0};
      }},
-    {"criteria_window", [](App& a) {
+    {"criteria_window",
+     [](App& a) {
          a.doc.project = grouped_frame();
          a.win.criteria.open = true;
          a.win.criteria.select_criteria.role = 1;
      }},
     {"results_deformed", [](App& a) { sample_result(a, ResultView::Deformation); }},
-    {"results_contour", [](App& a) {
+    {"results_contour",
+     [](App& a) {
          for (PArea& ar : a.doc.project.areas) ar.shell = true;  // slabs meshed into shells
          sample_result(a, ResultView::None);
          a.ws.result_display.contour = 4;
      }},
     {"results_moment", [](App& a) { sample_result(a, ResultView::M3); }},
-    {"loads_view", [](App& a) {
+    {"loads_view",
+     [](App& a) {
          set_workflow_tab(a, WorkflowTab::Loads);
          a.ws.display.solid_view = false;
          a.ws.load_display.show_loads = a.ws.load_display.values = a.ws.load_display.unloaded_highlight = true;
@@ -413,30 +420,35 @@ const Scene k_scenes[] = {
                  break;
              }
      }},
-    {"report_window", [](App& a) {
+    {"report_window",
+     [](App& a) {
          a.doc.project = two_storey();
          a.win.report.report_window = ReportEntry::Pdf;
      }},
-    {"max_forces_window", [](App& a) {
+    {"max_forces_window",
+     [](App& a) {
          a.doc.project = two_storey();
          analyse_project(a.doc, a.results, a.ws, a.session);
          a.win.max_forces.open = true;
      }},
     // the sample building's report built by the start-up words, in the central area
     {"report_preview_central", built_and_saved_preview, scroll_to_first_picture, 64},
-    {"report_preview_page", [](App& a) {
+    {"report_preview_page",
+     [](App& a) {
          a.doc.project = two_storey();
          a.win.preview.textures = gl_preview_textures();
          a.win.preview.report_preview = sample_preview();
          a.win.preview.report_preview->images =
              load_preview_images(block_pictures(a.win.preview.report_preview->blocks), a.win.preview.textures);
      }},
-    {"wind_window", [](App& a) {
+    {"wind_window",
+     [](App& a) {
          a.doc.project = two_storey();
          a.win.wind.open = true;
          compute_wind_pressure_table(a.doc, a.win);
      }},
-    {"modal_window", [](App& a) {
+    {"modal_window",
+     [](App& a) {
          a.doc.project = two_storey();
          a.win.modal.open = true;
      }},
@@ -444,9 +456,13 @@ const Scene k_scenes[] = {
     {"transform_move", [](App& a) { transform_scene(a, TransformMode::Move); }},
     // The Copy grid raises a stored 0 copies to 1 as soon as it is shown.
     {"transform_copy", [](App& a) { transform_scene(a, TransformMode::Copy); },
-     [](const App& a, int) { return a.win.transform.transform_mode == TransformMode::Copy && a.win.transform.transform.copies == 1.0; }},
+     [](const App& a, int) {
+         return a.win.transform.transform_mode == TransformMode::Copy && a.win.transform.transform.copies == 1.0;
+     }},
     {"transform_rotate", [](App& a) { transform_scene(a, TransformMode::Rotate); },
-     [](const App& a, int) { return a.win.transform.transform_mode == TransformMode::Rotate && a.win.transform.transform.copies == 0.0; }},
+     [](const App& a, int) {
+         return a.win.transform.transform_mode == TransformMode::Rotate && a.win.transform.transform.copies == 0.0;
+     }},
     {"transform_mirror", [](App& a) { transform_scene(a, TransformMode::Mirror); }},
     {"copy_floor_window", [](App& a) { a.win.copy_floor.open = true; },
      [](const App& a, int) { return a.win.copy_floor.copy_targets.size() == joint_elevations(a.doc.project).size(); }},
@@ -457,7 +473,8 @@ const Scene k_scenes[] = {
      [](const App& a, int f) { return result_tables_shown(a, f, 3); }},
     {"result_tables_seismic", [](App& a) { result_tables_at(a, 5); },
      [](const App& a, int f) { return result_tables_shown(a, f, 5); }},
-    {"failing_window", [](App& a) {
+    {"failing_window",
+     [](App& a) {
          auto f = design_results_fixture();  // timber, slab, wall, column and steel rows fail
          a.doc.project = std::move(f.p);
          a.results.design = std::move(f.d);
@@ -474,25 +491,30 @@ Project wall_with_openings() {
 }
 
 const Scene k_right_panel_scenes[] = {
-    {"right_joint", [](App& a) {
+    {"right_joint",
+     [](App& a) {
          a.doc.project = wall_with_openings();
          a.ws.selection.joints = {0};
      }},
-    {"right_member", [](App& a) {
+    {"right_member",
+     [](App& a) {
          a.doc.project = wall_with_openings();
          a.ws.selection.frames = {4};
      }},
-    {"right_wall", [](App& a) {
+    {"right_wall",
+     [](App& a) {
          a.doc.project = wall_with_openings();
          a.ws.selection.areas = {0};
      }},
-    {"right_mixed", [](App& a) {
+    {"right_mixed",
+     [](App& a) {
          a.doc.project = wall_with_openings();
          a.ws.selection.joints = {2, 3};
          a.ws.selection.frames = {4};
          a.ws.selection.areas = {0};
      }},
-    {"right_review", [](App& a) {
+    {"right_review",
+     [](App& a) {
          a.doc.project = wall_with_openings();
          a.results.analysis = AnalysisOutput{};  // empty results: the view needs only their presence
          a.results.design = DesignResults{};
@@ -511,12 +533,14 @@ void define_page(App& a, DefinePage page) {
 }
 
 const Scene k_define_scenes[] = {
-    {"define_slabs", [](App& a) {
+    {"define_slabs",
+     [](App& a) {
          define_page(a, DefinePage::Slabs);
          a.doc.project.slab_types.push_back(new_slab_type(a.doc.project));
          a.doc.project.slab_types.back().kind = AreaKind::Wall;
      }},
-    {"define_foundations", [](App& a) {
+    {"define_foundations",
+     [](App& a) {
          define_page(a, DefinePage::Foundations);
          a.doc.project.design.found_kind = 1;
          a.doc.project.design.pile_d = 400.0;
@@ -527,7 +551,8 @@ const Scene k_define_scenes[] = {
          a.doc.project.foundations = {new_spread_footing(a.doc.project)};
          a.doc.project.foundations.push_back(new_pile_cap(a.doc.project));
      }},
-    {"steel_library", [](App& a) {
+    {"steel_library",
+     [](App& a) {
          a.win.library.open = true;
          a.win.library.library_search = "wf";
      }},
@@ -591,7 +616,8 @@ int main(int argc, char** argv) {
             ctx.repaint_after = 0.0;  // frames without input, and the stop seen at once
             if (shot && !written) {
                 const Screenshot& s = *shot;
-                written = write_file_atomic(out / (name + ".png"), encode_png_rgba(s.width, s.height, s.pixels)).has_value();
+                written =
+                    write_file_atomic(out / (name + ".png"), encode_png_rgba(s.width, s.height, s.pixels)).has_value();
                 if (!scene->check_shot(*app, s)) checked = false;
                 std::raise(SIGTERM);
                 return;
