@@ -1,38 +1,52 @@
-# make run   — install dependencies, build optimised, start the program with its sample model
-# make test  — install dependencies, build with sanitizers, run every test
+# make run   — install dependencies, build the program optimised (nothing else), start it with its sample model
+# make test  — install dependencies, build with sanitizers (clang), run every test
 # make bench — build optimised and run the benchmarks
 # make fuzz  — build every fuzz target (the project loader, the session store, the DXF reader,
-#              the imports) with clang and libFuzzer and run each for FUZZ_SECONDS (default 600),
-#              FUZZ_JOBS at a time (default 1), from FUZZ_SEED (default 0: a new one each
-#              run); not part of make test
+#              the imports) in the sanitized test build, whose libraries carry libFuzzer's
+#              coverage, and run each for FUZZ_SECONDS (default 600), FUZZ_JOBS at a time
+#              (default 1), from FUZZ_SEED (default 0: a new one each run)
+#
+# On two cores, from nothing (no compiler cache): make run builds for about 12 minutes, make test
+# for about 25 and runs its tests for about 10 more.
 
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
-FUZZ_DIR := build/fuzz
+FUZZ_DIR := $(TEST_DIR)
 FUZZ_SECONDS ?= 600
 
-.PHONY: deps run test bench release fuzz fuzz-build clean
+.PHONY: deps run test test-build bench release fuzz fuzz-build format-check clean
 
 deps:
 	@scripts/install-deps
 
 release: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target tavik
 
 run: release
 	$(RELEASE_DIR)/app/tavik
 
-# -O1 with line tables: the usual level for sanitized runs, and far quicker to build than -O2 -g
-test: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_SANITIZE=ON \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+# One build for the tests and the fuzz targets: clang with AddressSanitizer and UBSan, the
+# libraries at -O1 with line tables (the usual level for sanitized runs, far quicker to build than
+# -O2 -g) and instrumented for libFuzzer; no benchmarks (make bench builds those optimised).
+test-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTAVIK_SANITIZE=ON -DTAVIK_FUZZ=ON -DTAVIK_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 	cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: test-build
 	scripts/run-tests $(TEST_DIR) $(JOBS)
 
-bench: release
+bench: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(RELEASE_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# Every source file as the formatter lays it out (`clang-format off` regions aside).
+format-check:
+	@git ls-files -z '*.cpp' '*.hpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+	@echo "format: every source file as the formatter lays it out"
 
 # Every target fuzz/NAME_fuzz.cpp, each from the seeds its NAME_fuzz_seeds writes, FUZZ_JOBS of
 # them side by side (default one after the other), the end of each log printed as it ends; once
@@ -43,11 +57,7 @@ FUZZ_TARGETS := $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
 FUZZ_JOBS ?= 1
 FUZZ_SEED ?= 0
 
-fuzz-build:
-	@scripts/install-deps fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_FUZZ=ON -DTAVIK_GUI=OFF \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-	cmake --build $(FUZZ_DIR) --target fuzz_targets -j $(JOBS)
+fuzz-build: test-build
 
 fuzz: fuzz-build
 	@rm -rf $(FUZZ_DIR)/failed

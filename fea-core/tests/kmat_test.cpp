@@ -425,10 +425,11 @@ RandomElements in_equation_order(RandomElements r) {
 }
 
 TEST(Kmat, ColumnWiseAssemblyEqualsAddingOneByOneOnAnyThreads) {
-    for (const auto& [n, r] : {std::pair{std::size_t(400), random_elements(400, 900, 7)},
-                               std::pair{std::size_t(300), with_wide_elements(300, 5)},
-                               std::pair{std::size_t(200), in_equation_order(random_elements(200, 400, 9))}}) {
+    for (const auto& [n, elements] : {std::pair{std::size_t(400), random_elements(400, 900, 7)},
+                                      std::pair{std::size_t(300), with_wide_elements(300, 5)},
+                                      std::pair{std::size_t(200), in_equation_order(random_elements(200, 400, 9))}}) {
         SCOPED_TRACE(n);
+        const RandomElements& r = elements;  // a binding a lambda can capture
         const auto by_eq = fea::equation_elements(r.e, n);
         ASSERT_TRUE(by_eq);
         const auto swept = fea::sparse_pattern(n, [&](const fea::PositionSink& sink) {

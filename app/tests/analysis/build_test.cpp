@@ -800,7 +800,7 @@ TEST(Build, EnclosedWindStoreyForces) {
     const fea::FeCase& wx = case_named(m, "WX");
     const double windward3 = 0.735333234 * 30.716522134;
     for (const auto& [y, share] : {std::pair{0.0, 0.25}, {5.0, 0.5}, {10.0, 0.25}})
-        EXPECT_NEAR(joint_sum(m, wx, 0, [&](const Vec3& q) { return q.x == 0 && q.y == y && q.z == 3; }),
+        EXPECT_NEAR(joint_sum(m, wx, 0, [&, y = y](const Vec3& q) { return q.x == 0 && q.y == y && q.z == 3; }),
                     share * windward3, 1e-5);
 }
 

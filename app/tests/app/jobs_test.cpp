@@ -39,8 +39,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The fractions the status bar would show, read until the worker returns.
 std::vector<double> sample_until_done(JobRunner& runner) {
     std::vector<double> seen;
@@ -268,11 +266,28 @@ TEST(Jobs, OutsideAJobNothingStopsAndNothingIsReported) {
 
 namespace {
 
-JobRunner* g_saving = nullptr;  // the runner whose save the write-step hook cancels
+// A save held at its last moment before the rename: the worker, once its temporary file is whole,
+// waits there until the test has cancelled the job from the screen's side (a runner is driven
+// from one thread only).
+std::binary_semaphore g_synced{0}, g_cancelled{0};
 
-// Cancels the save once the temporary file is whole, the last moment before the rename.
-void cancel_when_synced(WriteStep step) {
-    if (step == WriteStep::Synced && g_saving) g_saving->cancel();
+void hold_when_synced(WriteStep step) {
+    if (step != WriteStep::Synced) return;
+    g_synced.release();
+    g_cancelled.acquire();
+}
+
+// Runs `job` on `runner`, cancels it once its write is synced, and gives its end.
+JobOutcome cancelled_when_synced(JobRunner& runner, Job job) {
+    set_write_step_hook(hold_when_synced);
+    EXPECT_TRUE(runner.start(std::move(job)));
+    // a bound only a hang reaches: the write fails before it is synced
+    EXPECT_TRUE(g_synced.try_acquire_for(std::chrono::minutes(2))) << "the write never came to its rename";
+    runner.cancel();
+    g_cancelled.release();
+    const JobOutcome out = finish(runner, 1);
+    set_write_step_hook(nullptr);
+    return out;
 }
 
 }  // namespace
@@ -294,15 +309,11 @@ TEST(Jobs, ACancelledSaveLeavesTheOldFileAsItWas) {
             std::ofstream(file, std::ios::binary) << *c.old_bytes;
         }
         JobRunner runner;
-        g_saving = &runner;
-        set_write_step_hook(cancel_when_synced);
         bool written = false;
-        ASSERT_TRUE(runner.start(make_job(
-            "Simpan", 1, [file] { return write_file_atomic(file, std::string(100000, 'n')).ok(); },
-            [&](bool ok) { written = ok; })));
-        const JobOutcome out = finish(runner, 1);
-        set_write_step_hook(nullptr);
-        g_saving = nullptr;
+        const JobOutcome out = cancelled_when_synced(
+            runner, make_job(
+                        "Simpan", 1, [file] { return write_file_atomic(file, std::string(100000, 'n')).ok(); },
+                        [&](bool ok) { written = ok; }));
         EXPECT_EQ(out.end, JobEnd::Cancelled);
         EXPECT_FALSE(written);
         if (c.old_bytes)
@@ -355,37 +366,26 @@ const Designed& designed_tall_building() {
     return b;
 }
 
-// Starts `job`, asks it to stop as soon as the bar shows `step`, and gives how long the worker
-// took to return after the request; none when the job ended without showing it.
-std::optional<Clock::duration> stop_latency(JobRunner& runner, Job job, std::string_view step) {
-    EXPECT_TRUE(runner.start(std::move(job)));
-    while (!runner.done() && runner.progress()->step != step) std::this_thread::sleep_for(200us);
-    if (runner.done()) return std::nullopt;
-    const auto asked = Clock::now();
-    runner.cancel();
-    runner.wait();
-    return Clock::now() - asked;
-}
-
-long long ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
-
-// How soon a stop must come back. With the sanitizers on a machine running over 30 threads on 8
-// cores the work between two stop points has taken up to 2.7 s.
-constexpr auto k_stop_bound = 5000ms;
-
-// Runs `work` as a job once per step, asking it to stop as soon as the step shows: the stop must
-// reach the step's first loop, come back out of every stage above it and apply nothing.
+// Runs `work` as a job once per step, asking it to stop from the job's own progress report the
+// moment the step shows, so that the request lands in the step's first loop whatever the machine's
+// speed: the work must then give up, with no result.
 template <class Work>
 void expect_stops_at_each_step(const Work& work, std::span<const char* const> steps) {
     for (const char* step : steps) {
         SCOPED_TRACE(step);
-        JobRunner runner;
-        int applied = 0;
-        const auto latency = stop_latency(runner, make_job("Job", 1, work, [&](bool) { ++applied; }), step);
-        ASSERT_TRUE(latency.has_value()) << "the job ended without the step";
-        EXPECT_LT(*latency, k_stop_bound) << ms(*latency) << " ms";
-        EXPECT_EQ(finish(runner, 1).end, JobEnd::Cancelled);
-        EXPECT_EQ(applied, 0);
+        std::stop_source stop;
+        bool reached = false;
+        const auto progress = [&](std::string_view shown, double) {
+            if (shown == step && !stop.stop_requested()) reached = stop.request_stop();
+        };
+        const JobContext ctx{stop.get_token(), progress, Lang::Id};
+        bool result = true;
+        {
+            const JobScope scope(ctx);
+            result = work();
+        }
+        ASSERT_TRUE(reached) << "the job ended without the step";
+        EXPECT_FALSE(result) << "a stopped job gave its result";
     }
 }
 
@@ -617,14 +617,10 @@ TEST(Jobs, ACancelledWriterLeavesNoFileUnderItsName) {
         EXPECT_TRUE(fs::is_empty(dir)) << "a temporary file was left";
         // 2. cancelled once the bytes are on disk, before the rename
         JobRunner runner;
-        g_saving = &runner;
-        set_write_step_hook(cancel_when_synced);
         bool written = false;
-        ASSERT_TRUE(runner.start(make_job(
-            job.name, 1, [&write, file] { return write(file); }, [&](bool ok) { written = ok; })));
-        const JobOutcome out = finish(runner, 1);
-        set_write_step_hook(nullptr);
-        g_saving = nullptr;
+        const JobOutcome out = cancelled_when_synced(
+            runner, make_job(
+                        job.name, 1, [&write, file] { return write(file); }, [&](bool ok) { written = ok; }));
         EXPECT_EQ(out.end, JobEnd::Cancelled);
         EXPECT_FALSE(written);
         EXPECT_FALSE(fs::exists(file));

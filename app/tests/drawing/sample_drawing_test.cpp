@@ -31,7 +31,7 @@ TEST(SampleDrawing, SampleBuildingWritesInBothVersions) {
     CadDoc doc;
     doc.sheets = {{"S-01 PORTAL", 0, 841 * s, 594 * s, s}};
     doc.sheet_scale = s;
-    const auto at = [&](std::size_t joint) {
+    const auto at = [&, &p = p](std::size_t joint) {  // a binding is captured by name
         return DrawPt{5000 + 1000 * p.joints[joint].pos.x, lift + 1000 * p.joints[joint].pos.z};
     };
     std::string r12;

@@ -291,8 +291,9 @@ TEST(MemberBarsConsistency, DrawingSetTablesReadBack) {
         for (const BeamTypeBars& t : det.beams) {
             SCOPED_TRACE(t.mark);
             for (const auto& [zone, title] : {std::pair{0, "TUMPUAN"}, std::pair{1, "LAPANGAN"}}) {
-                const auto label = std::find_if(texts.begin(), texts.end(),
-                                                [&](const PlacedText& x) { return x.text == t.mark + " - " + title; });
+                const auto label = std::find_if(texts.begin(), texts.end(), [&, title = title](const PlacedText& x) {
+                    return x.text == t.mark + " - " + title;
+                });
                 ASSERT_NE(label, texts.end()) << title;
                 const auto under = below(texts, *label, t.h + 600);
                 const BeamZoneBars& z = t.zones[std::size_t(zone)];

@@ -131,16 +131,16 @@ TEST(SheetPreview, MapsAndCullsTheSheet) {
     paint_sheet(set, 1, s, k_area, fallback_pen, false, out);
     const auto rects = of<paint::Rect>(out);
     ASSERT_EQ(rects.size(), 3u);
-    EXPECT_EQ(*rects[0].fill, paint::Rgba(214, 219, 226, 255));
+    EXPECT_EQ(*rects[0].fill, (paint::Rgba{214, 219, 226, 255}));
     EXPECT_EQ(rects[1].min, (paint::Pt{23, 24}));  // shadow moved by (3, 4)
-    EXPECT_EQ(*rects[1].fill, paint::Rgba(0, 0, 0, 40));
+    EXPECT_EQ(*rects[1].fill, (paint::Rgba{0, 0, 0, 40}));
     EXPECT_EQ(rects[2].min, (paint::Pt{20, 20}));
     const auto lines = of<paint::Line>(out);
     ASSERT_EQ(lines.size(), 1u);  // the far line is culled
     EXPECT_EQ(lines[0].a, (paint::Pt{20, 520}));
     // pen 0.25 mm at 1:50 and 1 point per unit: 0.25 × 50 = 12.5, clamped to 6
     EXPECT_EQ(lines[0].stroke.width, 6.0f);
-    EXPECT_EQ(lines[0].stroke.color, paint::Rgba(30, 30, 30, 255));
+    EXPECT_EQ(lines[0].stroke.color, (paint::Rgba{30, 30, 30, 255}));
     // a text 2 units high is 2.7 points: below 3.5, not drawn; the R-BAR circle of radius 0 a dot
     const auto texts = paint::texts(out);
     ASSERT_EQ(texts.size(), 2u);  // caption and hint only

@@ -69,7 +69,7 @@ TEST(Members, SolidViewDrawsNoLineButKeepsReleaseRings) {
     EXPECT_EQ(rings[0].radius, 2.5f);
     EXPECT_FALSE(rings[0].fill);
     EXPECT_EQ(rings[0].stroke->width, 1.0f);
-    EXPECT_EQ(rings[0].stroke->color, paint::Rgba(220, 226, 235, 255));
+    EXPECT_EQ(rings[0].stroke->color, (paint::Rgba{220, 226, 235, 255}));
     // faded members stay lines in the solid view
     t.deformed = true;
     t.paint();
@@ -93,7 +93,7 @@ TEST(Members, LabelAndSectionNameAboveTheMiddle) {
     EXPECT_NEAR(texts[0].at.y, mid.y - 6, 1e-3);
     EXPECT_EQ(texts[0].anchor, paint::Anchor::CenterBottom);
     EXPECT_EQ(texts[0].size, 12.0f);
-    EXPECT_EQ(texts[0].color, paint::Rgba(170, 220, 255, 255));
+    EXPECT_EQ(texts[0].color, (paint::Rgba{170, 220, 255, 255}));
     t.flags.element_numbers = false;
     t.p.frames[0].section = 5;  // no such section: no piece, no text
     t.paint();
@@ -113,10 +113,10 @@ TEST(Members, LocalAxesLengthAndHeads) {
         const auto lines = t.prims_of<paint::Line>();
         ASSERT_EQ(lines.size(), 4u);  // the member and three axes
         const paint::Line& x1 = lines[1];
-        EXPECT_EQ(x1.stroke.color, paint::Rgba(255, 0, 0, 255));
+        EXPECT_EQ(x1.stroke.color, (paint::Rgba{255, 0, 0, 255}));
         EXPECT_EQ(x1.stroke.width, 1.2f);
         EXPECT_NEAR(x1.b.x - x1.a.x, PlanPane::scale() * r.axis, 1e-3);
-        EXPECT_EQ(lines[3].stroke.color, paint::Rgba(80, 140, 255, 255));
+        EXPECT_EQ(lines[3].stroke.color, (paint::Rgba{80, 140, 255, 255}));
     }
     // local 3 of a horizontal member points up (along the view): it projects to a point and
     // gets no head; 1 and 2 do

@@ -169,17 +169,17 @@ TEST(Pick, WindowAndCrossingBoxes) {
 
 TEST(Pick, BoxColours) {
     // colour × 0.12 + 0.5 truncated, alpha too: crossing (10, 24, 14, 31), window (10, 18, 31, 31)
-    EXPECT_EQ(scaled_premultiplied({80, 200, 120, 255}, 0.12f), paint::Rgba(10, 24, 14, 31));
-    EXPECT_EQ(scaled_premultiplied({80, 150, 255, 255}, 0.12f), paint::Rgba(10, 18, 31, 31));
+    EXPECT_EQ(scaled_premultiplied({80, 200, 120, 255}, 0.12f), (paint::Rgba{10, 24, 14, 31}));
+    EXPECT_EQ(scaled_premultiplied({80, 150, 255, 255}, 0.12f), (paint::Rgba{10, 18, 31, 31}));
     paint::Painter out;
     paint_selection_box(selection_box({50, 50}, {10, 20}), out);
     ASSERT_EQ(out.prims.size(), 2u);
     const auto& fill = std::get<paint::Rect>(out.prims[0]);
     const auto& stroke = std::get<paint::Rect>(out.prims[1]);
     // straight alpha that blends like premultiplied (10, 24, 14, 31): 10 × 255 / 31 = 82.3 …
-    EXPECT_EQ(*fill.fill, paint::Rgba(82, 197, 115, 31));
+    EXPECT_EQ(*fill.fill, (paint::Rgba{82, 197, 115, 31}));
     EXPECT_EQ(fill.min, (paint::Pt{10, 20}));
-    EXPECT_EQ(stroke.stroke->color, paint::Rgba(80, 200, 120, 255));
+    EXPECT_EQ(stroke.stroke->color, (paint::Rgba{80, 200, 120, 255}));
     EXPECT_EQ(stroke.stroke->width, 1.0f);
 }
 
@@ -221,7 +221,7 @@ TEST(Pick, ForceReadout) {
     paint_force_readout(*one, {100, 100}, p);
     const auto& bg = std::get<paint::Rect>(p.prims[0]);
     EXPECT_EQ(bg.min, (paint::Pt{110, 106}));
-    EXPECT_EQ(*bg.fill, paint::Rgba(20, 24, 30, 230));
+    EXPECT_EQ(*bg.fill, (paint::Rgba{20, 24, 30, 230}));
     EXPECT_EQ(bg.rounding, 4.0f);
     EXPECT_EQ(std::get<paint::Text>(p.prims[1]).at, (paint::Pt{114, 110}));
 }

@@ -22,7 +22,7 @@ TEST(Scene, OpensWithClipAndBackgroundAndReservesTheSolidSlot) {
         ASSERT_GE(t.out.prims.size(), 4u);
         ASSERT_TRUE(std::holds_alternative<paint::Clip>(t.out.prims[0]));
         const auto& bg = std::get<paint::Rect>(t.out.prims[1]);
-        EXPECT_EQ(*bg.fill, dark ? paint::Rgba(11, 14, 19, 255) : paint::Rgba(246, 248, 251, 255));
+        EXPECT_EQ(*bg.fill, (dark ? paint::Rgba{11, 14, 19, 255} : paint::Rgba{246, 248, 251, 255}));
         EXPECT_FALSE(bg.stroke);
         EXPECT_TRUE(std::holds_alternative<paint::Empty>(t.out.prims[t.scene.solid_slot]));
         // the member line comes after the slot, so it lies over the solid image

@@ -94,7 +94,7 @@ TEST(Tools, BoxIsDrawnWhileDragging) {
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ(rects[0].min, (paint::Pt{60, 100}));
     EXPECT_EQ(rects[0].max, (paint::Pt{100, 140}));
-    EXPECT_EQ(rects[1].stroke->color, paint::Rgba(80, 200, 120, 255));  // to the left: crossing
+    EXPECT_EQ(rects[1].stroke->color, (paint::Rgba{80, 200, 120, 255}));  // to the left: crossing
 }
 
 TEST(Tools, ThreeDDragOrbitsUnlessShiftOrBoxTool) {

@@ -425,7 +425,7 @@ TEST(WizardKinds, DomeRingsOnTheSphere) {
 TEST(WizardKinds, DomeCountsAndLoadsForAnySize) {
     for (const auto& [m, r] : {std::pair{5u, 2u}, std::pair{8u, 1u}, std::pair{3u, 6u}}) {
         SCOPED_TRACE(m * 100 + r);
-        const Project p = generated(K::RibbedDome, with(K::RibbedDome, [&](WizardParams& w) {
+        const Project p = generated(K::RibbedDome, with(K::RibbedDome, [&, m = m, r = r](WizardParams& w) {
                                         w.count1 = m;
                                         w.count2 = r;
                                         w.point_dead = 3.0;
@@ -494,8 +494,8 @@ TEST(WizardKinds, BeamGridSupportsAndInteriorLoads) {
     EXPECT_EQ(n_truss(p), 0u);
     // one division either way leaves no interior joint
     for (const auto& [nx, ny] : {std::pair{1u, 3u}, std::pair{4u, 1u}}) {
-        const Project q =
-            generated(K::BeamGrid, with(K::BeamGrid, [&](WizardParams& w) { w.count1 = nx, w.count2 = ny; }));
+        const Project q = generated(
+            K::BeamGrid, with(K::BeamGrid, [nx = nx, ny = ny](WizardParams& w) { w.count1 = nx, w.count2 = ny; }));
         EXPECT_TRUE(case_named(q, "DEAD").joint_loads.empty());
         EXPECT_TRUE(case_named(q, "LIVE").joint_loads.empty());
     }
