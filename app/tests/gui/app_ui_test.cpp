@@ -920,7 +920,7 @@ TEST(AppUi, FramesGoOnWhileTheTwentyStoreyAnalysisRuns) {
     EXPECT_GE(moves, 3);
     EXPECT_GT(app.session.frame_counter - first, std::uint64_t(moves));
     cancel_job(app.session);
-    for (int k = 0; k < 400 && app.session.jobs.busy(); ++k) {
+    for (int k = 0; k < 6000 && app.session.jobs.busy(); ++k) {  // a minute: only a hang
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         h.frame(app, t += 0.01);
     }

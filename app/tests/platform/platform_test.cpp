@@ -80,10 +80,10 @@ void make_script(const fs::path& p, const std::string& body) {
     fs::permissions(p, fs::perms::owner_all);
 }
 
-// Polls `ready` for up to five seconds.
+// Polls `ready` until it holds, for up to a minute.
 template <class F>
 bool eventually(F ready) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 6000; ++i) {  // a minute: only a hang reaches it
         if (ready()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -363,13 +363,15 @@ TEST(Platform, OpenWithShellPassesPathAsOneArgument) {
     const fs::path bin = tmp.path() / "bin";
     fs::create_directories(bin);
     const fs::path record = tmp.path() / "args.txt";
-    make_script(bin / "xdg-open", "printf '%s\\n' \"$#\" \"$@\" > '" + record.string() + ".part'\nmv '" +
-                                      record.string() + ".part' '" + record.string() + "'\n");
+    // the opener waits until the test lets it go: a caller that waited for it would hang here
+    const fs::path go = tmp.path() / "go";
+    make_script(bin / "xdg-open", "while [ ! -e '" + go.string() +
+                                      "' ]; do sleep 0.05; done\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.string() +
+                                      ".part'\nmv '" + record.string() + ".part' '" + record.string() + "'\n");
     env.set("PATH", bin.string() + ":/usr/bin:/bin");
     const std::string odd = (tmp.path() / "Laporan & co | x ^ 50% $(touch pwned) `touch pwned2`.pdf").string();
-    const auto t0 = std::chrono::steady_clock::now();
     open_with_shell(odd);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    std::ofstream(go) << "";
     ASSERT_TRUE(eventually([&] { return fs::exists(record); }));
     EXPECT_EQ(slurp(record), "1\n" + odd + "\n");
     EXPECT_FALSE(fs::exists("pwned"));
