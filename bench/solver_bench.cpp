@@ -341,7 +341,7 @@ struct PhaseMins {
 // round of either side moves less than the best rounds.
 // Arg 0: size; arg 1: FEA_SOLVER_THREADS (0 = unset, −1 = all cores).
 void BM_SolverThreads(benchmark::State& state) {
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = fea::machine_cores();
     const int want = state.range(1) < 0 ? cores : int(state.range(1));
     const std::string env = std::to_string(want);
     if (want > 0)

@@ -2,9 +2,11 @@
 #include "progress_hook.hpp"
 
 #include <dlfcn.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -12,7 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -68,8 +73,6 @@ BlasRuntime blas_runtime(const Runtimes& r) {
     }
 }
 
-int machine_cores() { return std::max(1, int(std::thread::hardware_concurrency())); }
-
 // Runnable threads of the machine right now, the caller's included; 0 when unknown.
 int running_threads() {
     std::FILE* f = std::fopen("/proc/stat", "r");
@@ -102,6 +105,142 @@ bool openmp_kept_off(const Runtimes& r) { return blas_runtime(r) != BlasRuntime:
 thread_local int saved_levels = -1;
 
 }  // namespace
+
+namespace {
+
+// The first line of a file, empty when it cannot be read.
+std::string first_line(const std::string& path) {
+    std::ifstream f(path);
+    std::string line;
+    if (f) std::getline(f, line);
+    return line;
+}
+
+// A whole number ≥ 0 of the text (surrounding blanks allowed); -1 when it is none.
+long long whole_number(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n')) t.remove_suffix(1);
+    long long v = -1;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    return r.ec == std::errc{} && r.ptr == t.data() + t.size() && v >= 0 ? v : -1;
+}
+
+// The cgroup directories whose quota holds the process, innermost first: each hierarchy's path of
+// /proc/self/cgroup under the point where it is mounted, and that directory's parents up to the
+// mount point (a parent's quota holds its children too). `v2` picks the unified hierarchy, else
+// the v1 hierarchy of the cpu controller.
+std::vector<std::string> cgroup_dirs(bool v2) {
+    std::string path;  // the process's group within the hierarchy
+    {
+        std::ifstream f("/proc/self/cgroup");
+        for (std::string line; std::getline(f, line);) {
+            const auto a = line.find(':'), b = a == std::string::npos ? a : line.find(':', a + 1);
+            if (b == std::string::npos) continue;
+            const std::string_view controllers = std::string_view(line).substr(a + 1, b - a - 1);
+            bool hit = v2 ? line.compare(0, a, "0") == 0 && controllers.empty() : false;
+            if (!v2)
+                for (std::size_t at = 0; at <= controllers.size();) {
+                    const auto end = std::min(controllers.find(',', at), controllers.size());
+                    if (controllers.substr(at, end - at) == "cpu") hit = true;
+                    at = end + 1;
+                }
+            if (hit) path = line.substr(b + 1);
+        }
+    }
+    if (path.empty()) return {};
+    std::string mount, root;  // where the hierarchy is mounted, and which of its groups is there
+    {
+        std::ifstream f("/proc/self/mountinfo");
+        for (std::string line; std::getline(f, line);) {
+            // id parent major:minor root point options [optional…] - type source super-options
+            std::istringstream in(line);
+            std::string id, parent, dev, r, point, opts, word;
+            in >> id >> parent >> dev >> r >> point >> opts;
+            while (in >> word && word != "-") {
+            }
+            std::string type, source, super;
+            in >> type >> source >> super;
+            bool hit = v2 ? type == "cgroup2" : false;
+            if (!v2 && type == "cgroup")
+                for (std::size_t at = 0; at <= super.size();) {
+                    const auto end = std::min(super.find(',', at), super.size());
+                    if (std::string_view(super).substr(at, end - at) == "cpu") hit = true;
+                    at = end + 1;
+                }
+            if (hit) {
+                mount = point;
+                root = r;
+                break;
+            }
+        }
+    }
+    if (mount.empty()) return {};
+    // the group as seen from the mount (in a container the mount's root is often the group itself)
+    std::string rel = path;
+    if (root != "/" && rel.compare(0, root.size(), root) == 0) rel = rel.substr(root.size());
+    std::vector<std::string> dirs;
+    for (;;) {
+        while (rel.size() > 1 && rel.back() == '/') rel.pop_back();
+        dirs.push_back(rel.empty() || rel == "/" ? mount : mount + rel);
+        if (rel.empty() || rel == "/") break;
+        const auto cut = rel.find_last_of('/');
+        rel = cut == 0 || cut == std::string::npos ? std::string() : rel.substr(0, cut);
+    }
+    return dirs;
+}
+
+// The smallest quota of the groups that hold the process, in whole cores; 0 when none is set.
+int read_quota_cores() {
+    int cores = 0;
+    const auto take = [&](int c) {
+        if (c > 0) cores = cores > 0 ? std::min(cores, c) : c;
+    };
+    for (const std::string& dir : cgroup_dirs(true)) take(cpu_max_cores(first_line(dir + "/cpu.max")));
+    for (const std::string& dir : cgroup_dirs(false))
+        take(cfs_quota_cores(first_line(dir + "/cpu.cfs_quota_us"), first_line(dir + "/cpu.cfs_period_us")));
+    return cores;
+}
+
+}  // namespace
+
+int cfs_quota_cores(std::string_view quota_us, std::string_view period_us) {
+    const long long quota = whole_number(quota_us), period = whole_number(period_us);
+    if (quota <= 0 || period <= 0) return 0;  // -1: no quota
+    return int(std::clamp<long long>((quota + period - 1) / period, 1, 1 << 20));
+}
+
+int cpu_max_cores(std::string_view cpu_max) {
+    const auto blank = cpu_max.find(' ');
+    if (blank == std::string_view::npos) return 0;
+    return cfs_quota_cores(cpu_max.substr(0, blank), cpu_max.substr(blank + 1));  // "max …" is none
+}
+
+int affinity_cores() {
+    // masks of growing size until the kernel's fits (more than 1,024 CPUs)
+    for (int n = 1024; n <= (1 << 20); n *= 2) {
+        cpu_set_t* set = CPU_ALLOC(n);
+        if (!set) return 0;
+        const std::size_t bytes = CPU_ALLOC_SIZE(n);
+        CPU_ZERO_S(bytes, set);
+        if (sched_getaffinity(0, bytes, set) == 0) {
+            const int count = CPU_COUNT_S(bytes, set);
+            CPU_FREE(set);
+            return count;
+        }
+        CPU_FREE(set);
+        if (errno != EINVAL) return 0;
+    }
+    return 0;
+}
+
+int machine_cores() {
+    // the quota is read once: reading the groups' files on every loop would cost more than the loop
+    static const int quota = read_quota_cores();
+    int cores = affinity_cores();
+    if (cores <= 0) cores = int(std::thread::hardware_concurrency());
+    if (quota > 0) cores = cores > 0 ? std::min(cores, quota) : quota;
+    return std::max(1, cores);
+}
 
 MachineLoad machine_load() {
     MachineLoad m;

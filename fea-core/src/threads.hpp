@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace fea {
 
@@ -31,6 +32,18 @@ struct MachineLoad {
     int running = 0;
     double load_1min = -1.0;
 };
+
+// The cores the process may run on: the CPUs of its affinity mask (taskset, a container's
+// cpuset), held to its cgroup's CPU quota (v2 cpu.max, v1 cpu.cfs_quota_us over
+// cpu.cfs_period_us) rounded up to whole cores; the online CPUs when the mask is unknown. At least 1.
+int machine_cores();
+// The CPUs of the calling thread's affinity mask; 0 when unknown.
+int affinity_cores();
+// Whole cores of a cgroup v2 cpu.max line ("150000 100000" → 2); 0 for "max …" or a line that
+// does not read.
+int cpu_max_cores(std::string_view cpu_max);
+// Whole cores of a v1 quota and period in µs; 0 when the quota is -1 (none) or either does not read.
+int cfs_quota_cores(std::string_view quota_us, std::string_view period_us);
 
 // The machine's load as it stands (from /proc; unknown elsewhere).
 MachineLoad machine_load();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -183,5 +185,69 @@ TEST(Threads, FirstFactorisationOnOneThreadStartsNoBlasWorker) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child runs from the start, as a program does
     const ScopedEnv blas("OPENBLAS_NUM_THREADS", "4"), solver("FEA_SOLVER_THREADS", "1");
     EXPECT_EXIT(first_factorisation_on_one_thread(), testing::ExitedWithCode(0), "threads before");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST(Threads, QuotaCountsWholeCoresRoundedUp) {
+    struct Row {
+        const char* name;
+        const char* cpu_max;  // cgroup v2
+        int want;
+    };
+    const Row rows[] = {
+        {"no limit", "max 100000", 0},
+        {"two cores", "200000 100000", 2},
+        {"one and a half rounds up", "150000 100000", 2},
+        {"a tenth is still one", "10000 100000", 1},
+        {"short period", "50000 50000", 1},
+        {"no period", "200000", 0},
+        {"empty", "", 0},
+        {"text", "lots 100000", 0},
+        {"zero period", "200000 0", 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(fea::cpu_max_cores(r.cpu_max), r.want);
+    }
+    // cgroup v1: quota -1 is none
+    EXPECT_EQ(fea::cfs_quota_cores("-1", "100000"), 0);
+    EXPECT_EQ(fea::cfs_quota_cores("300000\n", "100000\n"), 3);
+    EXPECT_EQ(fea::cfs_quota_cores("250000", "100000"), 3);
+    EXPECT_EQ(fea::cfs_quota_cores("", "100000"), 0);
+}
+
+namespace {
+
+// In a child narrowed to the first `n` CPUs of its mask (as `taskset -c` does): the cores counted
+// must be those n, not the machine's.
+[[noreturn]] void count_cores_on(int n) {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) != 0) std::_Exit(2);
+    cpu_set_t narrow;
+    CPU_ZERO(&narrow);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < n; ++cpu)
+        if (CPU_ISSET(cpu, &mask)) {
+            CPU_SET(cpu, &narrow);
+            ++taken;
+        }
+    if (sched_setaffinity(0, sizeof narrow, &narrow) != 0) std::_Exit(3);
+    const int cores = fea::machine_cores(), affinity = fea::affinity_cores();
+    std::fprintf(stderr, "cores %d, affinity %d\n", cores, affinity);
+    std::_Exit(cores == n && affinity == n ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(Threads, CoresAreThoseOfTheAffinityMask) {
+    const int available = fea::affinity_cores();
+    ASSERT_GE(available, 1);
+    EXPECT_LE(fea::machine_cores(), available);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, with no other thread
+    EXPECT_EXIT(count_cores_on(1), testing::ExitedWithCode(0), "cores 1");
+    // a quota below two cores would hold the count to one
+    if (available >= 2 && fea::machine_cores() >= 2)
+        EXPECT_EXIT(count_cores_on(2), testing::ExitedWithCode(0), "cores 2");
     GTEST_FLAG_SET(death_test_style, style);
 }
