@@ -167,23 +167,37 @@ void pdf_segments(PdfDocument& doc, std::span<const std::array<double, 4>> segme
 
 double pdf_text(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, Rgb colour,
                 std::string_view text) {
-    PdfTextBatch batch{font, size, colour, {}, {}, {}, {}};
+    PdfTextBatch batch{font, size, colour, {}, {}, {}, {}, 0.0};
     const double advance = add_text(batch, doc.impl->fonts, x, baseline, text);
     pdf_text_batch(doc, batch);
     return advance;
 }
 
 double add_text(PdfTextBatch& batch, const PdfFonts& fonts, double x, double baseline, std::string_view text) {
-    const GlyphRun run = glyph_run(fonts, text, batch.font);
-    double at = x;
-    for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
-        batch.glyphs.push_back(run.glyphs[k]);
-        batch.origins.push_back({at, baseline});
-        batch.cluster_bytes.push_back(run.cluster_bytes[k]);
-        at += run.advances[k] * batch.size;
+    return add_glyphs(batch, glyph_run(fonts, text, batch.font), x, baseline);
+}
+
+double add_glyphs(PdfTextBatch& batch, const GlyphRun& run, double x, double baseline) {
+    double at = 0.0;
+    if (batch.degrees == 0.0) {
+        for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
+            batch.glyphs.push_back(run.glyphs[k]);
+            batch.origins.push_back({x + at, baseline});
+            batch.cluster_bytes.push_back(run.cluster_bytes[k]);
+            at += run.advances[k] * batch.size;
+        }
+    } else {
+        // the page's y runs down: a baseline turned counter-clockwise climbs
+        const double r = batch.degrees * 3.14159265358979323846 / 180.0, ux = std::cos(r), uy = -std::sin(r);
+        for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
+            batch.glyphs.push_back(run.glyphs[k]);
+            batch.origins.push_back({x + at * ux, baseline + at * uy});
+            batch.cluster_bytes.push_back(run.cluster_bytes[k]);
+            at += run.advances[k] * batch.size;
+        }
     }
     batch.utf8 += run.utf8;
-    return at - x;
+    return at;
 }
 
 void pdf_text_batch(PdfDocument& doc, const PdfTextBatch& batch) {
@@ -196,7 +210,15 @@ void pdf_text_batch(PdfDocument& doc, const PdfTextBatch& batch) {
         clusters[k] = {batch.cluster_bytes[k], 1};
     }
     cairo_set_font_face(d.cr, d.faces[batch.font == BuiltinFont::Sans ? 0 : 1]);
-    cairo_set_font_size(d.cr, batch.size);
+    if (batch.degrees == 0.0) {
+        cairo_set_font_size(d.cr, batch.size);
+    } else {
+        if (!std::isfinite(batch.degrees)) return;
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, batch.size, batch.size);
+        cairo_matrix_rotate(&m, -batch.degrees * 3.14159265358979323846 / 180.0);
+        cairo_set_font_matrix(d.cr, &m);
+    }
     set_colour(d.cr, batch.colour);
     cairo_show_text_glyphs(d.cr, batch.utf8.data(), int(batch.utf8.size()), glyphs.data(), int(glyphs.size()),
                            clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));
@@ -216,6 +238,35 @@ void pdf_path(PdfDocument& doc, std::span<const std::array<double, 2>> points, b
         cairo_fill_preserve(cr);
     }
     if (stroke) {
+        set_colour(cr, *stroke);
+        cairo_set_line_width(cr, stroke_width);
+        cairo_set_miter_limit(cr, 10.0);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
+
+void pdf_path_batch(PdfDocument& doc, const PdfPathBatch& batch, std::optional<Rgb> fill, std::optional<Rgb> stroke,
+                    double stroke_width) {
+    cairo_t* cr = doc.impl->cr;
+    const auto& pts = batch.points;
+    bool any = false;
+    for (std::size_t k = 0; k < batch.starts.size(); ++k) {
+        const std::size_t b = batch.starts[k], e = k + 1 < batch.starts.size() ? batch.starts[k + 1] : pts.size();
+        if (e > pts.size() || e < b + 2) continue;
+        bool finite = true;
+        for (std::size_t i = b; i < e && finite; ++i) finite = std::isfinite(pts[i][0]) && std::isfinite(pts[i][1]);
+        if (!finite) continue;
+        cairo_move_to(cr, pts[b][0], pts[b][1]);
+        for (std::size_t i = b + 1; i < e; ++i) cairo_line_to(cr, pts[i][0], pts[i][1]);
+        if (k < batch.closed.size() && batch.closed[k]) cairo_close_path(cr);
+        any = true;
+    }
+    if (any && fill) {
+        set_colour(cr, *fill);
+        cairo_fill_preserve(cr);
+    }
+    if (any && stroke) {
         set_colour(cr, *stroke);
         cairo_set_line_width(cr, stroke_width);
         cairo_set_miter_limit(cr, 10.0);
