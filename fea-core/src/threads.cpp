@@ -21,6 +21,20 @@
 #include <thread>
 #include <vector>
 
+// OpenBLAS asks this as it starts its pool: an idle worker spins in sched_yield for 2^n cycles
+// (2^28 by default, a tenth of a second) before it sleeps on its condition, and between the calls
+// of a factorisation that is all the workers do. Defined here, and exported from the program
+// (fea-core's link options), it is found before the library's own: the workers sleep as soon as a
+// call is done and are woken by the next. OPENBLAS_THREAD_TIMEOUT still sets it.
+extern "C" int openblas_thread_timeout() {
+    if (const char* env = std::getenv("OPENBLAS_THREAD_TIMEOUT")) {
+        int v = 0;
+        const char* end = env + std::strlen(env);
+        if (std::from_chars(env, end, v).ptr == end && v > 0) return v;
+    }
+    return 4;  // the least the library takes
+}
+
 namespace fea {
 
 namespace {
@@ -96,6 +110,10 @@ void set_blas_threads(const Runtimes& r, int n) {
     r.blas_set(n);
     blas_count = n;
 }
+
+// The threads the factorisation running on this thread lets one dense call have; 1 outside one
+// and on every other thread.
+thread_local int call_threads_allowed = 1;
 
 // The sparse package's OpenMP loops beside a BLAS pool of its own would double the busy threads
 // and leave a second pool spinning between calls; with an OpenMP BLAS both share one pool.
@@ -421,6 +439,17 @@ SolverThreadInfo solver_thread_info() {
     return info;
 }
 
+int blas_call_threads(double flops, int allowed) {
+    if (allowed <= 1 || !(flops >= blas_call_flops_per_thread)) return 1;
+    return int(std::min(double(allowed), std::floor(flops / blas_call_flops_per_thread)));
+}
+
+void widen_blas_call(double flops) {
+    if (call_threads_allowed <= 1) return;
+    const auto& r = runtimes();
+    set_blas_threads(r, blas_call_threads(flops, call_threads_allowed));
+}
+
 FactorThreads::FactorThreads() {
     const auto& r = runtimes();
     if (r.omp_set_levels && r.omp_get_levels && openmp_kept_off(r)) {
@@ -434,12 +463,14 @@ void FactorThreads::work(double flops) {
     if (!r.blas_set || blas_runtime(r) == BlasRuntime::Sequential) return;
     const int n = choose_solver_threads(std::getenv("FEA_SOLVER_THREADS"), machine_cores(), flops, machine_load());
     last_factor_threads = n;
-    set_blas_threads(r, n);
+    // each dense call takes its share when it starts (widen_blas_call); until then one thread
+    call_threads_allowed = n;
     widened_ = n > 1;
 }
 
 FactorThreads::~FactorThreads() {
     const auto& r = runtimes();
+    call_threads_allowed = 1;
     if (r.blas_set && widened_) {
         set_blas_threads(r, 1);  // later calls on the caller's thread
         if (r.blas_shutdown && blas_runtime(r) == BlasRuntime::Pthreads) r.blas_shutdown();
@@ -449,3 +480,57 @@ FactorThreads::~FactorThreads() {
 }
 
 }  // namespace fea
+
+// The dense calls the sparse package makes for each supernode, found before the BLAS's own (the
+// program exports them, fea-core's link options): each widens the BLAS for its own flops within
+// what the factorisation allows, then calls the BLAS. Outside a factorisation they only forward.
+namespace {
+
+template <class F>
+F next_blas(const char* name) {
+    const auto f = reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+    if (!f) {
+        std::fprintf(stderr, "fatal: the BLAS has no %s\n", name);
+        std::abort();
+    }
+    return f;
+}
+
+using Gemm = void (*)(const char*, const char*, const int*, const int*, const int*, const double*, const double*,
+                      const int*, const double*, const int*, const double*, double*, const int*);
+using Syrk = void (*)(const char*, const char*, const int*, const int*, const double*, const double*, const int*,
+                      const double*, double*, const int*);
+using Trsm = void (*)(const char*, const char*, const char*, const char*, const int*, const int*, const double*,
+                      const double*, const int*, double*, const int*);
+using Potrf = void (*)(const char*, const int*, double*, const int*, int*);
+
+}  // namespace
+
+extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* alpha,
+                       const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
+                       const int* ldc) {
+    static const Gemm next = next_blas<Gemm>("dgemm_");
+    fea::widen_blas_call(2.0 * double(*m) * double(*n) * double(*k));
+    next(ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+}
+
+extern "C" void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha,
+                       const double* a, const int* lda, const double* beta, double* c, const int* ldc) {
+    static const Syrk next = next_blas<Syrk>("dsyrk_");
+    fea::widen_blas_call(double(*n) * double(*n) * double(*k));
+    next(uplo, trans, n, k, alpha, a, lda, beta, c, ldc);
+}
+
+extern "C" void dtrsm_(const char* side, const char* uplo, const char* transa, const char* diag, const int* m,
+                       const int* n, const double* alpha, const double* a, const int* lda, double* b, const int* ldb) {
+    static const Trsm next = next_blas<Trsm>("dtrsm_");
+    const double left = *side == 'L' || *side == 'l' ? double(*m) : double(*n);
+    fea::widen_blas_call(left * double(*m) * double(*n));
+    next(side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb);
+}
+
+extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info) {
+    static const Potrf next = next_blas<Potrf>("dpotrf_");
+    fea::widen_blas_call(double(*n) * double(*n) * double(*n) / 3.0);
+    next(uplo, n, a, lda, info);
+}
