@@ -246,35 +246,6 @@ void pdf_path(PdfDocument& doc, std::span<const std::array<double, 2>> points, b
     cairo_new_path(cr);
 }
 
-void pdf_path_batch(PdfDocument& doc, const PdfPathBatch& batch, std::optional<Rgb> fill, std::optional<Rgb> stroke,
-                    double stroke_width) {
-    cairo_t* cr = doc.impl->cr;
-    const auto& pts = batch.points;
-    bool any = false;
-    for (std::size_t k = 0; k < batch.starts.size(); ++k) {
-        const std::size_t b = batch.starts[k], e = k + 1 < batch.starts.size() ? batch.starts[k + 1] : pts.size();
-        if (e > pts.size() || e < b + 2) continue;
-        bool finite = true;
-        for (std::size_t i = b; i < e && finite; ++i) finite = std::isfinite(pts[i][0]) && std::isfinite(pts[i][1]);
-        if (!finite) continue;
-        cairo_move_to(cr, pts[b][0], pts[b][1]);
-        for (std::size_t i = b + 1; i < e; ++i) cairo_line_to(cr, pts[i][0], pts[i][1]);
-        if (k < batch.closed.size() && batch.closed[k]) cairo_close_path(cr);
-        any = true;
-    }
-    if (any && fill) {
-        set_colour(cr, *fill);
-        cairo_fill_preserve(cr);
-    }
-    if (any && stroke) {
-        set_colour(cr, *stroke);
-        cairo_set_line_width(cr, stroke_width);
-        cairo_set_miter_limit(cr, 10.0);
-        cairo_stroke_preserve(cr);
-    }
-    cairo_new_path(cr);
-}
-
 double pdf_text_turned(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, double degrees,
                        Rgb colour, std::string_view text) {
     if (degrees == 0.0) return pdf_text(doc, font, size, x, baseline, colour, text);

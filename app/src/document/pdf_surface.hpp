@@ -77,18 +77,13 @@ void pdf_text_batch(PdfDocument& doc, const PdfTextBatch& batch);
 // points, miter limit 10); fewer than two points, or any not finite, draw nothing.
 void pdf_path(PdfDocument& doc, std::span<const std::array<double, 2>> points, bool closed, std::optional<Rgb> fill,
               std::optional<Rgb> stroke, double stroke_width);
-// Subpaths painted as one path, each the points from its start to the next one's start, closed
-// when asked: filled (non-zero winding) and/or stroked as pdf_path paints one. For an opaque paint
-// it is the picture of a pdf_path each, where the filled subpaths run the same way round and none
-// crosses itself, in a fraction of the writing time. A subpath of fewer than two points, or with
-// any not finite, is left out.
+// Subpaths, each the points from its start to the next one's start, closed when asked: what
+// vector_pdf paints as one path.
 struct PdfPathBatch {
     std::vector<std::array<double, 2>> points;  // page points
     std::vector<std::uint32_t> starts;          // each subpath's first point
     std::vector<std::uint8_t> closed;           // each subpath's: 1 closed
 };
-void pdf_path_batch(PdfDocument& doc, const PdfPathBatch& batch, std::optional<Rgb> fill, std::optional<Rgb> stroke,
-                    double stroke_width);
 // pdf_text turned `degrees` counter-clockwise on the page about (x, baseline).
 double pdf_text_turned(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, double degrees,
                        Rgb colour, std::string_view text);

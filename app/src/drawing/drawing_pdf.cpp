@@ -4,6 +4,7 @@
 
 #include "base/text.hpp"
 #include "document/pdf_surface.hpp"
+#include "document/vector_pdf.hpp"
 #include "drawing/sheet_frame.hpp"
 
 #include <algorithm>
@@ -107,18 +108,18 @@ public:
     }
 
     // Paints the groups in their order and empties the list, keeping its storage.
-    void paint(PdfDocument& doc) {
+    void paint(VectorPdf& doc) {
         for (std::size_t i = 0; i < used_; ++i) {
             const Group& g = groups_[i];
             switch (g.paint) {
                 case Paint::Stroke:
-                    pdf_path_batch(doc, g.path, std::nullopt, g.colour, g.width);
+                    vector_pdf_paths(doc, g.path, std::nullopt, g.colour, g.width);
                     break;
                 case Paint::Fill:
-                    pdf_path_batch(doc, g.path, g.colour, std::nullopt, 0.0);
+                    vector_pdf_paths(doc, g.path, g.colour, std::nullopt, 0.0);
                     break;
                 case Paint::Text:
-                    pdf_text_batch(doc, g.text);
+                    vector_pdf_text(doc, g.text);
                     break;
             }
         }
@@ -213,9 +214,9 @@ void add_text_runs(SheetPaints& paints, const PdfFonts& fonts, double size, doub
 }  // namespace
 
 fea::Result<std::string> write_drawing_pdf(const DrawingSet& set, const PdfFonts& fonts) {
-    auto opened = open_pdf_document(fonts);
+    auto opened = open_vector_pdf(fonts);
     if (!opened) return fea::fail("font");
-    PdfDocument doc = std::move(*opened);
+    VectorPdf doc = std::move(*opened);
     double page_w = 0.0, page_h = 0.0;
     if (!set.sheets.empty()) {
         const Sheet& first = set.sheets.front();
@@ -241,7 +242,7 @@ fea::Result<std::string> write_drawing_pdf(const DrawingSet& set, const PdfFonts
         const Sheet& sheet = set.sheets[si];
         const double s = sheet.scale > 0.0 ? sheet.scale : 1.0, x0 = sheet.x, k = k_pt_per_mm / s;
         const auto map = [&](double x, double y) { return std::array<double, 2>{(x - x0) * k, page_h - y * k}; };
-        pdf_begin_page(doc, page_w, page_h);
+        vector_pdf_page(doc, page_w, page_h);
         if (si < set.sheet_prims.size())
             for (std::size_t i : set.sheet_prims[si]) {
                 if (++drawn % 256 == 0 && stop_requested()) return fea::fail(std::string(fea::stopped_text));
@@ -299,9 +300,8 @@ fea::Result<std::string> write_drawing_pdf(const DrawingSet& set, const PdfFonts
                 }
             }
         paints.paint(doc);
-        pdf_end_page(doc);
     }
-    return finish_pdf(doc);
+    return finish_vector_pdf(doc);
 }
 
 }  // namespace tavik

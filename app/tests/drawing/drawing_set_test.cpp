@@ -495,6 +495,55 @@ TEST(DrawingExports, PdfPaintsByPenInTheOrderDrawn) {
     EXPECT_NE(test::run("pdftotext " + file + " -").out.find("TEGAK"), std::string::npos);
 }
 
+// The sheet's texts in the two built-in fonts, each embedded as a subset with its text for
+// readers: extracted as written, accents (composite glyphs) included, and drawn as wide as the
+// layout measures them.
+TEST(DrawingExports, PdfTextsInEmbeddedSubsets) {
+    TAVIK_NEED("/usr/bin/qpdf");
+    TAVIK_NEED("/usr/bin/pdftoppm");
+    TAVIK_NEED("/usr/bin/pdffonts");
+    DrawingSet s;
+    s.layers = {"S-TITLE"};
+    s.sheets = {{"S-01 X", 0, 200, 100, 1}};
+    const std::string line = "Ø16–150 ≥ ½ · É", upright = "TEGAK 90";
+    Prim a;
+    a.kind = PrimKind::Text, a.x = 20, a.y = 50, a.height = 5, a.text = line;
+    Prim b = a;
+    b.x = 150, b.y = 20, b.rotation = 90, b.text = upright;
+    s.prims = {a, b};
+    s.sheet_prims = {{0, 1}};
+    const PdfFonts fonts = load_pdf_fonts();
+    const auto pdf = write_drawing_pdf(s, fonts);
+    ASSERT_TRUE(pdf.ok()) << pdf.error();
+    test::Scratch dir;
+    const std::string file = dir.file("texts.pdf", *pdf);
+    EXPECT_EQ(test::run("qpdf --check " + file + " >/dev/null 2>&1").status, 0);
+    const std::string text = test::run("pdftotext -raw " + file + " -").out;
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_NE(text.find("TEGAK"), std::string::npos) << text;  // a turned line comes word by word
+    // name, type, encoding, embedded, subset, Unicode map
+    const std::string listed = test::run("pdffonts " + file).out;
+    EXPECT_NE(listed.find("+DejaVuSans "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos) << listed;
+    const auto render = test::run("pdftoppm -r 72 -png " + file + " " + dir.path("page") + " 2>&1");
+    EXPECT_EQ(render.out, "");  // no complaint about a font
+    const auto img = test::page_pixels(file, 1, 288);
+    ASSERT_TRUE(img);
+    // the first line's ink, left of the upright text: from its start as wide as measured
+    const double px_per_mm = 288 / 25.4, size = 5 * k_pt_per_mm * 1.4;
+    int left = img->width, right = 0;
+    for (int y = int((100 - 58) * px_per_mm); y < int((100 - 48) * px_per_mm); ++y)
+        for (int x = 0; x < int(120 * px_per_mm); ++x) {
+            const std::uint8_t* p = &img->pixels[4 * (std::size_t(y) * std::size_t(img->width) + std::size_t(x))];
+            if (p[0] + p[1] + p[2] >= 300) continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+        }
+    const double px_per_pt = 288 / 72.0, x0 = 20 * px_per_mm, width = text_width(fonts, line, size) * px_per_pt;
+    EXPECT_NEAR(left, x0, 0.1 * size * px_per_pt);            // Ø's left bearing
+    EXPECT_NEAR(right - x0, width, 0.15 * size * px_per_pt);  // É's right bearing
+}
+
 TEST(DrawingExports, SampleModelSet) {
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
