@@ -49,12 +49,16 @@ void put_hex4(std::string& out, unsigned v) {
     for (int s = 12; s >= 0; s -= 4) out.push_back(digits[(v >> s) & 15u]);
 }
 
+// zlib's fastest: the drawing set's PDF comes out a quarter larger than at the default level and
+// is written in two thirds of the time
+constexpr int k_deflate_level = 1;
+
 // The bytes deflated (zlib stream, as /FlateDecode reads it); the bytes themselves if zlib fails.
 std::string deflated(std::string_view raw, bool* ok) {
     uLongf size = compressBound(uLong(raw.size()));
     std::string out(size, '\0');
     const int r = compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                            uLong(raw.size()), 6);
+                            uLong(raw.size()), k_deflate_level);
     *ok = r == Z_OK;
     if (!*ok) return std::string(raw);
     out.resize(size);
@@ -137,8 +141,8 @@ struct Face {
         const auto it = tables.find(tag);
         return it == tables.end() ? std::string_view() : it->second;
     }
+    std::string_view hmtx;  // the table, looked up once
     double advance_em(unsigned g) const {
-        const std::string_view hmtx = table("hmtx");
         const unsigned k = std::min(g, n_hmetrics - 1);
         return double(u16(hmtx, 4 * std::size_t(k))) / double(units_per_em);
     }
@@ -180,6 +184,7 @@ std::optional<Face> parse_face(std::string_view b, std::string family) {
     if (f.table("hmtx").size() < 4 * std::size_t(f.n_hmetrics) ||
         f.table("loca").size() < (f.long_loca ? 4 : 2) * (std::size_t(f.n_glyphs) + 1))
         return std::nullopt;
+    f.hmtx = f.table("hmtx");
     f.used.assign(f.n_glyphs, 0);
     f.unicode.resize(f.n_glyphs);
     f.used[0] = 1;  // .notdef, which a character neither font has is drawn with
