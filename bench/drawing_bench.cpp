@@ -5,7 +5,7 @@
 // beam record per beam and a type per beam section, a column record per column in one type, a
 // slab record per area, a footing or pile cap per base joint, many steel connection, coupling
 // beam and boundary element records and a stair flight): the full build (DXF
-// and preview) within 3 s, the preview alone within 1.5 s, its PDF within 10 s; a frame that finds
+// and preview) within 3 s, the preview alone within 1.5 s, its PDF within 1 s; a frame that finds
 // the cached set current costs one pass over the footing records and a comparison.
 #include "app/drawing_cache.hpp"
 #include "drawing/cad.hpp"

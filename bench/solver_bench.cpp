@@ -341,7 +341,7 @@ struct PhaseMins {
 // round of either side moves less than the best rounds.
 // Arg 0: size; arg 1: FEA_SOLVER_THREADS (0 = unset, −1 = all cores).
 void BM_SolverThreads(benchmark::State& state) {
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = fea::machine_cores();
     const int want = state.range(1) < 0 ? cores : int(state.range(1));
     const std::string env = std::to_string(want);
     if (want > 0)
@@ -539,8 +539,61 @@ void BM_StorageChoice(benchmark::State& state) {
     state.counters["chosen_sparse"] = chosen_sparse ? 1 : 0;
 }
 
+extern "C" void dpotrf_(const char*, const int*, double*, const int*, int*);
+extern "C" void dtrsm_(const char*, const char*, const char*, const char*, const int*, const int*, const double*,
+                       const double*, const int*, double*, const int*);
+extern "C" void dsyrk_(const char*, const char*, const int*, const int*, const double*, const double*, const int*,
+                       const double*, double*, const int*);
+
+// The dense work of one supernode of k columns and 2k rows, as the sparse package does it: the
+// Cholesky of its k × k block, the triangular solve of the k rows below, the update of the block
+// they make, on 1, 2 or 4 BLAS threads, each call widened by its own flops (the solver's rule).
+// With blas_call_flops_per_thread = 2·10⁷ a call of k = 256 (its update 2k³ = 3.4·10⁷ flops) takes
+// a second thread, k = 512 four: where ms of 2 or 4 threads is below that of 1 the rule is right.
+// Arg 0: k; arg 1: the threads the factorisation allows.
+void BM_SupernodeThreads(benchmark::State& state) {
+    const int k = int(state.range(0)), rows = k, ld = 2 * k;
+    const std::string allowed = std::to_string(state.range(1));
+    setenv("FEA_SOLVER_THREADS", allowed.c_str(), 1);
+    fea::release_blas_pool();
+    // a diagonally dominant panel: [A; B] with A k × k
+    std::vector<double> panel(std::size_t(ld) * std::size_t(k)), work, update(std::size_t(rows) * std::size_t(rows));
+    for (int j = 0; j < k; ++j)
+        for (int i = 0; i < ld; ++i) panel[std::size_t(j) * ld + i] = i == j ? 2.0 * k : 1.0 / (1.0 + i + j);
+    const double one = 1.0, minus = -1.0, zero = 0.0;
+    int info = 0;
+    bench::ProcessTimes spent{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = panel;
+        state.ResumeTiming();
+        const bench::ProcessTimes t0 = bench::process_times_now();
+        {
+            fea::FactorThreads threads;
+            threads.work(1e12);
+            dpotrf_("L", &k, work.data(), &ld, &info);
+            dtrsm_("R", "L", "T", "N", &rows, &k, &one, work.data(), &ld, work.data() + k, &ld);
+            dsyrk_("L", "N", &rows, &k, &minus, work.data() + k, &ld, &zero, update.data(), &rows);
+        }
+        const bench::ProcessTimes d = bench::process_times_since(t0);
+        spent.wall_ms += d.wall_ms, spent.user_ms += d.user_ms, spent.sys_ms += d.sys_ms;
+    }
+    unsetenv("FEA_SOLVER_THREADS");
+    const double n = double(state.iterations());
+    state.counters["gflops"] =
+        benchmark::Counter((k * double(k) * k * (1.0 / 3.0 + 1.0 + 1.0)) * 1e-9 * n, benchmark::Counter::kIsRate);
+    state.counters["call_threads"] = fea::blas_call_threads(double(rows) * rows * k, int(state.range(1)));
+    state.counters["sys_ms"] = spent.sys_ms / n;
+    state.counters["user_ms"] = spent.user_ms / n;
+    if (info != 0) state.SkipWithError("not positive definite");
+}
+
 }  // namespace
 
+BENCHMARK(BM_SupernodeThreads)
+    ->ArgsProduct({{64, 128, 256, 512, 1024}, {1, 2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_StorageChoice)
     ->DenseRange(0, int(std::size(kChoiceSizes)) - 1)
     ->Unit(benchmark::kMillisecond)

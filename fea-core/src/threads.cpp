@@ -2,9 +2,11 @@
 #include "progress_hook.hpp"
 
 #include <dlfcn.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -12,9 +14,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+// OpenBLAS asks this as it starts its pool: an idle worker spins in sched_yield for 2^n cycles
+// (2^28 by default, a tenth of a second) before it sleeps on its condition, and between the calls
+// of a factorisation that is all the workers do. Defined here, and exported from the program
+// (fea-core's link options), it is found before the library's own: the workers sleep as soon as a
+// call is done and are woken by the next. OPENBLAS_THREAD_TIMEOUT still sets it.
+extern "C" int openblas_thread_timeout() {
+    if (const char* env = std::getenv("OPENBLAS_THREAD_TIMEOUT")) {
+        int v = 0;
+        const char* end = env + std::strlen(env);
+        if (std::from_chars(env, end, v).ptr == end && v > 0) return v;
+    }
+    return 4;  // the least the library takes
+}
 
 namespace fea {
 
@@ -68,8 +87,6 @@ BlasRuntime blas_runtime(const Runtimes& r) {
     }
 }
 
-int machine_cores() { return std::max(1, int(std::thread::hardware_concurrency())); }
-
 // Runnable threads of the machine right now, the caller's included; 0 when unknown.
 int running_threads() {
     std::FILE* f = std::fopen("/proc/stat", "r");
@@ -94,6 +111,10 @@ void set_blas_threads(const Runtimes& r, int n) {
     blas_count = n;
 }
 
+// The threads the factorisation running on this thread lets one dense call have; 1 outside one
+// and on every other thread.
+thread_local int call_threads_allowed = 1;
+
 // The sparse package's OpenMP loops beside a BLAS pool of its own would double the busy threads
 // and leave a second pool spinning between calls; with an OpenMP BLAS both share one pool.
 bool openmp_kept_off(const Runtimes& r) { return blas_runtime(r) != BlasRuntime::OpenMP; }
@@ -102,6 +123,142 @@ bool openmp_kept_off(const Runtimes& r) { return blas_runtime(r) != BlasRuntime:
 thread_local int saved_levels = -1;
 
 }  // namespace
+
+namespace {
+
+// The first line of a file, empty when it cannot be read.
+std::string first_line(const std::string& path) {
+    std::ifstream f(path);
+    std::string line;
+    if (f) std::getline(f, line);
+    return line;
+}
+
+// A whole number ≥ 0 of the text (surrounding blanks allowed); -1 when it is none.
+long long whole_number(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n')) t.remove_suffix(1);
+    long long v = -1;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    return r.ec == std::errc{} && r.ptr == t.data() + t.size() && v >= 0 ? v : -1;
+}
+
+// The cgroup directories whose quota holds the process, innermost first: each hierarchy's path of
+// /proc/self/cgroup under the point where it is mounted, and that directory's parents up to the
+// mount point (a parent's quota holds its children too). `v2` picks the unified hierarchy, else
+// the v1 hierarchy of the cpu controller.
+std::vector<std::string> cgroup_dirs(bool v2) {
+    std::string path;  // the process's group within the hierarchy
+    {
+        std::ifstream f("/proc/self/cgroup");
+        for (std::string line; std::getline(f, line);) {
+            const auto a = line.find(':'), b = a == std::string::npos ? a : line.find(':', a + 1);
+            if (b == std::string::npos) continue;
+            const std::string_view controllers = std::string_view(line).substr(a + 1, b - a - 1);
+            bool hit = v2 ? line.compare(0, a, "0") == 0 && controllers.empty() : false;
+            if (!v2)
+                for (std::size_t at = 0; at <= controllers.size();) {
+                    const auto end = std::min(controllers.find(',', at), controllers.size());
+                    if (controllers.substr(at, end - at) == "cpu") hit = true;
+                    at = end + 1;
+                }
+            if (hit) path = line.substr(b + 1);
+        }
+    }
+    if (path.empty()) return {};
+    std::string mount, root;  // where the hierarchy is mounted, and which of its groups is there
+    {
+        std::ifstream f("/proc/self/mountinfo");
+        for (std::string line; std::getline(f, line);) {
+            // id parent major:minor root point options [optional…] - type source super-options
+            std::istringstream in(line);
+            std::string id, parent, dev, r, point, opts, word;
+            in >> id >> parent >> dev >> r >> point >> opts;
+            while (in >> word && word != "-") {
+            }
+            std::string type, source, super;
+            in >> type >> source >> super;
+            bool hit = v2 ? type == "cgroup2" : false;
+            if (!v2 && type == "cgroup")
+                for (std::size_t at = 0; at <= super.size();) {
+                    const auto end = std::min(super.find(',', at), super.size());
+                    if (std::string_view(super).substr(at, end - at) == "cpu") hit = true;
+                    at = end + 1;
+                }
+            if (hit) {
+                mount = point;
+                root = r;
+                break;
+            }
+        }
+    }
+    if (mount.empty()) return {};
+    // the group as seen from the mount (in a container the mount's root is often the group itself)
+    std::string rel = path;
+    if (root != "/" && rel.compare(0, root.size(), root) == 0) rel = rel.substr(root.size());
+    std::vector<std::string> dirs;
+    for (;;) {
+        while (rel.size() > 1 && rel.back() == '/') rel.pop_back();
+        dirs.push_back(rel.empty() || rel == "/" ? mount : mount + rel);
+        if (rel.empty() || rel == "/") break;
+        const auto cut = rel.find_last_of('/');
+        rel = cut == 0 || cut == std::string::npos ? std::string() : rel.substr(0, cut);
+    }
+    return dirs;
+}
+
+// The smallest quota of the groups that hold the process, in whole cores; 0 when none is set.
+int read_quota_cores() {
+    int cores = 0;
+    const auto take = [&](int c) {
+        if (c > 0) cores = cores > 0 ? std::min(cores, c) : c;
+    };
+    for (const std::string& dir : cgroup_dirs(true)) take(cpu_max_cores(first_line(dir + "/cpu.max")));
+    for (const std::string& dir : cgroup_dirs(false))
+        take(cfs_quota_cores(first_line(dir + "/cpu.cfs_quota_us"), first_line(dir + "/cpu.cfs_period_us")));
+    return cores;
+}
+
+}  // namespace
+
+int cfs_quota_cores(std::string_view quota_us, std::string_view period_us) {
+    const long long quota = whole_number(quota_us), period = whole_number(period_us);
+    if (quota <= 0 || period <= 0) return 0;  // -1: no quota
+    return int(std::clamp<long long>((quota + period - 1) / period, 1, 1 << 20));
+}
+
+int cpu_max_cores(std::string_view cpu_max) {
+    const auto blank = cpu_max.find(' ');
+    if (blank == std::string_view::npos) return 0;
+    return cfs_quota_cores(cpu_max.substr(0, blank), cpu_max.substr(blank + 1));  // "max …" is none
+}
+
+int affinity_cores() {
+    // masks of growing size until the kernel's fits (more than 1,024 CPUs)
+    for (int n = 1024; n <= (1 << 20); n *= 2) {
+        cpu_set_t* set = CPU_ALLOC(n);
+        if (!set) return 0;
+        const std::size_t bytes = CPU_ALLOC_SIZE(n);
+        CPU_ZERO_S(bytes, set);
+        if (sched_getaffinity(0, bytes, set) == 0) {
+            const int count = CPU_COUNT_S(bytes, set);
+            CPU_FREE(set);
+            return count;
+        }
+        CPU_FREE(set);
+        if (errno != EINVAL) return 0;
+    }
+    return 0;
+}
+
+int machine_cores() {
+    // the quota is read once: reading the groups' files on every loop would cost more than the loop
+    static const int quota = read_quota_cores();
+    int cores = affinity_cores();
+    if (cores <= 0) cores = int(std::thread::hardware_concurrency());
+    if (quota > 0) cores = cores > 0 ? std::min(cores, quota) : quota;
+    return std::max(1, cores);
+}
 
 MachineLoad machine_load() {
     MachineLoad m;
@@ -282,6 +439,17 @@ SolverThreadInfo solver_thread_info() {
     return info;
 }
 
+int blas_call_threads(double flops, int allowed) {
+    if (allowed <= 1 || !(flops >= blas_call_flops_per_thread)) return 1;
+    return int(std::min(double(allowed), std::floor(flops / blas_call_flops_per_thread)));
+}
+
+void widen_blas_call(double flops) {
+    if (call_threads_allowed <= 1) return;
+    const auto& r = runtimes();
+    set_blas_threads(r, blas_call_threads(flops, call_threads_allowed));
+}
+
 FactorThreads::FactorThreads() {
     const auto& r = runtimes();
     if (r.omp_set_levels && r.omp_get_levels && openmp_kept_off(r)) {
@@ -295,12 +463,14 @@ void FactorThreads::work(double flops) {
     if (!r.blas_set || blas_runtime(r) == BlasRuntime::Sequential) return;
     const int n = choose_solver_threads(std::getenv("FEA_SOLVER_THREADS"), machine_cores(), flops, machine_load());
     last_factor_threads = n;
-    set_blas_threads(r, n);
+    // each dense call takes its share when it starts (widen_blas_call); until then one thread
+    call_threads_allowed = n;
     widened_ = n > 1;
 }
 
 FactorThreads::~FactorThreads() {
     const auto& r = runtimes();
+    call_threads_allowed = 1;
     if (r.blas_set && widened_) {
         set_blas_threads(r, 1);  // later calls on the caller's thread
         if (r.blas_shutdown && blas_runtime(r) == BlasRuntime::Pthreads) r.blas_shutdown();
@@ -310,3 +480,57 @@ FactorThreads::~FactorThreads() {
 }
 
 }  // namespace fea
+
+// The dense calls the sparse package makes for each supernode, found before the BLAS's own (the
+// program exports them, fea-core's link options): each widens the BLAS for its own flops within
+// what the factorisation allows, then calls the BLAS. Outside a factorisation they only forward.
+namespace {
+
+template <class F>
+F next_blas(const char* name) {
+    const auto f = reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+    if (!f) {
+        std::fprintf(stderr, "fatal: the BLAS has no %s\n", name);
+        std::abort();
+    }
+    return f;
+}
+
+using Gemm = void (*)(const char*, const char*, const int*, const int*, const int*, const double*, const double*,
+                      const int*, const double*, const int*, const double*, double*, const int*);
+using Syrk = void (*)(const char*, const char*, const int*, const int*, const double*, const double*, const int*,
+                      const double*, double*, const int*);
+using Trsm = void (*)(const char*, const char*, const char*, const char*, const int*, const int*, const double*,
+                      const double*, const int*, double*, const int*);
+using Potrf = void (*)(const char*, const int*, double*, const int*, int*);
+
+}  // namespace
+
+extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* alpha,
+                       const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
+                       const int* ldc) {
+    static const Gemm next = next_blas<Gemm>("dgemm_");
+    fea::widen_blas_call(2.0 * double(*m) * double(*n) * double(*k));
+    next(ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+}
+
+extern "C" void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha,
+                       const double* a, const int* lda, const double* beta, double* c, const int* ldc) {
+    static const Syrk next = next_blas<Syrk>("dsyrk_");
+    fea::widen_blas_call(double(*n) * double(*n) * double(*k));
+    next(uplo, trans, n, k, alpha, a, lda, beta, c, ldc);
+}
+
+extern "C" void dtrsm_(const char* side, const char* uplo, const char* transa, const char* diag, const int* m,
+                       const int* n, const double* alpha, const double* a, const int* lda, double* b, const int* ldb) {
+    static const Trsm next = next_blas<Trsm>("dtrsm_");
+    const double left = *side == 'L' || *side == 'l' ? double(*m) : double(*n);
+    fea::widen_blas_call(left * double(*m) * double(*n));
+    next(side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb);
+}
+
+extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info) {
+    static const Potrf next = next_blas<Potrf>("dpotrf_");
+    fea::widen_blas_call(double(*n) * double(*n) * double(*n) / 3.0);
+    next(uplo, n, a, lda, info);
+}

@@ -1,13 +1,17 @@
-// Parallelism of the dense kernels under the sparse factorisation. The solver sets it itself: the
-// BLAS pool works during a factorisation with one thread per 10⁹ flops of it, at most one per core
-// left idle by other processes, and is shut down after; the sparse package's own OpenMP loops stay
-// off beside a threaded BLAS of another runtime, so two pools never compete for the cores or spin
-// against each other. FEA_SOLVER_THREADS overrides the count. The runtimes are found at run time.
+// Parallelism of the dense kernels under the sparse factorisation. The solver sets it itself: a
+// factorisation may use one BLAS thread per 10⁹ flops of it, at most one per core left idle by
+// other processes (cores: those the process may run on); within that each dense call of a
+// supernode takes one per blas_call_flops_per_thread of its own, the rest on the caller's thread.
+// The pool's workers sleep between calls instead of spinning, and the pool is shut down after; the
+// sparse package's own OpenMP loops stay off beside a threaded BLAS of another runtime, so two
+// pools never compete for the cores. FEA_SOLVER_THREADS overrides the count. The runtimes are
+// found at run time.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace fea {
 
@@ -32,8 +36,32 @@ struct MachineLoad {
     double load_1min = -1.0;
 };
 
+// The cores the process may run on: the CPUs of its affinity mask (taskset, a container's
+// cpuset), held to its cgroup's CPU quota (v2 cpu.max, v1 cpu.cfs_quota_us over
+// cpu.cfs_period_us) rounded up to whole cores; the online CPUs when the mask is unknown. At least 1.
+int machine_cores();
+// The CPUs of the calling thread's affinity mask; 0 when unknown.
+int affinity_cores();
+// Whole cores of a cgroup v2 cpu.max line ("150000 100000" → 2); 0 for "max …" or a line that
+// does not read.
+int cpu_max_cores(std::string_view cpu_max);
+// Whole cores of a v1 quota and period in µs; 0 when the quota is -1 (none) or either does not read.
+int cfs_quota_cores(std::string_view quota_us, std::string_view period_us);
+
 // The machine's load as it stands (from /proc; unknown elsewhere).
 MachineLoad machine_load();
+
+// Flops of one dense call of a factorisation (a supernode's update, its Cholesky, its triangular
+// solve) that pay for one BLAS thread: a smaller call runs on the caller's alone, as the wake of
+// a worker costs more than it gains.
+inline constexpr double blas_call_flops_per_thread = 2e7;
+
+// Threads of one dense call of `flops` when the factorisation allows `allowed`: one per
+// blas_call_flops_per_thread, at least one, at most `allowed`.
+int blas_call_threads(double flops, int allowed);
+// Gives the BLAS the threads of a call of `flops` when this thread runs a widened factorisation;
+// nothing otherwise.
+void widen_blas_call(double flops);
 
 // Threads of a factorisation of `flops`: `env` (FEA_SOLVER_THREADS, nullptr when unset) when it is
 // a whole number ≥ 1, held to `cores`; otherwise one per flops_per_thread (at least one), held to

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -184,4 +188,129 @@ TEST(Threads, FirstFactorisationOnOneThreadStartsNoBlasWorker) {
     const ScopedEnv blas("OPENBLAS_NUM_THREADS", "4"), solver("FEA_SOLVER_THREADS", "1");
     EXPECT_EXIT(first_factorisation_on_one_thread(), testing::ExitedWithCode(0), "threads before");
     GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST(Threads, QuotaCountsWholeCoresRoundedUp) {
+    struct Row {
+        const char* name;
+        const char* cpu_max;  // cgroup v2
+        int want;
+    };
+    const Row rows[] = {
+        {"no limit", "max 100000", 0},
+        {"two cores", "200000 100000", 2},
+        {"one and a half rounds up", "150000 100000", 2},
+        {"a tenth is still one", "10000 100000", 1},
+        {"short period", "50000 50000", 1},
+        {"no period", "200000", 0},
+        {"empty", "", 0},
+        {"text", "lots 100000", 0},
+        {"zero period", "200000 0", 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(fea::cpu_max_cores(r.cpu_max), r.want);
+    }
+    // cgroup v1: quota -1 is none
+    EXPECT_EQ(fea::cfs_quota_cores("-1", "100000"), 0);
+    EXPECT_EQ(fea::cfs_quota_cores("300000\n", "100000\n"), 3);
+    EXPECT_EQ(fea::cfs_quota_cores("250000", "100000"), 3);
+    EXPECT_EQ(fea::cfs_quota_cores("", "100000"), 0);
+}
+
+namespace {
+
+// In a child narrowed to the first `n` CPUs of its mask (as `taskset -c` does): the cores counted
+// must be those n, not the machine's.
+[[noreturn]] void count_cores_on(int n) {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) != 0) std::_Exit(2);
+    cpu_set_t narrow;
+    CPU_ZERO(&narrow);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < n; ++cpu)
+        if (CPU_ISSET(cpu, &mask)) {
+            CPU_SET(cpu, &narrow);
+            ++taken;
+        }
+    if (sched_setaffinity(0, sizeof narrow, &narrow) != 0) std::_Exit(3);
+    const int cores = fea::machine_cores(), affinity = fea::affinity_cores();
+    std::fprintf(stderr, "cores %d, affinity %d\n", cores, affinity);
+    std::_Exit(cores == n && affinity == n ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(Threads, CoresAreThoseOfTheAffinityMask) {
+    const int available = fea::affinity_cores();
+    ASSERT_GE(available, 1);
+    EXPECT_LE(fea::machine_cores(), available);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, with no other thread
+    EXPECT_EXIT(count_cores_on(1), testing::ExitedWithCode(0), "cores 1");
+    // a quota below two cores would hold the count to one
+    if (available >= 2 && fea::machine_cores() >= 2) {
+        EXPECT_EXIT(count_cores_on(2), testing::ExitedWithCode(0), "cores 2");
+    }
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST(Threads, DenseCallsWidenedByTheirOwnFlops) {
+    struct Row {
+        const char* name;
+        double flops;
+        int allowed;
+        int want;
+    };
+    const double per = fea::blas_call_flops_per_thread;
+    const Row rows[] = {
+        {"a small supernode", 0.5 * per, 8, 1}, {"just one thread's worth", per, 8, 1},
+        {"two and a half", 2.5 * per, 8, 2},    {"held to what is allowed", 100 * per, 4, 4},
+        {"one allowed", 100 * per, 1, 1},       {"no flops known", std::nan(""), 8, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(fea::blas_call_threads(r.flops, r.allowed), r.want);
+    }
+}
+
+extern "C" int openblas_thread_timeout();
+
+// The program's own definitions are the ones the BLAS and the sparse package find: the pool's
+// idle workers sleep at once, and each dense call is widened by its flops.
+TEST(Threads, BlasFindsTheProgramsHooks) {
+    if (fea::solver_thread_info().blas == fea::BlasRuntime::None) GTEST_SKIP() << "no OpenBLAS";
+    for (const char* name : {"openblas_thread_timeout", "dgemm_", "dsyrk_", "dtrsm_", "dpotrf_"}) {
+        SCOPED_TRACE(name);
+        Dl_info info{};
+        void* found = dlsym(RTLD_DEFAULT, name);
+        ASSERT_NE(found, nullptr);
+        ASSERT_NE(dladdr(found, &info), 0);
+        // found in the program, not in a library
+        void* self = dlopen(nullptr, RTLD_NOW);
+        EXPECT_EQ(dlsym(self, name), found);
+        Dl_info program{};
+        dladdr(reinterpret_cast<void*>(&openblas_thread_timeout), &program);
+        EXPECT_STREQ(info.dli_fname, program.dli_fname);
+        dlclose(self);
+    }
+}
+
+// A factorisation widened to four threads, one supernode of 600 columns (its Cholesky 7·10⁷ flops
+// takes three): A = n·I + 1·1ᵀ, whose solve for b = 1 is 1/(2n) in every row (A·1 = 2n·1).
+TEST(Threads, WidenedFactorisationSolvesAsOneThreadDoes) {
+    const ScopedEnv solver("FEA_SOLVER_THREADS", "4");
+    const std::size_t n = 600;
+    auto k = fea::new_sparse(n);
+    for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t i = 0; i <= j; ++i) k.add(i, j, i == j ? double(n) + 1.0 : 1.0);
+    ASSERT_TRUE(fea::factorise(k, 1e-12).ok());
+    std::vector<double> b(n, 1.0);
+    fea::solve_in_place(k, b);
+    for (std::size_t i = 0; i < n; i += 59) EXPECT_NEAR(b[i], 1.0 / (2.0 * double(n)), 1e-15);
+    const auto info = fea::solver_thread_info();
+    EXPECT_EQ(info.blas_threads, 1);
+    if (info.blas == fea::BlasRuntime::Pthreads) {
+        EXPECT_EQ(info.factor_threads, std::min(4, info.cores));
+    }
 }

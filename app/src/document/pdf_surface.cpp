@@ -167,23 +167,37 @@ void pdf_segments(PdfDocument& doc, std::span<const std::array<double, 4>> segme
 
 double pdf_text(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, Rgb colour,
                 std::string_view text) {
-    PdfTextBatch batch{font, size, colour, {}, {}, {}, {}};
+    PdfTextBatch batch{font, size, colour, {}, {}, {}, {}, 0.0};
     const double advance = add_text(batch, doc.impl->fonts, x, baseline, text);
     pdf_text_batch(doc, batch);
     return advance;
 }
 
 double add_text(PdfTextBatch& batch, const PdfFonts& fonts, double x, double baseline, std::string_view text) {
-    const GlyphRun run = glyph_run(fonts, text, batch.font);
-    double at = x;
-    for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
-        batch.glyphs.push_back(run.glyphs[k]);
-        batch.origins.push_back({at, baseline});
-        batch.cluster_bytes.push_back(run.cluster_bytes[k]);
-        at += run.advances[k] * batch.size;
+    return add_glyphs(batch, glyph_run(fonts, text, batch.font), x, baseline);
+}
+
+double add_glyphs(PdfTextBatch& batch, const GlyphRun& run, double x, double baseline) {
+    double at = 0.0;
+    if (batch.degrees == 0.0) {
+        for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
+            batch.glyphs.push_back(run.glyphs[k]);
+            batch.origins.push_back({x + at, baseline});
+            batch.cluster_bytes.push_back(run.cluster_bytes[k]);
+            at += run.advances[k] * batch.size;
+        }
+    } else {
+        // the page's y runs down: a baseline turned counter-clockwise climbs
+        const double r = batch.degrees * 3.14159265358979323846 / 180.0, ux = std::cos(r), uy = -std::sin(r);
+        for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
+            batch.glyphs.push_back(run.glyphs[k]);
+            batch.origins.push_back({x + at * ux, baseline + at * uy});
+            batch.cluster_bytes.push_back(run.cluster_bytes[k]);
+            at += run.advances[k] * batch.size;
+        }
     }
     batch.utf8 += run.utf8;
-    return at - x;
+    return at;
 }
 
 void pdf_text_batch(PdfDocument& doc, const PdfTextBatch& batch) {
@@ -196,7 +210,15 @@ void pdf_text_batch(PdfDocument& doc, const PdfTextBatch& batch) {
         clusters[k] = {batch.cluster_bytes[k], 1};
     }
     cairo_set_font_face(d.cr, d.faces[batch.font == BuiltinFont::Sans ? 0 : 1]);
-    cairo_set_font_size(d.cr, batch.size);
+    if (batch.degrees == 0.0) {
+        cairo_set_font_size(d.cr, batch.size);
+    } else {
+        if (!std::isfinite(batch.degrees)) return;
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, batch.size, batch.size);
+        cairo_matrix_rotate(&m, -batch.degrees * 3.14159265358979323846 / 180.0);
+        cairo_set_font_matrix(d.cr, &m);
+    }
     set_colour(d.cr, batch.colour);
     cairo_show_text_glyphs(d.cr, batch.utf8.data(), int(batch.utf8.size()), glyphs.data(), int(glyphs.size()),
                            clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t(0));

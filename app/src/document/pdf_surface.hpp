@@ -65,14 +65,25 @@ struct PdfTextBatch {
     std::vector<std::array<double, 2>> origins;  // each glyph's, points
     std::vector<int> cluster_bytes;              // bytes of `utf8` per glyph
     std::string utf8;
+    double degrees = 0.0;  // the glyphs turned counter-clockwise on the page, their baselines with them
 };
-// Adds `text` with its baseline starting at (x, baseline); returns its advance in points.
+// Adds `text` with its baseline starting at (x, baseline) and running at the batch's angle;
+// returns its advance in points.
 double add_text(PdfTextBatch& batch, const PdfFonts& fonts, double x, double baseline, std::string_view text);
+// The same for glyphs already looked up in the batch's font.
+double add_glyphs(PdfTextBatch& batch, const GlyphRun& run, double x, double baseline);
 void pdf_text_batch(PdfDocument& doc, const PdfTextBatch& batch);
 // A path through `points` (page points), closed when asked, filled and/or stroked (`stroke_width`
 // points, miter limit 10); fewer than two points, or any not finite, draw nothing.
 void pdf_path(PdfDocument& doc, std::span<const std::array<double, 2>> points, bool closed, std::optional<Rgb> fill,
               std::optional<Rgb> stroke, double stroke_width);
+// Subpaths, each the points from its start to the next one's start, closed when asked: what
+// vector_pdf paints as one path.
+struct PdfPathBatch {
+    std::vector<std::array<double, 2>> points;  // page points
+    std::vector<std::uint32_t> starts;          // each subpath's first point
+    std::vector<std::uint8_t> closed;           // each subpath's: 1 closed
+};
 // pdf_text turned `degrees` counter-clockwise on the page about (x, baseline).
 double pdf_text_turned(PdfDocument& doc, BuiltinFont font, double size, double x, double baseline, double degrees,
                        Rgb colour, std::string_view text);

@@ -329,7 +329,7 @@ struct TextBatches {
                 return b.font == run.font && b.size == size && b.colour == colour;
             });
             if (at == batches.end())
-                at = batches.insert(batches.end(), PdfTextBatch{run.font, size, colour, {}, {}, {}, {}});
+                at = batches.insert(batches.end(), PdfTextBatch{run.font, size, colour, {}, {}, {}, {}, 0.0});
             x += add_text(*at, fonts, x, baseline, run.text);
         }
     }

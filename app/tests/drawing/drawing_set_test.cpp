@@ -1,6 +1,7 @@
 // The drawing-set builder, the general notes and the truss sheet, on the two-by-two frame and the
 // four-panel truss of fixtures/drawing_fixture.hpp; the written DXF read back by ezdxf and the
 // PDF by qpdf and poppler.
+#include "document/pdf_surface.hpp"
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
 #include "drawing/general_notes.hpp"
@@ -397,6 +398,150 @@ TEST(DrawingExports, PdfPagesPensAndTexts) {
     const auto text = test::run("pdftotext " + file + " -").out;
     EXPECT_NE(text.find("TERBACA"), std::string::npos);
     EXPECT_EQ(text.find("TERLEWAT"), std::string::npos);
+}
+
+namespace {
+
+Prim line_on(std::uint8_t layer, double x1, double y1, double x2, double y2) {
+    Prim q;
+    q.kind = PrimKind::Line, q.layer = layer, q.x1 = x1, q.y1 = y1, q.x2 = x2, q.y2 = y2;
+    return q;
+}
+
+Prim polygon_on(std::uint8_t layer, std::vector<DrawPt> points) {
+    Prim q;
+    q.kind = PrimKind::Polygon, q.layer = layer, q.points = std::move(points);
+    return q;
+}
+
+// The lines of a content stream whose last word is `op`.
+int operators(const std::string& content, std::string_view op) {
+    int n = 0;
+    std::istringstream in(content);
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find_last_of(' ');
+        if ((at == std::string::npos ? line : line.substr(at + 1)) == op) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+// A sheet's lines are stroked by pen, one path per run of a pen, yet painted in the order drawn
+// where they overlap: a fill drawn over a line stays over it, a line drawn over the fill stays on
+// top, overlapping fills of one layer drawn round opposite ways both fill, a turned text stands.
+TEST(DrawingExports, PdfPaintsByPenInTheOrderDrawn) {
+    TAVIK_NEED("/usr/bin/qpdf");
+    TAVIK_NEED("/usr/bin/pdftoppm");
+    DrawingSet s;
+    s.layers = {"S-BEAM", "S-COLUMN", "S-COLUMN-HATCH", "S-TITLE"};
+    s.sheets = {{"S-01 X", 0, 200, 110, 1}};  // 1:1, paper mm
+    // 1. twenty lines, the two pens in turn, none over another
+    for (int k = 0; k < 20; ++k) s.prims.push_back(line_on(std::uint8_t(k % 2), 10, 41 + 3 * k, 60, 41 + 3 * k));
+    // 2. a beam line, the hatch over its middle, a beam line across the hatch
+    s.prims.push_back(line_on(0, 100, 30, 180, 30));
+    s.prims.push_back(polygon_on(2, {{130, 20}, {150, 20}, {150, 40}, {130, 40}}));
+    s.prims.push_back(line_on(0, 145, 10, 145, 45));
+    // 3. two column squares overlapping, the first anticlockwise, the second clockwise
+    s.prims.push_back(polygon_on(1, {{10, 10}, {30, 10}, {30, 30}, {10, 30}}));
+    s.prims.push_back(polygon_on(1, {{20, 20}, {20, 40}, {40, 40}, {40, 20}}));
+    // 4. a text turned upright
+    Prim up;
+    up.kind = PrimKind::Text, up.layer = 3, up.x = 80, up.y = 10, up.height = 5, up.rotation = 90;
+    up.text = "TEGAK";
+    s.prims.push_back(up);
+    s.sheet_prims = {{}};
+    for (std::size_t i = 0; i < s.prims.size(); ++i) s.sheet_prims[0].push_back(i);
+
+    const auto pdf = write_drawing_pdf(s, load_pdf_fonts());
+    ASSERT_TRUE(pdf.ok()) << pdf.error();
+    test::Scratch dir;
+    const std::string file = dir.file("order.pdf", *pdf);
+    ASSERT_EQ(test::run("qpdf --qdf --object-streams=disable " + file + " " + dir.path("qdf.pdf")).status, 0);
+    const std::string content = test::run("cat " + dir.path("qdf.pdf")).out;
+    // the beam lines of 1 with the first of 2, the column lines of 1, the beam line over the
+    // hatch: three strokes for 22 lines; the hatch and the squares two fills
+    EXPECT_EQ(operators(content, "S"), 3);
+    EXPECT_EQ(operators(content, "f"), 2);
+
+    constexpr int dpi = 288;
+    const auto img = test::page_pixels(file, 1, dpi);
+    ASSERT_TRUE(img);
+    const double px_per_mm = dpi / 25.4;
+    const auto at = [&](double x, double y) {
+        const int i = int(x * px_per_mm), j = int((110 - y) * px_per_mm);
+        const std::uint8_t* p = &img->pixels[4 * (std::size_t(j) * std::size_t(img->width) + std::size_t(i))];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    const auto near = [](Rgb a, Rgb b) {
+        return std::abs(a.r - b.r) <= 24 && std::abs(a.g - b.g) <= 24 && std::abs(a.b - b.b) <= 24;
+    };
+    const Rgb beam{20, 60, 170}, column{190, 30, 30}, hatch{200, 200, 200};
+    EXPECT_TRUE(near(at(110, 30), beam));   // the beam line clear of the hatch
+    EXPECT_TRUE(near(at(135, 30), hatch));  // under the hatch drawn after it
+    EXPECT_TRUE(near(at(145, 35), beam));   // the line drawn over the hatch
+    EXPECT_TRUE(near(at(35, 41), beam));    // 1: the first line
+    EXPECT_TRUE(near(at(35, 44), column));  // and the second
+    for (const auto& [x, y] : {std::pair{15.0, 15.0}, {25.0, 25.0}, {35.0, 35.0}})
+        EXPECT_TRUE(near(at(x, y), column)) << x << " " << y;  // the overlap too
+    // the upright text: its ink a strip taller than wide, left of its baseline, above its start
+    const auto ink = test::ink_box(*img, [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return r < 100 && g < 100 && b < 100 && std::abs(r - g) < 16;
+    });
+    EXPECT_GT(ink.y1 - ink.y0, 3 * (ink.x1 - ink.x0));
+    EXPECT_LE(ink.x1, int(80.5 * px_per_mm));
+    EXPECT_GT(ink.x0, int(74 * px_per_mm));
+    EXPECT_LE(ink.y1, int((110 - 10 + 0.5) * px_per_mm));
+    EXPECT_NE(test::run("pdftotext " + file + " -").out.find("TEGAK"), std::string::npos);
+}
+
+// The sheet's texts in the two built-in fonts, each embedded as a subset with its text for
+// readers: extracted as written, accents (composite glyphs) included, and drawn as wide as the
+// layout measures them.
+TEST(DrawingExports, PdfTextsInEmbeddedSubsets) {
+    TAVIK_NEED("/usr/bin/qpdf");
+    TAVIK_NEED("/usr/bin/pdftoppm");
+    TAVIK_NEED("/usr/bin/pdffonts");
+    DrawingSet s;
+    s.layers = {"S-TITLE"};
+    s.sheets = {{"S-01 X", 0, 200, 100, 1}};
+    const std::string line = "Ø16–150 ≥ ½ · É", upright = "TEGAK 90";
+    Prim a;
+    a.kind = PrimKind::Text, a.x = 20, a.y = 50, a.height = 5, a.text = line;
+    Prim b = a;
+    b.x = 150, b.y = 20, b.rotation = 90, b.text = upright;
+    s.prims = {a, b};
+    s.sheet_prims = {{0, 1}};
+    const PdfFonts fonts = load_pdf_fonts();
+    const auto pdf = write_drawing_pdf(s, fonts);
+    ASSERT_TRUE(pdf.ok()) << pdf.error();
+    test::Scratch dir;
+    const std::string file = dir.file("texts.pdf", *pdf);
+    EXPECT_EQ(test::run("qpdf --check " + file + " >/dev/null 2>&1").status, 0);
+    const std::string text = test::run("pdftotext -raw " + file + " -").out;
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_NE(text.find("TEGAK"), std::string::npos) << text;  // a turned line comes word by word
+    // name, type, encoding, embedded, subset, Unicode map
+    const std::string listed = test::run("pdffonts " + file).out;
+    EXPECT_NE(listed.find("+DejaVuSans "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos) << listed;
+    const auto render = test::run("pdftoppm -r 72 -png " + file + " " + dir.path("page") + " 2>&1");
+    EXPECT_EQ(render.out, "");  // no complaint about a font
+    const auto img = test::page_pixels(file, 1, 288);
+    ASSERT_TRUE(img);
+    // the first line's ink, left of the upright text: from its start as wide as measured
+    const double px_per_mm = 288 / 25.4, size = 5 * k_pt_per_mm * 1.4;
+    int left = img->width, right = 0;
+    for (int y = int((100 - 58) * px_per_mm); y < int((100 - 48) * px_per_mm); ++y)
+        for (int x = 0; x < int(120 * px_per_mm); ++x) {
+            const std::uint8_t* p = &img->pixels[4 * (std::size_t(y) * std::size_t(img->width) + std::size_t(x))];
+            if (p[0] + p[1] + p[2] >= 300) continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+        }
+    const double px_per_pt = 288 / 72.0, x0 = 20 * px_per_mm, width = text_width(fonts, line, size) * px_per_pt;
+    EXPECT_NEAR(left, x0, 0.1 * size * px_per_pt);            // Ø's left bearing
+    EXPECT_NEAR(right - x0, width, 0.15 * size * px_per_pt);  // É's right bearing
 }
 
 TEST(DrawingExports, SampleModelSet) {
