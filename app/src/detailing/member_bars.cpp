@@ -586,7 +586,8 @@ Detailing detail_members(const Project& p, const DesignResults& d) {
     return det;
 }
 
-MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed) {
+MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed,
+                              std::span<const ColumnDesign> columns) {
     MemberTypes out;
     for (const BeamTypeBars& t : det.beams) {
         BeamType b;
@@ -613,9 +614,10 @@ MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed)
         c.spacing_outside_lo = t.s_out;
         c.lo = t.lo;
         c.bar_count = t.n_bars;
-        for (const ColumnType& old : designed.columns)
-            if (std::find(old.members.begin(), old.members.end(), t.governing) != old.members.end())
-                c.max_pu = old.max_pu;
+        // the type's own members: a designed type may hold members of several built types
+        for (const ColumnDesign& cd : columns)
+            if (std::find(t.members.begin(), t.members.end(), cd.frame) != t.members.end())
+                c.max_pu = std::max(c.max_pu, std::fabs(cd.pu));
         out.columns.push_back(std::move(c));
     }
     out.steel = designed.steel;
@@ -664,7 +666,7 @@ const Detailing& detailing_of(const Project& p, const DesignResults& d, Detailin
 
 void apply_detailing(const Project& p, DesignResults& d) {
     auto det = std::make_shared<Detailing>(detail_members(p, d));
-    d.types = member_types_from(*det, d.types);
+    d.types = member_types_from(*det, d.types, d.columns);
     // a type that cannot be built fails every member, so that the fixes see it
     // the member's own ratio line states the raised ratio and why, so the record agrees with itself
     const auto fail = [&](std::size_t f, const std::string& why, double ratio, std::string& note,

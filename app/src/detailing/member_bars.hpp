@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,8 @@ struct Detailing {
 Detailing detail_members(const Project& p, const DesignResults& d);
 
 // The types as the design summary holds them, read by every document; the steel types are kept.
-MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed);
+// A column type's largest Pu is that of its own members' designs.
+MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed, std::span<const ColumnDesign> columns);
 
 // The type that holds a frame, or none.
 const BeamTypeBars* beam_type_of(const Detailing& det, std::size_t frame);
