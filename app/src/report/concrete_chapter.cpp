@@ -141,7 +141,7 @@ void write_column_types(std::string& out, const ReportContext& cx, const DesignR
             built.rho = tb->b * tb->h > 0.0 ? tb->as_prov / (tb->b * tb->h) : built.rho;
         }
         append_column_section_svg(out, t, built, cx.project.design.cover_column, cx.project.design.ductility);
-        append_interaction_svg(out, cx.project, t, built, *label);
+        append_interaction_svg(out, cx.project, t, built, *label, cx.units);
     }
 }
 

@@ -31,10 +31,13 @@ void html_table(std::string& out, const std::vector<std::string>& headers, const
 // in its cells and converted with the decimals they had (at least two).
 void report_table(std::string& out, const std::vector<std::string>& headers, TableRows rows, DisplayUnits units);
 
-// The report's HTML in MKS beyond its converted columns: in every text run, a number followed
-// by kN, kNm, kN·m, kN/m, kN/m², kN/m³ or kPa is converted (decimals kept, at least two; a
-// decimal comma stays a comma) and its unit renamed to tf, tf·m, tf/m, kgf/m² or tf/m³. Tags,
-// comments, pictures, the style sheet and the paragraph starting with `kept` stay as they are.
+// The report's HTML in MKS beyond its converted columns: in every text run, pictures' texts
+// included, a number followed by kN, kNm, kN·m, kN/m, kN/m², kN/m³ or kPa is converted (decimals
+// kept, at least two; a decimal comma stays a comma), and so is each number of a list "a / b / c"
+// that such a unit ends; every such unit is renamed to tf, tf·m, tf/m, kgf/m² or tf/m³, also
+// where it stands alone. Tags, comments, the style sheet and the paragraph starting with `kept`
+// stay as they are. A picture that prints numbers of a unit named apart from them (an axis
+// title) converts them itself.
 std::string mks_running_text(std::string_view html, std::string_view kept);
 
 }  // namespace tavik
