@@ -615,13 +615,34 @@ MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed,
         c.lo = t.lo;
         c.bar_count = t.n_bars;
         // the type's own members: a designed type may hold members of several built types
+        bool first = true;
         for (const ColumnDesign& cd : columns)
-            if (std::find(t.members.begin(), t.members.end(), cd.frame) != t.members.end())
-                c.max_pu = std::max(c.max_pu, std::fabs(cd.pu));
+            if (std::find(t.members.begin(), t.members.end(), cd.frame) != t.members.end()) {
+                c.max_pu = first ? cd.pu : std::max(c.max_pu, cd.pu);  // compression positive
+                first = false;
+            }
         out.columns.push_back(std::move(c));
     }
     out.steel = designed.steel;
     return out;
+}
+
+const double* beam_type_flexure(const BeamTypeBars& t, std::size_t frame) {
+    const auto at = std::find(t.members.begin(), t.members.end(), frame);
+    const std::size_t k = std::size_t(at - t.members.begin());
+    return at != t.members.end() && k < t.flexure.size() ? &t.flexure[k] : nullptr;
+}
+
+double beam_zone_ratio(const BeamDesign& b, const BeamTypeBars* t, std::size_t zone) {
+    if (zone >= b.zones.size()) return 0.0;
+    const double design = b.zones[zone].ratio;
+    // a two-zone design reads the type's first zones
+    const std::size_t tz = b.zones.size() == 3 ? zone : std::min<std::size_t>(zone, 2);
+    if (!t || tz >= t->zones.size()) return design;
+    const double* flexure = beam_type_flexure(*t, b.frame);
+    if (!flexure) return design;
+    const double bound = std::min({*flexure, t->zones[tz].ratio, std::max(b.ratio, 1.0)});
+    return bound > design ? bound : design;
 }
 
 const BeamTypeBars* beam_type_of(const Detailing& det, std::size_t frame) {

@@ -221,7 +221,8 @@ void write_introduction(std::string& out, const ReportContext& cx) {
     const bool mks = cx.units == DisplayUnits::MKS;
     out +=
         "<h3>1.5 Konvensi dan satuan</h3><p>Sumbu global X, Y horizontal dan Z ke atas. Sumbu lokal 1 sepanjang "
-        "elemen; M3 adalah momen lentur arah kuat. Gaya aksial tarik positif.</p>";
+        "elemen; M3 adalah momen lentur arah kuat. Gaya aksial dicetak tekan positif (+) dan tarik negatif (−) di "
+        "setiap tabel (analisis menghitungnya tarik positif).</p>";
     out += mks ? "<p>Satuan cetak: MKS (gaya tf, momen tf·m, tekanan kgf/m², tegangan kgf/cm²)."
                : "<p>Satuan cetak: SI (gaya kN, momen kNm, tekanan kN/m², tegangan MPa).";
     out += " Analisis dihitung dalam kN–m; 1 tf = 9,80665 kN.</p>";

@@ -296,9 +296,23 @@ std::string mks_running_text(std::string_view html, std::string_view kept) {
     return out;
 }
 
+bool names_axial_force(std::string_view header) {
+    const std::string_view name = header.substr(0, header.find(" ("));
+    constexpr std::string_view k_axial[] = {"P",       "Pu",     "Pr",    "N",       "Ps",      "Ps layan",
+                                            "Pu maks", "N maks", "N min", "P tekan", "P tarik", "P tiang"};
+    return std::find(std::begin(k_axial), std::end(k_axial), name) != std::end(k_axial);
+}
+
 void report_table(std::string& out, const std::vector<std::string>& headers, TableRows rows, DisplayUnits units) {
+    // one sign for axial forces throughout the report, said under every table that prints one
+    const bool axial =
+        std::any_of(headers.begin(), headers.end(), [](const std::string& h) { return names_axial_force(h); });
+    const auto sign_note = [&] {
+        if (axial) out += k_axial_sign_note;
+    };
     if (units == DisplayUnits::SI) {
         html_table(out, headers, rows);
+        sign_note();
         return;
     }
     std::vector<Converter> conv(headers.size(), Converter::None);
@@ -327,6 +341,7 @@ void report_table(std::string& out, const std::vector<std::string>& headers, Tab
                 rename_units(row[k]);
             }
     html_table(out, mks_headers, rows);
+    sign_note();
 }
 
 }  // namespace tavik

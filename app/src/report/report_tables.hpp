@@ -26,9 +26,16 @@ void append_escaped(std::string& out, std::string_view text);
 // escaped once. Rows are written as they are, with more or fewer cells than headers.
 void html_table(std::string& out, const std::vector<std::string>& headers, const TableRows& rows);
 
+// The report's one sign convention for axial forces, written under every table that prints one.
+inline constexpr const char* k_axial_sign_note =
+    "<p class='note'>Gaya aksial (P, N, Pu): tekan positif (+), tarik negatif (−).</p>";
+// A header of an axial force: "Pu (kN)", "N maks (kN)", "P tekan (kN)", …
+bool names_axial_force(std::string_view header);
+
 // `html_table` in the printed units: under SI exactly `html_table`; under MKS a column whose
 // header holds "kN/m²" prints kgf/m², any other with "kN" prints tf (and tf·m), numbers scanned
-// in its cells and converted with the decimals they had (at least two).
+// in its cells and converted with the decimals they had (at least two). A table with an axial
+// force column is followed by `k_axial_sign_note`.
 void report_table(std::string& out, const std::vector<std::string>& headers, TableRows rows, DisplayUnits units);
 
 // The report's HTML in MKS beyond its converted columns: in every text run, pictures' texts

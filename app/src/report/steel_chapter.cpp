@@ -61,7 +61,7 @@ void write_steel_members(std::string& out, const ReportContext& cx, const Design
     out += "<h3>8.2 Pemeriksaan per elemen</h3>";
     TableRows rows;
     for (const SteelMemberDesign& m : d.steel)
-        rows.push_back({label(cx, m.frame), frame_section_name(cx, m.frame), fixed0(m.kl_r), fixed(m.pu, 1),
+        rows.push_back({label(cx, m.frame), frame_section_name(cx, m.frame), fixed0(m.kl_r), fixed(-m.pu, 1),
                         fixed(phi_pn(m), 1), fixed(m.mu_x, 2), fixed(m.phi_mn_x, 2), fixed(m.mu_y, 2),
                         fixed(m.phi_mn_y, 2), fixed(m.ratio_v, 2), fixed(m.ratio, 3), ratio_status(m.ratio)});
     table(out, cx,

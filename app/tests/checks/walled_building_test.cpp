@@ -173,3 +173,19 @@ TEST(WalledBuilding, SystemRowByTheSharesOfTheBaseShear) {
     SeismicSettings s;
     EXPECT_EQ(seismic_system_item(s, 'D', 18.4, {}).verdict, ComplianceVerdict::Pass);
 }
+
+// Each column type's "Pu maks" is the largest compression among its own members' designs.
+TEST(WalledBuilding, ColumnTypesTakeTheirLargestPuFromTheirOwnMembers) {
+    const auto& f = walled();
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    ASSERT_GT(f.d.types.columns.size(), 1u);
+    for (const ColumnType& t : f.d.types.columns) {
+        SCOPED_TRACE(t.name);
+        std::optional<double> largest;
+        for (const ColumnDesign& c : f.d.columns)
+            if (std::find(t.members.begin(), t.members.end(), c.frame) != t.members.end())
+                largest = largest ? std::max(*largest, c.pu) : c.pu;
+        ASSERT_TRUE(largest);
+        EXPECT_DOUBLE_EQ(t.max_pu, *largest);
+    }
+}

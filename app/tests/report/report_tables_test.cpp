@@ -78,7 +78,26 @@ TEST(ReportTables, MksConvertsForceAndPressureColumns) {
         std::string mks, want;
         report_table(mks, {c.header}, {{c.cell}}, DisplayUnits::MKS);
         html_table(want, {c.mks_header}, {{c.mks_cell}});
+        if (names_axial_force(c.header)) want += k_axial_sign_note;
         EXPECT_EQ(mks, want);
+    }
+}
+
+// A table that prints an axial force says the report's sign under it, in either system; no other.
+TEST(ReportTables, AxialForceTablesStateTheSign) {
+    for (const DisplayUnits u : {DisplayUnits::SI, DisplayUnits::MKS}) {
+        for (const char* h : {"Pu (kN)", "N maks (kN)", "P tekan (kN)", "Ps layan (kN)", "Pr (kN)"}) {
+            SCOPED_TRACE(h);
+            std::string out;
+            report_table(out, {"Elemen", h}, {{"1", "150"}}, u);
+            EXPECT_TRUE(out.ends_with(k_axial_sign_note)) << out;
+        }
+        for (const char* h : {"V (kN)", "φPn (kN)", "Pelat", "Mu (kNm)"}) {
+            SCOPED_TRACE(h);
+            std::string out;
+            report_table(out, {"Elemen", h}, {{"1", "150"}}, u);
+            EXPECT_TRUE(out.ends_with("</table>")) << out;
+        }
     }
 }
 
