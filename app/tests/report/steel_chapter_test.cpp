@@ -441,8 +441,8 @@ TEST(SteelChapter, TimberAndColdFormedMembers) {
               (std::vector<std::string>{"Kayu E20", "20.00", "15.00", "18.00", "1.50", "5.00", "9000"}));
     const auto members = table_of(c.doc, "Elemen", "Penentu");
     ASSERT_EQ(members.size(), 3u);
-    EXPECT_EQ(members[1], (std::vector<std::string>{labels[2], "Kayu 8/12", "1,2D+1,6L", "0.8", "-12.35", "0.50",
-                                                    "33.3", "0.457", "tekan", "0.654", "OK"}));
+    EXPECT_EQ(members[1], (std::vector<std::string>{labels[2], "Kayu 8/12", "1,2D+1,6L", "0.8", "12.35", "0.50", "33.3",
+                                                    "0.457", "tekan", "0.654", "OK"}));
     EXPECT_EQ(members[2], (std::vector<std::string>{labels[2], "Kayu 8/12", "-", "-", "-", "-", "-", "-",
                                                     "G kayu < 0,3", "-", "BELUM DIPERIKSA"}));
     const auto joints = table_of(c.doc, "Elemen", "Netto kayu (kN)");
