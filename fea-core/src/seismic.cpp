@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -196,23 +197,24 @@ double distribution_exponent(double t) {
 
 }  // namespace
 
-ElfResult elf_from_masses(const FeModel& model, std::span<const std::array<double, 6>> masses,
-                          const SeismicInput& input, std::uint8_t direction, std::optional<double> period,
-                          std::string_view name) {
+namespace {
+
+// One story level of the distribution: its elevation, the joints that carry its force and the
+// weight it gathers (kN), which may include joints between levels.
+struct ElfLevel {
+    double z = 0.0;
+    std::vector<std::size_t> joints;  // on the level, in joining order
+    double weight = 0.0;
+};
+
+// Steps 2 to 5 on levels already gathered (ascending).
+ElfResult distribute(std::span<const std::array<double, 6>> masses, const std::vector<ElfLevel>& levels, double base,
+                     const SeismicInput& input, std::uint8_t direction, std::optional<double> period,
+                     std::string_view name) {
     ElfResult r;
     r.period = period;
     r.case_ = empty_quake_case(std::string(name));
-    const double g = model.settings.g;
     auto mass = [&](std::size_t j) { return j < masses.size() ? masses[j][0] : 0.0; };
-
-    // 1. base and story levels
-    const double base = base_level(model);
-    std::vector<Level> levels;
-    for (std::size_t j = 0; j < model.joints.size(); ++j) {
-        const double z = model.joints[j].pos.z;
-        if (z > base + level_tol && mass(j) > 0.0) level_of(levels, z).members.push_back(j);
-    }
-    std::stable_sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.z < b.z; });
     r.hn = levels.empty() ? 0.0 : levels.back().z - base;
 
     // 2. period: SNI 1726 §7.8.2, Ta = Ct·hn^x, a computed period held within [Ta, Cu·Ta]
@@ -225,10 +227,8 @@ ElfResult elf_from_masses(const FeModel& model, std::span<const std::array<doubl
     // 3. Cs, W and V (SNI 1726 §7.8.1)
     r.cs = response_coefficient(c, input, r.t);
     for (const auto& l : levels) {
-        double w = 0.0;
-        for (std::size_t j : l.members) w += mass(j) * g;
-        r.stories.push_back({l.z, w, 0.0, 0.0});
-        r.weight += w;
+        r.stories.push_back({l.z, l.weight, 0.0, 0.0});
+        r.weight += l.weight;
     }
     r.base_shear = r.cs * r.weight;
 
@@ -241,24 +241,108 @@ ElfResult elf_from_masses(const FeModel& model, std::span<const std::array<doubl
         st.force = st.cvx * r.base_shear;
     }
 
-    // 5. story forces shared by the level's joints in proportion to their weight
+    // 5. story forces shared by the joints on the level in proportion to their own mass (equally
+    // when none of them has any)
     const std::size_t comp = force_component(direction);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const auto& st = r.stories[i];
-        for (std::size_t j : levels[i].members) {
+        double on_level = 0.0;
+        for (std::size_t j : levels[i].joints) on_level += mass(j);
+        for (std::size_t j : levels[i].joints) {
             JointLoad jl;
             jl.joint = j;
-            jl.values[comp] = st.weight > 0.0 ? st.force * mass(j) * g / st.weight : 0.0;
+            const double share = on_level > 0.0 ? mass(j) / on_level : 1.0 / double(levels[i].joints.size());
+            jl.values[comp] = st.weight > 0.0 ? st.force * share : 0.0;
             r.case_.joint_loads.push_back(jl);
         }
     }
     return r;
 }
 
+}  // namespace
+
+ElfResult elf_from_masses(const FeModel& model, std::span<const std::array<double, 6>> masses,
+                          const SeismicInput& input, std::uint8_t direction, std::optional<double> period,
+                          std::string_view name) {
+    const double g = model.settings.g;
+    auto mass = [&](std::size_t j) { return j < masses.size() ? masses[j][0] : 0.0; };
+    // 1. base and story levels: every elevation of a joint with mass above the base
+    const double base = base_level(model);
+    std::vector<Level> found;
+    for (std::size_t j = 0; j < model.joints.size(); ++j) {
+        const double z = model.joints[j].pos.z;
+        if (z > base + level_tol && mass(j) > 0.0) level_of(found, z).members.push_back(j);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Level& a, const Level& b) { return a.z < b.z; });
+    std::vector<ElfLevel> levels;
+    for (const Level& l : found) {
+        ElfLevel e{l.z, l.members, 0.0};
+        for (std::size_t j : l.members) e.weight += mass(j) * g;
+        levels.push_back(std::move(e));
+    }
+    return distribute(masses, levels, base, input, direction, period, name);
+}
+
+ElfResult elf_on_levels(const FeModel& model, std::span<const std::array<double, 6>> masses,
+                        std::span<const double> storeys, const SeismicInput& input, std::uint8_t direction,
+                        std::optional<double> period, std::string_view name) {
+    const double g = model.settings.g;
+    auto mass = [&](std::size_t j) { return j < masses.size() ? masses[j][0] : 0.0; };
+    const double base = base_level(model);
+
+    // 1. the storeys above the base that hold a joint of the model
+    std::vector<ElfLevel> levels;
+    for (double z : storeys)
+        if (z > base + level_tol && (levels.empty() || z > levels.back().z + level_tol)) levels.push_back({z, {}, 0.0});
+    std::vector<bool> held(levels.size(), false);
+    for (std::size_t j = 0; j < model.joints.size(); ++j) {
+        const double z = model.joints[j].pos.z;
+        const auto it = std::lower_bound(levels.begin(), levels.end(), z - level_tol,
+                                         [](const ElfLevel& l, double v) { return l.z < v; });
+        if (it != levels.end() && std::abs(it->z - z) < level_tol) {
+            it->joints.push_back(j);
+            held[std::size_t(it - levels.begin())] = true;
+        }
+    }
+    std::vector<ElfLevel> kept;
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        if (held[k]) kept.push_back(std::move(levels[k]));
+    if (kept.empty()) return elf_from_masses(model, masses, input, direction, period, name);
+
+    // 2. weights: a joint on a level weighs on it; one between two levels is shared by tributary
+    // height, its part towards the base resting on the base as a column's lower half does; one
+    // above the highest level weighs on that level
+    for (std::size_t j = 0; j < model.joints.size(); ++j) {
+        const double z = model.joints[j].pos.z, w = mass(j) * g;
+        if (!(w > 0.0) || z <= base + level_tol) continue;
+        const auto above = std::lower_bound(kept.begin(), kept.end(), z - level_tol,
+                                            [](const ElfLevel& l, double v) { return l.z < v; });
+        if (above == kept.end()) {
+            kept.back().weight += w;
+            continue;
+        }
+        if (std::abs(above->z - z) < level_tol) {
+            above->weight += w;
+            continue;
+        }
+        const double z_below = above == kept.begin() ? base : std::prev(above)->z;
+        const double up = (z - z_below) / (above->z - z_below);
+        above->weight += up * w;
+        if (above != kept.begin()) std::prev(above)->weight += (1.0 - up) * w;
+    }
+    return distribute(masses, kept, base, input, direction, period, name);
+}
+
 ElfResult elf_analysis(const LinearSolution& solution, const SeismicInput& input, std::uint8_t direction,
                        std::optional<double> period, std::string_view name) {
     const auto masses = lumped_masses(solution, solution.model->settings.lateral_mass_only);
     return elf_from_masses(*solution.model, masses, input, direction, period, name);
+}
+
+ElfResult elf_analysis(const LinearSolution& solution, std::span<const double> storeys, const SeismicInput& input,
+                       std::uint8_t direction, std::optional<double> period, std::string_view name) {
+    const auto masses = lumped_masses(solution, solution.model->settings.lateral_mass_only);
+    return elf_on_levels(*solution.model, masses, storeys, input, direction, period, name);
 }
 
 std::pair<FeCase, FeCase> eccentric_cases(const FeModel& model, const FeCase& source, std::uint8_t direction,

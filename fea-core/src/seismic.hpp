@@ -51,7 +51,7 @@ double cu_coefficient(const SiteCoefficients& c);
 // ---------------------------------------------------------------- equivalent lateral force
 
 struct ElfStory {
-    double z = 0.0;       // m, elevation of the level (its first joint)
+    double z = 0.0;       // m, elevation of the level
     double weight = 0.0;  // kN, seismic weight wx
     double cvx = 0.0;     // vertical distribution factor Cvx
     double force = 0.0;   // kN, Fx = Cvx · V
@@ -80,6 +80,18 @@ ElfResult elf_analysis(const LinearSolution& solution, const SeismicInput& input
 ElfResult elf_from_masses(const FeModel& model, std::span<const std::array<double, 6>> masses,
                           const SeismicInput& input, std::uint8_t direction, std::optional<double> period,
                           std::string_view name);
+
+// The same on the storey levels of the building (m, ascending), the levels holding no joint of
+// the model left out: a joint between two levels gives its weight to both by tributary height
+// (the part below the lowest level above the base rests on the base), one above the highest
+// level to that level; each storey force is applied at the joints on its level (within
+// 0.001 m) in proportion to their own mass. Without a level above the base that holds a joint,
+// the joints' own elevations as `elf_from_masses`.
+ElfResult elf_on_levels(const FeModel& model, std::span<const std::array<double, 6>> masses,
+                        std::span<const double> storeys, const SeismicInput& input, std::uint8_t direction,
+                        std::optional<double> period, std::string_view name);
+ElfResult elf_analysis(const LinearSolution& solution, std::span<const double> storeys, const SeismicInput& input,
+                       std::uint8_t direction, std::optional<double> period, std::string_view name);
 
 // Torsional amplification Ax of the level at elevation z (m).
 using TorsionAmplification = std::function<double(double z)>;

@@ -433,6 +433,52 @@ TEST(Seismic, ElfOfThreeStoreysByHand) {
     EXPECT_NEAR(rm.case_.joint_loads[0].values[1], rm.stories[0].force / 2, 1e-9);
 }
 
+TEST(Seismic, ElfOnStoreyLevelsSharesTheJointsBetweenThemByTributaryHeight) {
+    // The three storeys above with the joints of a wall mesh between the levels 0, 4, 8, 12 and a
+    // defined level at 10 m that holds no joint:
+    //   20 t at z = 2: half rests on the base, half on level 4
+    //   12 t at z = 5: (8 − 5)/4 = 0.75 on level 4, 0.25 on level 8
+    //    5 t at z = 13, above the highest level: all on level 12
+    //   levels: 4 → 100 + 10 + 9 = 119 t, 8 → 100 + 3 = 103 t, 12 → 80 + 5 = 85 t; W = 307 t · g
+    //   W = 3010.641550 kN; V = 0.066 · W = 198.702342 kN (Cs and T as by hand above, hn = 12 m)
+    //   Σ w h = g(119·4 + 103·8 + 85·12) = g·2320; Cvx = 476/2320, 824/2320, 1020/2320
+    auto b = elf::three_storeys();
+    elf::add_joint(b, 0, 0, 2.0, 20.0);
+    elf::add_joint(b, 0, 0, 5.0, 12.0);
+    elf::add_joint(b, 0, 0, 13.0, 5.0);
+    const double storeys[] = {0.0, 4.0, 8.0, 10.0, 12.0};
+    const auto r = fea::elf_on_levels(b.model, b.masses, storeys, elf::frame_input(), 0, std::nullopt, "EX");
+    EXPECT_NEAR(r.hn, 12.0, 1e-12);
+    EXPECT_NEAR(r.cs, 0.066, 1e-12);
+    EXPECT_NEAR(r.weight, 307.0 * 9.80665, 1e-9);
+    EXPECT_NEAR(r.base_shear, 198.702342, 1e-6);
+    ASSERT_EQ(r.stories.size(), 3u);
+    const double z[] = {4, 8, 12}, w[] = {119, 103, 85}, hw[] = {476, 824, 1020};
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(r.stories[i].z, z[i]);
+        EXPECT_NEAR(r.stories[i].weight, w[i] * 9.80665, 1e-9);
+        EXPECT_NEAR(r.stories[i].cvx, hw[i] / 2320.0, 1e-12);
+        sum += r.stories[i].force;
+    }
+    EXPECT_NEAR(sum, r.base_shear, 1e-9);
+    // the forces act on the two joints of each level, none between the levels
+    ASSERT_EQ(r.case_.joint_loads.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.case_.joint_loads[i].joint, i + 2);
+        EXPECT_NEAR(r.case_.joint_loads[i].values[0], r.stories[i / 2].force / 2, 1e-9);
+    }
+
+    // no level above the base holds a joint: the joints' own levels
+    const double none[] = {0.0, 20.0};
+    const auto own = fea::elf_on_levels(b.model, b.masses, none, elf::frame_input(), 0, std::nullopt, "EX");
+    const auto ref = fea::elf_from_masses(b.model, b.masses, elf::frame_input(), 0, std::nullopt, "EX");
+    EXPECT_EQ(own.stories.size(), 6u);
+    EXPECT_NEAR(own.weight, ref.weight, 1e-12);
+}
+
 TEST(Seismic, ElfAnalysisOfASolvedColumn) {
     // A 4 m concrete cantilever column (A = 0.1 m², γ = 24 kN/m³) with a 100 kN mass-source load on
     // its top. Masses (lumped at the joints): self weight 0.1·24·4/2 = 4.8 kN per end, the load

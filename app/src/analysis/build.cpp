@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "analysis/roof.hpp"
+#include "analysis/storeys.hpp"
 #include "combos.hpp"
 #include "heap.hpp"
 #include "math.hpp"
@@ -870,9 +871,10 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
         if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
         // 2. the model has not changed since that solve, so its solution serves the lateral forces
         std::vector<std::pair<fea::FeCase, CaseOrigin>> queue;
+        const std::vector<double> storeys = storey_levels(p);  // the mesh joints between them are no storeys
         for (const SeismicDirection& d : dirs) {
             if (!d.on) continue;
-            fea::ElfResult r = fea::elf_analysis(*sol, s.input, d.dir, period[d.dir], d.name);
+            fea::ElfResult r = fea::elf_analysis(*sol, storeys, s.input, d.dir, period[d.dir], d.name);
             const fea::FeCase& quake = r.case_;
             if (s.accidental) {
                 std::vector<std::pair<double, double>> pairs;  // (z, Ax)
@@ -1322,7 +1324,7 @@ void add_notional_loads(Project& copy) {
 }
 
 std::vector<TorsionAmplification> torsion_amplification(const Project& p, const fea::AnalysisResults& r) {
-    const std::vector<double> levels = joint_elevations(p);
+    const std::vector<double> levels = storey_levels(p);
     std::vector<std::vector<std::size_t>> level_joints(levels.size());
     for (std::size_t j = 0; j < p.joints.size(); ++j) {
         const double zj = p.joints[j].pos.z;

@@ -116,7 +116,7 @@ void add_pattern_live(const Project& p, Project& copy);
 // " [NX]" / " [NY]" copies of the plain gravity combinations that add them, each with its origin.
 void add_notional_loads(Project& p);
 
-// Ax = (δmax / 1.2 δavg)², within 1 … 3, per storey above the lowest and direction, from the
+// Ax = (δmax / 1.2 δavg)², within 1 … 3, per storey level above the lowest and direction, from the
 // results of the eccentric seismic cases "EX(±e)" and "EY(±e)" (SNI 1726 §7.8.4.3).
 std::vector<TorsionAmplification> torsion_amplification(const Project& p, const fea::AnalysisResults& results);
 

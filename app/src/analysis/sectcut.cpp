@@ -60,6 +60,7 @@ std::optional<MemberCut> cut_member(const AnalysisOutput& o, const fea::Results&
     cut.row.moment = sigma * (v[3] * ax.x + v[4] * ax.y + v[5] * ax.z);
     cut.point = pi + (len > 0.0 ? x / len : 0.0) * (pj - pi) + mem.offset_i.y * ax.y + mem.offset_i.z * ax.z;
     cut.row.label = f < labels.size() ? labels[f] : std::to_string(f + 1);
+    cut.row.frame = f;
     return cut;
 }
 
@@ -169,7 +170,7 @@ CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block,
         add(out.frames.force, row.force);
         add(out.frames.moment, row.moment);
     }
-    out.total = {"Total", out.frames.force, out.frames.moment};
+    out.total = {"Total", out.frames.force, out.frames.moment, 0};
     for (const ShellCut& s : shells) {
         const Vec3 m = cross(s.point - r, s.force);
         add(out.shells.force, s.force);

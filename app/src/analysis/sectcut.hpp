@@ -35,15 +35,16 @@ std::vector<std::pair<std::size_t, double>> quick_cut_planes(const Project& p, s
 
 struct CutRow {
     std::string label;
-    Vec3 force;   // kN, global axes
-    Vec3 moment;  // kN·m, global axes, about the cut's reference point
+    Vec3 force;             // kN, global axes
+    Vec3 moment;            // kN·m, global axes, about the cut's reference point
+    std::size_t frame = 0;  // a member's row: its frame; 0 in the summed rows
 };
 
 struct CutResult {
-    std::vector<CutRow> members;      // one per member cut, in frame order
-    CutRow frames{"Frames", {}, {}};  // the member rows summed
-    CutRow shells{"Shell", {}, {}};
-    CutRow total{"Total", {}, {}};
+    std::vector<CutRow> members;         // one per member cut, in frame order
+    CutRow frames{"Frames", {}, {}, 0};  // the member rows summed
+    CutRow shells{"Shell", {}, {}, 0};
+    CutRow total{"Total", {}, {}, 0};
     std::size_t shell_count = 0;  // shell segments found
     Vec3 reference;               // m, the point all moments are taken about
     std::size_t axis = 2;

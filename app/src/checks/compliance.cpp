@@ -659,17 +659,9 @@ void seismic_rows(const Project& p, const AnalysisOutput& o, const DesignResults
     out.push_back(push_check_item(k_group_seismic, "§6.5", "Kategori desain seismik (KDS)",
                                   std::string(1, c.sdc) + " (SDS=" + fixed(c.sds, 3) + ", SD1=" + fixed(c.sd1, 3) + ")",
                                   "—", V::Info, ""));
-    const std::vector<double> levels = joint_elevations(p);
+    const std::vector<double> levels = storey_levels(p);
     const double hn = levels.empty() ? 0.0 : levels.back() - levels.front();
-    const auto [allowed, limit] = seismic_system_limit(s.system_traits.family, c.sdc, hn);
-    // a system the table does not know is checked by hand, never passed
-    const V verdict = !s.system_traits.family ? V::ManualCheck : allowed ? V::Pass : V::Fail;
-    out.push_back(push_check_item(
-        k_group_seismic, "Tabel 12", "Sistem penahan gaya seismik",
-        s.system + " (R=" + shortest_number(s.input.r) + ", Ω0=" + shortest_number(s.input.omega0) +
-            ", Cd=" + shortest_number(s.input.cd) + "), hn = " + fixed(hn, 1) + " m",
-        limit, verdict,
-        verdict == V::Fail ? "Pilih sistem yang diizinkan untuk KDS dan tinggi ini (dialog Gempa)." : ""));
+    out.push_back(seismic_system_item(s, c.sdc, hn, lateral_shares(p, o)));
     const SeismicFlags flags = seismic_system_rows(p, o, c, levels, out);
     seismic_irregularity_rows(p, o, d, c, levels, flags, out);
 }
@@ -1234,6 +1226,152 @@ std::vector<SpanDeflection> span_deflection_checks(const Project& p, const Analy
         const double lambda = 2.0 / g;  // ξ = 2.0 for sustained loads of five years or more
         const double live_d = sum(live);
         out.push_back({f, span, live_d, (1.0 + lambda) * sum(dead) + live_d});
+    }
+    return out;
+}
+
+namespace {
+
+// A share of the base shear as a whole per cent.
+std::string percent(double share) {
+    const double v = 100.0 * share;
+    return (std::abs(v) < 0.5 ? "0" : fixed(v, 0)) + " %";
+}
+
+// The system SNI 1726 Table 12 names for what the model resists the lateral load with, when it
+// is not the system declared: walls or braces beside a moment frame make a dual system while
+// the frame takes at least 25 % (§7.2.5.1), a wall or braced system otherwise.
+std::string named_system(const SeismicSettings& s, bool walls, bool braces, double frame_min) {
+    const bool special_frame =
+        s.system_traits.moment_frame && s.system_traits.family == HeightLimitFamily::SpecialMomentFrame;
+    const bool intermediate = s.system_traits.moment_frame && !special_frame &&
+                              (s.system_traits.family == HeightLimitFamily::IntermediateConcreteFrame ||
+                               s.system_traits.family == HeightLimitFamily::IntermediateSteelFrame);
+    const bool dual = frame_min >= 0.25;
+    const auto name = [](SeismicSystem k) { return std::string(seismic_system_row(k)->name); };
+    if (walls) {
+        if (dual && (special_frame || s.system_traits.elements == LateralElements::FrameWithWalls))
+            return name(SeismicSystem::DualSrpmkWall);
+        if (dual && intermediate) return "Sistem ganda SRPMM + dinding geser beton khusus (R=6.5)";
+        return name(SeismicSystem::SpecialConcreteWall);
+    }
+    if (braces) {
+        if (dual && special_frame) return "Sistem ganda SRPMK + SRBKK baja (R=7)";
+        return name(SeismicSystem::ScbfSteel);
+    }
+    return "rangka pemikul momen (SRPMB, SRPMM atau SRPMK sesuai pendetailannya)";
+}
+
+}  // namespace
+
+ComplianceItem seismic_system_item(const SeismicSettings& s, char sdc, double hn,
+                                   std::span<const LateralShare> shares) {
+    using V = ComplianceVerdict;
+    const auto [allowed, limit] = seismic_system_limit(s.system_traits.family, sdc, hn);
+    // a system the table does not know is checked by hand, never passed
+    V verdict = !s.system_traits.family ? V::ManualCheck : allowed ? V::Pass : V::Fail;
+    std::string value = s.system + " (R=" + shortest_number(s.input.r) + ", Ω0=" + shortest_number(s.input.omega0) +
+                        ", Cd=" + shortest_number(s.input.cd) + "), hn = " + fixed(hn, 1) + " m";
+    std::string requirement = limit;
+    std::string note = verdict == V::Fail ? "Pilih sistem yang diizinkan untuk KDS dan tinggi ini (dialog Gempa)." : "";
+
+    const LateralElements declared = s.system_traits.elements;
+    if (declared == LateralElements::Unknown || shares.empty())
+        return push_check_item(k_group_seismic, "Tabel 12", "Sistem penahan gaya seismik", value, requirement, verdict,
+                               note);
+
+    // 5 % of the base shear or less: not a part of the system (a stair wall, a lone brace)
+    constexpr double k_present = 0.05;
+    const LateralShare* most_wall = &shares.front();
+    const LateralShare* most_brace = &shares.front();
+    const LateralShare* least_frame = &shares.front();
+    for (const LateralShare& sh : shares) {
+        if (sh.wall > most_wall->wall) most_wall = &sh;
+        if (sh.brace > most_brace->brace) most_brace = &sh;
+        if (sh.frame < least_frame->frame) least_frame = &sh;
+    }
+    const bool walls = most_wall->wall > k_present, braces = most_brace->brace > k_present;
+    std::string by_direction;
+    for (const LateralShare& sh : shares)
+        by_direction += (by_direction.empty() ? "" : ", ") + std::string(1, sh.direction) + " " + percent(sh.frame);
+    const std::string frame_text =
+        "rangka memikul " + percent(least_frame->frame) + " geser dasar (" + by_direction + ")";
+    const std::string wall_text =
+        "dinding memikul " + percent(most_wall->wall) + " geser dasar arah " + std::string(1, most_wall->direction);
+    const std::string brace_text =
+        "bresing memikul " + percent(most_brace->brace) + " geser dasar arah " + std::string(1, most_brace->direction);
+
+    std::string mismatch;  // what the model holds that the declared system does not
+    switch (declared) {
+        case LateralElements::Frame:
+            if (walls)
+                mismatch = wall_text;
+            else if (braces)
+                mismatch = brace_text;
+            break;
+        case LateralElements::Braces:
+            if (walls)
+                mismatch = wall_text;
+            else if (!braces)
+                mismatch = "tidak ada bresing yang memikul geser dasar; " + frame_text;
+            break;
+        case LateralElements::Walls:
+            if (!walls) mismatch = "tidak ada dinding yang memikul geser dasar; " + frame_text;
+            break;
+        case LateralElements::FrameWithWalls:
+            if (!walls) mismatch = "tidak ada dinding yang memikul geser dasar; " + frame_text;
+            break;
+        case LateralElements::Unknown:
+            break;
+    }
+    if (!mismatch.empty()) {
+        value += "; " + mismatch;
+        requirement += "; elemen penahan lateral model sesuai sistem";
+        verdict = V::Fail;
+        note = "Menurut SNI 1726 Tabel 12 model ini adalah: " + named_system(s, walls, braces, least_frame->frame) +
+               ". Pilih sistem itu (dialog Gempa) atau pisahkan elemen yang tidak termasuk sistem.";
+    } else if (declared == LateralElements::FrameWithWalls) {
+        // §7.2.5.1: the moment frame of a dual system takes at least 25 % of the seismic force
+        value += "; " + frame_text;
+        requirement += "; rangka ≥ 25 % geser dasar (§7.2.5.1)";
+        if (least_frame->frame < 0.25) {
+            verdict = V::Fail;
+            note =
+                "Rangka memikul kurang dari 25 % geser dasar: bukan sistem ganda (§7.2.5.1). Menurut SNI 1726 "
+                "Tabel 12 model ini adalah: " +
+                named_system(s, walls, braces, least_frame->frame) + ".";
+        }
+    } else if (walls) {
+        value += "; " + wall_text;
+    } else if (braces) {
+        value += "; " + brace_text;
+    }
+    return push_check_item(k_group_seismic, "Tabel 12", "Sistem penahan gaya seismik", value, requirement, verdict,
+                           note);
+}
+
+std::vector<LateralShare> lateral_shares(const Project& p, const AnalysisOutput& o) {
+    std::vector<LateralShare> out;
+    const std::vector<double> levels = storey_levels(p);
+    if (levels.size() < 2) return out;
+    const double z = 0.5 * (levels[0] + levels[1]);
+    for (const auto& [letter, name, comp] : {std::tuple{'X', "EX", 0}, std::tuple{'Y', "EY", 1}}) {
+        const fea::ResultSet* set = fea::find_result(o.analysis_results, name);
+        if (!set) continue;
+        const CutResult cut = section_cut_forces(o, fea::upper(*set), 2, z, std::nullopt, {});
+        const auto along = [c = comp](const Vec3& v) { return c == 0 ? v.x : v.y; };
+        const double v = along(cut.total.force);
+        if (!(std::abs(v) > 1e-9)) continue;
+        double brace = 0.0;
+        for (const CutRow& r : cut.members)
+            if (r.frame < p.frames.size() && frame_role(p, r.frame) == Role::Bracing) brace += along(r.force);
+        LateralShare sh;
+        sh.direction = letter;
+        sh.base_shear = std::abs(v);
+        sh.wall = along(cut.shells.force) / v;
+        sh.brace = brace / v;
+        sh.frame = 1.0 - sh.wall - sh.brace;
+        out.push_back(sh);
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "analysis/analysis_output.hpp"
+#include "analysis/sectcut.hpp"
 #include "base/paint.hpp"
 #include "design/design.hpp"
 #include "project/types.hpp"
@@ -55,6 +56,24 @@ ComplianceItem push_check_item(std::string_view group, std::string_view clause, 
                                std::string_view note);
 // A required load combination: "ada" (pass) or "tidak ada" (fail) against "wajib".
 ComplianceItem push_presence_item(bool present, std::string_view title, std::string_view clause);
+
+// The parts of one direction's equivalent-lateral-force base shear that the kinds of element take,
+// across a horizontal cut halfway up the lowest storey (SNI 1726 Table 12, §7.2.5.1).
+struct LateralShare {
+    char direction = 'X';
+    double base_shear = 0.0;  // kN, along the direction across the cut
+    double frame = 0.0;       // fraction of the base shear: columns and the other frame members
+    double wall = 0.0;        // walls and every other shell
+    double brace = 0.0;       // braces
+};
+// One per direction whose case ("EX", "EY") has results and a base shear across the cut; none
+// with fewer than two storey levels.
+std::vector<LateralShare> lateral_shares(const Project& p, const AnalysisOutput& o);
+// "Sistem penahan gaya seismik" (SNI 1726 Table 12): the declared system against its height limit
+// and, given the shares, against what takes the base shear: walls or braces above 5 % of it in a
+// moment frame fail the row with their share and the system the table names; a dual system's
+// frame takes at least 25 % in every direction (§7.2.5.1).
+ComplianceItem seismic_system_item(const SeismicSettings& s, char sdc, double hn, std::span<const LateralShare> shares);
 
 // The whole checklist, built anew from the project, the analysis of the last run and the
 // design results when there are any.

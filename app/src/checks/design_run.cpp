@@ -152,7 +152,7 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     // 7. deep-beam and coupling-beam notes
     special_check_notes(d);
     // 8. diaphragms and collectors, on the floor plans taken once for the run
-    const std::vector<double> levels = joint_elevations(p);
+    const std::vector<double> levels = storey_levels(p);
     const std::vector<FloorPlan> plans =
         floor_plans(p, levels.size() > 1 ? std::span(levels).subspan(1) : std::span<const double>{});
     if (p.seismic.enabled && !o.elf.empty())

@@ -335,7 +335,7 @@ IrregularityReport check_irregularities(const Project& p, const DesignResults* d
 IrregularityReport check_irregularities(const Project& p, const DesignResults* design, std::span<const FloorPlan> plans,
                                         std::span<const std::vector<std::size_t>> at) {
     IrregularityReport out;
-    const std::vector<double> levels = joint_elevations(p);
+    const std::vector<double> levels = storey_levels(p);
     std::vector<FloorPlan> own;
     if (plans.empty() && levels.size() > 1) {
         own = floor_plans(p, std::span(levels).subspan(1));
@@ -372,7 +372,7 @@ IrregularityReport check_irregularities(const Project& p, const DesignResults* d
     out.nonparallel = nonparallel_count(p, vertical, at);
     // 4. weak storey, with design results only
     // on the storey levels: a brace crossing or a truss apex would split a storey and drop its columns
-    if (design) out.weak_storey = weak_storey_of(p, *design, storey_levels(p));
+    if (design) out.weak_storey = weak_storey_of(p, *design, levels);
     return out;
 }
 
@@ -400,34 +400,6 @@ constexpr std::array<DriftSet, 4> k_drift_sets{{{"EX", 0}, {"EY", 1}, {"RSX", 0}
 constexpr std::array<double, 4> k_allowable_ratio{0.020, 0.020, 0.015, 0.010};
 
 }  // namespace
-
-std::vector<double> storey_levels(const Project& p) {
-    std::vector<double> z(p.level_defs.begin(), p.level_defs.end());
-    if (p.joints.empty()) return unique_levels(std::move(z));
-    double lowest = p.joints.front().pos.z;
-    for (const PJoint& j : p.joints) lowest = std::min(lowest, j.pos.z);
-    z.push_back(lowest);
-    for (std::size_t f = 0; f < p.frames.size(); ++f) {
-        const PFrame& fr = p.frames[f];
-        if (fr.truss || !joint_ok(p, fr.i) || !joint_ok(p, fr.j) || !is_vertical(p, f).first) continue;
-        z.push_back(std::max(p.joints[fr.i].pos.z, p.joints[fr.j].pos.z));
-    }
-    for (const PArea& a : p.areas) {
-        if (a.joints.empty() ||
-            !std::all_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) { return joint_ok(p, j); }))
-            continue;
-        double lo = p.joints[a.joints.front()].pos.z, hi = lo;
-        for (std::size_t j : a.joints) {
-            lo = std::min(lo, p.joints[j].pos.z);
-            hi = std::max(hi, p.joints[j].pos.z);
-        }
-        const bool floor = a.kind == AreaKind::Slab || a.kind == AreaKind::Deck;
-        if (a.kind == AreaKind::Wall || (floor && hi - lo < k_joint_tol)) z.push_back(hi);
-    }
-    std::vector<double> levels = unique_levels(std::move(z));
-    if (levels.size() < 2) return joint_elevations(p);
-    return levels;
-}
 
 std::vector<DriftRow> storey_drift_rows(const Project& p, std::span<const fea::ResultSet> sets) {
     std::vector<DriftRow> rows;

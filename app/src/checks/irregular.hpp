@@ -5,6 +5,7 @@
 // by lateral strength (Tabel 14 types 5a, 5b). Units: m, m², m³, kN.
 #pragma once
 
+#include "analysis/storeys.hpp"
 #include "design/design.hpp"
 #include "project/types.hpp"
 
@@ -53,8 +54,8 @@ const FloorRaster* plan_at(const Project& p, std::span<const FloorPlan> plans, d
 // a joint of a wall that reaches more than 1e-6 m lower.
 std::vector<bool> joint_supported_below(const Project& p);
 
-// `design` may be null (no weak-storey finding then); `plans` the rasters of the joint levels,
-// taken here when empty. The weak storey is taken between the storey levels of the drift table.
+// `design` may be null (no weak-storey finding then); `plans` the rasters of the storey levels,
+// taken here when empty. Every finding by storey is taken on the storey levels of the drift table.
 IrregularityReport check_irregularities(const Project& p, const DesignResults* design,
                                         std::span<const FloorPlan> plans = {});
 // The same with the frames at each joint (frames_ending_at) given.
@@ -66,12 +67,6 @@ std::size_t count_matching_joint_pairs(std::span<const std::size_t> frames, cons
                                        const std::function<bool(const Vec3&)>& test);
 
 // ---------------------------------------------------------------- storey levels and the drift table
-// The storey levels of the project, ascending and merged within 1e-4 m: the defined levels, the
-// lowest joint elevation, the tops of columns (vertical, non-truss members), flat slab and deck
-// floors and the tops of walls. Truss apexes, brace crossings and other joints between storeys
-// are no levels. Every joint elevation when this finds fewer than two levels.
-std::vector<double> storey_levels(const Project& p);
-
 // Rows of "EX", "EY", "RSX", "RSY" (those present, in that order), each by ascending level
 // above the lowest; empty without seismic result sets or with a single level.
 std::vector<DriftRow> storey_drift_rows(const Project& p, std::span<const fea::ResultSet> sets);

@@ -209,8 +209,10 @@ struct SlabDesign {
     std::array<double, 2> my{};           // kN·m/m
     double bar_x_d = 0.0, bar_x_s = 0.0;  // mm
     double bar_y_d = 0.0, bar_y_s = 0.0;  // mm
-    double ratio_t = 0.0;
-    double ratio = 0.0;
+    double ratio_flexure = 0.0;           // Mu/φMn of the bars chosen
+    double ratio_t = 0.0;                 // t min / t, or the deflection over span/240 when `deflection`
+    double ratio = 0.0;                   // the larger of the two
+    bool deflection = false;              // ratio_t from the analysed deflection (finite-element slabs)
 };
 
 struct PileCapDesign {
@@ -245,6 +247,9 @@ struct FoundationDesign {
     double b_mm = 0.0, l_mm = 0.0, h_mm = 0.0;  // mm
     double ps = 0.0;                            // kN, service
     double pu = 0.0;                            // kN, factored
+    std::string service_combo;                  // the service combination that gives q; empty: gravity cases
+    double service_p = 0.0;                     // kN, its column load
+    double service_mx = 0.0, service_my = 0.0;  // kN·m, its base moments
     double q = 0.0;                             // kPa (pile cap: kN per pile)
     double qa = 0.0;                            // kPa (pile cap: kN per pile)
     double bar_d = 0.0, bar_s = 0.0;            // mm

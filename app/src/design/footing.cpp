@@ -51,7 +51,8 @@ struct FootingLoads {
     std::string fc_note;  // the concrete is below the foundation minimum
     std::vector<ServiceCombo> service;
     double ps = 0.0, pu = 0.0;
-    double c = 400.0;  // mm, column size
+    std::string ps_combo;  // the service combination giving ps; empty from the gravity cases
+    double c = 400.0;      // mm, column size
     std::vector<LoadTriple> service_loads;
     std::vector<LoadTriple> factored_loads;
     double horizontal = 0.0;  // kN, largest plan reaction over the design sets
@@ -91,8 +92,13 @@ FootingLoads footing_loads(const Project& p, std::span<const fea::ResultSet> all
     }
     // 5. service and factored column loads
     if (!l.service.empty()) {
-        for (const ServiceCombo& s : l.service)
-            l.ps = std::max({l.ps, reaction(fea::lower(*s.set), joint, 2), reaction(fea::upper(*s.set), joint, 2)});
+        for (const ServiceCombo& s : l.service) {
+            const double ps = std::max(reaction(fea::lower(*s.set), joint, 2), reaction(fea::upper(*s.set), joint, 2));
+            if (ps > l.ps || l.ps_combo.empty()) {
+                l.ps = std::max(l.ps, ps);
+                if (ps >= l.ps) l.ps_combo = s.set->name;
+            }
+        }
     } else {
         for (const PCase& c : p.cases) {
             if (c.kind != CaseKind::Dead && c.kind != CaseKind::SuperDead && c.kind != CaseKind::Live &&
@@ -247,6 +253,8 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
     double q = (l.ps + w) / area;
     double soil = q / qa;
     bool moment_governs = false, increased = false;
+    r.service_combo = l.ps_combo;
+    r.service_p = l.ps;
     for (const ServiceCombo& sc : l.service)
         for (const fea::Results* t : fea::bound_tables(*sc.set)) {
             const LoadTriple v = triple(*t, joint);
@@ -257,6 +265,10 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
                 q = qi;
                 moment_governs = true;
                 increased = sc.factor > 1.0;
+                r.service_combo = sc.set->name;
+                r.service_p = v.p;
+                r.service_mx = v.mx;
+                r.service_my = v.my;
             }
         }
 

@@ -490,8 +490,9 @@ SectionSketch beam_design_text(const BeamDesign& beam, std::size_t zone, double 
     s.lines.push_back("Sengkang " + stirrups + " · Mu− " + format_number(z.mu_neg * fm) + " / Mu+ " +
                       format_number(z.mu_pos * fm) + " " + um + " · Vu " + format_number(z.vu * ff) + " " + uf);
     if (z.tu > 0.0 && z.tu > z.phi_tth)
-        s.lines.push_back("Torsi Tu " + fixed(z.tu, 1) + " > φTth " + fixed(z.phi_tth, 1) + " kNm: At/s " +
-                          fixed(z.at_s, 3) + " mm²/mm, Al " + plain(z.al) + " mm²");
+        s.lines.push_back("Torsi Tu " + format_number(z.tu * fm) + " " + um + " > φTth " +
+                          format_number(z.phi_tth * fm) + " " + um + ": At/s " + fixed(z.at_s, 3) + " mm²/mm, Al " +
+                          plain(z.al) + " mm²");
     s.lines.push_back("Rasio " + fixed(z.ratio, 3) + " " + (z.ratio <= 1.0 ? "— memenuhi" : "— TIDAK memenuhi"));
     // 3. title
     s.title = label + " — " + z.name + " — " + plain(beam.b) + "×" + plain(beam.h);

@@ -698,6 +698,7 @@ std::optional<SlabDesign> design_slabs(const Project& p, std::size_t area, doubl
         s.note = "t < t min " + fixed(h_min, 0) + " mm (§8.3.1.2, αfm=" + fixed(afm, 1) +
                  ") — tebalkan atau hitung lendutan";
     // 8. governing ratio
+    s.ratio_flexure = flexure;
     s.ratio = std::max(flexure, s.ratio_t);
     // 9. panels that are not quadrilaterals
     if (!sp.rectangular && !a.shell)
@@ -830,6 +831,8 @@ std::vector<SlabDesign> design_slab_areas(const Project& p, const AnalysisOutput
         const double d0 = sum_area_node_totals(p, o, k, mesh->shells, 0);
         const double d1 = sum_area_node_totals(p, o, k, mesh->shells, 1);
         s.ratio_t = (3.0 * d0 + d1) / std::max(std::min(s.lx, s.ly) / 240.0, 1e-9);
+        s.deflection = true;
+        s.ratio_flexure = flexure;
         s.ratio = std::max(flexure, s.ratio_t);
         s.note = "pelat elemen hingga (Wood–Armer)";
         s.qu = 0.0;

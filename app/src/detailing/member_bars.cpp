@@ -586,7 +586,8 @@ Detailing detail_members(const Project& p, const DesignResults& d) {
     return det;
 }
 
-MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed) {
+MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed,
+                              std::span<const ColumnDesign> columns) {
     MemberTypes out;
     for (const BeamTypeBars& t : det.beams) {
         BeamType b;
@@ -613,13 +614,35 @@ MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed)
         c.spacing_outside_lo = t.s_out;
         c.lo = t.lo;
         c.bar_count = t.n_bars;
-        for (const ColumnType& old : designed.columns)
-            if (std::find(old.members.begin(), old.members.end(), t.governing) != old.members.end())
-                c.max_pu = old.max_pu;
+        // the type's own members: a designed type may hold members of several built types
+        bool first = true;
+        for (const ColumnDesign& cd : columns)
+            if (std::find(t.members.begin(), t.members.end(), cd.frame) != t.members.end()) {
+                c.max_pu = first ? cd.pu : std::max(c.max_pu, cd.pu);  // compression positive
+                first = false;
+            }
         out.columns.push_back(std::move(c));
     }
     out.steel = designed.steel;
     return out;
+}
+
+const double* beam_type_flexure(const BeamTypeBars& t, std::size_t frame) {
+    const auto at = std::find(t.members.begin(), t.members.end(), frame);
+    const std::size_t k = std::size_t(at - t.members.begin());
+    return at != t.members.end() && k < t.flexure.size() ? &t.flexure[k] : nullptr;
+}
+
+double beam_zone_ratio(const BeamDesign& b, const BeamTypeBars* t, std::size_t zone) {
+    if (zone >= b.zones.size()) return 0.0;
+    const double design = b.zones[zone].ratio;
+    // a two-zone design reads the type's first zones
+    const std::size_t tz = b.zones.size() == 3 ? zone : std::min<std::size_t>(zone, 2);
+    if (!t || tz >= t->zones.size()) return design;
+    const double* flexure = beam_type_flexure(*t, b.frame);
+    if (!flexure) return design;
+    const double bound = std::min({*flexure, t->zones[tz].ratio, std::max(b.ratio, 1.0)});
+    return bound > design ? bound : design;
 }
 
 const BeamTypeBars* beam_type_of(const Detailing& det, std::size_t frame) {
@@ -664,7 +687,7 @@ const Detailing& detailing_of(const Project& p, const DesignResults& d, Detailin
 
 void apply_detailing(const Project& p, DesignResults& d) {
     auto det = std::make_shared<Detailing>(detail_members(p, d));
-    d.types = member_types_from(*det, d.types);
+    d.types = member_types_from(*det, d.types, d.columns);
     // a type that cannot be built fails every member, so that the fixes see it
     // the member's own ratio line states the raised ratio and why, so the record agrees with itself
     const auto fail = [&](std::size_t f, const std::string& why, double ratio, std::string& note,

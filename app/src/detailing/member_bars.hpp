@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,16 @@ struct Detailing {
 Detailing detail_members(const Project& p, const DesignResults& d);
 
 // The types as the design summary holds them, read by every document; the steel types are kept.
-MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed);
+// A column type's largest Pu is that of its own members' designs.
+MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed, std::span<const ColumnDesign> columns);
+
+// The member's flexure ratio with its type's bars, or null when the type does not rate it.
+const double* beam_type_flexure(const BeamTypeBars& t, std::size_t frame);
+// The ratio of zone `zone` of the member's design with the bars as detailed, read by every
+// document: where above the design's, the member's ratio with its type's bars, bounded by the
+// type's largest in the zone; past 1 only where the record raised the member's own ratio (a
+// shortfall within the check's tolerance is no failure). The design's own without a type.
+double beam_zone_ratio(const BeamDesign& b, const BeamTypeBars* t, std::size_t zone);
 
 // The type that holds a frame, or none.
 const BeamTypeBars* beam_type_of(const Detailing& det, std::size_t frame);

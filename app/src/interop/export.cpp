@@ -24,8 +24,9 @@ std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, 
         for (const ForceMax* e :
              {&r.compression, &r.tension, &r.shear2, &r.shear3, &r.torsion, &r.moment2, &r.moment3}) {
             out += ',' + fixed(e->value, 3);
-            out += ',' + std::to_string(e->frame + 1);
-            out += ',' + csv_quoted(e->set);
+            // a force no member reaches (a section no member uses) names no element
+            out += ',' + (e->set.empty() ? std::string("-") : std::to_string(e->frame + 1));
+            out += ',' + (e->set.empty() ? std::string("-") : csv_quoted(e->set));
         }
         out += '\n';
     }

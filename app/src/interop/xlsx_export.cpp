@@ -313,7 +313,7 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
             s.text(4, std::to_string(tz ? tz->top.n : z.n_top) + "D" + fixed0(db) + " / " +
                           std::to_string(tz ? tz->bottom.n : z.n_bot) + "D" + fixed0(db));
             s.text(5, sp > 0.0 ? std::string("Ø") + fixed0(ds) + "-" + fixed0(sp) : std::string("tanpa sengkang"));
-            s.number(6, z.ratio);
+            s.number(6, beam_zone_ratio(b, t, k));  // as the report prints it
             s.text(7, b.note);
         }
     }

@@ -53,6 +53,11 @@ SeismicSystemTraits label_traits(std::string_view label) {
             break;
         }
     }
+    t.elements = has(lower, "ganda")                          ? LateralElements::FrameWithWalls
+                 : has(lower, "dinding")                      ? LateralElements::Walls
+                 : has(lower, "srb") || has(lower, "bresing") ? LateralElements::Braces
+                 : t.moment_frame                             ? LateralElements::Frame
+                                                              : LateralElements::Unknown;
     return t;
 }
 

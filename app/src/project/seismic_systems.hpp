@@ -40,11 +40,22 @@ enum class HeightLimitFamily : std::uint8_t {
 };
 inline constexpr std::size_t k_n_height_limit_families = 5;
 
+// What the system resists the lateral load with (SNI 1726 Table 12): the checklist compares it
+// with the share of the base shear that the model's walls and braces take.
+enum class LateralElements : std::uint8_t {
+    Unknown,         // not a building system of the table: compared by hand
+    Frame,           // moment frames alone
+    Braces,          // braced frames
+    Walls,           // shear walls
+    FrameWithWalls,  // dual: walls with a moment frame taking at least 25 % (§7.2.5.1)
+};
+
 struct SeismicSystemTraits {
     bool moment_frame = false;                // SRPMB, SRPMM or SRPMK: Δa is divided by ρ at SDC D to F
     bool concrete = false;                    // a concrete system
     bool steel = false;                       // a steel system
     std::optional<HeightLimitFamily> family;  // none: Table 12 is checked by hand
+    LateralElements elements = LateralElements::Unknown;
     friend bool operator==(const SeismicSystemTraits&, const SeismicSystemTraits&) = default;
 };
 
@@ -65,7 +76,7 @@ inline constexpr std::array<SeismicSystemRow, 10> k_seismic_systems{{
      5.5,
      0.0466,
      0.9,
-     {true, true, false, HeightLimitFamily::SpecialMomentFrame}},
+     {true, true, false, HeightLimitFamily::SpecialMomentFrame, LateralElements::Frame}},
     {SeismicSystem::SrpmmConcrete,
      "SRPMM beton (R=5)",
      5.0,
@@ -73,7 +84,7 @@ inline constexpr std::array<SeismicSystemRow, 10> k_seismic_systems{{
      4.5,
      0.0466,
      0.9,
-     {true, true, false, HeightLimitFamily::IntermediateConcreteFrame}},
+     {true, true, false, HeightLimitFamily::IntermediateConcreteFrame, LateralElements::Frame}},
     {SeismicSystem::SrpmbConcrete,
      "SRPMB beton (R=3)",
      3.0,
@@ -81,7 +92,7 @@ inline constexpr std::array<SeismicSystemRow, 10> k_seismic_systems{{
      2.5,
      0.0466,
      0.9,
-     {true, true, false, HeightLimitFamily::OrdinaryConcreteFrame}},
+     {true, true, false, HeightLimitFamily::OrdinaryConcreteFrame, LateralElements::Frame}},
     {SeismicSystem::SrpmkSteel,
      "SRPMK baja (R=8)",
      8.0,
@@ -89,7 +100,7 @@ inline constexpr std::array<SeismicSystemRow, 10> k_seismic_systems{{
      5.5,
      0.0724,
      0.8,
-     {true, false, true, HeightLimitFamily::SpecialMomentFrame}},
+     {true, false, true, HeightLimitFamily::SpecialMomentFrame, LateralElements::Frame}},
     {SeismicSystem::SrpmmSteel,
      "SRPMM baja (R=4.5)",
      4.5,
@@ -97,7 +108,7 @@ inline constexpr std::array<SeismicSystemRow, 10> k_seismic_systems{{
      4.0,
      0.0724,
      0.8,
-     {true, false, true, HeightLimitFamily::IntermediateSteelFrame}},
+     {true, false, true, HeightLimitFamily::IntermediateSteelFrame, LateralElements::Frame}},
     {SeismicSystem::EbfSteel,
      "SRBE baja / EBF (R=8)",
      8.0,
@@ -105,7 +116,7 @@ inline constexpr std::array<SeismicSystemRow, 10> k_seismic_systems{{
      4.0,
      0.0731,
      0.75,
-     {false, false, true, HeightLimitFamily::BracedFrameOrSpecialWall}},
+     {false, false, true, HeightLimitFamily::BracedFrameOrSpecialWall, LateralElements::Braces}},
     {SeismicSystem::ScbfSteel,
      "SRBKK baja / SCBF (R=6)",
      6.0,
@@ -113,7 +124,7 @@ inline constexpr std::array<SeismicSystemRow, 10> k_seismic_systems{{
      5.0,
      0.0488,
      0.75,
-     {false, false, true, HeightLimitFamily::BracedFrameOrSpecialWall}},
+     {false, false, true, HeightLimitFamily::BracedFrameOrSpecialWall, LateralElements::Braces}},
     {SeismicSystem::DualSrpmkWall,
      "Sistem ganda SRPMK + dinding geser khusus (R=7)",
      7.0,
@@ -121,7 +132,7 @@ inline constexpr std::array<SeismicSystemRow, 10> k_seismic_systems{{
      5.5,
      0.0488,
      0.75,
-     {true, false, false, HeightLimitFamily::SpecialMomentFrame}},
+     {true, false, false, HeightLimitFamily::SpecialMomentFrame, LateralElements::FrameWithWalls}},
     {SeismicSystem::SpecialConcreteWall,
      "Dinding geser beton khusus (R=6)",
      6.0,
@@ -129,7 +140,7 @@ inline constexpr std::array<SeismicSystemRow, 10> k_seismic_systems{{
      5.0,
      0.0488,
      0.75,
-     {false, true, false, HeightLimitFamily::BracedFrameOrSpecialWall}},
+     {false, true, false, HeightLimitFamily::BracedFrameOrSpecialWall, LateralElements::Walls}},
     {SeismicSystem::TankTower,
      "Tangki / menara (non-gedung) (R=2)",
      2.0,
@@ -137,7 +148,7 @@ inline constexpr std::array<SeismicSystemRow, 10> k_seismic_systems{{
      2.0,
      0.0488,
      0.75,
-     {false, false, false, std::nullopt}},
+     {false, false, false, std::nullopt, LateralElements::Unknown}},
 }};
 static_assert(k_seismic_systems.size() == std::size_t(SeismicSystem::Other));
 
@@ -146,7 +157,8 @@ const SeismicSystemRow* seismic_system_row(SeismicSystem s);
 // The row whose name equals `label` byte for byte, else `Other`.
 SeismicSystem seismic_system_of(std::string_view label);
 // The facts of a label of no row, from its words: "SRPM" as written for a moment frame; "beton",
-// "baja" and the Table 12 names in any letter case.
+// "baja" and the Table 12 names in any letter case; "ganda" for a dual system, "dinding" for walls
+// and "srb" or "bresing" for braces.
 SeismicSystemTraits label_traits(std::string_view label);
 // Sets the label with the system it names and that system's facts (for `Other`, those its words
 // give); the coefficients stay. Every place that sets a label from outside the table goes here.

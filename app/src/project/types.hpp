@@ -635,7 +635,7 @@ struct ColumnType {
     double spacing_in_lo = 0.0;       // mm
     double spacing_outside_lo = 0.0;  // mm
     double lo = 0.0;                  // mm
-    double max_pu = 0.0;              // kN
+    double max_pu = 0.0;              // kN, the largest compression (positive) of the members
     std::uint32_t bar_count = 0;
 };
 

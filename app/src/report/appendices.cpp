@@ -173,7 +173,9 @@ void write_forces_appendix(std::string& out, const ReportContext& cx) {
             }
         }
         if (n_max < n_min) n_max = n_min = 0.0;  // no station: nothing to bound
-        TableRow row{one_based(f), section_name(p, p.frames[f].section, "-"), force_cell(n_max), force_cell(n_min)};
+        // the analysis takes tension positive, the report compression: the bounds swap
+        TableRow row{one_based(f), section_name(p, p.frames[f].section, "-"), force_cell(0.0 - n_min + 0.0),
+                     force_cell(0.0 - n_max + 0.0)};
         for (const double v : peak) row.push_back(force_cell(v));
         rows.push_back(std::move(row));
     }

@@ -141,26 +141,8 @@ void write_column_types(std::string& out, const ReportContext& cx, const DesignR
             built.rho = tb->b * tb->h > 0.0 ? tb->as_prov / (tb->b * tb->h) : built.rho;
         }
         append_column_section_svg(out, t, built, cx.project.design.cover_column, cx.project.design.ductility);
-        append_interaction_svg(out, cx.project, t, built, *label);
+        append_interaction_svg(out, cx.project, t, built, *label, cx.units);
     }
-}
-
-// The member's flexure ratio with its type's bars, or null when the type does not rate it.
-const double* type_flexure(const BeamTypeBars& t, std::size_t frame) {
-    const auto at = std::find(t.members.begin(), t.members.end(), frame);
-    const std::size_t k = std::size_t(at - t.members.begin());
-    return at != t.members.end() && k < t.flexure.size() ? &t.flexure[k] : nullptr;
-}
-
-// A zone's ratio with the bars as detailed where it is above the design's: the member's ratio
-// with its type's bars, bounded by the type's largest in the zone; past 1 only where the record
-// raised the member's own ratio (a shortfall within the check's tolerance is no failure).
-double detailed_ratio(const BeamDesign& b, const BeamTypeBars* t, std::size_t zone, double design) {
-    if (!t || zone >= t->zones.size()) return design;
-    const double* flexure = type_flexure(*t, b.frame);
-    if (!flexure) return design;
-    const double bound = std::min({*flexure, t->zones[zone].ratio, std::max(b.ratio, 1.0)});
-    return bound > design ? bound : design;
 }
 
 void write_beams(std::string& out, const ReportContext& cx, const DesignResults& d) {
@@ -180,7 +162,7 @@ void write_beams(std::string& out, const ReportContext& cx, const DesignResults&
             const std::string provided =
                 t ? bars(t->zones[tz].top.n, t->bar_d) + " / " + bars(t->zones[tz].bottom.n, t->bar_d)
                   : bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d);
-            const double ratio = detailed_ratio(b, t, tz, z.ratio);
+            const double ratio = beam_zone_ratio(b, t, k);
             rows.push_back({member, z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), provided, fixed(z.vu, 1),
                             fixed(z.tu, 2), stirrups(b.stirrup_d, z.s), fixed(ratio, 3), ratio_status(ratio)});
         }
@@ -405,11 +387,12 @@ void write_slabs(std::string& out, const ReportContext& cx, const DesignResults&
         rows.push_back({"A" + std::to_string(s.area + 1), fixed(s.lx, 2) + "×" + fixed(s.ly, 2), fixed0(s.h_mm),
                         fixed(s.qu, 2), fixed(s.mx[0], 2) + "/" + fixed(s.mx[1], 2),
                         fixed(s.my[0], 2) + "/" + fixed(s.my[1], 2), "Ø" + fixed0(s.bar_x_d) + "-" + fixed0(s.bar_x_s),
-                        "Ø" + fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s), fixed(s.ratio_t, 2), fixed(s.ratio, 3),
+                        "Ø" + fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s), fixed(s.ratio_flexure, 3),
+                        fixed(s.ratio_t, 2) + (s.deflection ? " (δ/batas)" : " (t min/t)"), fixed(s.ratio, 3),
                         ratio_status(s.ratio)});
     table(out, cx,
           {"Area", "L1×L2 (m)", "t (mm)", "qu (kN/m²)", "M1+/− (kNm/m)", "M2+/− (kNm/m)", "Tulangan arah 1",
-           "Tulangan arah 2", "δ/batas", "Rasio", "Status"},
+           "Tulangan arah 2", "Mu/φMn", "Tebal / lendutan", "Rasio", "Status"},
           std::move(rows));
 }
 
@@ -482,16 +465,25 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
     out += "<h3>7.10 Desain pondasi</h3>";
     // a pile cap's q and qa are forces per pile: its rows go under their own header
     TableRows rows, pile_rows;
-    for (const FoundationDesign& f : d.foundations)
-        (f.pile ? pile_rows : rows)
-            .push_back(
-                {std::to_string(f.joint + 1), f.pile ? "Pile cap " + std::to_string(f.n_piles) + " tiang" : "Telapak",
-                 fixed0(f.b_mm) + "×" + fixed0(f.l_mm) + "×" + fixed0(f.h_mm), fixed(f.ps, 1), fixed(f.pu, 1),
-                 fixed(f.q, 1), fixed0(f.qa), bar_text(f.bar_d, f.bar_s), fixed(f.ratio, 3), ratio_status(f.ratio)});
+    for (const FoundationDesign& f : d.foundations) {
+        const std::string size = fixed0(f.b_mm) + "×" + fixed0(f.l_mm) + "×" + fixed0(f.h_mm);
+        if (f.pile) {
+            pile_rows.push_back({std::to_string(f.joint + 1), "Pile cap " + std::to_string(f.n_piles) + " tiang", size,
+                                 fixed(f.ps, 1), fixed(f.pu, 1), fixed(f.q, 1), fixed0(f.qa),
+                                 bar_text(f.bar_d, f.bar_s), fixed(f.ratio, 3), ratio_status(f.ratio)});
+            continue;
+        }
+        // q with the service combination that gives it, its column load and base moments
+        rows.push_back({std::to_string(f.joint + 1), "Telapak", size, fixed(f.ps, 1), fixed(f.pu, 1),
+                        f.service_combo.empty() ? "D + L" : f.service_combo,
+                        fixed(f.service_p, 1) + " / " + fixed(f.service_mx, 1) + " / " + fixed(f.service_my, 1),
+                        fixed(f.q, 1), fixed0(f.qa), bar_text(f.bar_d, f.bar_s), fixed(f.ratio, 3),
+                        ratio_status(f.ratio)});
+    }
     if (!rows.empty())
         table(out, cx,
-              {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "q (kN/m²)", "qa (kN/m²)", "Tulangan",
-               "Rasio", "Status"},
+              {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "Kombinasi layan penentu q",
+               "P / Mx / My (kN, kNm)", "q (kN/m²)", "qa (kN/m²)", "Tulangan", "Rasio", "Status"},
               std::move(rows));
     if (!pile_rows.empty())
         table(out, cx,
@@ -631,7 +623,7 @@ void beam_example(std::string& out, const ReportContext& cx, const BeamType& typ
           {"Zona", "As perlu elemen atas / bawah (mm²)", "Tulangan tipe atas / bawah",
            "As terpasang atas / bawah (mm²)", "As perlu / As terpasang"},
           std::move(rows));
-    if (const double* flexure = type_flexure(*t, b.frame))
+    if (const double* flexure = beam_type_flexure(*t, b.frame))
         out += "<p>Rasio lentur Mu/φMn dengan tulangan tipe: " + fixed(*flexure, 3) + "; rasio elemen " +
                fixed(b.ratio, 3) + ".</p>";
 }
@@ -640,6 +632,7 @@ void beam_example(std::string& out, const ReportContext& cx, const BeamType& typ
 // type's, ρ and the ties as built.
 void column_example(std::string& out, const ReportContext& cx, const ColumnType& type, const ColumnDesign& c) {
     append_check_lines(out, cx, c.lines);
+    out += k_axial_sign_note;
     Detailing scratch;
     const ColumnTypeBars* t = column_type_of(detailing_of(cx.project, *cx.design, scratch), c.frame);
     if (!t) return;
@@ -675,7 +668,10 @@ void write_examples(std::string& out, const ReportContext& cx, const DesignResul
              {"Tulangan", "As perlu ≥ As,min = 0,0018·b·h",
               "Ø" + fixed0(s->bar_x_d) + "-" + fixed0(s->bar_x_s) + " / Ø" + fixed0(s->bar_y_d) + "-" +
                   fixed0(s->bar_y_s)},
-             {"Rasio", "Mu / φMn", fixed(s->ratio, 3)}});
+             {"Rasio lentur", "Mu / φMn", fixed(s->ratio_flexure, 3)},
+             s->deflection ? TableRow{"Rasio lendutan", "(3·δD + δL) / (Lmin/240) (§24.2.2)", fixed(s->ratio_t, 3)}
+                           : TableRow{"Rasio tebal", "t min / t (§8.3.1.2)", fixed(s->ratio_t, 3)},
+             {"Rasio", s->deflection ? "maks(lentur, lendutan)" : "maks(lentur, tebal)", fixed(s->ratio, 3)}});
     }
     if (const FoundationDesign* f = critical_record<FoundationDesign>(d.foundations)) {
         out += "<p><b>Pondasi kritis pada joint " + std::to_string(f->joint + 1) + "</b></p>";

@@ -112,9 +112,12 @@ void append_column_section_svg(std::string& out, const ColumnType& type, const C
 // ---------------------------------------------------------------- interaction diagram
 
 void append_interaction_svg(std::string& out, const Project& p, const ColumnType& type, const ColumnDesign& column,
-                            const std::string& label) {
-    const auto points = column_interaction_curve(p, column);
-    const double mu = column.mu3, pu = column.pu;
+                            const std::string& label, DisplayUnits units) {
+    // the curve, the point and the axes in the printed units
+    auto points = column_interaction_curve(p, column);
+    for (auto& [pn, mn] : points) pn = to_mks_force(pn, units), mn = to_mks_force(mn, units);
+    const double mu = to_mks_force(column.mu3, units), pu = to_mks_force(column.pu, units);
+    const bool mks = units == DisplayUnits::MKS;
     double m_hi = std::max(1.0, mu), p_hi = std::max(1.0, pu), p_lo = std::min(0.0, pu);
     for (const auto& [pn, mn] : points) {
         m_hi = std::max(m_hi, mn);
@@ -146,9 +149,9 @@ void append_interaction_svg(std::string& out, const Project& p, const ColumnType
     out += "' fill='none' stroke='#1d4e89' stroke-width='2'/>";
     out += "<circle cx='" + d1(X(mu)) + "' cy='" + d1(Y(pu)) + "' r='5' fill='#b3261e'/><text x='" + d1(X(mu) + 8.0) +
            "' y='" + d1(Y(pu) - 6.0) + "' fill='#b3261e'>(Mu, Pu)</text>";
-    out +=
-        "<text x='282.0' y='356.0' text-anchor='middle'>φMn3 (kNm)</text><text x='14' y='180.0' "
-        "transform='rotate(-90 14 180.0)' text-anchor='middle'>φPn (kN)</text></svg>";
+    out += std::string("<text x='282.0' y='356.0' text-anchor='middle'>φMn3 (") + (mks ? "tf·m" : "kNm") +
+           ")</text><text x='14' y='180.0' transform='rotate(-90 14 180.0)' text-anchor='middle'>φPn (" +
+           (mks ? "tf" : "kN") + ")</text></svg>";
 }
 
 }  // namespace tavik

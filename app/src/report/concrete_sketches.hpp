@@ -4,6 +4,8 @@
 // Sections in mm, forces kN, moments kNm; coordinates with one decimal.
 #pragma once
 
+#include "base/format.hpp"
+
 #include "design/design_results.hpp"
 #include "project/types.hpp"
 
@@ -20,7 +22,8 @@ void append_column_section_svg(std::string& out, const ColumnType& type, const C
                                double cover_column, int ductility);
 
 // The governing column's design strength about its 3-axis with (Mu3, Pu); `label` names it.
+// Forces and moments in the printed units.
 void append_interaction_svg(std::string& out, const Project& p, const ColumnType& type, const ColumnDesign& column,
-                            const std::string& label);
+                            const std::string& label, DisplayUnits units);
 
 }  // namespace tavik

@@ -156,6 +156,42 @@ TableRows description_rows(const ReportContext& cx) {
 
 }  // namespace
 
+namespace {
+
+// What the model holds besides beams and columns, as the analysis took it.
+std::string modelled_elements_text(const Project& p) {
+    std::size_t walls = 0, slabs = 0, slab_shells = 0;
+    for (const PArea& a : p.areas) {
+        if (a.kind == AreaKind::Wall) {
+            ++walls;
+        } else if (a.kind == AreaKind::Slab || a.kind == AreaKind::Deck) {
+            ++slabs;
+            slab_shells += a.shell;
+        }
+    }
+    std::size_t braces = 0;
+    for (std::size_t f = 0; f < p.frames.size(); ++f) braces += frame_role(p, f) == Role::Bracing;
+    std::string t;
+    if (slab_shells == 0)
+        t = "Pelat lantai berfungsi menyalurkan beban ke balok dan sebagai diafragma kaku bila ditandai; pelat tidak "
+            "dimodelkan sebagai elemen pelat lentur.";
+    else
+        t = std::to_string(slab_shells) + " dari " + std::to_string(slabs) +
+            " pelat dimodelkan sebagai elemen cangkang (shell) dan ikut memikul lentur; pelat lainnya menyalurkan "
+            "beban ke balok.";
+    // walls are always meshed as shells
+    if (walls > 0)
+        t += " " + std::to_string(walls) +
+             " panel dinding geser dimodelkan sebagai elemen cangkang (shell) dan ikut memikul gaya lateral.";
+    else
+        t += " Tidak ada dinding geser pada model.";
+    if (braces > 0) t += " " + std::to_string(braces) + " batang bresing dimodelkan sebagai elemen rangka.";
+    t += " Dinding pengisi dan elemen non-struktural lain tidak dimodelkan; beratnya masuk sebagai beban.";
+    return t;
+}
+
+}  // namespace
+
 void write_introduction(std::string& out, const ReportContext& cx) {
     const Project& p = cx.project;
     wrap(out, "<h3>1.1 Lingkup</h3><p>Laporan ini memuat perhitungan analisis dan desain struktur atas proyek <b>",
@@ -185,7 +221,8 @@ void write_introduction(std::string& out, const ReportContext& cx) {
     const bool mks = cx.units == DisplayUnits::MKS;
     out +=
         "<h3>1.5 Konvensi dan satuan</h3><p>Sumbu global X, Y horizontal dan Z ke atas. Sumbu lokal 1 sepanjang "
-        "elemen; M3 adalah momen lentur arah kuat. Gaya aksial tarik positif.</p>";
+        "elemen; M3 adalah momen lentur arah kuat. Gaya aksial dicetak tekan positif (+) dan tarik negatif (−) di "
+        "setiap tabel (analisis menghitungnya tarik positif).</p>";
     out += mks ? "<p>Satuan cetak: MKS (gaya tf, momen tf·m, tekanan kgf/m², tegangan kgf/cm²)."
                : "<p>Satuan cetak: SI (gaya kN, momen kNm, tekanan kN/m², tegangan MPa).";
     out += " Analisis dihitung dalam kN–m; 1 tf = 9,80665 kN.</p>";
@@ -193,9 +230,10 @@ void write_introduction(std::string& out, const ReportContext& cx) {
     out +=
         "<h3>1.6 Asumsi dan batasan</h3><ul>"
         "<li>Struktur dianalisis linear elastik; kekakuan penampang beton memakai faktor retak.</li>"
-        "<li>Pelat lantai berfungsi menyalurkan beban ke balok dan sebagai diafragma kaku bila ditandai; pelat "
-        "tidak dimodelkan sebagai elemen pelat lentur.</li>"
-        "<li>Dinding geser dan elemen non-rangka tidak dimodelkan.</li>"
+        "<li>";
+    out += modelled_elements_text(p);
+    out +=
+        "</li>"
         "<li>Butir yang tidak dapat diputuskan program dicantumkan sebagai 'verifikasi manual' ";
     append_chapter_ref(out, 9, "pada Bab {}", "pada daftar periksa kepatuhan SNI");
     out += ".</li></ul>";

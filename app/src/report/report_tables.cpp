@@ -164,49 +164,99 @@ const UnitWord* unit_word_at(std::string_view s) {
     return nullptr;
 }
 
+// A number of running text at byte i: digits with at most one decimal mark (point or comma)
+// followed by a digit; its end, the mark and where the mark is.
+struct TextNumber {
+    std::size_t begin = 0, end = 0;
+    char mark = 0;
+    std::size_t mark_at = 0;
+};
+TextNumber text_number_at(std::string_view text, std::size_t i) {
+    TextNumber n{i, i + 1, 0, 0};
+    while (n.end < text.size() && is_digit(text[n.end])) ++n.end;
+    if (n.end + 1 < text.size() && (text[n.end] == '.' || text[n.end] == ',') && is_digit(text[n.end + 1])) {
+        n.mark = text[n.end];
+        n.mark_at = n.end;
+        ++n.end;
+        while (n.end < text.size() && is_digit(text[n.end])) ++n.end;
+    }
+    return n;
+}
+bool number_starts(std::string_view text, std::size_t i) {
+    return i < text.size() && (is_digit(text[i]) || (text[i] == '-' && i + 1 < text.size() && is_digit(text[i + 1])));
+}
+
+// The converted text of one number, with its decimals (at least two) and its decimal mark.
+std::string converted(std::string_view text, const TextNumber& n, Converter conv) {
+    std::string num(text.substr(n.begin, n.end - n.begin));
+    if (n.mark == ',') num[n.mark_at - n.begin] = '.';
+    const int decimals = n.mark ? int(n.end - n.mark_at - 1) : 0;
+    double v = 0.0;
+    std::from_chars(num.data(), num.data() + num.size(), v);  // digits and one point: it reads
+    std::string value = fixed(convert(v, conv), std::max(decimals, 2));
+    if (n.mark == ',') replace_all(value, ".", ",");
+    return value;
+}
+
 // One text run of the document: every number that a force or pressure unit follows (after at
-// most one space) converted with its decimals (at least two) and its decimal mark, the unit
-// renamed; everything else copied.
+// most one space) converted with its decimals (at least two) and its decimal mark, and so is
+// every number of a list "a / b / c" that the unit ends; the unit renamed, and so is a unit
+// that stands alone (a symbol list, "(kN)"); everything else copied.
 void convert_text_run(std::string_view text, std::string& out) {
     std::optional<char32_t> prev;
     std::size_t i = 0;
     while (i < text.size()) {
-        const char c = text[i];
-        const bool minus = c == '-' && i + 1 < text.size() && is_digit(text[i + 1]);
-        if ((is_digit(c) || minus) && !(prev && (*prev == '.' || *prev == ',' || is_alphanumeric(*prev)))) {
-            std::size_t j = i + 1;
-            while (j < text.size() && is_digit(text[j])) ++j;
-            char mark = 0;
-            std::size_t end = j;
-            if (j + 1 < text.size() && (text[j] == '.' || text[j] == ',') && is_digit(text[j + 1])) {
-                mark = text[j];
-                end = j + 1;
-                while (end < text.size() && is_digit(text[end])) ++end;
+        if (number_starts(text, i) && !(prev && (*prev == '.' || *prev == ',' || is_alphanumeric(*prev)))) {
+            // the list of numbers joined by "/" that starts here
+            std::vector<TextNumber> list{text_number_at(text, i)};
+            std::vector<std::size_t> gaps;  // where the text between two numbers starts
+            for (;;) {
+                std::size_t k = list.back().end;
+                const std::size_t from = k;
+                if (k < text.size() && text[k] == ' ') ++k;
+                if (!(k < text.size() && text[k] == '/')) break;
+                ++k;
+                if (k < text.size() && text[k] == ' ') ++k;
+                if (!number_starts(text, k)) break;
+                gaps.push_back(from);
+                list.push_back(text_number_at(text, k));
             }
+            const TextNumber& last = list.back();
+            const std::size_t end = last.end;
             const std::size_t gap = end < text.size() && text[end] == ' ' ? 1 : 0;
             const UnitWord* unit = unit_word_at(text.substr(end + gap));
             const bool more_digits = end < text.size() && (text[end] == '.' || text[end] == ',') &&
                                      end + 1 < text.size() && is_digit(text[end + 1]);
             if (unit && !more_digits) {
-                std::string num(text.substr(i, end - i));
-                if (mark == ',') num[j - i] = '.';
-                const int decimals = mark ? int(end - j - 1) : 0;
-                double v = 0.0;
-                std::from_chars(num.data(), num.data() + num.size(), v);  // digits and one point: it reads
-                std::string value = fixed(convert(v, unit->conv), std::max(decimals, 2));
-                if (mark == ',') replace_all(value, ".", ",");
-                out += value;
+                for (std::size_t k = 0; k < list.size(); ++k) {
+                    out += converted(text, list[k], unit->conv);
+                    if (k + 1 < list.size()) out += text.substr(list[k].end, list[k + 1].begin - list[k].end);
+                }
                 out += text.substr(end, gap);
                 out += unit->mks;
                 i = end + gap + unit->si.size();
                 prev = static_cast<unsigned char>(unit->mks.back());
                 continue;
             }
-            out.append(text.substr(i, end - i));
-            prev = static_cast<unsigned char>(text[end - 1]);
-            i = end;
+            const std::size_t first_end = list.front().end;
+            out.append(text.substr(i, first_end - i));
+            prev = static_cast<unsigned char>(text[first_end - 1]);
+            i = first_end;
             continue;
         }
+        // a unit on its own, not inside a word nor after a number left as it was (1.2.3, D19)
+        const auto after_number = [&] {
+            std::size_t k = i;
+            if (k > 0 && text[k - 1] == ' ') --k;
+            return k > 0 && (is_digit(text[k - 1]) || text[k - 1] == '.');
+        };
+        if (text[i] == 'k' && !(prev && is_alphanumeric(*prev)) && !after_number())
+            if (const UnitWord* unit = unit_word_at(text.substr(i))) {
+                out += unit->mks;
+                i += unit->si.size();
+                prev = static_cast<unsigned char>(unit->mks.back());
+                continue;
+            }
         i += copy_code_point(text, i, out, prev);
     }
 }
@@ -228,8 +278,6 @@ std::string mks_running_text(std::string_view html, std::string_view kept) {
         std::size_t end = std::string_view::npos;
         if (!kept.empty() && html.substr(i).starts_with(kept))
             end = element_end(html, i, "</p>");
-        else if (html.substr(i).starts_with("<svg"))
-            end = element_end(html, i, "</svg>");
         else if (html.substr(i).starts_with("<style"))
             end = element_end(html, i, "</style>");
         else if (html.substr(i).starts_with("<!--"))
@@ -248,9 +296,23 @@ std::string mks_running_text(std::string_view html, std::string_view kept) {
     return out;
 }
 
+bool names_axial_force(std::string_view header) {
+    const std::string_view name = header.substr(0, header.find(" ("));
+    constexpr std::string_view k_axial[] = {"P",       "Pu",     "Pr",    "N",       "Ps",      "Ps layan",
+                                            "Pu maks", "N maks", "N min", "P tekan", "P tarik", "P tiang"};
+    return std::find(std::begin(k_axial), std::end(k_axial), name) != std::end(k_axial);
+}
+
 void report_table(std::string& out, const std::vector<std::string>& headers, TableRows rows, DisplayUnits units) {
+    // one sign for axial forces throughout the report, said under every table that prints one
+    const bool axial =
+        std::any_of(headers.begin(), headers.end(), [](const std::string& h) { return names_axial_force(h); });
+    const auto sign_note = [&] {
+        if (axial) out += k_axial_sign_note;
+    };
     if (units == DisplayUnits::SI) {
         html_table(out, headers, rows);
+        sign_note();
         return;
     }
     std::vector<Converter> conv(headers.size(), Converter::None);
@@ -279,6 +341,7 @@ void report_table(std::string& out, const std::vector<std::string>& headers, Tab
                 rename_units(row[k]);
             }
     html_table(out, mks_headers, rows);
+    sign_note();
 }
 
 }  // namespace tavik

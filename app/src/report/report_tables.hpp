@@ -26,15 +26,25 @@ void append_escaped(std::string& out, std::string_view text);
 // escaped once. Rows are written as they are, with more or fewer cells than headers.
 void html_table(std::string& out, const std::vector<std::string>& headers, const TableRows& rows);
 
+// The report's one sign convention for axial forces, written under every table that prints one.
+inline constexpr const char* k_axial_sign_note =
+    "<p class='note'>Gaya aksial (P, N, Pu): tekan positif (+), tarik negatif (−).</p>";
+// A header of an axial force: "Pu (kN)", "N maks (kN)", "P tekan (kN)", …
+bool names_axial_force(std::string_view header);
+
 // `html_table` in the printed units: under SI exactly `html_table`; under MKS a column whose
 // header holds "kN/m²" prints kgf/m², any other with "kN" prints tf (and tf·m), numbers scanned
-// in its cells and converted with the decimals they had (at least two).
+// in its cells and converted with the decimals they had (at least two). A table with an axial
+// force column is followed by `k_axial_sign_note`.
 void report_table(std::string& out, const std::vector<std::string>& headers, TableRows rows, DisplayUnits units);
 
-// The report's HTML in MKS beyond its converted columns: in every text run, a number followed
-// by kN, kNm, kN·m, kN/m, kN/m², kN/m³ or kPa is converted (decimals kept, at least two; a
-// decimal comma stays a comma) and its unit renamed to tf, tf·m, tf/m, kgf/m² or tf/m³. Tags,
-// comments, pictures, the style sheet and the paragraph starting with `kept` stay as they are.
+// The report's HTML in MKS beyond its converted columns: in every text run, pictures' texts
+// included, a number followed by kN, kNm, kN·m, kN/m, kN/m², kN/m³ or kPa is converted (decimals
+// kept, at least two; a decimal comma stays a comma), and so is each number of a list "a / b / c"
+// that such a unit ends; every such unit is renamed to tf, tf·m, tf/m, kgf/m² or tf/m³, also
+// where it stands alone. Tags, comments, the style sheet and the paragraph starting with `kept`
+// stay as they are. A picture that prints numbers of a unit named apart from them (an axis
+// title) converts them itself.
 std::string mks_running_text(std::string_view html, std::string_view kept);
 
 }  // namespace tavik

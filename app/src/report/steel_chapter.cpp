@@ -61,7 +61,7 @@ void write_steel_members(std::string& out, const ReportContext& cx, const Design
     out += "<h3>8.2 Pemeriksaan per elemen</h3>";
     TableRows rows;
     for (const SteelMemberDesign& m : d.steel)
-        rows.push_back({label(cx, m.frame), frame_section_name(cx, m.frame), fixed0(m.kl_r), fixed(m.pu, 1),
+        rows.push_back({label(cx, m.frame), frame_section_name(cx, m.frame), fixed0(m.kl_r), fixed(-m.pu, 1),
                         fixed(phi_pn(m), 1), fixed(m.mu_x, 2), fixed(m.phi_mn_x, 2), fixed(m.mu_y, 2),
                         fixed(m.phi_mn_y, 2), fixed(m.ratio_v, 2), fixed(m.ratio, 3), ratio_status(m.ratio)});
     table(out, cx,
@@ -233,7 +233,7 @@ void write_gussets(std::string& out, const ReportContext& cx, std::span<const Gu
                              fixed0(g.phi_block)),
                         fixed(g.ratio, 3), ratio_status(g.ratio), g.note});
     table(out, cx,
-          {"Bresing", "Pu (kN)", "Sambungan", "Pelat buhul tg / lw (mm)",
+          {"Bresing", "|Pu| (kN)", "Sambungan", "Pelat buhul tg / lw (mm)",
            "φRn sambungan / Whitmore / tekuk / blok (kN)", "Rasio", "Status", "Catatan"},
           std::move(rows));
 }
@@ -287,7 +287,7 @@ void write_timber(std::string& out, const ReportContext& cx, const DesignResults
     for (const TimberMemberDesign& t : d.timber) {
         if (std::isfinite(t.ratio))
             rows.push_back({label(cx, t.frame), frame_section_name(cx, t.frame), t.combo, fixed(t.lambda, 1),
-                            fixed(t.pu, 2), fixed(t.mu, 2), fixed(t.le_d, 1), fixed(t.cp, 3), t.check,
+                            fixed(-t.pu, 2), fixed(t.mu, 2), fixed(t.le_d, 1), fixed(t.cp, 3), t.check,
                             fixed(t.ratio, 3), ratio_status(t.ratio)});
         else
             rows.push_back({label(cx, t.frame), frame_section_name(cx, t.frame), "-", "-", "-", "-", "-", "-", t.note,

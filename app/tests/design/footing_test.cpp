@@ -145,6 +145,11 @@ TEST(Footing, AssignedFootingWithAWindServiceCombination) {
     EXPECT_NEAR(f->q, 265.916, 1e-9);
     EXPECT_NEAR(f->ratio_soil, 265.916 / (200 * 4.0 / 3.0), 1e-9);
     EXPECT_EQ(f->note, "q termasuk momen dasar; qa × 4/3 (angin/gempa)");
+    // the combination that gives q, with its load and base moments
+    EXPECT_EQ(f->service_combo, "S2");
+    EXPECT_NEAR(f->service_p, 500, 1e-9);
+    EXPECT_NEAR(f->service_mx, 150, 1e-9);
+    EXPECT_NEAR(f->service_my, 0, 1e-9);
 
     // without the increase the same combination is checked against qa itself
     p.design.bearing_increase = false;
@@ -206,12 +211,23 @@ TEST(Footing, ServicePressureFromEachCombinationNotTheEnvelope) {
         EXPECT_NEAR(f->weight, 113.664, 1e-9);
         EXPECT_NEAR(f->q, 203.416, 1e-9);
         EXPECT_NEAR(f->ratio_soil, 203.416 / 200, 1e-9);
+        EXPECT_EQ(f->service_combo, "S2");
+        EXPECT_NEAR(f->service_p, 400, 1e-9);
+        EXPECT_NEAR(f->service_mx, 100, 1e-9);
     }
     // an envelope whose members are not service combinations of their own still gives them
     PCombo hidden1 = s1, hidden2 = s2;
     hidden1.purpose = hidden2.purpose = ComboPurpose::Strength;
     p.combos = {hidden1, hidden2, env};
     EXPECT_NEAR(design_foundations(p, s.all, s.design, 0, nullptr)->q, 203.416, 1e-9);
+    // without S2's moment S1 governs by its load alone: 713.664/4 = 178.416 kPa
+    s.all[3] = reaction_set("S2", 400);
+    p.combos = {s1, s2};
+    const auto g = design_foundations(p, s.all, s.design, 0, nullptr);
+    EXPECT_NEAR(g->q, 178.416, 1e-9);
+    EXPECT_EQ(g->service_combo, "S1");
+    EXPECT_NEAR(g->service_p, 600, 1e-9);
+    EXPECT_NEAR(g->service_mx, 0, 1e-9);
 }
 
 TEST(Footing, PileCapacityByNspt) {

@@ -248,7 +248,7 @@ TEST(RcBeam, ZoneSummaryText) {
     EXPECT_EQ(beam_design_text(b, 0, 40, "B1").lines[0],
               "Atas 4D19 (As perlu 1045.5 mm²) · Bawah 2D19 (As perlu 440.5 mm²)");
     EXPECT_EQ(s.lines[1].rfind("Sengkang tanpa sengkang · Mu− ", 0), 0u) << s.lines[1];
-    EXPECT_EQ(s.lines[2], "Torsi Tu 12.3 > φTth 8.1 kNm: At/s 0.250 mm²/mm, Al 310 mm²");
+    EXPECT_EQ(s.lines[2], "Torsi Tu 12.30 kN·m > φTth 8.10 kN·m: At/s 0.250 mm²/mm, Al 310 mm²");
     EXPECT_EQ(s.lines[3], "Rasio 1.001 — TIDAK memenuhi");
     // four top bars one layer down from the top, two bottom bars: o = 40 + 10 + 9.5
     ASSERT_EQ(s.bars.size(), 6u);

@@ -6,7 +6,9 @@
 #include "analysis/build.hpp"
 #include "checks/design_run.hpp"
 #include "detailing/member_bars.hpp"
+#include "report/report_html.hpp"
 
+#include "fixtures/html_probe.hpp"
 #include "fixtures/sample_fixture.hpp"
 #include "interchange_fixture.hpp"
 
@@ -414,4 +416,42 @@ TEST(XlsxExport, DesignSheetShowsTypeBarsAndMarks) {
     std::size_t zones = 0;
     for (const BeamDesign& b : s.d.beams) zones += b.zones.size();
     EXPECT_EQ(checked, zones + s.d.columns.size());
+}
+
+// The design sheet's zone ratios are the report's (7.3) for the same member and zone.
+TEST(XlsxExport, DesignSheetZoneRatiosAreTheReports) {
+    TAVIK_NEED_OPENPYXL();
+    if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml absent";
+    const auto& s = fixture::designed_sample();
+    ASSERT_EQ(s.error, "");
+    const fixture::HtmlProbe doc = fixture::probe_html(write_report_html({s.p, &s.o, &s.d, {}, DisplayUnits::SI}));
+    ASSERT_TRUE(doc.parsed) << doc.error;
+    // a member by its number, "B3 #41" → "41", whatever the mark before it
+    const auto number = [](const std::string& name) {
+        const auto hash = name.rfind('#');
+        return hash == std::string::npos ? name : name.substr(hash + 1);
+    };
+    std::map<std::pair<std::string, std::string>, std::string> report;  // (member, zone) → ratio
+    for (const auto& table : doc.tables)
+        if (!table.empty() && !table[0].empty() && table[0][0] == "Elemen (tipe)")
+            for (std::size_t r = 1; r < table.size(); ++r)
+                if (table[r].size() >= 8) report[{number(table[r][0]), table[r][1]}] = table[r][7];
+    ASSERT_FALSE(report.empty());
+    WorkbookInput in = all_tables(s.p, &s.o, &s.d);
+    in.max_force_rows = 10;
+    const Workbook w = exported(in);
+    ASSERT_TRUE(w.error.empty()) << w.error;
+    std::size_t compared = 0;
+    for (int r = 2; r <= w.rows("Desain beton"); ++r) {
+        if (w.text("Desain beton", r, 1) != "Balok") continue;
+        const auto at = report.find({number(w.text("Desain beton", r, 2)), w.text("Desain beton", r, 4)});
+        if (at == report.end()) continue;
+        std::ostringstream ratio;
+        ratio.setf(std::ios::fixed);
+        ratio.precision(3);
+        ratio << w.number("Desain beton", r, 7);
+        EXPECT_EQ(ratio.str(), at->second) << at->first.first << " " << at->first.second;
+        ++compared;
+    }
+    EXPECT_EQ(compared, report.size());
 }

@@ -173,17 +173,21 @@ TEST(SeismicSystem, LabelsOfNoRowKeepWhatTheirWordsSaid) {
         const char* label;
         bool moment_frame, concrete, steel;
         std::optional<Family> family;
+        LateralElements elements;
     };
     const Row rows[] = {
-        {"SRPMK beton", true, true, false, Family::SpecialMomentFrame},
-        {"srpmk beton (r=8)", false, true, false, Family::SpecialMomentFrame},  // "SRPM" only as written
-        {"SRPMM Beton", true, true, false, Family::IntermediateConcreteFrame},
-        {"SRPMM baja", true, false, true, Family::IntermediateSteelFrame},
-        {"SRPMB baja", true, false, true, std::nullopt},
-        {"Rangka BAJA dan beton", false, true, true, std::nullopt},
-        {"SRBKK", false, false, false, Family::BracedFrameOrSpecialWall},
-        {"Sistem ganda SRPMK + dinding geser", true, false, false, Family::SpecialMomentFrame},
-        {"", false, false, false, std::nullopt},
+        {"SRPMK beton", true, true, false, Family::SpecialMomentFrame, LateralElements::Frame},
+        // "SRPM" only as written
+        {"srpmk beton (r=8)", false, true, false, Family::SpecialMomentFrame, LateralElements::Unknown},
+        {"SRPMM Beton", true, true, false, Family::IntermediateConcreteFrame, LateralElements::Frame},
+        {"SRPMM baja", true, false, true, Family::IntermediateSteelFrame, LateralElements::Frame},
+        {"SRPMB baja", true, false, true, std::nullopt, LateralElements::Frame},
+        {"Rangka BAJA dan beton", false, true, true, std::nullopt, LateralElements::Unknown},
+        {"SRBKK", false, false, false, Family::BracedFrameOrSpecialWall, LateralElements::Braces},
+        {"Sistem ganda SRPMK + dinding geser", true, false, false, Family::SpecialMomentFrame,
+         LateralElements::FrameWithWalls},
+        {"Dinding geser pracetak", false, false, false, std::nullopt, LateralElements::Walls},
+        {"", false, false, false, std::nullopt, LateralElements::Unknown},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.label);
@@ -191,7 +195,7 @@ TEST(SeismicSystem, LabelsOfNoRowKeepWhatTheirWordsSaid) {
         set_seismic_label(p.seismic, r.label);
         EXPECT_EQ(p.seismic.system, r.label);
         EXPECT_EQ(p.seismic.system_kind, SeismicSystem::Other);
-        const SeismicSystemTraits want{r.moment_frame, r.concrete, r.steel, r.family};
+        const SeismicSystemTraits want{r.moment_frame, r.concrete, r.steel, r.family, r.elements};
         EXPECT_EQ(p.seismic.system_traits, want);
         // read back from a file: the label's bytes, the same facts, the same file
         const auto text = write_project_pretty(p);

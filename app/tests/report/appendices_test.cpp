@@ -192,9 +192,10 @@ TEST(Appendices, EnvelopeForcesOfEveryMember) {
     ASSERT_EQ(t.size(), 7u);
     EXPECT_EQ(t[0], (std::vector<std::string>{"Elemen", "Penampang", "N maks (kN)", "N min (kN)", "|V2| (kN)",
                                               "|V3| (kN)", "|T| (kNm)", "|M2| (kNm)", "|M3| (kNm)"}));
+    // compression positive: N maks is the largest compression (250 from the analysis' −250)
     EXPECT_EQ(t[1],
-              (std::vector<std::string>{"1", "K40", "99.99", "-250.0", "101.0", "100.0", "3.00", "7.00", "150.3"}));
-    EXPECT_EQ(t[2], (std::vector<std::string>{"2", "K40", "-5.00", "-8.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
+              (std::vector<std::string>{"1", "K40", "250.0", "-99.99", "101.0", "100.0", "3.00", "7.00", "150.3"}));
+    EXPECT_EQ(t[2], (std::vector<std::string>{"2", "K40", "8.00", "5.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
     // a member without stations is bounded by nothing
     EXPECT_EQ(t[6], (std::vector<std::string>{"6", "B<30>", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
 
@@ -205,7 +206,7 @@ TEST(Appendices, EnvelopeForcesOfEveryMember) {
     EXPECT_EQ(m[0][4], "|V2| (tf)");
     EXPECT_EQ(m[0][8], "|M3| (tf·m)");
     EXPECT_EQ(m[1],
-              (std::vector<std::string>{"1", "K40", "10.20", "-25.49", "10.30", "10.20", "0.31", "0.71", "15.33"}));
+              (std::vector<std::string>{"1", "K40", "25.49", "-10.20", "10.30", "10.20", "0.31", "0.71", "15.33"}));
 }
 
 TEST(Appendices, VerificationIsTheFixedText) {

@@ -453,6 +453,7 @@ SlabDesign slab(std::size_t area, double ratio) {
     s.bar_x_d = s.bar_y_d = 10;
     s.bar_x_s = 150;
     s.bar_y_s = 200;
+    s.ratio_flexure = 0.612;
     s.ratio_t = 0.85;
     s.ratio = ratio;
     return s;
@@ -465,6 +466,10 @@ FoundationDesign footing(std::size_t joint, double ratio, const char* pile_note)
     f.h_mm = 400;
     f.ps = 400.04;
     f.pu = 560.06;
+    f.service_combo = "S: D+0.7E_X";
+    f.service_p = 380.04;
+    f.service_mx = 25.04;
+    f.service_my = -4.96;
     f.q = 180.04;
     f.qa = 200;
     f.bar_d = 16;
@@ -576,9 +581,10 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
         p.design.bearing_increase = increase;
         const Chapter c = chapter(p, &d);
         EXPECT_EQ(headings(c.doc), (std::vector<std::string>{"7.9", "7.10a", "7.10", "7.11"}));
-        EXPECT_EQ(table_of(c.doc, "Area", "δ/batas").at(1),
+        // the flexure ratio and the thickness ratio each under the name of what it is
+        EXPECT_EQ(table_of(c.doc, "Area", "Tebal / lendutan").at(1),
                   (std::vector<std::string>{"A1", "4.00×6.50", "120", "10.32", "4.11/5.23", "2.50/3.50", "Ø10-150",
-                                            "Ø10-200", "0.85", "0.800", "OK"}));
+                                            "Ø10-200", "0.612", "0.85 (t min/t)", "0.800", "OK"}));
         // collectors without cut checks: their table follows the slab table with no heading
         EXPECT_NE(c.html.find("</table><table><tr><th>z (m)</th>"), std::string::npos);
         const auto collectors = table_of(c.doc, "z (m)", "Gaya kolektor (kN)");
@@ -600,8 +606,10 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
         EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "lain") == c.doc.p.end());
         const auto foundations = table_of(c.doc, "Joint", "q (kN/m²)");
         ASSERT_EQ(foundations.size(), 2u);
-        EXPECT_EQ(foundations[1], (std::vector<std::string>{"1", "Telapak", "1500×1500×400", "400.0", "560.1", "180.0",
-                                                            "200", "D16-150", "0.700", "OK"}));
+        // q beside the service combination that gives it, with its load and base moments
+        EXPECT_EQ(foundations[1],
+                  (std::vector<std::string>{"1", "Telapak", "1500×1500×400", "400.0", "560.1", "S: D+0.7E_X",
+                                            "380.0 / 25.0 / -5.0", "180.0", "200", "D16-150", "0.700", "OK"}));
         // the pile caps' loads are forces per pile, under their own header
         const auto caps = table_of(c.doc, "Joint", "P tiang (kN)");
         ASSERT_EQ(caps.size(), 3u);
@@ -618,14 +626,19 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
         EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Pelat kritis A3") != c.doc.p.end());
         EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Pondasi kritis pada joint 5") != c.doc.p.end());
         const auto slab_example = table_of(c.doc, "Besaran", "Rumus / keterangan");
-        ASSERT_EQ(slab_example.size(), 6u);
+        ASSERT_EQ(slab_example.size(), 8u);
         EXPECT_EQ(slab_example[3].back(), "4.11 / 5.23 / 2.50 / 3.50 kNm/m");
+        EXPECT_EQ(slab_example[5], (std::vector<std::string>{"Rasio lentur", "Mu / φMn", "0.612"}));
+        EXPECT_EQ(slab_example[6], (std::vector<std::string>{"Rasio tebal", "t min / t (§8.3.1.2)", "0.850"}));
     }
     // under MKS a footing's pressure prints in kgf/m² and a pile's load in tf, from the printed
     // 180.0: 180.0·1000/9.80665 = 18354.89 kgf/m²; 180.0/9.80665 = 18.35 tf
     {
         const Chapter mks = chapter(p, &d, DisplayUnits::MKS);
-        EXPECT_EQ(table_of(mks.doc, "Joint", "q (kgf/m²)").at(1).at(5), "18354.89");
+        EXPECT_EQ(table_of(mks.doc, "Joint", "q (kgf/m²)").at(1).at(7), "18354.89");
+        // 380.0/9.80665 = 38.75 tf, 25.0/9.80665 = 2.55 tf·m, 5.0/9.80665 = 0.51 tf·m
+        EXPECT_EQ(table_of(mks.doc, "Joint", "q (kgf/m²)").at(0).at(6), "P / Mx / My (tf, tf·m)");
+        EXPECT_EQ(table_of(mks.doc, "Joint", "q (kgf/m²)").at(1).at(6), "38.75 / 2.55 / -0.51");
         const auto caps = table_of(mks.doc, "Joint", "P tiang (tf)");
         ASSERT_EQ(caps.size(), 3u);
         EXPECT_EQ(caps[1][5], "18.35");

@@ -168,7 +168,7 @@ TEST(ConcreteSketches, InteractionTicksAreWholeAndTheAxisStartsAtZeroWithoutTens
     // 141.9, 212.85, 283.8
     c.mu3 = 258;
     std::string svg;
-    append_interaction_svg(svg, p, column_type(4, 0, 0, 150), c, "K3");
+    append_interaction_svg(svg, p, column_type(4, 0, 0, 150), c, "K3", DisplayUnits::SI);
     ASSERT_EQ(fixture::xmllint_errors(svg), "");
     const std::vector<std::string> t = ticks(svg);
     EXPECT_EQ((std::vector<std::string>{t[0], t[2], t[4], t[6], t[8]}),
@@ -182,7 +182,7 @@ TEST(ConcreteSketches, InteractionTicksAreWholeAndTheAxisStartsAtZeroWithoutTens
     c.mu3 = 100;
     c.pu = 400;
     svg.clear();
-    append_interaction_svg(svg, bare, column_type(4, 0, 0, 150), c, "K3");
+    append_interaction_svg(svg, bare, column_type(4, 0, 0, 150), c, "K3", DisplayUnits::SI);
     ASSERT_EQ(fixture::xmllint_errors(svg), "");
     const std::vector<std::string> e = ticks(svg);
     EXPECT_EQ((std::vector<std::string>{e[1], e[3], e[5], e[7], e[9]}),

@@ -274,8 +274,8 @@ TEST(ReportHtml, MksPrintsTonnesAndNoUnitStateOutlivesAReport) {
     const std::vector<std::string> header = row_of(mks.doc, "Material");
     ASSERT_GE(header.size(), 4u);
     EXPECT_EQ(header[3], "γ (tf/m³)");
-    EXPECT_EQ(row_of(mks.doc, "K25").at(3), "2.45");                // 24.00 / 9.80665
-    EXPECT_EQ(row_of(mks.doc, "Mu, Vu, Tu, Pu").at(2), "kNm, kN");  // the symbols stay SI
+    EXPECT_EQ(row_of(mks.doc, "K25").at(3), "2.45");                 // 24.00 / 9.80665
+    EXPECT_EQ(row_of(mks.doc, "Mu, Vu, Tu, Pu").at(2), "tf·m, tf");  // the symbols in the printed units
 
     const std::string si_alone = written(p).html;
     const Written si = written(p);

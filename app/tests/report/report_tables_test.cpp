@@ -78,7 +78,26 @@ TEST(ReportTables, MksConvertsForceAndPressureColumns) {
         std::string mks, want;
         report_table(mks, {c.header}, {{c.cell}}, DisplayUnits::MKS);
         html_table(want, {c.mks_header}, {{c.mks_cell}});
+        if (names_axial_force(c.header)) want += k_axial_sign_note;
         EXPECT_EQ(mks, want);
+    }
+}
+
+// A table that prints an axial force says the report's sign under it, in either system; no other.
+TEST(ReportTables, AxialForceTablesStateTheSign) {
+    for (const DisplayUnits u : {DisplayUnits::SI, DisplayUnits::MKS}) {
+        for (const char* h : {"Pu (kN)", "N maks (kN)", "P tekan (kN)", "Ps layan (kN)", "Pr (kN)"}) {
+            SCOPED_TRACE(h);
+            std::string out;
+            report_table(out, {"Elemen", h}, {{"1", "150"}}, u);
+            EXPECT_TRUE(out.ends_with(k_axial_sign_note)) << out;
+        }
+        for (const char* h : {"V (kN)", "φPn (kN)", "Pelat", "Mu (kNm)"}) {
+            SCOPED_TRACE(h);
+            std::string out;
+            report_table(out, {"Elemen", h}, {{"1", "150"}}, u);
+            EXPECT_TRUE(out.ends_with("</table>")) << out;
+        }
     }
 }
 
@@ -101,7 +120,8 @@ namespace tavik {
 namespace {
 
 // Running text in MKS: a number that a force or pressure unit follows is converted with its
-// decimals (at least two) and its decimal mark, the unit renamed. 2.5·1000/9.80665 = 254.93;
+// decimals (at least two) and its decimal mark, the unit renamed; so is each number of a list
+// that the unit ends, and a unit that stands alone is renamed. 2.5·1000/9.80665 = 254.93;
 // 8.75/9.80665 = 0.89; 8.90/9.80665 = 0.91; 12.345/9.80665 = 1.259; 150 kPa = 15295.74 kgf/m²;
 // 5/9.80665 = 0.51; 12/9.80665 = 1.22; 3.5/9.80665 = 0.36.
 TEST(ReportTables, MksRunningTextConvertsNumbersWithTheirUnits) {
@@ -115,11 +135,15 @@ TEST(ReportTables, MksRunningTextConvertsNumbersWithTheirUnits) {
         {"<td>kantor 8,90 kN</td>", "<td>kantor 0,91 tf</td>"},
         {"<p>Mu = 12.345 kNm, q = 150 kPa</p>", "<p>Mu = 1.259 tf·m, q = 15295.74 kgf/m²</p>"},
         {"<p>5kN, -3.5 kN, x-12 kN</p>", "<p>0.51tf, -0.36 tf, x-1.22 tf</p>"},
-        // no number before it, a letter after it, a number that does not read, a bar mark
-        {"<p>gaya (kN); 5 kNx; 1.2.3 kN; D19 kN</p>", "<p>gaya (kN); 5 kNx; 1.2.3 kN; D19 kN</p>"},
-        // tags, comments, pictures and the note on the units as they are
+        // a unit alone is renamed; one a letter continues, or after a number that does not read
+        // or a bar mark, stays
+        {"<p>gaya (kN); 5 kNx; 1.2.3 kN; D19 kN</p>", "<p>gaya (tf); 5 kNx; 1.2.3 kN; D19 kN</p>"},
+        // a list of numbers that one unit ends: 9.84/9.80665 = 1.00, 13.78/9.80665 = 1.41
+        {"<td>9.84 / 13.78 / 9.84 / 13.78 kNm/m</td>", "<td>1.00 / 1.41 / 1.00 / 1.41 tf·m/m</td>"},
+        {"<p>Tu 20,0/5,2 kNm</p>", "<p>Tu 2,04/0,53 tf·m</p>"},
+        // tags and comments as they are; the texts of pictures converted
         {"<td class='5 kN'><!--5 kN--><svg><text>5 kN</text></svg></td>",
-         "<td class='5 kN'><!--5 kN--><svg><text>5 kN</text></svg></td>"},
+         "<td class='5 kN'><!--5 kN--><svg><text>0.51 tf</text></svg></td>"},
         {"<p>Satuan cetak: MKS. 1 tf = 9,80665 kN.</p><p>9,80665 kN</p>",
          "<p>Satuan cetak: MKS. 1 tf = 9,80665 kN.</p><p>1,00000 tf</p>"},
     };

@@ -112,8 +112,7 @@ print(len(cites) > 10, sorted(set(cites) - captions))
 }
 
 // Printed in MKS, the report of the sample building speaks of forces and pressures in tf, tf·m
-// and kgf/m²: no text reads kN but the note on the printed units and the units column of the
-// symbol list, which names the analysis units in both systems.
+// and kgf/m²: no text reads kN but the note on the printed units, the symbol list included.
 TEST(SampleReport, InMksNoTextReadsKn) {
     if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml absent";
     const auto& [p, out, design, error] = fixture::designed_sample();
@@ -123,10 +122,8 @@ TEST(SampleReport, InMksNoTextReadsKn) {
     std::vector<std::string> texts;
     for (const auto* list : {&doc.h1, &doc.h2, &doc.h3, &doc.p, &doc.li})
         texts.insert(texts.end(), list->begin(), list->end());
-    for (const auto& table : doc.tables) {
-        const bool symbols = !table.empty() && table[0] == std::vector<std::string>{"Simbol", "Arti", "Satuan"};
-        for (const auto& row : table) texts.insert(texts.end(), row.begin(), row.end() - (symbols ? 1 : 0));
-    }
+    for (const auto& table : doc.tables)
+        for (const auto& row : table) texts.insert(texts.end(), row.begin(), row.end());
     std::size_t notes = 0;
     for (const std::string& t : texts) {
         if (t.starts_with("Satuan cetak: MKS")) {
@@ -136,6 +133,76 @@ TEST(SampleReport, InMksNoTextReadsKn) {
         EXPECT_EQ(t.find("kN"), std::string::npos) << t;
     }
     EXPECT_EQ(notes, 1u);
+}
+
+// Printed in MKS, no text of the report reads kN, pictures and the symbol list included, but
+// the note on the printed units; nor does the text of its PDF.
+TEST(SampleReport, InMksNoTextOrPictureReadsKn) {
+    const auto& [p, out, design, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
+    const std::string html = write_report_html({p, &out, &design, {}, DisplayUnits::MKS});
+    // the text between the tags, the note on the printed units left out
+    std::string text;
+    for (std::size_t i = 0; i < html.size();) {
+        if (html.compare(i, 19, "<p>Satuan cetak: MK") == 0) {
+            i = html.find("</p>", i);
+            continue;
+        }
+        if (html[i] == '<') {
+            const std::size_t end = html.find('>', i);
+            i = end == std::string::npos ? html.size() : end + 1;
+            text += ' ';
+            continue;
+        }
+        text += html[i++];
+    }
+    for (std::size_t at = text.find("kN"); at != std::string::npos; at = text.find("kN", at + 2))
+        ADD_FAILURE() << "kN in: " << text.substr(at < 60 ? 0 : at - 60, 90);
+
+    if (!test::have("/usr/bin/pdftotext")) GTEST_SKIP() << "pdftotext absent";
+    const auto pdf = write_report_pdf(parse_report_html(html), report_doc_info(p));
+    ASSERT_TRUE(pdf) << pdf.error();
+    test::Scratch s;
+    const auto read = test::run("pdftotext " + s.file("Laporan.pdf", *pdf) + " - 2>&1");
+    ASSERT_EQ(read.status, 0) << read.out;
+    std::size_t notes = 0;
+    for (std::size_t at = read.out.find("kN"); at != std::string::npos; at = read.out.find("kN", at + 2)) {
+        // the note: "Analisis dihitung dalam kN–m; 1 tf = 9,80665 kN."
+        const std::size_t line = read.out.rfind("Analisis dihitung", at);
+        if (line != std::string::npos && at - line < 60) {
+            ++notes;
+            continue;
+        }
+        ADD_FAILURE() << "kN in the PDF: " << read.out.substr(at < 60 ? 0 : at - 60, 90);
+    }
+    EXPECT_GE(notes, 1u);
+}
+
+// The slab worked example of 7.11 prints its four moments in tf·m/m under MKS: each the SI
+// value / 9.80665.
+TEST(SampleReport, SlabWorkedExampleMomentsConvert) {
+    if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml absent";
+    const auto& [p, out, design, error] = fixture::designed_sample();
+    ASSERT_EQ(error, "");
+    const auto moments = [&](DisplayUnits u, const char* unit) {
+        const fixture::HtmlProbe doc = fixture::probe_html(write_report_html({p, &out, &design, {}, u}));
+        std::vector<double> v;
+        for (const auto& table : doc.tables)
+            for (const auto& row : table)
+                if (row.size() == 3 && row[0] == "Mu" && row[1].starts_with("koefisien momen pelat")) {
+                    EXPECT_NE(row[2].find(unit), std::string::npos) << row[2];
+                    std::istringstream in(row[2]);
+                    std::string word;
+                    while (in >> word)
+                        if (!word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-'))
+                            v.push_back(std::stod(word));
+                }
+        return v;
+    };
+    const std::vector<double> si = moments(DisplayUnits::SI, "kNm/m"), mks = moments(DisplayUnits::MKS, "tf·m/m");
+    ASSERT_EQ(si.size(), 4u);
+    ASSERT_EQ(mks.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(mks[k], si[k] / 9.80665, 0.006) << k;  // 2 decimals printed
 }
 
 // Under MKS the design's own substitutions convert too: every force and moment in them carries

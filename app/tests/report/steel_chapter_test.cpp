@@ -186,7 +186,8 @@ TEST(SteelChapter, WorkedExampleOfTheGoverningMember) {
     EXPECT_EQ(types[2].back(), "TIDAK OK");  // NaN
     const auto members = table_of(c.doc, "Elemen", "H1-1");
     ASSERT_EQ(members.size(), 3u);
-    EXPECT_EQ(members[1], (std::vector<std::string>{labels[0], "WF <A>", "126", "-100.0", "500.0", "30.00", "100.00",
+    // the design's −100 kN compression printed compression positive, as every table of the report
+    EXPECT_EQ(members[1], (std::vector<std::string>{labels[0], "WF <A>", "126", "100.0", "500.0", "30.00", "100.00",
                                                     "5.00", "50.00", "0.12", "1.000", "OK"}));
     EXPECT_EQ(members[2][4], "1080.0");  // Pr = 0 takes the tension strength
     EXPECT_EQ(members[2].back(), "TIDAK OK");
@@ -440,8 +441,8 @@ TEST(SteelChapter, TimberAndColdFormedMembers) {
               (std::vector<std::string>{"Kayu E20", "20.00", "15.00", "18.00", "1.50", "5.00", "9000"}));
     const auto members = table_of(c.doc, "Elemen", "Penentu");
     ASSERT_EQ(members.size(), 3u);
-    EXPECT_EQ(members[1], (std::vector<std::string>{labels[2], "Kayu 8/12", "1,2D+1,6L", "0.8", "-12.35", "0.50",
-                                                    "33.3", "0.457", "tekan", "0.654", "OK"}));
+    EXPECT_EQ(members[1], (std::vector<std::string>{labels[2], "Kayu 8/12", "1,2D+1,6L", "0.8", "12.35", "0.50", "33.3",
+                                                    "0.457", "tekan", "0.654", "OK"}));
     EXPECT_EQ(members[2], (std::vector<std::string>{labels[2], "Kayu 8/12", "-", "-", "-", "-", "-", "-",
                                                     "G kayu < 0,3", "-", "BELUM DIPERIKSA"}));
     const auto joints = table_of(c.doc, "Elemen", "Netto kayu (kN)");
