@@ -7,6 +7,7 @@
 #include "app/report_window.hpp"
 #include "app/workflow.hpp"
 #include "base/job_context.hpp"
+#include "checks/verdict.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
@@ -468,19 +469,16 @@ void finish_analyse_and_design(App& app) {
     app.win.design_results.design_steel_form = d.beams.empty() && d.columns.empty() && !d.steel.empty();
     // back in the concrete form the steel tab stands last, not first
     if (was_steel && !app.win.design_results.design_steel_form) app.win.design_results.design_tab = 0;
-    // the fix's own count and the checklist: no "all pass" over a failing element or row
-    const RunVerdict verdict = results_verdict(app.doc, app.results);
-    const std::size_t n = verdict.members;
-    const GlobalFailures& global = verdict.global;
+    // every failing check of the run, members and global checks alike: no "all pass" over one
+    const std::vector<FailingRecord>& failing = d.failing;
     app.ws.display.solid_view = true;
     app.ws.pass_fail_colours = true;
-    if (n > 0 || global.any()) app.win.failing.open = true;
-    const std::string elements = n > 0 ? std::string(tr("Analisa + desain selesai:", "Analysis + design done:")) + " " +
-                                             std::to_string(n) + " " +
-                                             tr("elemen rasio > 1,0", "members with ratio > 1.0")
-                                       : std::string(tr("Analisa + desain selesai: semua elemen memenuhi",
-                                                        "Analysis + design done: all members pass"));
-    notify(app.session, with_global_failures(elements, global));
+    if (!failing.empty()) app.win.failing.open = true;
+    notify(app.session, failing.empty() ? std::string(tr("Analisa + desain selesai: semua elemen memenuhi",
+                                                         "Analysis + design done: all members pass"))
+                                        : std::string(tr("Analisa + desain selesai: desain belum lulus",
+                                                         "Analysis + design done: the design fails")) +
+                                              " — " + failing_kinds_text(failing, english()));
     app.win.design_results.open = true;
 }
 
@@ -934,7 +932,8 @@ void apply_grid(Document& doc, Results& results, Workspace& ws, Windows& win, Se
 
 void serve_max_forces_csv(Document& doc, Results& results, Session& session) {
     if (!results.analysis) return;
-    const std::string text = write_max_forces_csv(max_forces_records(doc.project, *results.analysis), doc.project);
+    const std::string text = write_max_forces_csv(max_forces_records(doc.project, *results.analysis), doc.project,
+                             results.design ? results.design->types : MemberTypes{});
     if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) report_save(session, *status);
 }
 

@@ -20,9 +20,11 @@ const char* ratio_status(double ratio) {
 
 const char* member_types_rule() {
     return tr(
-        "Tipe = elemen dengan penampang dan fungsi sama. Tulangan tipe = selubung (maksimum) dari seluruh "
-        "anggotanya; tumpuan kiri dan kanan disamakan. Angka dalam kurung = elemen penentu.",
-        "Type = members with the same section and role; reinforcement is the envelope of all members.");
+        "Tipe = elemen dengan penampang dan fungsi sama, dipisah menurut bentang bersih (kolom: tinggi) dan "
+        "tulangan hasil desain; satu grup desain tetap satu tipe. Tulangan tipe = selubung (maksimum) dari "
+        "seluruh anggotanya; tumpuan kiri dan kanan disamakan. Angka dalam kurung = elemen penentu.",
+        "Type = members with the same section and role, split by clear span (columns: height) and by the bars "
+        "they were designed with; a design group stays one type. Reinforcement is the envelope of all members.");
 }
 
 StatusLabel design_status_label(double ratio) {

@@ -1,7 +1,9 @@
 // Menu rows, tips, recent files, the Edit menu's operations, and the top and status bar texts.
 #include "app/menus.hpp"
+
 #include "app/long_work.hpp"
 #include "app/window_table.hpp"
+#include "checks/verdict.hpp"
 
 #include "app/ctxmenu.hpp"
 #include "app/detailing_export.hpp"
@@ -490,14 +492,12 @@ StatusBar status_bar_model(const Document& doc, const Results& res, const Worksp
     if (!res.design) {
         b.design = tr("Desain: tidak berlaku", "Design: not valid");
     } else {
-        const RunVerdict verdict = results_verdict(doc, res);
-        const std::size_t f = verdict.members;
-        const GlobalFailures& global = verdict.global;
-        b.design_colour = f > 0 || global.any() ? k_status_red : k_status_green;
-        b.design = with_global_failures(
-            f > 0 ? std::string(tr("Desain", "Design")) + ": " + std::to_string(f) + " " + tr("gagal", "fail")
-                  : std::string(tr("Desain: semua lulus", "Design: all pass")),
-            global);
+        // every failing check of the design run's list, members and global checks alike
+        const std::vector<FailingRecord>& failing = res.design->failing;
+        b.design_colour = failing.empty() ? k_status_green : k_status_red;
+        b.design = failing.empty() ? std::string(tr("Desain: semua lulus", "Design: all pass"))
+                                   : std::string(tr("Desain belum lulus", "Design fails")) + ": " +
+                                         failing_kinds_text(failing, english());
     }
     // 4., 5. warnings that belong to design results
     if (res.design) {

@@ -6,6 +6,7 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "checks/autofix.hpp"
+#include "checks/verdict.hpp"
 #include "project/doc.hpp"
 #include "view/colormode.hpp"
 #include "view/display.hpp"
@@ -153,6 +154,8 @@ std::vector<double> summary_ratios(const DesignResults& d, SummaryKind kind) {
             return ratios_of(d.foundations);
         case SummaryKind::Walls:
             return ratios_of(d.walls);
+        case SummaryKind::Check:
+            break;
     }
     return {};
 }
@@ -187,6 +190,25 @@ std::vector<SummaryRow> design_summary_rows(const DesignResults& d) {
             row.status_line = {std::to_string(row.n) + " " + tr("lulus", "pass"), k_pass_colour};
         }
         row.max_line = {"maks " + fixed(row.m, 2), ratio_color(row.m)};
+        rows.push_back(std::move(row));
+    }
+    // the failing checks the member rows do not count
+    constexpr std::array<FailKind, k_summary_kinds> k_member_kinds{
+        FailKind::Beam, FailKind::Column,  FailKind::Steel, FailKind::Timber,
+        FailKind::Slab, FailKind::Footing, FailKind::Wall};
+    for (const FailTally& t : fail_tallies(d.failing)) {
+        if (std::ranges::find(k_member_kinds, t.kind) != k_member_kinds.end()) continue;
+        SummaryRow row;
+        row.kind = SummaryKind::Check;
+        row.check = t.kind;
+        row.name = fail_kind_title(t.kind, english());
+        row.n = row.f = t.n;
+        row.status = SummaryStatus::Fail;
+        for (const FailingRecord& r : d.failing)
+            if (r.kind == t.kind && std::isfinite(r.ratio)) row.m = std::max(row.m, r.ratio);
+        row.status_line = {std::to_string(t.n) + " " + tr("gagal", "fail"), k_fail_colour};
+        row.max_line = row.m > 0.0 ? ColouredLine{"maks " + fixed(row.m, 2), ratio_color(row.m)}
+                                   : ColouredLine{"-", k_fail_colour};
         rows.push_back(std::move(row));
     }
     return rows;

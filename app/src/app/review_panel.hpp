@@ -86,13 +86,15 @@ std::optional<ColouredLine> design_ratio_line(const DesignResults& d, std::size_
 
 // ---------------------------------------------------------------- design summary
 
-enum class SummaryKind : std::uint8_t { Beams, Columns, Steel, Timber, Slabs, Footings, Walls };
+// the member kinds, then a row of a failing check (not counted among the kinds)
+enum class SummaryKind : std::uint8_t { Beams, Columns, Steel, Timber, Slabs, Footings, Walls, Check };
 inline constexpr std::size_t k_summary_kinds = 7;
 
 enum class SummaryStatus : std::uint8_t { NotChecked, Fail, Pass };
 
 struct SummaryRow {
     SummaryKind kind = SummaryKind::Beams;
+    std::optional<FailKind> check;    // a row of a failing check outside the member kinds
     std::size_t n = 0, u = 0, f = 0;  // records, non-finite ratios, ratios above 1
     double m = 0.0;                   // largest finite ratio, 0 when none
     SummaryStatus status = SummaryStatus::Pass;
@@ -107,7 +109,8 @@ const char* not_checked_hover();
 
 // The ratios of each kind's list, one per record, in list order.
 std::vector<double> summary_ratios(const DesignResults& d, SummaryKind kind);
-// One row per kind with at least one record, in kind order.
+// One row per kind with at least one record, in kind order; then one failing row per kind of
+// the design's failing checks that is none of these (collectors, joints, drift, ...).
 std::vector<SummaryRow> design_summary_rows(const DesignResults& d);
 
 // s: slabs whose flexure or thickness ratio is above 1.

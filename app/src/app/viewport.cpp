@@ -107,6 +107,10 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
                                       app.win.section_cut->coordinate};
         if (const auto t = app.ws.solid_textures.find(std::uint32_t(j)); t != app.ws.solid_textures.end())
             mv.solid_texture = t->second;
+        // a side panel that opens or closes narrows or widens the pane: the model stays under the
+        // pointer (a new pane layout is laid out afresh)
+        if (scratch.n_panes == frame.layout.n_panes && !app.ws.views[j].fit_pending)
+            keep_model_in_place(app.ws.views[j], scene.rect, frame.layout.panes[j].canvas);
         paint_model_view(app.ws.views[j], mv, frame.layout.panes[j].canvas, out, scene);
 
         ToolContext cx{app.doc.project, scratch.sets, app.ws.tool};
@@ -136,6 +140,7 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         if (app.doc.project_revision != revision) build_membership(app.doc.project, app.ws.selection, scratch.sets);
         frame.context_menu = frame.context_menu || done.open_context_menu;
     }
+    scratch.n_panes = frame.layout.n_panes;
     if (app.ws.pane_count > 1 && app.ws.active_pane < frame.layout.n_panes) {
         frame.layout.outlined = app.ws.active_pane;
         const ScreenRect& p = frame.layout.panes[app.ws.active_pane].pane;

@@ -5,6 +5,7 @@
 #include "checks/fixloop.hpp"
 #include "checks/irregular.hpp"
 #include "checks/upsize.hpp"
+#include "checks/verdict.hpp"
 #include "design/cfs.hpp"
 #include "design/pass.hpp"
 #include "design/tiebeam.hpp"
@@ -407,12 +408,18 @@ void add_summary(const FixRuns& run, const DesignResults& d, Lines& lines) {
     const AnalysisOutput& o = run.analysis ? *run.analysis : none;
     const RunVerdict v{failing_element_count(d), run.global_checks ? run.global_checks(run.project, o, d)
                                                                    : checklist_failures(run.project, o, d)};
+    // the checks the fix does not change, by kind, from the list of every failing check
+    const std::string left = not_fixed_text(d.failing);
+    if (!left.empty()) lines.push_back(left + " — perbaiki manual.");
     if (v.members > 0)
         lines.push_back("Selesai dengan " + std::to_string(v.members) +
                         " elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual.");
     else if (v.global.any())
         lines.push_back("Elemen memenuhi, tetapi " + global_failure_line(v.global) +
                         " — perbaiki sistem/kekakuan secara manual, lalu analisa ulang.");
+    else if (!d.failing.empty())
+        lines.push_back("Selesai dengan " + std::to_string(d.failing.size()) +
+                        " pemeriksaan masih gagal — periksa daftar elemen gagal dan perbaiki manual.");
     else if (lines.empty())
         lines.push_back("Semua elemen sudah memenuhi; tidak ada perubahan.");
     else

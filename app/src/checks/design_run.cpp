@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "base/job_context.hpp"
+#include "checks/compliance.hpp"
 #include "checks/connection.hpp"
 #include "checks/coupling.hpp"
 #include "checks/deepbeam.hpp"
@@ -10,6 +11,7 @@
 #include "checks/llr.hpp"
 #include "checks/punching.hpp"
 #include "checks/raft.hpp"
+#include "checks/verdict.hpp"
 #include "detailing/footing_detail.hpp"
 #include "detailing/member_bars.hpp"
 #include "project/doc.hpp"
@@ -181,6 +183,8 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     apply_detailing(p, d);
     // 14. the footings' depth for the hooked dowels of the column types as drawn
     check_footing_dowels(p, d);
+    // 15. every failing check, with the checklist's global rows, read by every window and document
+    d.failing = failing_records(p, d, build_compliance_checklist(p, o, &d));
     return d;
 }
 

@@ -3,7 +3,8 @@
 // coupling beams, deep beams, raft), their notes, and the redesign of the supports of
 // discontinuous columns and walls with the overstrength (Ω0) combinations of SNI 1726 §7.3.3.3,
 // the footings' depth for the column dowels, and last the bars of every concrete type
-// (detailing/member_bars.hpp), which name the types.
+// (detailing/member_bars.hpp), which name the types; last the list of every failing check
+// (checks/verdict.hpp) over the checklist of these results.
 // Reads the project and the output only.
 #pragma once
 

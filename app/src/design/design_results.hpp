@@ -533,6 +533,53 @@ struct DriftRow {
     double allow_mm = 0.0;  // mm, Δa
 };
 
+// ---------------------------------------------------------------- failing checks
+
+// What a failing record is of: the members and elements, the special checks and the global
+// checks of the compliance checklist, in the order every list of them keeps.
+enum class FailKind : std::uint8_t {
+    Beam,
+    Column,
+    Steel,
+    Timber,
+    ColdFormed,
+    CircularColumn,
+    CouplingBeam,
+    DeepBeam,
+    Slab,
+    Wall,
+    BoundaryElement,
+    Footing,
+    CombinedFooting,
+    Dowel,
+    Raft,
+    Punching,
+    Collector,
+    Diaphragm,
+    Drift,
+    Stability,
+    JointShear,
+    StrongColumn,
+    Connection,
+    SeismicSteel,
+    TimberConnection,
+    Irregularity,
+    SeismicSystem,
+    Checklist,
+};
+inline constexpr std::size_t k_fail_kinds = 28;
+
+// One failing check: what it is of, its name as every document prints it, the type it belongs
+// to, its ratio and what fails, and what a click on it selects.
+struct FailingRecord {
+    FailKind kind = FailKind::Beam;
+    std::string name;    // "B1 #23", "J5", "EX", a checklist row's title
+    std::string type;    // the member type's mark ("B1"); empty when none
+    std::string reason;  // what fails, Indonesian: "lentur", "Δ 45,2 mm > Δa 40,0 mm (z = 8,00 m)"
+    double ratio = 0.0;  // demand over capacity; NaN for a check without one
+    std::optional<std::size_t> frame, area, joint;  // what it is at
+};
+
 // ---------------------------------------------------------------- the design of a project
 
 struct DesignResults {
@@ -563,6 +610,7 @@ struct DesignResults {
     IrregularityReport irregularities;           // with the weak storey of these results
     std::vector<DriftRow> drift;                 // storey drift table of the analysis designed for
     std::shared_ptr<const Detailing> detailing;  // the bars of every concrete type; none before the run
+    std::vector<FailingRecord> failing;          // every failing check, made last by the design run
 };
 
 }  // namespace tavik

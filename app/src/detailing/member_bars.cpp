@@ -662,12 +662,8 @@ std::string member_mark(const Detailing& det, std::size_t frame) {
     return std::to_string(frame + 1);
 }
 
-std::string member_name(const std::string& mark, std::size_t frame) {
-    return mark.empty() ? std::to_string(frame + 1) : mark + " #" + std::to_string(frame + 1);
-}
-
 std::string member_name(const Detailing& det, std::size_t frame) {
-    return member_name(frame < det.marks.size() ? det.marks[frame] : std::string(), frame);
+    return member_name(frame < det.marks.size() ? std::string_view(det.marks[frame]) : std::string_view(), frame);
 }
 
 std::string face_text(const BeamFace& f) {

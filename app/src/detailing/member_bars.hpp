@@ -7,6 +7,7 @@
 #pragma once
 
 #include "design/design_results.hpp"
+#include "project/names.hpp"
 #include "project/types.hpp"
 
 #include <array>
@@ -133,10 +134,8 @@ const ColumnTypeBars* column_type_of(const Detailing& det, std::size_t frame);
 // The frame's mark ("B3", "K1"), or its 1-based number when it has no type.
 std::string member_mark(const Detailing& det, std::size_t frame);
 
-// The frame as every document names it: its mark and 1-based number ("B1 #23"), or the number
-// alone when it has no type.
+// The frame as every document names it (`member_name` of project/names.hpp, with this mark).
 std::string member_name(const Detailing& det, std::size_t frame);
-std::string member_name(const std::string& mark, std::size_t frame);
 
 // "4D19", "2 lapis 5D19 + 2D19": the bars of a face.
 std::string face_text(const BeamFace& f);

@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "document/pdf_fonts.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/sheet_frame.hpp"
 
@@ -27,13 +28,19 @@ std::string one_line(std::string s) {
     return s;
 }
 
+// The description's lines within its column (to 1 mm short of the next) at the rows' 2.5 mm,
+// whose drawn em is 1.4 times the height.
+std::vector<std::string> shape_lines(const std::string& text) {
+    std::vector<std::string> lines = wrap_text(sheet_fonts(), text, 1.4 * 2.5, k_columns[2] - k_columns[1] - 1.0);
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
 }  // namespace
 
 std::array<std::string, 7> bar_schedule_cells(const BarScheduleRow& r) {
-    return {one_line(r.mark),        first_chars(one_line(r.shape), 52),
-            fixed(r.dia, 0),         fixed(r.length, 0),
-            std::to_string(r.count), std::to_string(r.sets),
-            fixed(r.weight, 1)};
+    return {one_line(r.mark),        one_line(r.shape),      fixed(r.dia, 0),   fixed(r.length, 0),
+            std::to_string(r.count), std::to_string(r.sets), fixed(r.weight, 1)};
 }
 
 void draw_bar_schedule(DrawingBuild& b) {
@@ -68,8 +75,12 @@ void draw_bar_schedule(DrawingBuild& b) {
         }
         header(x, y, name);
         for (const BarScheduleRow& r : *rows) {
+            const auto cells = bar_schedule_cells(r);
+            // the description wrapped at its words within its column, one row pitch a line
+            const std::vector<std::string> shape = shape_lines(cells[1]);
+            const double extra = double(shape.size() - 1) * k_row * s;
             y -= k_row * s;
-            if (y < floor_at(x)) {
+            if (y - extra < floor_at(x)) {
                 if (!column_fits(x + k_pitch * s)) {
                     overflow = true;
                     y += k_row * s;  // the group's weight goes under its last listed row
@@ -79,8 +90,11 @@ void draw_bar_schedule(DrawingBuild& b) {
                 header(x, y, name + " (lanjutan)");
                 y -= k_row * s;
             }
-            const auto cells = bar_schedule_cells(r);
-            for (std::size_t c = 0; c < cells.size(); ++c) text(cells[c], x + k_columns[c] * s, y, 2.5);
+            for (std::size_t c = 0; c < cells.size(); ++c)
+                if (c != 1) text(cells[c], x + k_columns[c] * s, y, 2.5);
+            for (std::size_t k = 0; k < shape.size(); ++k)
+                text(shape[k], x + k_columns[1] * s, y - double(k) * k_row * s, 2.5);
+            y -= extra;
         }
         double total = 0.0;
         for (const BarScheduleRow& r : *rows) total += r.weight;

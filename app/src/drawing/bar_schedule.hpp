@@ -11,11 +11,13 @@
 
 namespace tavik {
 
-// The seven cells of a row: mark, the first 52 characters of its description, D, cut length,
-// n (bars in one set, the row's `count`), Jml (members, its `sets`) and kg; no line feeds.
+// The seven cells of a row: mark, its description, D, cut length, n (bars in one set, the row's
+// `count`), Jml (members, its `sets`) and kg; no line feeds. The sheet wraps the description at
+// its words within its column.
 std::array<std::string, 7> bar_schedule_cells(const BarScheduleRow& r);
 
-// At most one sheet, none when all four groups are empty.
+// At most one sheet, none when all four groups are empty; a row is as many row pitches high as
+// its description has lines.
 void draw_bar_schedule(DrawingBuild& b);
 
 }  // namespace tavik

@@ -156,6 +156,7 @@ struct CadDoc {
     std::uint64_t dim_count = 0;              // dimension blocks made so far
     std::vector<Sheet> sheets;
     const Project* project = nullptr;  // not owned; the title-block texts
+    std::string design_status;         // "DESAIN BELUM LULUS — …" while a check fails, in every title block
     double next_sheet_x = 0.0;         // model x of the next sheet's origin
     std::uint64_t sheet_count = 0;     // sheets started so far
     // indices by name, first of a name wins

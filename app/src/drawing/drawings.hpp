@@ -6,6 +6,7 @@
 
 #include "base/drawing_set.hpp"
 #include "checks/beamdetail.hpp"
+#include "checks/verdict.hpp"
 #include "drawing/cad.hpp"
 #include "drawing/drawing_input.hpp"
 
@@ -26,6 +27,7 @@ struct SlabPanelType {
 struct DrawingBuild {
     explicit DrawingBuild(const DrawingInput& in) : project(in.project), analysis(in.analysis), design(in.design) {
         doc.project = &project;
+        if (design) doc.design_status = design_status_text(design->failing);
     }
     CadDoc doc;
     const Project& project;

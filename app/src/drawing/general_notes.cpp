@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "checks/verdict.hpp"
 #include "detailing/development.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "seismic.hpp"
@@ -29,8 +30,34 @@ std::string pad_right(std::string s, std::size_t n) { return s.size() < n ? s + 
 
 void body(std::vector<std::string>& list, std::string_view text) { list.push_back("   " + std::string(text)); }
 
-std::vector<std::string> list_a(const Project& p) {
-    std::vector<std::string> a{"1. PERATURAN"};
+// The design status while a check fails, its kinds wrapped at the commas into lines of about
+// 56 characters, and that the drawings are not for construction yet; nothing when all pass.
+std::vector<std::string> status_note(const DesignResults* d) {
+    const std::string status = d ? design_status_text(d->failing) : std::string();
+    if (status.empty()) return {};
+    std::vector<std::string> out{"STATUS DESAIN: DESAIN BELUM LULUS"};
+    std::string line;
+    std::string_view rest = std::string_view(status).substr(std::string_view("DESAIN BELUM LULUS — ").size());
+    while (!rest.empty()) {
+        const auto comma = rest.find(", ");
+        const std::string_view part = rest.substr(0, comma == std::string_view::npos ? rest.size() : comma + 1);
+        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 2);
+        if (!line.empty() && utf8_chars(line) + 1 + utf8_chars(part) > 56) {
+            body(out, line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(part);
+    }
+    if (!line.empty()) body(out, line);
+    body(out, "Gambar belum untuk pelaksanaan sampai semua");
+    body(out, "pemeriksaan lulus (lihat laporan Bab 10)");
+    out.emplace_back();
+    return out;
+}
+
+std::vector<std::string> list_a(const Project& p, const DesignResults* design) {
+    std::vector<std::string> a = status_note(design);
+    a.emplace_back("1. PERATURAN");
     for (const char* code :
          {"SNI 2847:2019 Persyaratan beton struktural untuk bangunan gedung",
           "SNI 1726:2019 Tata cara perencanaan ketahanan gempa", "SNI 1727:2020 Beban desain minimum",
@@ -186,7 +213,7 @@ std::string development_length_row(double db, double fy, double fc) {
 }
 
 std::vector<std::vector<std::string>> general_note_lists(const Project& p, const DesignResults* d) {
-    return {list_a(p), list_b(p, d), list_c()};
+    return {list_a(p, d), list_b(p, d), list_c()};
 }
 
 void draw_general_notes(DrawingBuild& b) {

@@ -266,6 +266,20 @@ void draw_wall(CadDoc& doc, const Project& p, const PlanPlacement& pl, const PAr
          TextAlign::Center);
 }
 
+// How far (model mm) beyond the plan's edge the labels of the level's beams reach: a beam on the
+// top grid line is labelled above it, half its width, 1.2s and its 2.5s letters out, so that the
+// grid dimensions stand beyond them.
+double beam_label_reach(const Project& p, double z, double s) {
+    double w = 0.0;
+    for (const PFrame& f : p.frames) {
+        if (!joints_ok(p, f) || vertical(p, f)) continue;
+        if (std::abs(p.joints[f.i].pos.z - z) >= k_on_level || std::abs(p.joints[f.j].pos.z - z) >= k_on_level)
+            continue;
+        w = std::max(w, section_mm(p, f.section).second);
+    }
+    return w > 0.0 ? w / 2 + 1.2 * s + 2.5 * s + 0.5 * s : 0.0;
+}
+
 // One sheet of a level's plan: the piece's members, a column by its axis, a beam by its middle,
 // a wall by the middle of its base, a slab's label by the middle of its corners. `scale`: the
 // plans' piece scale.
@@ -277,7 +291,7 @@ void draw_level_plan(DrawingBuild& b, std::size_t k, const std::string& name, co
     const double z = b.levels[k];
     const std::string title = "DENAH BALOK DAN KOLOM " + ascii_upper(name) + " (+" + fixed(z, 2) + ")";
     const auto [x0, s] = draw_title_block(doc, n == 0 ? title : title + " (" + std::to_string(n + 1) + ")", scale);
-    const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, piece);
+    const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, piece, beam_label_reach(p, z, s));
     draw_piece_key(doc, x0, s, piece);
     const auto on = [&](std::size_t j) { return std::abs(p.joints[j].pos.z - z) < k_on_level; };
 

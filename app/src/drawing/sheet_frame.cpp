@@ -176,7 +176,8 @@ std::pair<double, double> draw_title_block(CadDoc& doc, std::string_view title, 
         {"PERENCANA", no_line_feeds(trimmed(info.engineer + " " + info.reg_no))},
         {"DIPERIKSA", no_line_feeds(info.checker + "   /   " + info.date)},
         {"PERUSAHAAN", info.company.empty() ? std::string("Tavik v") + k_version : no_line_feeds(info.company)},
-        {"REVISI", "0 - terbit untuk pemeriksaan"}};
+        // a failing design is never issued: its status stands where the revision would
+        {"REVISI", doc.design_status.empty() ? std::string("0 - terbit untuk pemeriksaan") : doc.design_status}};
     add_block_insert(doc, "S-TITLE", "TAVIK-TITLE", x0 + W * s - 190 * s, 10 * s, s, values);
     fit_title_values(doc);
 

@@ -184,9 +184,8 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
                                        false});
         }
         text(doc, "R-TEXT",
-             "DINDING " + (mark.empty() ? std::string() : mark + " ") + "(A" + one_based(w.area) +
-                 ") t = " + whole_number(t) + ": ELEMEN BATAS " + whole_number(lbe) + " mm TIAP UJUNG, TINGGI " +
-                 whole_number(be.height) + " mm DARI PENAMPANG KRITIS",
+             "DINDING " + area_name(mark, w.area) + " t = " + whole_number(t) + ": ELEMEN BATAS " + whole_number(lbe) +
+                 " mm TIAP UJUNG, TINGGI " + whole_number(be.height) + " mm DARI PENAMPANG KRITIS",
              xw + L / 2, y - t / 2 - 250, 3 * s, TextAlign::Center);
         text(doc, "R-TEXT",
              "sengkang tertutup D" + whole_number(be.hoop_d) + "-" + whole_number(be.hoop_s) + " (" +

@@ -317,6 +317,7 @@ void click_tools_panel(Document& doc, Workspace& ws) {
             for (std::size_t k = 0; k < secs.size(); ++k) {
                 ImGui::PushID(int(k));
                 if (ImGui::Selectable(gui_text(secs[k].name), k == ws.click_section)) ws.click_section = k;
+                if (k == ws.click_section) ImGui::SetItemDefaultFocus();
                 ImGui::PopID();
             }
             ImGui::EndCombo();
@@ -568,6 +569,7 @@ bool index_combo(const char* id, std::size_t& index, std::size_t count,
                 index = k;
                 changed = true;
             }
+            if (k == index) ImGui::SetItemDefaultFocus();
             ImGui::PopID();
         }
         ImGui::EndCombo();

@@ -2,6 +2,7 @@
 #include "gui/failing_window_ui.hpp"
 
 #include "app/frame_update.hpp"
+#include "app/member_detail.hpp"
 #include "app/review_panel.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
@@ -134,10 +135,7 @@ void type_summary_tab(const ScheduleInput& in, DesignWindowRequests& rq) {
     ImGui::Dummy(ImVec2(0, 8));
     heading("Kolom — tulangan per tipe", "Columns — reinforcement per type");
     design_grid(in, DesignGrid::ColumnTypes, rq);
-    small_note(
-        "Tipe = elemen dengan penampang dan fungsi sama. Tulangan tipe = selubung (maksimum) dari seluruh "
-        "anggotanya; tumpuan kiri dan kanan disamakan. Angka dalam kurung = elemen penentu.",
-        "Type = members with the same section and role; reinforcement is the envelope of all members.");
+    note(member_types_rule(), k_note_points);
 }
 
 void walls_tab(const ScheduleInput& in, DesignWindowRequests& rq) {

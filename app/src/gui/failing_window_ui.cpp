@@ -4,6 +4,7 @@
 #include "app/review_panel.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "checks/verdict.hpp"
 #include "gui/chrome.hpp"
 #include "gui/panel_kit.hpp"
 
@@ -25,12 +26,12 @@ void failing_view_options(Workspace& ws) {
     kit_checkbox(tr("Hanya tampilkan yang gagal", "Show failing only"), ws.display.failing_only);
 }
 
-void failing_members_table(const ScheduleInput& in, std::span<const FailingRef> rows,
-                           std::optional<FailingRow>& clicked) {
-    if (!ImGui::BeginTable("##failing", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) return;
+void failing_members_table(std::span<const FailingRow> rows, std::optional<FailingRow>& clicked) {
+    if (!ImGui::BeginTable("##failing", 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) return;
     ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
-    const char* headers[][2] = {{"Elemen", "Member"}, {"Jenis / penampang", "Kind / section"}, {"Rasio", "Ratio"}};
-    for (int c = 0; c < 3; ++c) {
+    const char* headers[][2] = {
+        {"Elemen", "Member"}, {"Jenis / penampang", "Kind / section"}, {"Rasio", "Ratio"}, {"Keterangan", "Reason"}};
+    for (int c = 0; c < 4; ++c) {
         ImGui::TableSetColumnIndex(c);
         strong_text(tr(headers[c][0], headers[c][1]));
     }
@@ -38,16 +39,22 @@ void failing_members_table(const ScheduleInput& in, std::span<const FailingRef> 
     clipper.Begin(int(rows.size()));
     while (clipper.Step()) {
         for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
-            const FailingRow row = failing_row(in, rows[std::size_t(r)]);
+            const FailingRow& row = rows[std::size_t(r)];
             ImGui::TableNextRow();
             ImGui::TableSetColumnIndex(0);
             ImGui::PushID(r);
-            if (link_label(row.label)) clicked = row;
+            if (row.target_member || row.target_area) {
+                if (link_label(row.label)) clicked = row;
+            } else {
+                plain_text(row.label);
+            }
             ImGui::PopID();
             ImGui::TableSetColumnIndex(1);
             plain_text(row.kind_text);
             ImGui::TableSetColumnIndex(2);
-            coloured_text(fixed(row.ratio, 3), colour_of(k_fail_red));
+            coloured_text(failing_ratio_text(row.ratio), colour_of(k_fail_red));
+            ImGui::TableSetColumnIndex(3);
+            plain_text(row.reason);
         }
     }
     ImGui::EndTable();
@@ -63,11 +70,10 @@ void failing_members_dialog(Document& doc, Results& res, Workspace& ws, std::opt
     failing_view_options(ws);
     ImGui::Separator();
     const ScheduleInput in{doc.project, *res.design, frame_labels(doc)};
-    const std::vector<FailingRef> rows = failing_member_refs(in.d);
-    const std::string global = present_global_failures(doc, res);
-    if (!global.empty()) {
+    const std::vector<FailingRow> rows = failing_members_rows(in);
+    if (const std::string status = design_status_text(res.design->failing); !status.empty()) {
         ImGui::PushTextWrapPos(0.0f);
-        coloured_text(global, colour_of(k_fail_red));
+        coloured_text(status, colour_of(k_fail_red));
         ImGui::PopTextWrapPos();
     }
     if (rows.empty()) {
@@ -76,7 +82,7 @@ void failing_members_dialog(Document& doc, Results& res, Workspace& ws, std::opt
     }
     const float note_h = ImGui::GetTextLineHeightWithSpacing() * 2.0f + 4.0f;
     ImGui::BeginChild("##failing_rows", ImVec2(0.0f, -note_h));
-    failing_members_table(in, rows, clicked);
+    failing_members_table(rows, clicked);
     ImGui::EndChild();
     note(tr("Klik nomor elemen untuk memilihnya di model. Perbaiki: perbesar penampang / ubah tulangan, lalu "
             "Analisa + Desain (F5).",

@@ -36,9 +36,12 @@ constexpr std::array<AxisPanel, 3> k_axis_panels{{
 
 const ImVec4 k_error_red = rgb(220, 80, 70);
 
+// A header wider than its column goes on two lines at its space, never cut off.
 void header_cell(const char* id, const char* en) {
     ImGui::TableNextColumn();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x);
     weak_text(tr(id, en));
+    ImGui::PopTextWrapPos();
 }
 
 void axis_panel(Windows& win, int axis, std::span<const double> sorted, float width, bool scroll_x) {
@@ -239,6 +242,7 @@ void section_choice(App& app, const char* id, std::size_t& chosen) {
         for (std::size_t s = 0; s < sections.size(); ++s) {
             ImGui::PushID(int(s));
             if (ImGui::Selectable(gui_text(sections[s].name), s == chosen)) chosen = s;
+            if (s == chosen) ImGui::SetItemDefaultFocus();
             ImGui::PopID();
         }
         ImGui::EndCombo();

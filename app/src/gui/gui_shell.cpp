@@ -362,9 +362,19 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
 
     bool closed = false;    // by the window, its session already saved
     int settle_frames = 0;  // frames drawn since the last input
+    int settling_run = 0;   // frames in a row whose tables were still being laid out
+    std::uint64_t dialogs_seen = file_dialogs_closed();
     while (!g_stop_requested) {
         wait_for_frame(win, next_wait);
         if (g_stop_requested) break;
+        // keys typed into a file dialog reach the window once the dialog has closed: dropped
+        if (const std::uint64_t n = file_dialogs_closed(); n != dialogs_seen) {
+            dialogs_seen = n;
+            glfwPollEvents();  // the events that waited behind the dialog
+            g_key_presses.clear();
+            ImGui::GetIO().ClearInputKeys();
+            ImGui::GetIO().InputQueueCharacters.resize(0);
+        }
         if (glfwWindowShouldClose(win) && (closed = close_allowed())) break;
 
         ImGui_ImplOpenGL3_NewFrame();
@@ -429,7 +439,10 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         next_wait = ctx.repaint_after;
         // a few frames at most without input, should a table keep asking
         settle_frames = ctx.had_input ? 0 : settle_frames + 1;
-        if (settle_frames < 8 && layout_settling()) next_wait = 0.0;
+        // a table that appears without input (a finished job's preview) is laid out at once too
+        const bool settling = layout_settling();
+        settling_run = settling ? settling_run + 1 : 0;
+        if (settling && (settle_frames < 8 || settling_run <= 8)) next_wait = 0.0;
         if (delivered || self_shot || (!self_check.done && !self_check.dir.empty())) next_wait = 0.0;
         // The session save comes due without input as well.
         const double to_save = std::max(0.0, k_session_save_interval - (glfwGetTime() - last_save));

@@ -219,6 +219,7 @@ void controls_row(const Document& doc, std::size_t member, const MemberHeader& h
         for (std::size_t k = 0; k < p.sections.size(); ++k) {
             ImGui::PushID(int(k));
             if (ImGui::Selectable(gui_text(p.sections[k].name), k == current)) chosen = k;
+            if (k == current) ImGui::SetItemDefaultFocus();  // the list opens scrolled to the current one
             ImGui::PopID();
         }
         ImGui::EndCombo();

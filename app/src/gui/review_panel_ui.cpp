@@ -7,6 +7,7 @@
 #include "app/review_panel.hpp"
 #include "app/screen_terms.hpp"
 #include "base/text.hpp"
+#include "checks/verdict.hpp"
 #include "design/footing.hpp"
 #include "design/shelldesign.hpp"
 #include "gui/chrome.hpp"
@@ -196,10 +197,10 @@ void design_summary(App& app, const FixOperations& fixes) {
         plain_text(no_design_text());
         return;
     }
-    const std::string global = present_global_failures(app.doc, app.results);
+    const DesignResults& d = *app.results.design;
+    const std::string global = design_status_text(d.failing);
     const bool global_fail = failing_global_count(checks) > 0 || !global.empty() ||
                              failing_global_count(compliance_checklist(app.doc, app.results)) > 0;
-    const DesignResults& d = *app.results.design;
     SummaryRequests requests;
     framed_section(member_card_title(global_fail), true, [&] {
         if (!global.empty()) {
@@ -208,8 +209,10 @@ void design_summary(App& app, const FixOperations& fixes) {
             ImGui::PopTextWrapPos();
         }
         if (ImGui::BeginTable("##design_summary", 3, ImGuiTableFlags_RowBg)) {
-            for (const SummaryRow& row : design_summary_rows(d)) {
-                ImGui::PushID(int(row.kind));
+            const std::vector<SummaryRow> rows = design_summary_rows(d);
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                const SummaryRow& row = rows[k];
+                ImGui::PushID(int(k));
                 ImGui::TableNextRow();
                 ImGui::TableNextColumn();
                 plain_text(row.name);

@@ -60,6 +60,7 @@ std::optional<std::size_t> name_combo(const char* id, float width, const std::st
             ImGui::PushID(int(k));
             const bool selected = current == k;
             if (ImGui::Selectable(gui_text(name(k)), selected) && !selected) picked = k;
+            if (selected) ImGui::SetItemDefaultFocus();  // the list opens scrolled to the current one
             ImGui::PopID();
         }
         ImGui::EndCombo();

@@ -1,6 +1,7 @@
 #include "interop/export.hpp"
 
 #include "base/format.hpp"
+#include "project/names.hpp"
 
 namespace tavik {
 
@@ -14,7 +15,8 @@ std::string csv_quoted(std::string_view text) {
     return out;
 }
 
-std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, const Project& p) {
+std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, const Project& p,
+                                 const MemberTypes& types) {
     std::string out =
         "Section,n,Pc,Pc_elem,Pc_combo,Pt,Pt_elem,Pt_combo,V2,V2_elem,V2_combo,V3,V3_elem,V3_combo,T,T_elem,T_combo,"
         "M2,M2_elem,M2_combo,M3,M3_elem,M3_combo\n";
@@ -25,7 +27,7 @@ std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, 
              {&r.compression, &r.tension, &r.shear2, &r.shear3, &r.torsion, &r.moment2, &r.moment3}) {
             out += ',' + fixed(e->value, 3);
             // a force no member reaches (a section no member uses) names no element
-            out += ',' + (e->set.empty() ? std::string("-") : std::to_string(e->frame + 1));
+            out += ',' + (e->set.empty() ? std::string("-") : csv_quoted(member_name(types, e->frame)));
             out += ',' + (e->set.empty() ? std::string("-") : csv_quoted(e->set));
         }
         out += '\n';

@@ -72,8 +72,9 @@ std::string ifc_global_id(std::uint64_t index);
 // beyond ASCII as \X2\…\X0\ (\X4\ beyond the basic plane), control characters as blanks.
 std::string ifc_escape(std::string_view text);
 
-// The text of "rekap_gaya_dalam.csv".
-std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, const Project& p);
+// The text of "rekap_gaya_dalam.csv"; the governing members named by their type marks and numbers.
+std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, const Project& p,
+                                 const MemberTypes& types = {});
 // A CSV field between double quotes, inner quotes doubled so that a name cannot break a row.
 std::string csv_quoted(std::string_view text);
 

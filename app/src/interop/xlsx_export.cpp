@@ -209,7 +209,8 @@ void reaction_sheet(SheetWriter& s, const Project& p, const fea::ResultSet& set)
     }
 }
 
-void force_sheet(SheetWriter& s, const Project& p, const fea::AnalysisResults& r, std::size_t limit) {
+void force_sheet(SheetWriter& s, const Project& p, const fea::AnalysisResults& r, std::size_t limit,
+                 const MemberTypes& types) {
     for (const fea::ResultSet& set : r.sets) {
         // the longest sheet by far: its progress and a stop once per set
         report_count(set.name, std::size_t(&set - r.sets.data()), r.sets.size());
@@ -230,7 +231,7 @@ void force_sheet(SheetWriter& s, const Project& p, const fea::AnalysisResults& r
                     }
                     s.next();
                     s.text(0, set.name);
-                    s.whole(1, f + 1);
+                    s.text(1, member_name(types, f));
                     s.number(2, st[k]);
                     const auto& mf = bounds[b]->member_forces;
                     if (f < mf.size() && k < mf[f].size())
@@ -242,19 +243,25 @@ void force_sheet(SheetWriter& s, const Project& p, const fea::AnalysisResults& r
 }
 
 // "-" for a force that no member of the section reaches: there is no member to name
-std::string envelope_cell(const ForceMax& m) {
+std::string envelope_cell(const ForceMax& m, const MemberTypes& types) {
     if (m.set.empty()) return "-";
-    return fixed(m.value, 2) + " (E" + std::to_string(m.frame + 1) + " " + m.set + ")";
+    return fixed(m.value, 2) + " (" + member_name(types, m.frame) + " " + m.set + ")";
 }
 
-void envelope_sheet(SheetWriter& s, const Project& p, const AnalysisOutput& o) {
+// The types of the design, none without one: the members' names.
+const MemberTypes& types_of(const DesignResults* d) {
+    static const MemberTypes none;
+    return d ? d->types : none;
+}
+
+void envelope_sheet(SheetWriter& s, const Project& p, const AnalysisOutput& o, const MemberTypes& types) {
     for (const SectionForceEnvelope& e : section_force_envelope(p, o)) {
         s.next();
         s.text(0, e.section < p.sections.size() ? p.sections[e.section].name : std::string());
         s.whole(1, e.count);
         lxw_col_t c = 2;
         for (const ForceMax* m : {&e.compression, &e.tension, &e.shear2, &e.shear3, &e.torsion, &e.moment2, &e.moment3})
-            s.text(c++, envelope_cell(*m));
+            s.text(c++, envelope_cell(*m, types));
     }
 }
 
@@ -293,10 +300,7 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
     Detailing scratch;
     const Detailing& det = detailing_of(p, d, scratch);
     const auto member = [&](SheetWriter& sh, std::size_t frame, bool typed) {
-        if (typed)
-            sh.text(1, member_name(det, frame));
-        else
-            sh.whole(1, frame + 1);
+        sh.text(1, typed ? member_name(det, frame) : member_name(d.types, frame));
     };
     for (const BeamDesign& b : d.beams) {
         const BeamTypeBars* t = beam_type_of(det, b.frame);
@@ -384,9 +388,11 @@ const std::array<WorkbookSheet, k_n_workbook_sheets> k_workbook_sheets = {{
     {"Reaksi", "Reaksi", k_reaction_header, SheetNeeds::ResultSet,
      [](SheetWriter& s, const SheetSource& c) { reaction_sheet(s, c.p, *c.chosen); }},
     {"Gaya elemen", "Gaya elemen (envelope)", k_force_header, SheetNeeds::Analysis,
-     [](SheetWriter& s, const SheetSource& c) { force_sheet(s, c.p, c.o->analysis_results, c.in.max_force_rows); }},
+     [](SheetWriter& s, const SheetSource& c) {
+         force_sheet(s, c.p, c.o->analysis_results, c.in.max_force_rows, types_of(c.in.design));
+     }},
     {"Rekap penampang", "Rekap per penampang", k_envelope_header, SheetNeeds::Analysis,
-     [](SheetWriter& s, const SheetSource& c) { envelope_sheet(s, c.p, *c.o); }},
+     [](SheetWriter& s, const SheetSource& c) { envelope_sheet(s, c.p, *c.o, types_of(c.in.design)); }},
     {"Modal & gempa", "Modal & gempa", k_modal_header, SheetNeeds::Analysis,
      [](SheetWriter& s, const SheetSource& c) { modal_sheet(s, *c.o); }},
     {"Desain beton", "Desain beton", k_concrete_header, SheetNeeds::Design,

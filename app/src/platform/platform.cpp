@@ -703,9 +703,19 @@ fs::path with_default_extension(const fs::path& p, const std::string& extension)
     return out;
 }
 
+namespace {
+
+std::atomic<std::uint64_t> g_dialogs_closed{0};
+
+}  // namespace
+
+std::uint64_t file_dialogs_closed() { return g_dialogs_closed.load(); }
+
 std::optional<fs::path> choose_open_file(const std::vector<std::string>& extensions) {
     const FileDialogs d = current_dialogs();
-    return d.open ? d.open(extensions) : native_open(extensions);
+    auto path = d.open ? d.open(extensions) : native_open(extensions);
+    ++g_dialogs_closed;
+    return path;
 }
 
 void pick_file(FileKind kind, const std::vector<std::string>& extensions, PendingQueue& queue) {
@@ -723,6 +733,7 @@ std::optional<SaveStatus> save_file_dialog(const std::string& default_name, cons
     // the native dialog starts in the folder of the last file; a dialog of our own gets the name
     const auto path =
         d.save ? d.save(default_name, extension) : native_save(save_dialog_start(default_name), extension);
+    ++g_dialogs_closed;
     if (!path) return std::nullopt;
     return save_file(*path, bytes);
 }

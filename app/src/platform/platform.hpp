@@ -150,6 +150,9 @@ std::filesystem::path with_default_extension(const std::filesystem::path& p, con
 void pick_file(FileKind kind, const std::vector<std::string>& extensions, PendingQueue& queue);
 // The open dialog alone: the chosen path, none when cancelled; nothing is read.
 std::optional<std::filesystem::path> choose_open_file(const std::vector<std::string>& extensions);
+// How many open and save dialogs have closed so far in this process. A dialog blocks the frame:
+// the keys typed into it while it was open arrive with the next frame and must not act there.
+std::uint64_t file_dialogs_closed();
 // What a save through the dialog did.
 struct SaveStatus {
     bool saved = false;          // false: the file could not be written

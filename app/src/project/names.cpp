@@ -10,4 +10,17 @@ std::string frame_section_name(const Project& p, std::size_t frame) {
     return frame < p.frames.size() ? section_name(p, p.frames[frame].section) : std::string();
 }
 
+std::string member_name(std::string_view mark, std::size_t frame) {
+    return std::string(mark) + (mark.empty() ? "#" : " #") + std::to_string(frame + 1);
+}
+
+std::string member_name(const MemberTypes& types, std::size_t frame) {
+    const std::optional<std::string> mark = design_type_name(types, frame);
+    return member_name(mark ? std::string_view(*mark) : std::string_view(), frame);
+}
+
+std::string area_name(std::string_view mark, std::size_t area) {
+    return mark.empty() ? "A" + std::to_string(area + 1) : std::string(mark) + " #" + std::to_string(area + 1);
+}
+
 }  // namespace tavik

@@ -15,4 +15,12 @@ std::string section_name(const Project& p, std::size_t section, std::string_view
 // The section name of frame `frame`; empty past the frame list.
 std::string frame_section_name(const Project& p, std::size_t frame);
 
+// A member as every document and screen names it: its type mark and 1-based number ("B1 #23"),
+// or "#23" for a member of no type.
+std::string member_name(std::string_view mark, std::size_t frame);
+// The member's name with the mark of the first type listing it (beams, columns, steel).
+std::string member_name(const MemberTypes& types, std::size_t frame);
+// A wall or slab: its type mark and 1-based area number ("W1 #61"), or "A61" without a type.
+std::string area_name(std::string_view mark, std::size_t area);
+
 }  // namespace tavik

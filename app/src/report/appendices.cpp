@@ -15,6 +15,11 @@ namespace tavik {
 
 namespace {
 
+// The member's name as the chapters print it.
+std::string member_text(const ReportContext& cx, std::size_t frame) {
+    return frame < cx.labels.size() ? cx.labels[frame] : one_based(frame);
+}
+
 double frame_length(const Project& p, const PFrame& f) {
     if (f.i >= p.joints.size() || f.j >= p.joints.size()) return 0.0;
     const Vec3 &a = p.joints[f.i].pos, &b = p.joints[f.j].pos;
@@ -78,9 +83,9 @@ void write_geometry_appendix(std::string& out, const ReportContext& cx) {
         const PFrame& f = p.frames[k];
         std::optional<std::string> type;
         if (cx.design) type = design_type_name(cx.design->types, k);
-        frames.push_back({one_based(k), one_based(f.i), one_based(f.j), fixed(frame_length(p, f), 3),
-                          section_name(p, f.section, "-"), type ? *type : (f.truss ? "Truss" : "-"), fixed(f.beta, 0),
-                          release_word(f)});
+        frames.push_back({k < cx.labels.size() ? cx.labels[k] : one_based(k), one_based(f.i), one_based(f.j),
+                          fixed(frame_length(p, f), 3), section_name(p, f.section, "-"),
+                          type ? *type : (f.truss ? "Truss" : "-"), fixed(f.beta, 0), release_word(f)});
     }
     report_table(out, {"Elemen", "I", "J", "L (m)", "Penampang", "Tipe", "β (°)", "Pelepasan"}, std::move(frames),
                  cx.units);
@@ -129,12 +134,12 @@ void write_loads_appendix(std::string& out, const ReportContext& cx) {
             TableRows rows;
             for (const FrameLoadEntry& e : c.frame_loads) {
                 if (const auto* d = std::get_if<DistributedLoad>(&e.load))
-                    rows.push_back({one_based(e.frame), "merata", std::string(dir_name(d->dir)),
+                    rows.push_back({member_text(cx, e.frame), "merata", std::string(dir_name(d->dir)),
                                     fixed(d->wa, 3) + " → " + fixed(d->wb, 3),
                                     fixed(d->a, 2) + " – " + fixed(d->b, 2)});
                 else if (const auto* pl = std::get_if<PointLoad>(&e.load))
-                    rows.push_back({one_based(e.frame), "terpusat", std::string(dir_name(pl->dir)), fixed(pl->p, 3),
-                                    fixed(pl->a, 2)});
+                    rows.push_back({member_text(cx, e.frame), "terpusat", std::string(dir_name(pl->dir)),
+                                    fixed(pl->p, 3), fixed(pl->a, 2)});
             }
             report_table(out, {"Elemen", "Jenis", "Arah", "w (kN/m) / P (kN)", "Posisi a (m)"}, std::move(rows),
                          cx.units);
@@ -174,7 +179,7 @@ void write_forces_appendix(std::string& out, const ReportContext& cx) {
         }
         if (n_max < n_min) n_max = n_min = 0.0;  // no station: nothing to bound
         // the analysis takes tension positive, the report compression: the bounds swap
-        TableRow row{one_based(f), section_name(p, p.frames[f].section, "-"), force_cell(0.0 - n_min + 0.0),
+        TableRow row{member_text(cx, f), section_name(p, p.frames[f].section, "-"), force_cell(0.0 - n_min + 0.0),
                      force_cell(0.0 - n_max + 0.0)};
         for (const double v : peak) row.push_back(force_cell(v));
         rows.push_back(std::move(row));

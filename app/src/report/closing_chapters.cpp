@@ -1,6 +1,7 @@
 #include "report/closing_chapters.hpp"
 
 #include "base/format.hpp"
+#include "checks/verdict.hpp"
 #include "project/names.hpp"
 #include "report/checklist_rows.hpp"
 #include "report/report_tables.hpp"
@@ -63,9 +64,17 @@ void write_conclusions(std::string& out, const ReportContext& cx) {
     for (std::size_t i = 0; i < std::min(eq.size(), cx.analysis.model.cases.size()); ++i)
         if (!std::isnan(eq[i].relative_error)) e = std::max(e, eq[i].relative_error);
     out += "<ul><li>Model stabil; galat keseimbangan global maksimum " + exponent_text(e, 1) + ".</li>";
+    const std::vector<FailingRecord>* failing = cx.design ? &cx.design->failing : nullptr;
     if (cx.design) {
         const DesignResults& d = *cx.design;
         const Project& p = cx.project;
+        if (!d.failing.empty()) {
+            out += "<li><b>";
+            append_escaped(out, design_status_text(d.failing));
+            out += "</b>: " + std::to_string(d.failing.size()) +
+                   " pemeriksaan tidak lulus (daftar di bawah). Gambar kerja menyandang status ini pada kepala "
+                   "gambarnya; desain belum boleh dipakai untuk pelaksanaan.</li>";
+        }
         std::vector<std::string> findings;
         type_findings<BeamType>(findings, p, d.types.beams, "Balok", "perbesar penampang atau tambah tulangan.");
         type_findings<ColumnType>(findings, p, d.types.columns, "Kolom", "perbesar penampang atau mutu beton.");
@@ -85,7 +94,7 @@ void write_conclusions(std::string& out, const ReportContext& cx) {
             append_escaped(out, f);
             out += "</li>";
         }
-        if (findings.empty())
+        if (d.failing.empty() && findings.empty())
             out += "<li>Seluruh elemen yang didesain memenuhi persyaratan kekuatan (rasio ≤ 1,0).</li>";
     }
     if (!cx.checklist.empty()) {
@@ -98,6 +107,17 @@ void write_conclusions(std::string& out, const ReportContext& cx) {
         if (n[3] > 0) out += "<li>" + std::to_string(n[3]) + " butir memerlukan verifikasi manual oleh perencana.</li>";
     }
     out += "</ul>";
+    // every failing check of the design, in the order of its list
+    if (failing && !failing->empty()) {
+        out += "<p>Daftar pemeriksaan yang tidak lulus:</p>";
+        TableRows rows;
+        for (std::size_t k = 0; k < failing->size(); ++k) {
+            const FailingRecord& r = (*failing)[k];
+            rows.push_back({std::to_string(k + 1), fail_kind_title(r.kind), r.name,
+                            std::isnan(r.ratio) ? std::string("-") : fixed(r.ratio, 2), r.reason});
+        }
+        report_table(out, {"No.", "Pemeriksaan", "Elemen", "Rasio", "Keterangan"}, std::move(rows), cx.units);
+    }
 }
 
 void write_designer_statement(std::string& out, const ReportContext&) {

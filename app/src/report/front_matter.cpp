@@ -5,6 +5,7 @@
 #include "base/app_version.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "checks/verdict.hpp"
 #include "design/design.hpp"
 #include "detailing/member_bars.hpp"
 #include "project/doc.hpp"
@@ -47,6 +48,12 @@ void write_cover(std::string& out, const ReportContext& cx) {
     wrap(out, "<p>", info.date, "</p><br>");
     wrap(out, "<p>", info.company, "<br>");
     wrap(out, "", info.engineer, "</p>");
+    // a failing design says so on its cover, as on every drawing sheet
+    if (cx.design && !cx.design->failing.empty()) {
+        out += "<p class='status-fail' style='color:#b03020;font-weight:bold;font-size:13pt'>";
+        append_escaped(out, design_status_text(cx.design->failing));
+        out += "</p>";
+    }
     out += "<p class='note'>Disusun dengan bantuan ";
     out += program_version();
     out += "</p></div>";
@@ -70,7 +77,9 @@ void write_sign_off(std::string& out, const ReportContext& cx) {
            {"Revisi", "0 (penerbitan pertama)"},
            {"Tanggal terbit", info.date},
            {"Perangkat lunak", program_version()},
-           {"Status", "Untuk ditinjau — berlaku setelah ditandatangani perencana berwenang"}});
+           {"Status", cx.design && !cx.design->failing.empty()
+                          ? design_status_text(cx.design->failing) + " — belum untuk pelaksanaan"
+                          : std::string("Untuk ditinjau — berlaku setelah ditandatangani perencana berwenang")}});
     table(out, cx, {"Peran", "Nama / No. registrasi", "Tanda tangan", "Tanggal"},
           {{"Direncanakan", info.engineer + " " + info.reg_no, "", info.date},
            {"Diperiksa", info.checker, "", ""},

@@ -93,9 +93,27 @@ bool joints_valid(const Project& p, std::span<const std::size_t> joints) {
     return std::all_of(joints.begin(), joints.end(), [&](std::size_t j) { return j < p.joints.size(); });
 }
 
+// A wall ending on the level from below, in plan: its top edge as a band of its thickness.
+void wall_in_plan(std::string& out, const Project& p, const PArea& a, const Projection& pr, double level) {
+    double top = -std::numeric_limits<double>::infinity();
+    for (const std::size_t j : a.joints) top = std::max(top, p.joints[j].pos.z);
+    if (!on_level(top, level)) return;
+    std::vector<Screen> edge;
+    for (const std::size_t j : a.joints)
+        if (on_level(p.joints[j].pos.z, level)) edge.push_back(pr.at(p.joints[j].pos));
+    if (edge.size() < 2) return;
+    const double t = a.slab < p.slab_types.size() ? p.slab_types[a.slab].thickness_mm / 1000.0 : 0.2;
+    line_from(out, edge.front(), edge.back());
+    out += " stroke='#555' stroke-width='" + fixed(std::max(t * pr.scale, 3.0), 1) + "'/>";
+}
+
 void areas(std::string& out, const Project& p, const Projection& pr, bool one_level, double level) {
     for (const PArea& a : p.areas) {
         if (a.joints.empty() || !joints_valid(p, a.joints)) continue;
+        if (one_level && a.kind == AreaKind::Wall) {
+            wall_in_plan(out, p, a, pr, level);
+            continue;
+        }
         if (one_level && !std::all_of(a.joints.begin(), a.joints.end(),
                                       [&](std::size_t j) { return on_level(p.joints[j].pos.z, level); }))
             continue;
@@ -115,6 +133,7 @@ void areas(std::string& out, const Project& p, const Projection& pr, bool one_le
 // drawn over another (a dense 3D view keeps the labels it has room for).
 struct LabelBoxes {
     std::vector<std::array<double, 4>> taken;  // x0, y0, x1, y1
+    double pad = 0.0;                          // kept free round every label
 
     // 8-unit text: at most 0.64 em a character (UTF-8 lead bytes counted), ascent 0.76 em,
     // descent 0.24 em.
@@ -122,8 +141,9 @@ struct LabelBoxes {
         const double n = double(utf8_chars(text));
         const double w = 0.64 * 8.0 * n, x0 = centred ? x - w / 2.0 : x;
         const std::array<double, 4> b{x0, y - 6.1, x0 + w, y + 1.9};
-        if (std::ranges::any_of(
-                taken, [&](const auto& t) { return b[0] < t[2] && t[0] < b[2] && b[1] < t[3] && t[1] < b[3]; }))
+        if (std::ranges::any_of(taken, [&](const auto& t) {
+                return b[0] < t[2] + pad && t[0] < b[2] + pad && b[1] < t[3] + pad && t[1] < b[3] + pad;
+            }))
             return false;
         taken.push_back(b);
         return true;
@@ -167,6 +187,8 @@ void column_in_plan(std::string& out, LabelBoxes& boxes, const Project& p, const
 void frames(std::string& out, const Project& p, const Projection& pr, bool one_level, double level,
             std::span<const std::string> marks) {
     LabelBoxes boxes;
+    // the oblique view crowds members behind members: its labels keep a line's room between them
+    if (pr.oblique) boxes.pad = 8.0;
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& f = p.frames[k];
         const std::string none, &mark = k < marks.size() ? marks[k] : none;

@@ -5,6 +5,7 @@
 #include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "project/doc.hpp"
+#include "project/names.hpp"
 #include "report/appendices.hpp"
 #include "report/closing_chapters.hpp"
 #include "report/concrete_chapter.hpp"
@@ -29,7 +30,11 @@ ReportContext report_context(const ReportInput& in, const AnalysisOutput& empty)
     const AnalysisOutput& out = in.analysis ? *in.analysis : empty;
     ReportContext cx{in.project, out, in.design, in.options, in.units, {}, {}, {}, 0.0, 0.0, 0.0, 0.0, 0.0, {}};
     const Project& p = in.project;
-    cx.labels = member_labels(p);
+    // every member as every document names it: its type mark and number
+    cx.labels.reserve(p.frames.size());
+    const MemberTypes no_types;
+    for (std::size_t f = 0; f < p.frames.size(); ++f)
+        cx.labels.push_back(member_name(in.design ? in.design->types : no_types, f));
     cx.levels = joint_elevations(p);
     cx.level_names = level_names(p, cx.levels, cx.levels, level_elevations(p));
     if (!p.joints.empty()) {

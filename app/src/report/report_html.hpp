@@ -21,7 +21,7 @@ struct ReportContext {
     const DesignResults* design = nullptr;
     ReportOptions options{};
     DisplayUnits units = DisplayUnits::SI;
-    std::vector<std::string> labels;                            // member label per frame
+    std::vector<std::string> labels;                            // member name per frame ("B1 #23")
     std::vector<double> levels;                                 // m, storey elevations, ascending and distinct
     std::vector<std::string> level_names;                       // per storey level
     double x_min = 0.0, x_max = 0.0, y_min = 0.0, y_max = 0.0;  // m, joint extents; 0 with no joints

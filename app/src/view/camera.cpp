@@ -214,6 +214,15 @@ void pan_view(View& v, const Camera& c, paint::Pt drag) {
     v.target = v.target + (-double(drag.x) / s) * c.right + (double(drag.y) / s) * c.up;
 }
 
+void keep_model_in_place(View& v, ScreenRect before, ScreenRect now) {
+    if (!(before.width() > 0.0f && before.height() > 0.0f && now.width() > 0.0f) || before.height() != now.height() ||
+        before == now)
+        return;
+    const paint::Pt a = rect_centre(before), b = rect_centre(now);
+    // the canvas centre carries the target: moving it moves the model by as much, so pan back
+    pan_view(v, make_camera(v, now), {a.x - b.x, a.y - b.y});
+}
+
 void orbit_view(View& v, paint::Pt drag) {
     v.yaw -= double(drag.x) * 0.008;
     v.pitch = std::clamp(v.pitch + double(drag.y) * 0.008, -k_pitch_limit, k_pitch_limit);

@@ -111,6 +111,10 @@ inline constexpr float k_points_per_wheel_notch = 50.0f;
 void wheel_zoom(View& v, const Camera& c, float delta, std::optional<paint::Pt> pointer);
 // Pan by a pointer motion of (dx, dy) points; the model follows the pointer.
 void pan_view(View& v, const Camera& c, paint::Pt drag);
+// A pane whose canvas moved or changed width at the same height (a side panel opened or closed):
+// the view panned so that the model stays where it was on the screen. Nothing for a first
+// canvas, an empty one or a change of height (which rescales the view).
+void keep_model_in_place(View& v, ScreenRect before, ScreenRect now);
 // Orbit a 3D view by a pointer motion; pitch stays within ±1.55, yaw is not wrapped.
 void orbit_view(View& v, paint::Pt drag);
 // PageUp / PageDown on a plan or elevation view; PageUp wins when both arrive.

@@ -162,7 +162,8 @@ struct PaneScene {
 struct ViewportScratch {
     MembershipSets sets;
     std::array<PaneScene, 4> scenes;
-    paint::Painter painter;  // the central area's primitives of the frame
+    paint::Painter painter;   // the central area's primitives of the frame
+    std::size_t n_panes = 0;  // of the last frame
 };
 
 // A section extent (m) as the viewport draws it: at least 50 mm, also for a size that is not a

@@ -553,14 +553,14 @@ TEST(MaxForcesCsv, TextHeaderRowsAndQuoting) {
     const std::string header =
         "Section,n,Pc,Pc_elem,Pc_combo,Pt,Pt_elem,Pt_combo,V2,V2_elem,V2_combo,V3,V3_elem,V3_combo,T,T_elem,T_combo,"
         "M2,M2_elem,M2_combo,M3,M3_elem,M3_combo\n";
-    // Three decimals, 1-based members, quotes doubled inside names; magnitudes throughout; a force
-    // never reached names no member and no combination.
+    // Three decimals, members by name (no types: "#" and the 1-based number), quotes doubled inside
+    // names; magnitudes throughout; a force never reached names no member and no combination.
     const std::string line1 =
-        "\"K\"\"40\",3,12.346,1,\"1.2D\",8.000,2,\"1.2D\",4.250,1,\"1.2D\",0.200,4,\"1.2D\",0.750,2,\"1.2D\","
-        "6.500,4,\"1.2D\",7.000,1,\"1.2D\"\n";
+        "\"K\"\"40\",3,12.346,\"#1\",\"1.2D\",8.000,\"#2\",\"1.2D\",4.250,\"#1\",\"1.2D\",0.200,\"#4\",\"1.2D\","
+        "0.750,\"#2\",\"1.2D\",6.500,\"#4\",\"1.2D\",7.000,\"#1\",\"1.2D\"\n";
     const std::string line2 =
-        "\"B30\",1,0.000,-,-,1.000,3,\"1.2D\",1.000,3,\"1.2D\",1.000,3,\"1.2D\",1.000,3,\"1.2D\",1.000,3,"
-        "\"1.2D\",1.000,3,\"1.2D\"\n";
+        "\"B30\",1,0.000,-,-,1.000,\"#3\",\"1.2D\",1.000,\"#3\",\"1.2D\",1.000,\"#3\",\"1.2D\",1.000,"
+        "\"#3\",\"1.2D\",1.000,\"#3\",\"1.2D\",1.000,\"#3\",\"1.2D\"\n";
     EXPECT_EQ(csv, header + line1 + line2);
 }
 

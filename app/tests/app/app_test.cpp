@@ -2,6 +2,7 @@
 #include "analysis/build.hpp"
 
 #include "app/frame_update.hpp"
+#include "checks/verdict.hpp"
 #include "io/project_io.hpp"
 #include "project/auxgrid.hpp"
 #include "solver.hpp"
@@ -1145,6 +1146,7 @@ DesignResults design_of(std::vector<double> beams, std::vector<double> columns, 
     add(d.columns, columns);
     add(d.steel, steel);
     add(d.timber, timber);
+    d.failing = failing_records(Project{}, d, {});
     return d;
 }
 
@@ -1155,6 +1157,7 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
     const double nan = std::nan("");
     DesignResults slab_fails = design_of({0.5}, {}, {}, {});
     slab_fails.slabs.emplace_back().ratio = 1.3;
+    slab_fails.failing = failing_records(Project{}, slab_fails, {});
     struct Case {
         const char* name;
         DesignResults d;
@@ -1165,9 +1168,10 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
         {"all pass", design_of({0.5}, {1.0}, {}, {0.2}), false, false,
          "Analisa + desain selesai: semua elemen memenuhi"},
         {"two fail, NaN not counted", design_of({1.2, nan}, {0.9}, {1.01}, {}), true, false,
-         "Analisa + desain selesai: 2 elemen rasio > 1,0"},
-        {"steel only", design_of({}, {}, {0.7, 1.5}, {}), true, true, "Analisa + desain selesai: 1 elemen rasio > 1,0"},
-        {"only a slab fails", slab_fails, true, false, "Analisa + desain selesai: 1 elemen rasio > 1,0"},
+         "Analisa + desain selesai: desain belum lulus — 1 balok, 1 batang baja"},
+        {"steel only", design_of({}, {}, {0.7, 1.5}, {}), true, true,
+         "Analisa + desain selesai: desain belum lulus — 1 batang baja"},
+        {"only a slab fails", slab_fails, true, false, "Analisa + desain selesai: desain belum lulus — 1 pelat"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1187,7 +1191,7 @@ TEST(App, DesignOutcomeCountsFailingMembers) {
     set_english(true);
     app.results.design = design_of({2.0}, {}, {}, {});
     finish_analyse_and_design(app);
-    EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Analysis + design done: 1 members with ratio > 1.0"});
+    EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Analysis + design done: the design fails — 1 beams"});
 }
 
 // A checklist row that fails is named beside the element text, and the failing window opens
@@ -1197,10 +1201,13 @@ TEST(App, DesignOutcomeNamesFailingGlobalChecks) {
     App app = app_with(two_storey());
     app.results.analysis = AnalysisOutput{};
     app.results.design = design_of({0.5}, {}, {}, {});
+    // the design run's list with the checklist of these results
+    app.results.design->failing =
+        failing_records(app.doc.project, *app.results.design, compliance_checklist(app.doc, app.results));
     finish_analyse_and_design(app);
     EXPECT_TRUE(app.win.failing.open);
-    EXPECT_EQ(notification_texts(app), std::vector<std::string>{"Analisa + desain selesai: semua elemen memenuhi — "
-                                                                "Global gagal: 1 butir checklist gagal"});
+    EXPECT_EQ(notification_texts(app),
+              std::vector<std::string>{"Analisa + desain selesai: desain belum lulus — 1 butir checklist"});
 }
 
 // ---------------------------------------------------------------- new project, undo, recent

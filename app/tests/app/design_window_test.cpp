@@ -1,6 +1,7 @@
 #include "app/design_window.hpp"
 #include "app/app.hpp"
 #include "app/failing_window.hpp"
+#include "checks/verdict.hpp"
 #include "detailing/development.hpp"
 #include "detailing/member_bars.hpp"
 #include "project/names.hpp"
@@ -29,6 +30,11 @@ struct Env {
     fixture::DesignResultsFixture f = fixture::design_results_fixture();
     std::vector<std::string> labels = member_labels(f.p);
     ScheduleInput in() const { return ScheduleInput{f.p, f.d, labels}; }
+    // the design run's list of failing checks, made from the records as they stand
+    ScheduleInput listed() {
+        f.d.failing = failing_records(f.p, f.d, {});
+        return in();
+    }
 };
 
 // Units and language are process-wide: every test leaves them as it found them.
@@ -301,7 +307,7 @@ TEST(DesignUiModel, IndicesPastTheModelGiveEmptyCells) {
     EXPECT_EQ(steel[1], "");
     EXPECT_EQ(grid_row_cells(e.in(), DesignGrid::Beams, {0, 0})[0].text, "");
     EXPECT_EQ(grid_row_cells(e.in(), DesignGrid::Development, {0, 0})[0].text, "");
-    EXPECT_TRUE(failing_members_rows(e.in()).size() > 0);  // and the failing list still builds
+    EXPECT_TRUE(failing_members_rows(e.listed()).size() > 0);  // and the failing list still builds
 }
 
 // ---------------------------------------------------------------- frame-check, type and wall tables
@@ -548,18 +554,22 @@ TEST(DesignUiModel, DetailingCardsShareTheWidth) {
 // ---------------------------------------------------------------- failing members
 
 TEST(DesignUiModel, FailingRowsAreStrictlyAboveOneWorstFirst) {
-    const Env e;
-    const auto rows = failing_members_rows(e.in());
+    Env e;
+    const auto rows = failing_members_rows(e.listed());
     std::vector<std::string> labels;
     for (const auto& r : rows) labels.push_back(r.label + " | " + r.kind_text);
-    // timber 1.5, slab 1.2, wall 1.1, K1 1.032, steel 1.0001; the pad at exactly 1.0, the NaN
-    // circular column and the cold-formed member at 2.0 stay out
-    EXPECT_EQ(labels, (std::vector<std::string>{"B3 (-) | Kayu KY8x12", "A1 | Pelat", "A2 | Dinding",
-                                                "K1 (K1) | Kolom K40x40", "B2 (-) | Baja WF200"}));
-    EXPECT_EQ(rows[0].target_member, std::optional<std::size_t>(5));
-    EXPECT_EQ(rows[1].target_area, std::optional<std::size_t>(0));
-    EXPECT_FALSE(rows[1].target_member);
-    EXPECT_EQ(rows[2].target_area, std::optional<std::size_t>(1));
+    // cold-formed 2.0, timber 1.5, slab 1.2, wall 1.1, K1 1.032, the joint's strong column 1.2 /
+    // ΣMnc/ΣMnb, steel 1.0001; the pad at exactly 1.0 and the NaN circular column stay out.
+    // Members by their type mark and number.
+    EXPECT_EQ(labels, (std::vector<std::string>{"B2 #7 | Baja ringan C150", "#6 | Kayu KY8x12", "A1 | Pelat",
+                                                "A2 | Dinding", "K1 #1 | Kolom K40x40",
+                                                "J3 arah X | Kolom kuat – balok lemah", "#5 | Baja WF200"}));
+    EXPECT_EQ(rows[0].target_member, std::optional<std::size_t>(6));
+    EXPECT_EQ(rows[1].target_member, std::optional<std::size_t>(5));
+    EXPECT_EQ(rows[2].target_area, std::optional<std::size_t>(0));
+    EXPECT_FALSE(rows[2].target_member);
+    EXPECT_EQ(rows[3].target_area, std::optional<std::size_t>(1));
+    EXPECT_FALSE(rows[5].target_member || rows[5].target_area);  // a joint: nothing to select
 }
 
 TEST(DesignUiModel, EqualFailingRatiosKeepCollectionOrder) {
@@ -570,24 +580,26 @@ TEST(DesignUiModel, EqualFailingRatiosKeepCollectionOrder) {
     d.circular_columns[0].ratio = 1.3;
     const EnglishScope lang(true);
     std::vector<std::string> kinds;
-    for (const auto& r : failing_members_rows(e.in())) kinds.push_back(r.kind_text);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"Beam B30x50", "Column K40x40", "Steel WF200", "Slab", "Footing",
-                                               "Timber KY8x12", "Circular column KB40", "Wall"}));
+    for (const auto& r : failing_members_rows(e.listed())) kinds.push_back(r.kind_text);
+    // worst first; the equal ones in the list's kind order
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Cold-formed C150", "Beam B30x50", "Column K40x40", "Steel WF200",
+                                               "Timber KY8x12", "Circular column KB40", "Slab", "Wall", "Footing",
+                                               "Strong column – weak beam"}));
 }
 
 TEST(DesignUiModel, FailingClicksReplaceTheSelection) {
-    const Env e;
-    const auto rows = failing_members_rows(e.in());
+    Env e;
+    const auto rows = failing_members_rows(e.listed());
     App app;
     app.ws.selection.frames = {0, 1};
-    apply_failing_click(app.ws, rows[1]);  // the slab
+    apply_failing_click(app.ws, rows[2]);  // the slab
     EXPECT_TRUE(app.ws.selection.frames.empty());
     EXPECT_EQ(app.ws.selection.areas, (std::set<std::size_t>{0}));
     FailingRow footing;
     footing.label = "J1";
     apply_failing_click(app.ws, footing);  // a footing row selects nothing
     EXPECT_TRUE(app.ws.selection.frames.empty() && app.ws.selection.areas.empty());
-    apply_failing_click(app.ws, rows[0]);
+    apply_failing_click(app.ws, rows[1]);  // the timber member
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{5}));
 }
 

@@ -484,8 +484,8 @@ TEST(MaxForcesWindow, CsvHoldsEverySection) {
     const RecapFixture f;
     const std::string csv = write_max_forces_csv(max_forces_records(f.p, f.o), f.p);
     const std::string none = ",0.000,-,-";  // never reached: no element, no combination
-    const std::string want_used =
-        "\"B 300×500\",2,120.000,1,\"C1\",15.000,1,\"C2\"" + none + none + none + none + ",110.000,2,\"C1\"\n";
+    const std::string want_used = "\"B 300×500\",2,120.000,\"#1\",\"C1\",15.000,\"#1\",\"C2\"" + none + none + none +
+                                  none + ",110.000,\"#2\",\"C1\"\n";
     const std::string want_unused = "\"K 400\",0" + none + none + none + none + none + none + none + "\n";
     const auto first = csv.find('\n') + 1;
     EXPECT_EQ(csv.substr(first), want_used + want_unused);

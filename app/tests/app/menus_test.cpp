@@ -8,6 +8,7 @@
 #include "app/ribbons.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
+#include "checks/verdict.hpp"
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/edit_fixture.hpp"
 #include "project/doc.hpp"
@@ -512,12 +513,18 @@ TEST(StatusBar, DesignStateCountsFailuresAndWarnings) {
     App app = app_with(two_storey());
     app.results.analysis.emplace();
     app.results.design.emplace();
-    app.results.design->ratios = {0.5, nan, inf, 1.0, 1.2, -inf};  // only 1.2 fails: NaN and ±inf are not counted
-    // the frame has no combinations: the checklist's combination row (§2.3.1) fails beside them
-    const std::string global = " — Global gagal: 1 butir checklist gagal";
+    // the design run's list of failing checks over the records and the checklist of these results
+    const auto listed = [&app] {
+        app.results.design->failing =
+            failing_records(app.doc.project, *app.results.design, compliance_checklist(app.doc, app.results));
+    };
+    for (const double r : {0.5, nan, inf, 1.0, 1.2}) app.results.design->beams.emplace_back().ratio = r;
+    listed();
+    // the frame has no combinations: the checklist's combination row (§2.3.1) fails beside them;
+    // a NaN ratio is not counted, an unbounded one is
     StatusBar b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(b.analysis, "Analisa: berlaku");
-    EXPECT_EQ(b.design, "Desain: 1 gagal" + global);
+    EXPECT_EQ(b.design, "Desain belum lulus: 2 balok, 1 butir checklist");
     EXPECT_EQ(b.design_colour, k_status_red);
     EXPECT_FALSE(b.thin_slabs);
     EXPECT_FALSE(b.old_forces);
@@ -531,15 +538,18 @@ TEST(StatusBar, DesignStateCountsFailuresAndWarnings) {
     footing.ratio = 1.05;
     app.results.design->foundations = {footing, FoundationDesign{}};
     app.results.redesign_previous_forces = true;
+    listed();
     b = status_bar_model(app.doc, app.results, app.ws, app.session);
-    EXPECT_EQ(b.design, "Desain: 4 gagal" + global);
+    EXPECT_EQ(b.design, "Desain belum lulus: 2 balok, 2 pelat, 1 pondasi, 1 butir checklist");
     EXPECT_EQ(b.thin_slabs, "⚠ 1 pelat t < t min");
     EXPECT_TRUE(b.old_forces);
     app.results.design = DesignResults{};
+    listed();
     b = status_bar_model(app.doc, app.results, app.ws, app.session);
-    EXPECT_EQ(b.design, "Desain: semua lulus" + global);  // never a pass while a global check fails
+    EXPECT_EQ(b.design, "Desain belum lulus: 1 butir checklist");  // never a pass while a global check fails
     EXPECT_EQ(b.design_colour, k_status_red);
-    app.results.analysis.reset();  // no checklist: nothing fails, the text as it was
+    app.results.analysis.reset();  // no checklist: nothing fails
+    listed();
     b = status_bar_model(app.doc, app.results, app.ws, app.session);
     EXPECT_EQ(b.design, "Desain: semua lulus");
     EXPECT_EQ(b.design_colour, k_status_green);

@@ -5,6 +5,7 @@
 #include "analysis/build.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "checks/verdict.hpp"
 #include "project/doc.hpp"
 
 #include "fixtures/app_fixture.hpp"
@@ -184,32 +185,39 @@ TEST(ReviewSummary, FixButtonCountsWhatTheFixCounts) {
 }
 
 // A failing checklist row outside the seismic notices: neither the REVIEW card, the status bar
-// nor the end of F5 says that everything passes.
+// nor the end of F5 says that everything passes; the status bar and the notice name the check
+// from the design's list of failing checks.
 TEST(ReviewSummary, NoAllPassOverAFailingChecklistRow) {
     Sandbox box;
     App app = app_with(new_project());
     app.results.analysis.emplace();
     app.results.design = review_design();
     app.results.seismic_checklist = {review_check(ComplianceVerdict::Pass)};
-    ComplianceItem drift = review_check(ComplianceVerdict::Fail);
-    drift.group = k_group_seismic;
-    app.results.checklist_memo = Results::ChecklistMemo{app.doc.project_revision,
-                                                        app.results.results_generation,
-                                                        true,
-                                                        true,
-                                                        {review_check(ComplianceVerdict::Pass), drift}};
+    ComplianceItem stability = review_check(ComplianceVerdict::Fail);
+    stability.group = k_group_seismic;
+    stability.clause = "§7.8.7";
+    stability.title = "Koefisien stabilitas θ arah X";
+    const std::vector<ComplianceItem> checklist{review_check(ComplianceVerdict::Pass), stability};
+    app.results.checklist_memo =
+        Results::ChecklistMemo{app.doc.project_revision, app.results.results_generation, true, true, checklist};
+    app.results.design->failing = failing_records(app.doc.project, *app.results.design, checklist);
     EXPECT_EQ(global_verdict_line(app.results.seismic_checklist).colour, k_global_pass_colour);  // the notices alone
     EXPECT_EQ(review_verdict_line(app.doc, app.results).colour, k_global_fail_colour);
     const RunVerdict v = results_verdict(app.doc, app.results);
     EXPECT_EQ(v.members, 0u);
-    EXPECT_EQ(v.global.drift, 1u);
+    EXPECT_EQ(v.global.stability, 1u);
     EXPECT_FALSE(v.all_pass());
     const StatusBar bar = status_bar_model(app.doc, app.results, app.ws, app.session);
-    EXPECT_NE(bar.design, "Desain: semua lulus");
-    EXPECT_NE(bar.design.find("Global gagal"), std::string::npos) << bar.design;
+    EXPECT_EQ(bar.design, "Desain belum lulus: stabilitas");
+    // the check's own row in the member card, red and opening the failing list
+    const auto rows = design_summary_rows(*app.results.design);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().check, std::optional<FailKind>(FailKind::Stability));
+    EXPECT_EQ(rows.back().status, SummaryStatus::Fail);
+    EXPECT_EQ(rows.back().status_line.text, "1 gagal");
     finish_analyse_and_design(app);
     ASSERT_FALSE(app.session.notifications.empty());
-    EXPECT_NE(app.session.notifications.back().text.find("Global gagal"), std::string::npos);
+    EXPECT_EQ(app.session.notifications.back().text, "Analisa + desain selesai: desain belum lulus — stabilitas");
     EXPECT_TRUE(app.win.failing.open);
 }
 

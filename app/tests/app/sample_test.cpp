@@ -364,10 +364,10 @@ TEST(Sample, F5OutcomeNamesTheFailingDriftCheck) {
     const std::vector<std::string> notes = notification_texts(app);
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes.back().rfind("Analisa + desain selesai: ", 0), 0u);
-    EXPECT_NE(notes.back().find("simpangan antar tingkat (" + std::to_string(g.drift) + ")"), std::string::npos);
-    EXPECT_NE(notes.back().find(std::to_string(g.rows) + " butir checklist gagal"), std::string::npos);
+    EXPECT_NE(notes.back().find("desain belum lulus — "), std::string::npos);
+    EXPECT_NE(notes.back().find("simpangan"), std::string::npos);
     const StatusBar bar = status_bar_model(app.doc, app.results, app.ws, app.session);
-    EXPECT_NE(bar.design.find("simpangan antar tingkat"), std::string::npos);
+    EXPECT_NE(bar.design.find("simpangan"), std::string::npos);
     EXPECT_EQ(bar.design_colour, k_status_red);
 }
 

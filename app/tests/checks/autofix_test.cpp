@@ -4,6 +4,7 @@
 
 #include "analysis/build.hpp"
 #include "checks/design_run.hpp"
+#include "checks/verdict.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "project/doc.hpp"
 #include "seismic.hpp"
@@ -369,6 +370,26 @@ TEST(AutoFix, PassingMembersUnderAFailingGlobalCheckAreNotAPass) {
     EXPECT_EQ(lines.back(),
               "Selesai dengan 1 elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual. "
               "Global gagal: simpangan antar tingkat (1); 1 butir checklist gagal.");
+}
+
+// A failing collector and joint are no section the fix changes: its result names them from the
+// design's list of failing checks.
+TEST(AutoFix, ChecksItDoesNotChangeAreNamed) {
+    Harness t = frames_harness("B 300×500", 300, 500, {{0, 0, 3}, {6, 0, 3}}, {{0, 1}});
+    t.next = [](const Project& p) {
+        DesignResults d = with_ratios({0.5});
+        d.diaphragm.emplace().collectors.emplace_back().ratio = 2.98;
+        d.diaphragm->collectors.back().member = 0;
+        d.joint_checks.emplace_back().shear_ratio = 1.2;
+        d.joint_checks.back().scwb_ratio = 2.0;
+        d.failing = failing_records(p, d, {});
+        return d;
+    };
+    t.design = t.next(t.p);
+    EXPECT_EQ(t.run(), (std::vector<std::string>{
+                           "tidak dapat diperbaiki otomatis: 1 kolektor, 1 hubungan balok-kolom — perbaiki manual.",
+                           "Selesai dengan 2 pemeriksaan masih gagal — periksa daftar elemen gagal dan perbaiki "
+                           "manual."}));
 }
 
 TEST(AutoFix, GlobalFailureLineNamesTheChecks) {

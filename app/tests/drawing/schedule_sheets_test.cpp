@@ -3,6 +3,7 @@
 // set with them and the slab sheets, as DXF and PDF.
 #include "analysis/build.hpp"
 #include "checks/design_run.hpp"
+#include "document/pdf_fonts.hpp"
 #include "drawing/bar_schedule.hpp"
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
@@ -88,14 +89,20 @@ TEST(BarSchedule, SlabGroupAlone) {
     EXPECT_NEAR(guard.weight, 31.96, 0.005);
     EXPECT_EQ(bar_schedule_cells(guard),
               (std::array<std::string, 7>{"S120-BX", "lurus", "12", "2400", "5", "3", "32.0"}));
-    // 23 characters (24 bytes) before the filler: 60 in all
-    const std::string sixty = "kait 135° atas\ntumpuan " + std::string(37, 'x');
-    const std::string shown = "kait 135%%d atas tumpuan " + std::string(29, 'x');
+    // a description longer than its column: wrapped at its words, never cut, its line feed a blank
+    const std::string long_text =
+        "stek kolom D19 dari pondasi ke kolom lantai dasar dengan kait 90 derajat 12db dan\nsambungan lewatan 988 "
+        "di atas pelat";
+    const std::string one_line = [&] {
+        std::string t = long_text;
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        return t;
+    }();
 
     EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
     Build s(0);
-    s.b->slab_rows = {guard, row("S120-TX", 10, 1500, 8, 2, sixty)};
+    s.b->slab_rows = {guard, row("S120-TX", 10, 1500, 8, 2, long_text)};
     draw_bar_schedule(*s.b);
     ASSERT_EQ(s.b->doc.sheets.size(), 1u);
     EXPECT_EQ(s.b->doc.sheets[0].title, "S-01 DAFTAR DAN REKAPITULASI BESI");
@@ -118,10 +125,21 @@ TEST(BarSchedule, SlabGroupAlone) {
         EXPECT_NEAR(hits[0]->v[1], yt - 10.5 * S, 1e-6) << cells[c];
         EXPECT_NEAR(hits[0]->v[2], 2.5 * S, 1e-9);
     }
-    // the first 52 characters of the description, its line feed a blank
-    const DxfItem* desc = only(r, shown);
-    ASSERT_TRUE(desc);
-    EXPECT_NEAR(desc->v[1], yt - 15 * S, 1e-6);
+    // the second row's description: its lines one row pitch apart from the row's line down, each
+    // within the 102 mm column (to 1 mm short of the next), together the whole text
+    std::vector<const DxfItem*> lines;
+    for (const DxfItem* t : r.of("TEXT", "S-TEXT"))
+        if (std::abs(t->v[0] - (x + 30 * S)) < 1e-6 && t->v[1] < yt - 12 * S) lines.push_back(t);
+    std::sort(lines.begin(), lines.end(), [](const DxfItem* a, const DxfItem* b) { return a->v[1] > b->v[1]; });
+    ASSERT_GE(lines.size(), 2u);
+    std::string joined;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        EXPECT_NEAR(lines[k]->v[1], yt - (15 + 4.5 * double(k)) * S, 1e-6) << k;
+        EXPECT_LE(text_width(sheet_fonts(), lines[k]->text, 1.4 * 2.5 * S), 101.0 * S) << lines[k]->text;
+        joined += (k ? " " : "") + lines[k]->text;
+    }
+    EXPECT_EQ(joined, one_line);
+    const double extra = 4.5 * double(lines.size() - 1);
 
     // 31.96 + 2 × 8 × 0.006165 × 10² × 1.5 = 31.96 + 14.80 = 46.76 kg
     const std::string total = fixed(guard.weight + bar_weight(10, 1500, 8) * 2, 1);
@@ -129,7 +147,7 @@ TEST(BarSchedule, SlabGroupAlone) {
     const DxfItem* jumlah = only(r, "Jumlah 46.8 kg");
     ASSERT_TRUE(jumlah);
     EXPECT_NEAR(jumlah->v[0], x + 167 * S, 1e-6);
-    EXPECT_NEAR(jumlah->v[1], yt - (15 + 6.3) * S, 1e-6);
+    EXPECT_NEAR(jumlah->v[1], yt - (15 + extra + 6.3) * S, 1e-6);
     // the recapitulation left of the title block's edge (841 − 15 − 175)
     const DxfItem* recap = only(r, "PELAT: 46.8 kg");
     ASSERT_TRUE(recap);

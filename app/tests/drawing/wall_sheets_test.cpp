@@ -145,9 +145,9 @@ TEST(BoundaryElementSheet, OneDetailPerWallType) {
     const SheetRun r(paper(0), &d, draw_boundary_element_sheet);
     const auto texts = r.texts("R-TEXT");
     ASSERT_EQ(texts.size(), 4u);
-    EXPECT_TRUE(texts[0].starts_with("DINDING W1 (A3) t = 300"));
+    EXPECT_TRUE(texts[0].starts_with("DINDING W1 #3 t = 300"));
     EXPECT_NE(texts[1].find("tulangan vertikal D16;"), std::string::npos);
-    EXPECT_TRUE(texts[2].starts_with("DINDING W2 (A6) t = 300"));
+    EXPECT_TRUE(texts[2].starts_with("DINDING W2 #6 t = 300"));
     EXPECT_NE(texts[3].find("tulangan vertikal D22-150;"), std::string::npos);
     std::size_t d22 = 0;
     for (const ent::Circle* c : r.all<ent::Circle>("R-BAR")) d22 += std::abs(c->radius - 11.0) < 1e-9;
@@ -169,7 +169,7 @@ TEST(BoundaryElementSheet, HoopLegsAndBars) {
     EXPECT_EQ(
         r.texts("R-TEXT"),
         (std::vector<std::string>{
-            "DINDING W1 (A3) t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
+            "DINDING W1 #3 t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
             "sengkang tertutup D10-100 (4 kaki melintang x 3 kaki memanjang), kait 135 derajat; tulangan vertikal D16; "
             "metode perpindahan"}));
     // xw = 25·20 + 600 = 1100; the first centre line (594 − 15)·20 − 800 = 10780

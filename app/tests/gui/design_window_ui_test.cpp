@@ -10,6 +10,7 @@
 #include "gui/headless_ui.hpp"
 
 #include "app/review_panel.hpp"
+#include "checks/verdict.hpp"
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/design_results_fixture.hpp"
 
@@ -207,28 +208,35 @@ TEST(DesignUi, DetailingShowsTheClampedEntryOrTheMessage) {
 TEST(DesignUi, FailingListSelectsItsRowsAndGreenOnlyWhenNothingFails) {
     Headless h;
     App app = designed_app();
+    // the design run's list of failing checks, made from the records as they stand
+    const auto listed = [&app] {
+        app.results.design->failing = failing_records(app.doc.project, *app.results.design, {});
+    };
+    listed();
     app.ws.selection.frames = {1};
     h.failing(app);
     EXPECT_FALSE(h.drawn("Semua elemen memenuhi (rasio ≤ 1,0)."));
-    const DrawnText* ratio = h.find("1.500");  // the timber member heads the list
+    const std::vector<FailingRow> rows =
+        failing_members_rows(ScheduleInput{app.doc.project, *app.results.design, frame_labels(app.doc)});
+    ASSERT_FALSE(rows.empty());
+    const DrawnText* ratio = h.find(failing_ratio_text(rows[0].ratio));  // the worst heads the list
     ASSERT_NE(ratio, nullptr);
     EXPECT_EQ(ratio->rgba, (std::array<std::uint8_t, 4>{235, 45, 45, 255}));
+    EXPECT_NE(h.find(design_status_text(app.results.design->failing)), nullptr);  // the status above the rows
     h.click("A1", [&](std::optional<ImVec2> m, bool d) { h.failing(app, m, d); });
     EXPECT_TRUE(app.ws.selection.frames.empty());
     EXPECT_EQ(app.ws.selection.areas, (std::set<std::size_t>{0}));
-    app.results.design->columns.clear();
-    app.results.design->steel.clear();
-    app.results.design->slabs.clear();
-    app.results.design->timber.clear();
-    app.results.design->walls.clear();
+    DesignResults& d = *app.results.design;
+    d = DesignResults{};
+    listed();
     h.failing(app);
     const DrawnText* pass = h.find("Semua elemen memenuhi (rasio ≤ 1,0).");
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(pass->rgba, (std::array<std::uint8_t, 4>{40, 190, 90, 255}));
 }
 
-// After Analyse & Design on the sample the failing-members window names the failing drift check
-// in red above its rows.
+// After Analyse & Design on the sample the failing-members window names the failing checks, the
+// drift among them, in red above its rows.
 TEST(DesignUi, FailingWindowNamesTheSampleDriftCheck) {
     fixture::Sandbox box;
     Headless h;
@@ -236,9 +244,9 @@ TEST(DesignUi, FailingWindowNamesTheSampleDriftCheck) {
     analyse_and_design(app);
     ASSERT_TRUE(app.results.design);
     h.failing(app);
-    const std::string global = present_global_failures(app.doc, app.results);
-    EXPECT_NE(global.find("simpangan antar tingkat"), std::string::npos);
-    const DrawnText* line = h.find(global);
+    const std::string status = design_status_text(app.results.design->failing);
+    EXPECT_NE(status.find("simpangan"), std::string::npos);
+    const DrawnText* line = h.find(status);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->rgba, (std::array<std::uint8_t, 4>{235, 45, 45, 255}));
 }

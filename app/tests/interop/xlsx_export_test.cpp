@@ -258,9 +258,12 @@ TEST(XlsxExport, SingleBeamResultsAfterAnalysis) {
             dead.text("Gaya elemen", r, 1) == dead.text("Gaya elemen", r + 1, 1))
             max_then_min = true;
     EXPECT_TRUE(max_then_min);
-    // the beam carries no axial force: no member to name, "-"; its moment names member 1 and the set
+    // the beam carries no axial force: no member to name, "-"; its moment names member 1 by its
+    // type mark and number, and the set
     EXPECT_EQ(dead.text("Rekap penampang", 2, 3), "-");
-    EXPECT_NE(dead.text("Rekap penampang", 2, 9).find(" (E1 "), std::string::npos);
+    const std::string moment = dead.text("Rekap penampang", 2, 9);
+    EXPECT_NE(moment.find(" #1 "), std::string::npos) << moment;
+    EXPECT_EQ(moment.find(" (E1 "), std::string::npos) << moment;
 }
 
 // The same model gives the same bytes: the creation time is fixed, not the clock's.

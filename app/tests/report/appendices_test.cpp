@@ -113,9 +113,10 @@ TEST(Appendices, GeometryOfJointsMembersAndAreas) {
         const Written g = written(write_geometry_appendix, p, {}, design);
         const auto members = table_of(g.doc, "Elemen");
         ASSERT_EQ(members.size(), 7u);
-        EXPECT_EQ(members[2], (std::vector<std::string>{"2", "3", "4", "3.000", "K40", design ? "K1" : "-", "0", "-"}));
-        EXPECT_EQ(members[5], (std::vector<std::string>{"5", "2", "4", "6.000", "B<30>", "-", "0", "J"}));
-        EXPECT_EQ(members[6], (std::vector<std::string>{"6", "4", "6", "5.000", "B<30>", "Truss", "90", "I & J"}));
+        EXPECT_EQ(members[2], (std::vector<std::string>{design ? "K1 #2" : "#2", "3", "4", "3.000", "K40",
+                                                        design ? "K1" : "-", "0", "-"}));
+        EXPECT_EQ(members[5], (std::vector<std::string>{"#5", "2", "4", "6.000", "B<30>", "-", "0", "J"}));
+        EXPECT_EQ(members[6], (std::vector<std::string>{"#6", "4", "6", "5.000", "B<30>", "Truss", "90", "I & J"}));
     }
 
     const auto areas = table_of(w.doc, "Area");
@@ -153,8 +154,8 @@ TEST(Appendices, LoadsPerCase) {
                                                                       {"A10", "2.000", "0.00", "0.00"}}));
     EXPECT_EQ(w.doc.tables[1],
               (std::vector<std::vector<std::string>>{{"Elemen", "Jenis", "Arah", "w (kN/m) / P (kN)", "Posisi a (m)"},
-                                                     {"5", "merata", "GZ↓", "2.000 → 3.250", "0.50 – 5.00"},
-                                                     {"6", "terpusat", "L2", "-10.000", "2.50"}}));
+                                                     {"#5", "merata", "GZ↓", "2.000 → 3.250", "0.50 – 5.00"},
+                                                     {"#6", "terpusat", "L2", "-10.000", "2.50"}}));
     EXPECT_EQ(w.doc.tables[2], (std::vector<std::vector<std::string>>{
                                    {"Joint", "Fx (kN)", "Fy (kN)", "Fz (kN)", "Mx (kNm)", "My (kNm)", "Mz (kNm)"},
                                    {"4", "9.81", "-1.50", "0.00", "0.00", "0.00", "19.61"}}));
@@ -194,10 +195,10 @@ TEST(Appendices, EnvelopeForcesOfEveryMember) {
                                               "|V3| (kN)", "|T| (kNm)", "|M2| (kNm)", "|M3| (kNm)"}));
     // compression positive: N maks is the largest compression (250 from the analysis' −250)
     EXPECT_EQ(t[1],
-              (std::vector<std::string>{"1", "K40", "250.0", "-99.99", "101.0", "100.0", "3.00", "7.00", "150.3"}));
-    EXPECT_EQ(t[2], (std::vector<std::string>{"2", "K40", "8.00", "5.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
+              (std::vector<std::string>{"#1", "K40", "250.0", "-99.99", "101.0", "100.0", "3.00", "7.00", "150.3"}));
+    EXPECT_EQ(t[2], (std::vector<std::string>{"#2", "K40", "8.00", "5.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
     // a member without stations is bounded by nothing
-    EXPECT_EQ(t[6], (std::vector<std::string>{"6", "B<30>", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(t[6], (std::vector<std::string>{"#6", "B<30>", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
 
     // under MKS: 250 kN = 25.49 tf, 150.3 kNm = 15.33 tf·m
     const Written mks = written(write_forces_appendix, p, o, nullptr, DisplayUnits::MKS);
@@ -206,7 +207,7 @@ TEST(Appendices, EnvelopeForcesOfEveryMember) {
     EXPECT_EQ(m[0][4], "|V2| (tf)");
     EXPECT_EQ(m[0][8], "|M3| (tf·m)");
     EXPECT_EQ(m[1],
-              (std::vector<std::string>{"1", "K40", "25.49", "-10.20", "10.30", "10.20", "0.31", "0.71", "15.33"}));
+              (std::vector<std::string>{"#1", "K40", "25.49", "-10.20", "10.30", "10.20", "0.31", "0.71", "15.33"}));
 }
 
 TEST(Appendices, VerificationIsTheFixedText) {

@@ -219,3 +219,32 @@ TEST(ClosingChapters, ConclusionsFromTheEquilibriumAndTheDesign) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// A failing design: its status heads the conclusions and every record of its list stands in the
+// table below them, in list order, a check without a ratio with "-".
+TEST(ClosingChapters, ConclusionsListEveryFailingCheck) {
+    TAVIK_REQUIRE_HTML_PARSER();
+    const Project p;
+    DesignResults d;
+    d.failing = {{FailKind::Beam, "B1 #3", "B1", "lentur", 1.234, 2, {}, {}},
+                 {FailKind::Collector, "B1 #3", "B1", "gaya kolektor 1455 kN > kuat 536 kN", 2.98, 2, {}, {}},
+                 {FailKind::Stability, "arah X", "", "θ maks = 0.130", k_nan, {}, {}, {}}};
+    const Written w = written(write_conclusions, p, {}, &d);
+    ASSERT_GE(w.doc.li.size(), 2u);
+    EXPECT_EQ(w.doc.li[1],
+              "DESAIN BELUM LULUS — 1 balok, 1 kolektor, stabilitas: 3 pemeriksaan tidak lulus (daftar di bawah). "
+              "Gambar kerja menyandang status ini pada kepala gambarnya; desain belum boleh dipakai untuk "
+              "pelaksanaan.");
+    ASSERT_EQ(w.doc.tables.size(), 1u);
+    EXPECT_EQ(w.doc.tables[0], (std::vector<std::vector<std::string>>{
+                                   {"No.", "Pemeriksaan", "Elemen", "Rasio", "Keterangan"},
+                                   {"1", "Balok", "B1 #3", "1.23", "lentur"},
+                                   {"2", "Kolektor", "B1 #3", "2.98", "gaya kolektor 1455 kN > kuat 536 kN"},
+                                   {"3", "Stabilitas θ", "arah X", "-", "θ maks = 0.130"}}));
+}
+
+}  // namespace
+}  // namespace tavik

@@ -205,7 +205,7 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
     EXPECT_EQ(columns[2].back(), "TIDAK OK");  // 1.0001
     EXPECT_EQ(columns[3][8], "NaN");
     EXPECT_EQ(columns[3].back(), "TIDAK OK");
-    EXPECT_EQ(columns[4][0], "4");
+    EXPECT_EQ(columns[4][0], "#4");
 
     // One beam sketch, one column sketch and one diagram, each well-formed.
     const auto svgs = fixture::svg_elements(c.html);
@@ -342,7 +342,7 @@ TEST(ConcreteChapter, BranchesOfTheChapter) {
         EXPECT_EQ(headings(c.doc), (std::vector<std::string>{"7.1", "7.3", "7.4", "7.5",
                                                              "Kolom bulat (SNI 2847:2019 §22.4, §25.7.3)", "7.11"}));
         EXPECT_EQ(table_of(c.doc, "Kolom", "Spiral").at(1),
-                  (std::vector<std::string>{"3", "500", "10D19", "1.44", "1200.1", "80.0", "40 / 181", "D10-50",
+                  (std::vector<std::string>{"#3", "500", "10D19", "1.44", "1200.1", "80.0", "40 / 181", "D10-50",
                                             "1.000", "OK"}));
     }
     // a beam without deflection rows (no horizontal beam in the model) keeps an empty 7.5
@@ -589,7 +589,7 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
         EXPECT_NE(c.html.find("</table><table><tr><th>z (m)</th>"), std::string::npos);
         const auto collectors = table_of(c.doc, "z (m)", "Gaya kolektor (kN)");
         ASSERT_EQ(collectors.size(), 3u);
-        EXPECT_EQ(collectors[1], (std::vector<std::string>{"4.00", "X", "6.00", "3.00 / 6.00", "120.0", "5",
+        EXPECT_EQ(collectors[1], (std::vector<std::string>{"4.00", "X", "6.00", "3.00 / 6.00", "120.0", "#5",
                                                            "400 / 901", "-", "0.300", "OK"}));
         EXPECT_EQ(collectors[2], (std::vector<std::string>{"4.00", "Y", "6.00", "3.00 / 6.00", "120.0", "pelat", "-",
                                                            "346", "-", "TULANGAN PELAT"}));

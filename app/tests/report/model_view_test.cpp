@@ -117,6 +117,26 @@ TEST(ModelView, LabelsThatWouldOverprintAreLeftOut) {
     EXPECT_EQ(count_of(plan, "line", "[@stroke='#1f5fa8']"), "3");  // every member is still drawn
 }
 
+// A wall ending on the storey from below is drawn in its plan as a band of its thickness along
+// its top edge: 250 mm at 130 px/m is 32.5 px; the storey below it shows nothing of it.
+TEST(ModelView, StoreyPlanDrawsTheWallsFromBelow) {
+    if (!fixture::have_xmllint()) GTEST_SKIP() << "xmllint is not installed";
+    Project p = two_storeys();
+    p.slab_types.push_back({});
+    p.slab_types.back().thickness_mm = 250;
+    const std::size_t a = fixture::area(p, {0, 1, 3, 2});  // z 0 to 4 along x
+    p.areas[a].kind = AreaKind::Wall;
+    p.areas[a].slab = p.slab_types.size() - 1;
+    const std::string plan = svg_model_view(p, false, true, 4.0);
+    ASSERT_EQ(xmllint_errors(plan), "");
+    EXPECT_EQ(count_of(plan, "line", "[@stroke='#555']"), "1");
+    EXPECT_EQ(xmllint_xpath(plan, "string(//*[local-name()='line'][@stroke='#555']/@stroke-width)"), "32.5");
+    EXPECT_EQ(xmllint_xpath(plan, "string(//*[local-name()='line'][@stroke='#555']/@x1)"), "840.0");
+    EXPECT_EQ(xmllint_xpath(plan, "string(//*[local-name()='line'][@stroke='#555']/@x2)"), "60.0");
+    EXPECT_EQ(count_of(plan, "polygon", ""), "0");  // not the slab fill of a floor
+    EXPECT_EQ(count_of(svg_model_view(p, false, true, 8.0), "line", "[@stroke='#555']"), "0");
+}
+
 TEST(ModelView, ObliqueViewRunsThePlanAxesAtThirtyDegrees) {
     if (!fixture::have_xmllint()) GTEST_SKIP() << "xmllint is not installed";
     Project p;

@@ -6,6 +6,7 @@
 #include "report/steel_chapter.hpp"
 
 #include "project/doc.hpp"
+#include "project/names.hpp"
 
 #include "fixtures/html_probe.hpp"
 #include "fixtures/member_fixture.hpp"
@@ -18,6 +19,13 @@
 
 namespace tavik {
 namespace {
+
+// The members as the report names them: their type marks and numbers.
+std::vector<std::string> names(const Project& p, const DesignResults& d) {
+    std::vector<std::string> out;
+    for (std::size_t f = 0; f < p.frames.size(); ++f) out.push_back(member_name(d.types, f));
+    return out;
+}
 
 using fixture::HtmlProbe;
 
@@ -147,7 +155,7 @@ TEST(SteelChapter, WithoutDesignOrHotRolledMembers) {
     EXPECT_EQ(c.doc.p[0], "Model tidak memiliki elemen profil baja canai panas.");
     EXPECT_TRUE(c.doc.p[1].starts_with("Baut mutu A325 (Fnt = 620 MPa, Fnv = 372 MPa), ulir dalam bidang geser)"));
     EXPECT_TRUE(c.doc.p[2].starts_with("Sambungan bresing ke pelat buhul (SNI 1729 J3, J4;"));
-    const std::string label = member_labels(p)[3];
+    const std::string label = names(p, d)[3];
     EXPECT_EQ(table_of(c.doc, "Bresing", "Catatan").at(1),
               (std::vector<std::string>{label, "85.2", "las 6 mm × 4 × 120 mm", "10 / 180", "250 / 320 / 290 / 275",
                                         "1.000", "OK", "gaya kapasitas & <RyFyAg>"}));
@@ -172,12 +180,13 @@ TEST(SteelChapter, MembersWithoutTypesGiveEmptyTablesAndTheNote) {
 TEST(SteelChapter, WorkedExampleOfTheGoverningMember) {
     TAVIK_REQUIRE_HTML_PARSER();
     const Project p = frame_project();
-    const std::vector<std::string> labels = member_labels(p);
+    std::vector<std::string> labels;
     DesignResults d;
     // S1 governed by the column (Pr/Pc = 100/500 = 0.2 exactly), S2 by the beam in tension
     // (Pr = 0), S3 by a frame without a record
     d.steel = {member(0, -100.0, 1.0), member(1, 0.0, k_nan)};
     d.types.steel = {steel_type("S1", {0}, 0, 1.0), steel_type("S2", {1}, 1, k_nan), steel_type("S3", {2}, 2, 0.2)};
+    labels = names(p, d);
     const Chapter c = chapter(p, &d);
 
     const auto types = table_of(c.doc, "Tipe", "KL/r maks");
@@ -257,7 +266,7 @@ TEST(SteelChapter, ConnectionsBasePlatesAndSeismicChecks) {
     TAVIK_REQUIRE_HTML_PARSER();
     Project p = frame_project();
     p.design.bolt_grade = 1;
-    const std::vector<std::string> labels = member_labels(p);
+    std::vector<std::string> labels;
     DesignResults d;
     d.steel = {member(1, -10.0, 0.4)};
     ShearTabConnection s;
@@ -328,6 +337,7 @@ TEST(SteelChapter, ConnectionsBasePlatesAndSeismicChecks) {
     sc.limit = 7.2;
     sc.ok = false;
     d.connections.seismic_checks.push_back(sc);
+    labels = names(p, d);
     const Chapter c = chapter(p, &d);
     EXPECT_EQ(numbered_headings(c.doc), (std::vector<std::string>{"8.1", "8.2", "8.3", "8.6", "8.7"}));
     EXPECT_TRUE(has(c.doc.p, "Sambungan geser pelat tunggal"));
@@ -370,7 +380,7 @@ TEST(SteelChapter, ConnectionsBasePlatesAndSeismicChecks) {
 TEST(SteelChapter, TimberAndColdFormedMembers) {
     TAVIK_REQUIRE_HTML_PARSER();
     Project p = frame_project();
-    const std::vector<std::string> labels = member_labels(p);
+    std::vector<std::string> labels;
     DesignResults d;
     TimberMemberDesign t;
     t.frame = 2;
@@ -435,6 +445,7 @@ TEST(SteelChapter, TimberAndColdFormedMembers) {
     o.analysis_results.sets.push_back(set);
     o.set_origins.push_back({});
 
+    labels = names(p, d);
     const Chapter c = chapter(p, &d, o);
     EXPECT_EQ(numbered_headings(c.doc), (std::vector<std::string>{"8.4", "8.5"}));
     EXPECT_EQ(table_of(c.doc, "Material", "Fc⊥").at(1),

@@ -284,3 +284,32 @@ TEST(Camera, WorkingPlaneAndBoxTest) {
     EXPECT_TRUE(box_select_test(c, {400, 300, 500, 400}, {0, 0, 0}));         // on the corner: inclusive
     EXPECT_FALSE(box_select_test(c, {401, 300, 500, 400}, {0, 0, 0}));
 }
+
+// A side panel opening narrows the pane at the same height: every model point stays where it was
+// on the screen, in 3D and in plan; a new height or a first canvas leaves the view alone.
+TEST(Camera, ANarrowedPaneKeepsTheModelInPlace) {
+    for (const ViewKind kind : {ViewKind::ThreeD, ViewKind::PlanXY}) {
+        SCOPED_TRACE(int(kind));
+        View v;
+        v.kind = kind;
+        v.ortho = kind != ViewKind::ThreeD;
+        v.target = {3.0, 2.0, 1.0};
+        const ScreenRect wide{0, 0, 1200, 700}, narrow{0, 0, 880, 700};
+        // a point at the target's depth: perspective moves the points of other depths a little more
+        const Basis b = view_basis(v);
+        const Vec3 q{v.target.x + 2.0 * b.right.x + b.up.x, v.target.y + 2.0 * b.right.y + b.up.y,
+                     v.target.z + 2.0 * b.right.z + b.up.z};
+        const auto before = project_point(make_camera(v, wide), q);
+        keep_model_in_place(v, wide, narrow);
+        const auto after = project_point(make_camera(v, narrow), q);
+        ASSERT_TRUE(before && after);
+        EXPECT_NEAR(after->x, before->x, 1e-3);
+        EXPECT_NEAR(after->y, before->y, 1e-3);
+        const Vec3 kept = v.target;
+        keep_model_in_place(v, narrow, {0, 0, 880, 500});  // a new height rescales instead
+        keep_model_in_place(v, {}, narrow);                // no canvas before
+        EXPECT_EQ(v.target.x, kept.x);
+        EXPECT_EQ(v.target.y, kept.y);
+        EXPECT_EQ(v.target.z, kept.z);
+    }
+}
