@@ -5,7 +5,6 @@
 #include "threads.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -183,88 +182,59 @@ std::size_t result_bytes(const FeModel& model) {
     return copies * one + model.cases.size() * block(nf * sizeof(std::array<double, 12>));
 }
 
-// One combination over `earlier`, the sets before it (load cases, spectral cases, combinations),
-// written into `out`, whose buffers are reused.
-void combination_set(const LinearSolution& sol, const FeModel& model, const FeCombo& cb,
-                     std::span<const ResultSet> earlier, ResultSet& out) {
-    if (cb.terms.empty()) {
-        out.name = cb.name;
-        if (!earlier.empty()) {
-            out.min = zeroed_results(earlier.front().min);
-        } else {
-            // nothing to take the shape from: the model's own shape
-            const std::vector<double> u(sol.dofs.equation_count, 0.0);
-            const std::vector<Vec12> fixed_end(sol.frames.size(), Vec12{});
-            out.min = zeroed_results(element_forces(sol, u, {}, fixed_end, {}).results);
-        }
-        out.max = out.min;
-        out.kind = ResultKind::MaxMin;
-        return;
+// The combination of a model combination without terms: zeros of the shape of the first set (or,
+// with none, of the model), as both bounds.
+void empty_combination(const LinearSolution& sol, const FeCombo& cb, std::span<const ResultSet> earlier,
+                       ResultSet& out) {
+    out.name = cb.name;
+    if (!earlier.empty()) {
+        out.min = zeroed_results(earlier.front().min);
+    } else {
+        // nothing to take the shape from: the model's own shape
+        const std::vector<double> u(sol.dofs.equation_count, 0.0);
+        const std::vector<Vec12> fixed_end(sol.frames.size(), Vec12{});
+        out.min = zeroed_results(element_forces(sol, u, {}, fixed_end, {}).results);
     }
-    const std::size_t n_cases = model.cases.size();
-    const std::size_t n_spectral = model.spectral.size();
-    std::vector<ComboTerm> terms;
-    terms.reserve(cb.terms.size());
-    for (const auto& [src, factor] : cb.terms) {
-        std::size_t pos = src.index;
-        if (src.kind == TermSource::Kind::Spectral) pos += n_cases;
-        if (src.kind == TermSource::Kind::Combo) pos += n_cases + n_spectral;
-        if (pos >= earlier.size()) fatal("combination term names a set after its combination");
-        terms.push_back({&earlier[pos], factor});
-    }
-    combine_results_into(out, cb.name, cb.kind, terms);
+    out.max = out.min;
+    out.kind = ResultKind::MaxMin;
 }
 
 // The combinations marked in `redo` into their places in `sets` (cases, spectral cases, then the
-// combinations, already sized). A combination waits only for the marked combinations it uses, so
-// those of one wave run side by side; each is the same arithmetic as alone. Their outputs are
-// shaped on this thread first, so the workers allocate nothing.
-void combine_in_waves(const LinearSolution& sol, const FeModel& model, std::vector<ResultSet>& sets,
-                      const std::vector<bool>& redo) {
-    const std::size_t first = model.cases.size() + model.spectral.size();
+// combinations, already sized), each from the sets before it, in one batch: a combination reads
+// the marked ones it uses as the batch makes them.
+void combine_marked(const LinearSolution& sol, const FeModel& model, std::vector<ResultSet>& sets,
+                    const std::vector<bool>& redo) {
+    const std::size_t n_cases = model.cases.size();
+    const std::size_t n_spectral = model.spectral.size();
+    const std::size_t first = n_cases + n_spectral;
     const std::size_t nc = model.combos.size();
-    std::vector<int> wave(nc, -1);
-    std::vector<ResultKind> kind(nc, ResultKind::MaxMin);
-    int last_wave = -1;
+    // the terms of every marked combination, gathered once into one list
+    std::size_t n_terms = 0;
+    for (std::size_t c = 0; c < nc; ++c)
+        if (redo[c]) n_terms += model.combos[c].terms.size();
+    std::vector<ComboTerm> terms;
+    terms.reserve(n_terms);
+    std::vector<ComboJob> jobs;
     for (std::size_t c = 0; c < nc; ++c) {
-        if (!redo[c]) {
-            kind[c] = sets[first + c].kind;
+        if (!redo[c]) continue;
+        const FeCombo& cb = model.combos[c];
+        const std::size_t pos = first + c;
+        if (cb.terms.empty()) {
+            empty_combination(sol, cb, std::span<const ResultSet>(sets.data(), pos), sets[pos]);
             continue;
         }
-        int w = 0;
-        for (const auto& term : model.combos[c].terms) {
-            const TermSource& src = term.first;
-            if (src.kind == TermSource::Kind::Combo && src.index < c && redo[src.index])
-                w = std::max(w, wave[src.index] + 1);
+        const std::size_t from = terms.size();
+        for (const auto& [src, factor] : cb.terms) {
+            std::size_t at = src.index;
+            if (src.kind == TermSource::Kind::Spectral) at += n_cases;
+            if (src.kind == TermSource::Kind::Combo) at += first;
+            if (at >= pos) fatal("combination term names a set after its combination");
+            terms.push_back({&sets[at], factor});
         }
-        wave[c] = w;
-        kind[c] = combination_kind(model.combos[c], c, kind);
-        last_wave = std::max(last_wave, w);
+        jobs.push_back({&sets[pos], cb.name, cb.kind, std::span<const ComboTerm>(terms).subspan(from)});
     }
-    const Results* shape = first > 0 ? &sets.front().min : nullptr;
-    std::vector<std::size_t> batch;
-    for (int w = 0; w <= last_wave && !stop_requested(); ++w) {
-        batch.clear();
-        for (std::size_t c = 0; c < nc; ++c)
-            if (wave[c] == w) batch.push_back(c);
-        if (shape)
-            for (std::size_t c : batch) {
-                if (stop_requested()) return;
-                ResultSet& out = sets[first + c];
-                if (out.min.member_forces.size() != shape->member_forces.size()) out.min = zeroed_results(*shape);
-                if (kind[c] != ResultKind::Signed && out.max.member_forces.size() != shape->member_forces.size())
-                    out.max = zeroed_results(*shape);
-            }
-        std::atomic<std::size_t> next{0};
-        const int threads = loop_threads(batch.size(), 1);
-        parallel_chunks(std::size_t(threads), threads, [&](std::size_t, std::size_t) {
-            for (std::size_t i = next++; i < batch.size() && !stop_requested(); i = next++) {
-                const std::size_t pos = first + batch[i];
-                combination_set(sol, model, model.combos[batch[i]], std::span<const ResultSet>(sets.data(), pos),
-                                sets[pos]);
-            }
-        });
-    }
+    if (stop_requested()) return;
+    combine_batch(jobs);
 }
 
 }  // namespace
@@ -371,7 +341,7 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
 
     // 8. Combinations, each from earlier sets.
     out.sets.resize(out.sets.size() + model.combos.size());
-    combine_in_waves(sol, model, out.sets, std::vector<bool>(model.combos.size(), true));
+    combine_marked(sol, model, out.sets, std::vector<bool>(model.combos.size(), true));
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // 9. Assembly of the record.
@@ -434,7 +404,7 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
             if (src.kind == TermSource::Kind::Combo && src.index < c && redo[src.index]) redo[c] = true;
         }
     }
-    combine_in_waves(sol, model, out.sets, redo);
+    combine_marked(sol, model, out.sets, redo);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     return out;
 }
