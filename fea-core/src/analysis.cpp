@@ -199,6 +199,12 @@ void empty_combination(const LinearSolution& sol, const FeCombo& cb, std::span<c
     out.kind = ResultKind::MaxMin;
 }
 
+// The combinations' sets named, their values left to a later whole run.
+void name_combinations(const FeModel& model, std::vector<ResultSet>& sets) {
+    const std::size_t first = model.cases.size() + model.spectral.size();
+    for (std::size_t c = 0; c < model.combos.size(); ++c) sets[first + c].name = model.combos[c].name;
+}
+
 // The combinations marked in `redo` into their places in `sets` (cases, spectral cases, then the
 // combinations, already sized), each from the sets before it, in one batch: a combination reads
 // the marked ones it uses as the batch makes them.
@@ -244,12 +250,12 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model) {
     return analyze(model, keep);
 }
 
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep) {
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep, SpectralExtent extent) {
     // 1. First-order solve.
     auto first = solve_linear(model, std::nullopt);
     if (!first) return fail(first.error());
     report_progress({}, 0.2);
-    return analyze(model, std::move(*first), keep);
+    return analyze(model, std::move(*first), keep, nullptr, extent);
 }
 
 Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order, AnalysisReuse& keep) {
@@ -257,7 +263,7 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
 }
 
 Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order, AnalysisReuse& keep,
-                                               const ModalAnalysis* first_modes) {
+                                               const ModalAnalysis* first_modes, SpectralExtent extent) {
     if (auto err = validate_fe_model(model)) return fail(std::move(*err));
     if (!first_order.model || first_order.stats.joints != model.joints.size() ||
         first_order.frames.size() != model.frames.size() || first_order.shells.size() != model.shells.size())
@@ -332,16 +338,18 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
         }
         for (const SpectralCase& sc : model.spectral) {
             if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-            out.sets.push_back(spectral_response(sol, *out.modal, keep.mode_vectors, sc));
+            out.sets.push_back(spectral_response(sol, *out.modal, keep.mode_vectors, sc, extent));
         }
     }
     keep.spectral = model.spectral;
+    keep.made = extent;
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     report_progress({}, 0.85);
 
     // 8. Combinations, each from earlier sets.
     out.sets.resize(out.sets.size() + model.combos.size());
-    combine_marked(sol, model, out.sets, std::vector<bool>(model.combos.size(), true));
+    if (extent == SpectralExtent::JointsOnly) name_combinations(model, out.sets);
+    combine_marked(sol, model, out.sets, std::vector<bool>(model.combos.size(), extent == SpectralExtent::Whole));
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // 9. Assembly of the record.
@@ -354,7 +362,8 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     return out;
 }
 
-Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier, AnalysisReuse& keep) {
+Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier, AnalysisReuse& keep,
+                                                 SpectralExtent extent) {
     const std::size_t n_cases = model.cases.size();
     const std::size_t n_spectral = model.spectral.size();
     if (!keep.solution.model || keep.spectral.size() != n_spectral ||
@@ -385,18 +394,25 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
     // 2. Spectral cases whose case or modes changed.
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     report_progress({}, 0.6);
+    // after a run that made the spectral joint values alone, a whole run makes everything else
+    const bool finish = keep.made == SpectralExtent::JointsOnly && extent == SpectralExtent::Whole;
     std::vector<bool> changed(n_spectral, false);
     for (std::size_t s = 0; s < n_spectral; ++s) {
-        if (!new_modes && model.spectral[s] == keep.spectral[s]) continue;
+        if (!new_modes && !finish && model.spectral[s] == keep.spectral[s]) continue;
         if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         if (!out.modal) fatal("spectral cases without modes");
-        out.sets[n_cases + s] = spectral_response(sol, *out.modal, keep.mode_vectors, model.spectral[s]);
+        out.sets[n_cases + s] = spectral_response(sol, *out.modal, keep.mode_vectors, model.spectral[s], extent);
         changed[s] = true;
     }
     keep.spectral = model.spectral;
+    if (extent == SpectralExtent::JointsOnly) {
+        keep.made = extent;  // the combinations wait for the whole run
+        return out;
+    }
+    keep.made = SpectralExtent::Whole;
 
     // 3. Combinations that use a rebuilt set.
-    std::vector<bool> redo(model.combos.size(), false);
+    std::vector<bool> redo(model.combos.size(), finish);
     for (std::size_t c = 0; c < model.combos.size(); ++c) {
         for (const auto& term : model.combos[c].terms) {
             const TermSource& src = term.first;

@@ -1430,6 +1430,79 @@ TEST(Analyze, ReanalysisGivesWhatAFullAnalysisGives) {
     }
 }
 
+TEST(Analyze, SpectralJointsFirstThenWholeGivesTheFullAnalysis) {
+    // A run that makes the spectral sets' joint values alone (their base shears), re-runs so for
+    // more modes, then finishes whole with the last modes and scales: to the bit what whole runs
+    // at every step give (each value made by the same arithmetic from the same modes), and so the
+    // full analysis of the final model; on the way the joint values and totals of a whole run.
+    struct Row {
+        const char* name;
+        double scale_x, scale_y;
+        std::size_t modes;  // 2: no modal re-run
+    };
+    const Row rows[] = {
+        {"nothing changed", 1.0, 1.0, 2}, {"scaled", 1.7, 2.3, 2}, {"more modes, then scaled", 1.4, 1.9, 8}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fea::FeModel m = spectral_cantilever();
+        fea::AnalysisReuse keep, keep_whole;
+        auto first = fea::analyze(m, keep, fea::SpectralExtent::JointsOnly);
+        ASSERT_TRUE(first.ok()) << first.error().to_string();
+        auto whole = fea::analyze(m, keep_whole);
+        ASSERT_TRUE(whole.ok()) << whole.error().to_string();
+        ASSERT_EQ(first->sets.size(), whole->sets.size());
+        for (std::size_t s = 2; s < 4; ++s) {
+            const fea::ResultSet& a = first->sets[s];
+            const fea::ResultSet& b = whole->sets[s];
+            EXPECT_EQ(a.name, b.name);
+            EXPECT_EQ(a.max.totals, b.max.totals);
+            EXPECT_EQ(a.min.totals, b.min.totals);
+            EXPECT_EQ(a.max.displacements, b.max.displacements);
+            EXPECT_EQ(a.max.reactions, b.max.reactions);
+            EXPECT_TRUE(a.max.member_forces.empty());
+            EXPECT_TRUE(a.max.shell_forces.empty());
+        }
+        for (std::size_t c = 4; c < first->sets.size(); ++c) {
+            EXPECT_EQ(first->sets[c].name, whole->sets[c].name);
+            EXPECT_TRUE(first->sets[c].min.displacements.empty());
+        }
+
+        fea::AnalysisResults at = std::move(*first), at_whole = std::move(*whole);
+        if (r.modes != 2) {
+            m.settings.modes = r.modes;
+            auto more = fea::reanalyze(m, std::move(at), keep, fea::SpectralExtent::JointsOnly);
+            ASSERT_TRUE(more.ok()) << more.error().to_string();
+            EXPECT_TRUE(more->sets[2].max.member_forces.empty());
+            at = std::move(*more);
+            auto more_whole = fea::reanalyze(m, std::move(at_whole), keep_whole);
+            ASSERT_TRUE(more_whole.ok());
+            at_whole = std::move(*more_whole);
+        }
+        m.spectral[0].scale *= r.scale_x;
+        m.spectral[1].scale *= r.scale_y;
+        auto last = fea::reanalyze(m, std::move(at), keep, fea::SpectralExtent::Whole);
+        ASSERT_TRUE(last.ok()) << last.error().to_string();
+        auto last_whole = fea::reanalyze(m, std::move(at_whole), keep_whole);
+        ASSERT_TRUE(last_whole.ok());
+        for (std::size_t k = 0; k < last->sets.size(); ++k) {
+            const fea::ResultSet& a = last->sets[k];
+            const fea::ResultSet& b = last_whole->sets[k];
+            SCOPED_TRACE(b.name);
+            EXPECT_EQ(a.name, b.name);
+            EXPECT_EQ(a.kind, b.kind);
+            for (const auto& [x, y] : {std::pair{&a.min, &b.min}, std::pair{&a.max, &b.max}}) {
+                EXPECT_EQ(x->displacements, y->displacements);
+                EXPECT_EQ(x->reactions, y->reactions);
+                EXPECT_EQ(x->member_forces, y->member_forces);
+                EXPECT_EQ(x->totals, y->totals);
+            }
+        }
+        auto full = fea::analyze(m);
+        ASSERT_TRUE(full.ok()) << full.error().to_string();
+        expect_same_analysis(*last, *full);
+    }
+}
+
 TEST(Analyze, FirstOrderSolveMadeBeforeTheLoadsServes) {
     // The first-order solve of the model before its load cases, spectral cases, combinations and
     // P-Delta terms were added: the analysis from it is the full analysis, and the validation of
