@@ -44,23 +44,31 @@ struct CaseResponse {
     std::vector<std::vector<MemberLoad>> loads;
 };
 
-// Load vectors, one block solve with the stored factor, and the force recovery of the cases, in
-// their order; the cases apart on their own threads. The first failing case's error.
-Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolution& sol,
-                                                             std::span<const FeCase* const> cases) {
+// The cases' member loads, fixed-end forces and displacements (0 on the restrained equations), in
+// their order, by one block solve with the stored factor; the cases' loads apart on their own
+// threads. `before_solve` runs between the load vectors and the solve. The first failing case's error.
+struct CaseSolutions {
+    std::vector<std::vector<std::vector<MemberLoad>>> loads;
+    std::vector<std::vector<Vec12>> fixed_end;
+    std::vector<std::vector<double>> u;
+};
+template <class F>
+Result<CaseSolutions, AnalysisError> solve_case_displacements(const LinearSolution& sol,
+                                                              std::span<const FeCase* const> cases, int threads,
+                                                              F before_solve) {
     const std::size_t nc = cases.size();
-    std::vector<CaseResponse> out(nc);
-    std::vector<std::vector<Vec12>> fixed_end(nc);
-    std::vector<std::vector<double>> u(nc);
+    CaseSolutions out;
+    out.loads.resize(nc);
+    out.fixed_end.resize(nc);
+    out.u.resize(nc);
     std::vector<std::optional<AnalysisError>> errors(nc);
-    const int threads = loop_threads(nc, 1);
     parallel_chunks(nc, threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t i = a; i < b && !stop_requested(); ++i) {
-            out[i].loads = frame_loads_of_case(sol, *cases[i]);
-            fixed_end[i] = frame_end_forces(sol, out[i].loads);
-            auto f = assemble_load_vector(sol, *cases[i], fixed_end[i]);
+            out.loads[i] = frame_loads_of_case(sol, *cases[i]);
+            out.fixed_end[i] = frame_end_forces(sol, out.loads[i]);
+            auto f = assemble_load_vector(sol, *cases[i], out.fixed_end[i]);
             if (f)
-                u[i] = std::move(*f);
+                out.u[i] = std::move(*f);
             else
                 errors[i] = f.error();
         }
@@ -68,15 +76,32 @@ Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolutio
     for (auto& e : errors)
         if (e) return fail(std::move(*e));
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-    // the results shaped here, so the prepared heap holds them and the workers only fill them
-    for (CaseResponse& r : out) r.forces = element_forces_shape(sol);
+    before_solve();
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-    solve_many(sol.matrix, u);
+    solve_many(sol.matrix, out.u);
+    for (auto& u : out.u)
+        for (std::size_t e : sol.restrained) u[e] = 0.0;
+    return out;
+}
+
+// Load vectors, one block solve with the stored factor, and the force recovery of the cases, in
+// their order; the cases apart on their own threads. The first failing case's error.
+Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolution& sol,
+                                                             std::span<const FeCase* const> cases) {
+    const std::size_t nc = cases.size();
+    std::vector<CaseResponse> out(nc);
+    const int threads = loop_threads(nc, 1);
+    // the results shaped before the solve, so the prepared heap holds them and the workers only fill them
+    auto solved = solve_case_displacements(sol, cases, threads, [&] {
+        for (CaseResponse& r : out) r.forces = element_forces_shape(sol);
+    });
+    if (!solved) return fail(solved.error());
+    CaseSolutions& s = *solved;
     parallel_chunks(nc, threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t i = a; i < b && !stop_requested(); ++i) {
-            for (std::size_t e : sol.restrained) u[i][e] = 0.0;
-            element_forces_into(out[i].forces, sol, u[i], out[i].loads, fixed_end[i], *cases[i]);
-            std::vector<double>().swap(u[i]);
+            element_forces_into(out[i].forces, sol, s.u[i], s.loads[i], s.fixed_end[i], *cases[i]);
+            std::vector<double>().swap(s.u[i]);
+            out[i].loads = std::move(s.loads[i]);
         }
     });
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
@@ -98,14 +123,17 @@ Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSo
         factors.push_back(t.factor);
     }
     for (std::size_t pass = 1; pass <= passes; ++pass) {
+        // the middle-station axial forces alone: nothing else of these cases is read
         std::vector<double> n_new(nf, 0.0);
-        auto rs = solve_cases(sol, cases);
-        if (!rs) return fail(rs.error());
+        auto solved = solve_case_displacements(sol, cases, loop_threads(cases.size(), 1), [] {});
+        if (!solved) return fail(solved.error());
         for (std::size_t t = 0; t < cases.size(); ++t) {
-            const auto& mf = (*rs)[t].forces.results.member_forces;
-            for (std::size_t k = 0; k < nf && k < mf.size(); ++k)
-                if (!mf[k].empty()) n_new[k] += factors[t] * mf[k][mf[k].size() / 2][0];
+            const std::vector<double> n =
+                middle_axial_forces(sol, solved->u[t], solved->loads[t], solved->fixed_end[t]);
+            for (std::size_t k = 0; k < nf && k < n.size(); ++k)
+                if (k < sol.stations.size() && !sol.stations[k].empty()) n_new[k] += factors[t] * n[k];
         }
+        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         double dn = 0.0;
         for (std::size_t k = 0; k < nf; ++k) {
             const double d = std::abs(n_new[k] - n_prev[k]);

@@ -1198,6 +1198,39 @@ std::vector<double> displacements(const fea::LinearSolution& sol, const fea::FeC
     return u;
 }
 
+TEST(Analyze, MiddleAxialForcesAreThoseOfTheWholeRecovery) {
+    // What the P-Delta passes read: the middle station's N of every member, formed alone, must be
+    // the whole recovery's to the bit, over rigid end zones, end releases, a truss member and
+    // member loads (a varying load on the beam with end zones, a point load on the released one,
+    // an axial one along a column) on both storages.
+    for (const char* storage : {"sparse", "skyline"}) {
+        SCOPED_TRACE(storage);
+        SolverEnv env(storage);
+        fea::FeModel m = p_delta_storey();
+        fea::FeCase& c = m.cases[0];
+        c.self_weight = 1.0;
+        c.frame_loads = {{fea::DistributedLoad{fea::LoadDir::Gravity, 0.5, 3.5, 12.0, 4.0}, 3},
+                         {fea::PointLoad{fea::LoadDir::Gravity, 1.0, 25.0}, 4},
+                         {fea::DistributedLoad{fea::LoadDir::Local1, 0.0, 0.0, -5.0, -5.0}, 0}};
+        auto sol = fea::solve_linear(m, std::nullopt);
+        ASSERT_TRUE(sol.ok()) << sol.error().to_string();
+        std::vector<double> u = displacements(*sol, c);
+        for (std::size_t e : sol->restrained) u[e] = 0.0;
+        const auto loads = fea::frame_loads_of_case(*sol, c);
+        const auto fixed_end = fea::frame_end_forces(*sol, loads);
+        const auto whole = fea::element_forces(*sol, u, loads, fixed_end, fea::case_joint_loads(*sol, c));
+        const std::vector<double> n = fea::middle_axial_forces(*sol, u, loads, fixed_end);
+        ASSERT_EQ(n.size(), m.frames.size());
+        for (std::size_t k = 0; k < n.size(); ++k) {
+            SCOPED_TRACE(k);
+            const auto& st = whole.results.member_forces[k];
+            ASSERT_FALSE(st.empty());
+            EXPECT_EQ(n[k], st[st.size() / 2][0]);
+        }
+        EXPECT_LT(n[0], -60.0);  // the loaded column is in compression
+    }
+}
+
 TEST(Analyze, PDeltaPassAddsTheGeometricStiffnessToTheKeptFirstOrderOne) {
     // Each pass on the kept first-order stiffness equals the stiffness formed whole with the same
     // axial forces (kN; brace in tension), on both storages and over two passes.
