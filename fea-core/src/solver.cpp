@@ -1445,6 +1445,12 @@ std::vector<double> middle_axial_forces(const LinearSolution& sol, std::span<con
         if (st.empty()) continue;
         const FeMember& m = model.frames[k];
         const FrameElementData& fd = sol.frames[k];
+        if (k + 4 < nm) {
+            const FrameElementData& next = sol.frames[k + 4];
+            prefetch_axes(next);
+            prefetch_bytes(&next.k_condensed, sizeof next.k_condensed);
+            prefetch_ends(next);
+        }
         Vec12 ktd;
         const Vec12 f = member_end_forces(fd, joint_displacement(sol.dofs, m.i, u),
                                           joint_displacement(sol.dofs, m.j, u), fixed_end[k], ktd);
