@@ -36,9 +36,9 @@ std::size_t result_bytes(const fea::AnalysisResults& r) {
 }
 
 // Arguments: storeys, slab mesh size in cm. 20/200 is the 20-storey run with the 2 m mesh; bound:
-// wall_ms ≤ 1.2 s as the median of three runs on an idle machine, ≤ 1.5 s at a load average of
-// 10, with its system time (sys_ms) given beside it. 20/100 is the 1 m mesh (82,200 equations):
-// its system time ≤ 15 % of its wall time, the BLAS workers asleep between calls; run with
+// wall_ms ≤ 1.2 s as the median of three runs at a load average up to 10, ≤ 1.5 s at 10 to 20,
+// with its system time (sys_ms) given beside it. 20/100 is the 1 m mesh (82,200 equations): its
+// system time ≤ 15 % of its wall time, the BLAS workers asleep between calls; run with
 // FEA_SOLVER_THREADS=4 and 1 side by side, the widened factorisation (factorise_ms) no slower.
 void BM_RunAnalysis(benchmark::State& state) {
     const Project p = run_building(int(state.range(0)), 6, double(state.range(1)) / 100.0);

@@ -5,7 +5,6 @@
 #include "threads.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -45,23 +44,31 @@ struct CaseResponse {
     std::vector<std::vector<MemberLoad>> loads;
 };
 
-// Load vectors, one block solve with the stored factor, and the force recovery of the cases, in
-// their order; the cases apart on their own threads. The first failing case's error.
-Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolution& sol,
-                                                             std::span<const FeCase* const> cases) {
+// The cases' member loads, fixed-end forces and displacements (0 on the restrained equations), in
+// their order, by one block solve with the stored factor; the cases' loads apart on their own
+// threads. `before_solve` runs between the load vectors and the solve. The first failing case's error.
+struct CaseSolutions {
+    std::vector<std::vector<std::vector<MemberLoad>>> loads;
+    std::vector<std::vector<Vec12>> fixed_end;
+    std::vector<std::vector<double>> u;
+};
+template <class F>
+Result<CaseSolutions, AnalysisError> solve_case_displacements(const LinearSolution& sol,
+                                                              std::span<const FeCase* const> cases, int threads,
+                                                              F before_solve) {
     const std::size_t nc = cases.size();
-    std::vector<CaseResponse> out(nc);
-    std::vector<std::vector<Vec12>> fixed_end(nc);
-    std::vector<std::vector<double>> u(nc);
+    CaseSolutions out;
+    out.loads.resize(nc);
+    out.fixed_end.resize(nc);
+    out.u.resize(nc);
     std::vector<std::optional<AnalysisError>> errors(nc);
-    const int threads = loop_threads(nc, 1);
     parallel_chunks(nc, threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t i = a; i < b && !stop_requested(); ++i) {
-            out[i].loads = frame_loads_of_case(sol, *cases[i]);
-            fixed_end[i] = frame_end_forces(sol, out[i].loads);
-            auto f = assemble_load_vector(sol, *cases[i], fixed_end[i]);
+            out.loads[i] = frame_loads_of_case(sol, *cases[i]);
+            out.fixed_end[i] = frame_end_forces(sol, out.loads[i]);
+            auto f = assemble_load_vector(sol, *cases[i], out.fixed_end[i]);
             if (f)
-                u[i] = std::move(*f);
+                out.u[i] = std::move(*f);
             else
                 errors[i] = f.error();
         }
@@ -69,15 +76,32 @@ Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolutio
     for (auto& e : errors)
         if (e) return fail(std::move(*e));
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-    // the results shaped here, so the prepared heap holds them and the workers only fill them
-    for (CaseResponse& r : out) r.forces = element_forces_shape(sol);
+    before_solve();
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-    solve_many(sol.matrix, u);
+    solve_many(sol.matrix, out.u);
+    for (auto& u : out.u)
+        for (std::size_t e : sol.restrained) u[e] = 0.0;
+    return out;
+}
+
+// Load vectors, one block solve with the stored factor, and the force recovery of the cases, in
+// their order; the cases apart on their own threads. The first failing case's error.
+Result<std::vector<CaseResponse>, AnalysisError> solve_cases(const LinearSolution& sol,
+                                                             std::span<const FeCase* const> cases) {
+    const std::size_t nc = cases.size();
+    std::vector<CaseResponse> out(nc);
+    const int threads = loop_threads(nc, 1);
+    // the results shaped before the solve, so the prepared heap holds them and the workers only fill them
+    auto solved = solve_case_displacements(sol, cases, threads, [&] {
+        for (CaseResponse& r : out) r.forces = element_forces_shape(sol);
+    });
+    if (!solved) return fail(solved.error());
+    CaseSolutions& s = *solved;
     parallel_chunks(nc, threads, [&](std::size_t a, std::size_t b) {
         for (std::size_t i = a; i < b && !stop_requested(); ++i) {
-            for (std::size_t e : sol.restrained) u[i][e] = 0.0;
-            element_forces_into(out[i].forces, sol, u[i], out[i].loads, fixed_end[i], *cases[i]);
-            std::vector<double>().swap(u[i]);
+            element_forces_into(out[i].forces, sol, s.u[i], s.loads[i], s.fixed_end[i], *cases[i]);
+            std::vector<double>().swap(s.u[i]);
+            out[i].loads = std::move(s.loads[i]);
         }
     });
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
@@ -99,14 +123,17 @@ Result<std::string, AnalysisError> p_delta_passes(const FeModel& model, LinearSo
         factors.push_back(t.factor);
     }
     for (std::size_t pass = 1; pass <= passes; ++pass) {
+        // the middle-station axial forces alone: nothing else of these cases is read
         std::vector<double> n_new(nf, 0.0);
-        auto rs = solve_cases(sol, cases);
-        if (!rs) return fail(rs.error());
+        auto solved = solve_case_displacements(sol, cases, loop_threads(cases.size(), 1), [] {});
+        if (!solved) return fail(solved.error());
         for (std::size_t t = 0; t < cases.size(); ++t) {
-            const auto& mf = (*rs)[t].forces.results.member_forces;
-            for (std::size_t k = 0; k < nf && k < mf.size(); ++k)
-                if (!mf[k].empty()) n_new[k] += factors[t] * mf[k][mf[k].size() / 2][0];
+            const std::vector<double> n =
+                middle_axial_forces(sol, solved->u[t], solved->loads[t], solved->fixed_end[t]);
+            for (std::size_t k = 0; k < nf && k < n.size(); ++k)
+                if (k < sol.stations.size() && !sol.stations[k].empty()) n_new[k] += factors[t] * n[k];
         }
+        if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         double dn = 0.0;
         for (std::size_t k = 0; k < nf; ++k) {
             const double d = std::abs(n_new[k] - n_prev[k]);
@@ -183,88 +210,65 @@ std::size_t result_bytes(const FeModel& model) {
     return copies * one + model.cases.size() * block(nf * sizeof(std::array<double, 12>));
 }
 
-// One combination over `earlier`, the sets before it (load cases, spectral cases, combinations),
-// written into `out`, whose buffers are reused.
-void combination_set(const LinearSolution& sol, const FeModel& model, const FeCombo& cb,
-                     std::span<const ResultSet> earlier, ResultSet& out) {
-    if (cb.terms.empty()) {
-        out.name = cb.name;
-        if (!earlier.empty()) {
-            out.min = zeroed_results(earlier.front().min);
-        } else {
-            // nothing to take the shape from: the model's own shape
-            const std::vector<double> u(sol.dofs.equation_count, 0.0);
-            const std::vector<Vec12> fixed_end(sol.frames.size(), Vec12{});
-            out.min = zeroed_results(element_forces(sol, u, {}, fixed_end, {}).results);
-        }
-        out.max = out.min;
-        out.kind = ResultKind::MaxMin;
-        return;
+// The combination of a model combination without terms: zeros of the shape of the first set (or,
+// with none, of the model), as both bounds.
+void empty_combination(const LinearSolution& sol, const FeCombo& cb, std::span<const ResultSet> earlier,
+                       ResultSet& out) {
+    out.name = cb.name;
+    if (!earlier.empty()) {
+        out.min = zeroed_results(earlier.front().min);
+    } else {
+        // nothing to take the shape from: the model's own shape
+        const std::vector<double> u(sol.dofs.equation_count, 0.0);
+        const std::vector<Vec12> fixed_end(sol.frames.size(), Vec12{});
+        out.min = zeroed_results(element_forces(sol, u, {}, fixed_end, {}).results);
     }
-    const std::size_t n_cases = model.cases.size();
-    const std::size_t n_spectral = model.spectral.size();
-    std::vector<ComboTerm> terms;
-    terms.reserve(cb.terms.size());
-    for (const auto& [src, factor] : cb.terms) {
-        std::size_t pos = src.index;
-        if (src.kind == TermSource::Kind::Spectral) pos += n_cases;
-        if (src.kind == TermSource::Kind::Combo) pos += n_cases + n_spectral;
-        if (pos >= earlier.size()) fatal("combination term names a set after its combination");
-        terms.push_back({&earlier[pos], factor});
-    }
-    combine_results_into(out, cb.name, cb.kind, terms);
+    out.max = out.min;
+    out.kind = ResultKind::MaxMin;
+}
+
+// The combinations' sets named, their values left to a later whole run.
+void name_combinations(const FeModel& model, std::vector<ResultSet>& sets) {
+    const std::size_t first = model.cases.size() + model.spectral.size();
+    for (std::size_t c = 0; c < model.combos.size(); ++c) sets[first + c].name = model.combos[c].name;
 }
 
 // The combinations marked in `redo` into their places in `sets` (cases, spectral cases, then the
-// combinations, already sized). A combination waits only for the marked combinations it uses, so
-// those of one wave run side by side; each is the same arithmetic as alone. Their outputs are
-// shaped on this thread first, so the workers allocate nothing.
-void combine_in_waves(const LinearSolution& sol, const FeModel& model, std::vector<ResultSet>& sets,
-                      const std::vector<bool>& redo) {
-    const std::size_t first = model.cases.size() + model.spectral.size();
+// combinations, already sized), each from the sets before it, in one batch: a combination reads
+// the marked ones it uses as the batch makes them.
+void combine_marked(const LinearSolution& sol, const FeModel& model, std::vector<ResultSet>& sets,
+                    const std::vector<bool>& redo) {
+    const std::size_t n_cases = model.cases.size();
+    const std::size_t n_spectral = model.spectral.size();
+    const std::size_t first = n_cases + n_spectral;
     const std::size_t nc = model.combos.size();
-    std::vector<int> wave(nc, -1);
-    std::vector<ResultKind> kind(nc, ResultKind::MaxMin);
-    int last_wave = -1;
+    // the terms of every marked combination, gathered once into one list
+    std::size_t n_terms = 0;
+    for (std::size_t c = 0; c < nc; ++c)
+        if (redo[c]) n_terms += model.combos[c].terms.size();
+    std::vector<ComboTerm> terms;
+    terms.reserve(n_terms);
+    std::vector<ComboJob> jobs;
     for (std::size_t c = 0; c < nc; ++c) {
-        if (!redo[c]) {
-            kind[c] = sets[first + c].kind;
+        if (!redo[c]) continue;
+        const FeCombo& cb = model.combos[c];
+        const std::size_t pos = first + c;
+        if (cb.terms.empty()) {
+            empty_combination(sol, cb, std::span<const ResultSet>(sets.data(), pos), sets[pos]);
             continue;
         }
-        int w = 0;
-        for (const auto& term : model.combos[c].terms) {
-            const TermSource& src = term.first;
-            if (src.kind == TermSource::Kind::Combo && src.index < c && redo[src.index])
-                w = std::max(w, wave[src.index] + 1);
+        const std::size_t from = terms.size();
+        for (const auto& [src, factor] : cb.terms) {
+            std::size_t at = src.index;
+            if (src.kind == TermSource::Kind::Spectral) at += n_cases;
+            if (src.kind == TermSource::Kind::Combo) at += first;
+            if (at >= pos) fatal("combination term names a set after its combination");
+            terms.push_back({&sets[at], factor});
         }
-        wave[c] = w;
-        kind[c] = combination_kind(model.combos[c], c, kind);
-        last_wave = std::max(last_wave, w);
+        jobs.push_back({&sets[pos], cb.name, cb.kind, std::span<const ComboTerm>(terms).subspan(from)});
     }
-    const Results* shape = first > 0 ? &sets.front().min : nullptr;
-    std::vector<std::size_t> batch;
-    for (int w = 0; w <= last_wave && !stop_requested(); ++w) {
-        batch.clear();
-        for (std::size_t c = 0; c < nc; ++c)
-            if (wave[c] == w) batch.push_back(c);
-        if (shape)
-            for (std::size_t c : batch) {
-                if (stop_requested()) return;
-                ResultSet& out = sets[first + c];
-                if (out.min.member_forces.size() != shape->member_forces.size()) out.min = zeroed_results(*shape);
-                if (kind[c] != ResultKind::Signed && out.max.member_forces.size() != shape->member_forces.size())
-                    out.max = zeroed_results(*shape);
-            }
-        std::atomic<std::size_t> next{0};
-        const int threads = loop_threads(batch.size(), 1);
-        parallel_chunks(std::size_t(threads), threads, [&](std::size_t, std::size_t) {
-            for (std::size_t i = next++; i < batch.size() && !stop_requested(); i = next++) {
-                const std::size_t pos = first + batch[i];
-                combination_set(sol, model, model.combos[batch[i]], std::span<const ResultSet>(sets.data(), pos),
-                                sets[pos]);
-            }
-        });
-    }
+    if (stop_requested()) return;
+    combine_batch(jobs);
 }
 
 }  // namespace
@@ -274,12 +278,12 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model) {
     return analyze(model, keep);
 }
 
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep) {
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep, SpectralExtent extent) {
     // 1. First-order solve.
     auto first = solve_linear(model, std::nullopt);
     if (!first) return fail(first.error());
     report_progress({}, 0.2);
-    return analyze(model, std::move(*first), keep);
+    return analyze(model, std::move(*first), keep, nullptr, extent);
 }
 
 Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order, AnalysisReuse& keep) {
@@ -287,7 +291,7 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
 }
 
 Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order, AnalysisReuse& keep,
-                                               const ModalAnalysis* first_modes) {
+                                               const ModalAnalysis* first_modes, SpectralExtent extent) {
     if (auto err = validate_fe_model(model)) return fail(std::move(*err));
     if (!first_order.model || first_order.stats.joints != model.joints.size() ||
         first_order.frames.size() != model.frames.size() || first_order.shells.size() != model.shells.size())
@@ -362,16 +366,18 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
         }
         for (const SpectralCase& sc : model.spectral) {
             if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
-            out.sets.push_back(spectral_response(sol, *out.modal, keep.mode_vectors, sc));
+            out.sets.push_back(spectral_response(sol, *out.modal, keep.mode_vectors, sc, extent));
         }
     }
     keep.spectral = model.spectral;
+    keep.made = extent;
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     report_progress({}, 0.85);
 
     // 8. Combinations, each from earlier sets.
     out.sets.resize(out.sets.size() + model.combos.size());
-    combine_in_waves(sol, model, out.sets, std::vector<bool>(model.combos.size(), true));
+    if (extent == SpectralExtent::JointsOnly) name_combinations(model, out.sets);
+    combine_marked(sol, model, out.sets, std::vector<bool>(model.combos.size(), extent == SpectralExtent::Whole));
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
 
     // 9. Assembly of the record.
@@ -384,7 +390,8 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
     return out;
 }
 
-Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier, AnalysisReuse& keep) {
+Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier, AnalysisReuse& keep,
+                                                 SpectralExtent extent) {
     const std::size_t n_cases = model.cases.size();
     const std::size_t n_spectral = model.spectral.size();
     if (!keep.solution.model || keep.spectral.size() != n_spectral ||
@@ -415,18 +422,25 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
     // 2. Spectral cases whose case or modes changed.
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     report_progress({}, 0.6);
+    // after a run that made the spectral joint values alone, a whole run makes everything else
+    const bool finish = keep.made == SpectralExtent::JointsOnly && extent == SpectralExtent::Whole;
     std::vector<bool> changed(n_spectral, false);
     for (std::size_t s = 0; s < n_spectral; ++s) {
-        if (!new_modes && model.spectral[s] == keep.spectral[s]) continue;
+        if (!new_modes && !finish && model.spectral[s] == keep.spectral[s]) continue;
         if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
         if (!out.modal) fatal("spectral cases without modes");
-        out.sets[n_cases + s] = spectral_response(sol, *out.modal, keep.mode_vectors, model.spectral[s]);
+        out.sets[n_cases + s] = spectral_response(sol, *out.modal, keep.mode_vectors, model.spectral[s], extent);
         changed[s] = true;
     }
     keep.spectral = model.spectral;
+    if (extent == SpectralExtent::JointsOnly) {
+        keep.made = extent;  // the combinations wait for the whole run
+        return out;
+    }
+    keep.made = SpectralExtent::Whole;
 
     // 3. Combinations that use a rebuilt set.
-    std::vector<bool> redo(model.combos.size(), false);
+    std::vector<bool> redo(model.combos.size(), finish);
     for (std::size_t c = 0; c < model.combos.size(); ++c) {
         for (const auto& term : model.combos[c].terms) {
             const TermSource& src = term.first;
@@ -434,7 +448,7 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
             if (src.kind == TermSource::Kind::Combo && src.index < c && redo[src.index]) redo[c] = true;
         }
     }
-    combine_in_waves(sol, model, out.sets, redo);
+    combine_marked(sol, model, out.sets, redo);
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));
     return out;
 }

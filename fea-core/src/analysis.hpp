@@ -47,10 +47,15 @@ struct AnalysisReuse {
     std::vector<std::vector<double>> mode_vectors;  // per mode, mass-normalised
     std::size_t modes = 0;                          // modes asked for; 0 when no modal analysis ran
     std::vector<SpectralCase> spectral;             // the spectral cases as analysed
+    SpectralExtent made = SpectralExtent::Whole;    // JointsOnly: the combinations are not made yet
 };
 
-// analyze, keeping in `keep` what reanalyze needs (the model must outlive `keep`).
-Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep);
+// analyze, keeping in `keep` what reanalyze needs (the model must outlive `keep`). With
+// JointsOnly the spectral sets hold their joint values and totals alone and the combinations are
+// named but hold nothing: enough for a caller that looks at the modes and base shears before it
+// changes the mode count or the spectral scales, and then finishes with reanalyze(…, Whole).
+Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, AnalysisReuse& keep,
+                                               SpectralExtent extent = SpectralExtent::Whole);
 // The same from a first-order solve already made: `first_order` = solve_linear(model′, nullopt) of
 // a model′ that differs from `model` only in load cases, spectral cases, combinations and the
 // mode and P-Delta settings, none of which the stiffness depends on.
@@ -59,15 +64,18 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
 // stiffness stays first-order and the mass and mode count are the same, else the start of the
 // modal iteration on the final stiffness.
 Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolution first_order, AnalysisReuse& keep,
-                                               const ModalAnalysis* first_modes);
+                                               const ModalAnalysis* first_modes,
+                                               SpectralExtent extent = SpectralExtent::Whole);
 
 // The results of analyze(model) from `earlier` = analyze(model′, keep), where model′ differs from
 // `model` at most in settings.modes and in the fields of its spectral cases (not their number):
 // no load case is solved and nothing is factorised again. A changed mode count re-runs the modal
 // analysis on the kept factor; the spectral sets whose case or modes changed are rebuilt, and so is
 // every combination that uses one of them. Spectral response and combinations are taken by the
-// same arithmetic as in analyze. `keep` is updated for a further call.
-Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier, AnalysisReuse& keep);
+// same arithmetic as in analyze. `keep` is updated for a further call. `extent` as for analyze;
+// a Whole call after a JointsOnly one makes every spectral set whole and every combination.
+Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier, AnalysisReuse& keep,
+                                                 SpectralExtent extent = SpectralExtent::Whole);
 
 // About the heap an analysis of the model holds at its peak, in bytes: the factorised solution and
 // every result set and end-force list of its present cases and combinations. A hint for

@@ -1006,7 +1006,8 @@ Results negated(const Results& r) {
 }  // namespace
 
 ResultSet spectral_response(const LinearSolution& solution, const ModalResult& modal,
-                            const std::vector<std::vector<double>>& mode_vectors, const SpectralCase& sc) {
+                            const std::vector<std::vector<double>>& mode_vectors, const SpectralCase& sc,
+                            SpectralExtent extent) {
     const FeModel& model = *solution.model;
     const std::size_t n = solution.dofs.equation_count;
     const std::vector<Vec12> no_fixed_end(solution.frames.size(), Vec12{});
@@ -1069,9 +1070,12 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
     const std::size_t nj = model.joints.size();
     res.displacements.resize(nj);
     res.reactions.resize(nj);
-    res.member_forces.resize(std::min(solution.frames.size(), model.frames.size()));
-    for (std::size_t k = 0; k < res.member_forces.size(); ++k) res.member_forces[k].resize(solution.stations[k].size());
-    res.shell_forces.resize(std::min(solution.shells.size(), model.shells.size()));
+    if (extent == SpectralExtent::Whole) {
+        res.member_forces.resize(std::min(solution.frames.size(), model.frames.size()));
+        for (std::size_t k = 0; k < res.member_forces.size(); ++k)
+            res.member_forces[k].resize(solution.stations[k].size());
+        res.shell_forces.resize(std::min(solution.shells.size(), model.shells.size()));
+    }
 
     // 3. Joint values and totals.
     {

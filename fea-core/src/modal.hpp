@@ -146,9 +146,15 @@ bool same_mass(const MassMatrix& a, const MassMatrix& b);
 
 // ---------------------------------------------------------------- response spectrum
 
+// What a spectral case's set is made of: every value, or its joint displacements, reactions and
+// totals alone (no member stations or shell resultants), which give its base shear.
+enum class SpectralExtent : std::uint8_t { Whole, JointsOnly };
+
 // One spectral case: per mode a = Sa(T) · scale · Γ(direction) / ω², the modal results of
 // a · φ, combined value by value by CQC (or SRSS). max holds the magnitudes, min their negation.
+// JointsOnly leaves the member and shell tables empty; the values it makes are those of Whole.
 ResultSet spectral_response(const LinearSolution& solution, const ModalResult& modal,
-                            const std::vector<std::vector<double>>& mode_vectors, const SpectralCase& sc);
+                            const std::vector<std::vector<double>>& mode_vectors, const SpectralCase& sc,
+                            SpectralExtent extent = SpectralExtent::Whole);
 
 }  // namespace fea

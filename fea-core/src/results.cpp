@@ -2,9 +2,12 @@
 
 #include "progress_hook.hpp"
 #include "skyline.hpp"
+#include "threads.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -119,6 +122,228 @@ void zero_into(Results& dst, const Results& src) {
     dst.totals = {};
 }
 
+// ---------------------------------------------------------------- the batch
+
+// The tables of a set's values; a member's stations are a table of their own.
+enum class Table : std::uint8_t { Displacements, Reactions, Member, Shells, Totals };
+
+const double* table_values(const Results& r, Table t, std::size_t member) {
+    auto data = [](const auto& v) { return v.empty() ? nullptr : v.front().data(); };
+    switch (t) {
+        case Table::Displacements:
+            return data(r.displacements);
+        case Table::Reactions:
+            return data(r.reactions);
+        case Table::Member:
+            return data(r.member_forces[member]);
+        case Table::Shells:
+            return data(r.shell_forces);
+        case Table::Totals:
+            return r.totals.data();
+    }
+    return nullptr;
+}
+
+bool same_shape(const Results& a, const Results& b) {
+    if (a.displacements.size() != b.displacements.size() || a.reactions.size() != b.reactions.size() ||
+        a.shell_forces.size() != b.shell_forces.size() || a.member_forces.size() != b.member_forces.size())
+        return false;
+    for (std::size_t m = 0; m < a.member_forces.size(); ++m)
+        if (a.member_forces[m].size() != b.member_forces[m].size()) return false;
+    return true;
+}
+
+// dst sized as src; where it has the size already its buffers and values stay (all are written).
+void shape_like(Results& dst, const Results& src) {
+    dst.displacements.resize(src.displacements.size());
+    dst.reactions.resize(src.reactions.size());
+    dst.member_forces.resize(src.member_forces.size());
+    for (std::size_t m = 0; m < src.member_forces.size(); ++m) dst.member_forces[m].resize(src.member_forces[m].size());
+    dst.shell_forces.resize(src.shell_forces.size());
+}
+
+// A stretch of values of the common shape: [from, to) of a table, or the whole stations of the
+// members [from, to).
+struct Stretch {
+    Table table = Table::Displacements;
+    std::size_t from = 0;
+    std::size_t to = 0;
+};
+
+// Values per stretch: the stretch of every set a batch reads and writes stays in the second-level
+// cache while each job runs over it.
+constexpr std::size_t stretch_values = 512;
+
+std::vector<Stretch> stretches_of(const Results& shape) {
+    std::vector<Stretch> out;
+    auto cut = [&](Table t, std::size_t values) {
+        for (std::size_t from = 0; from < values; from += stretch_values)
+            out.push_back({t, from, std::min(values, from + stretch_values)});
+    };
+    cut(Table::Displacements, 6 * shape.displacements.size());
+    cut(Table::Reactions, 6 * shape.reactions.size());
+    for (std::size_t m = 0, values = 0, first = 0; m < shape.member_forces.size(); ++m) {
+        values += 6 * shape.member_forces[m].size();
+        if (values >= stretch_values || m + 1 == shape.member_forces.size()) {
+            out.push_back({Table::Member, first, m + 1});
+            first = m + 1;
+            values = 0;
+        }
+    }
+    cut(Table::Shells, 8 * shape.shell_forces.size());
+    out.push_back({Table::Totals, 0, 6});
+    return out;
+}
+
+// A job as the batch runs it: its kind and its terms' tables in the plan's lists.
+struct JobPlan {
+    ComboType type = ComboType::Linear;
+    Results* min = nullptr;
+    Results* max = nullptr;  // null for a signed sum, held once in min
+    std::size_t first = 0;   // its terms: lower[first …], upper[first …], factor[first …]
+    std::size_t count = 0;
+};
+
+struct BatchPlan {
+    std::vector<JobPlan> jobs;
+    std::vector<const Results*> lower;  // per term: the table giving its lower bound once scaled
+    std::vector<const Results*> upper;  // and its upper bound
+    std::vector<double> factor;
+    std::size_t most_terms = 0;
+};
+
+// o[i] = 0 + Σ f_t v_t[i] in term order, as the passes of combine_results_into sum it.
+void sum_stretch(double* o, std::size_t n, const double* const* v, const double* f, std::size_t nt) {
+    const double* p0 = v[0];
+    const double f0 = f[0];
+    for (std::size_t i = 0; i < n; ++i) o[i] = 0.0 + f0 * p0[i];
+    for (std::size_t t = 1; t < nt; ++t) {
+        const double* p = v[t];
+        const double ft = f[t];
+        for (std::size_t i = 0; i < n; ++i) o[i] += ft * p[i];
+    }
+}
+
+// o[i] = the least (upper: the largest) of f_t v_t[i], NaN skipped.
+template <bool upper>
+void envelope_stretch(double* o, std::size_t n, const double* const* v, const double* f, std::size_t nt) {
+    const double* p0 = v[0];
+    const double f0 = f[0];
+    for (std::size_t i = 0; i < n; ++i) o[i] = f0 * p0[i];
+    for (std::size_t t = 1; t < nt; ++t) {
+        const double* p = v[t];
+        const double ft = f[t];
+        for (std::size_t i = 0; i < n; ++i) o[i] = upper ? max_not_nan(o[i], ft * p[i]) : min_not_nan(o[i], ft * p[i]);
+    }
+}
+
+// hi[i] = Σ m_t (squares: √Σ m_t²), m_t = max(|f_t l_t[i]|, |f_t u_t[i]|); lo[i] = −hi[i].
+template <bool squares>
+void magnitude_stretch(double* lo, double* hi, std::size_t n, const double* const* l, const double* const* u,
+                       const double* f, std::size_t nt) {
+    for (std::size_t t = 0; t < nt; ++t) {
+        const double* pl = l[t];
+        const double* pu = u[t];
+        const double ft = f[t];
+        for (std::size_t i = 0; i < n; ++i) {
+            const double m = max_not_nan(std::abs(ft * pl[i]), std::abs(ft * pu[i]));
+            const double add = squares ? m * m : m;
+            hi[i] = t == 0 ? 0.0 + add : hi[i] + add;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (squares) hi[i] = std::sqrt(hi[i]);
+        lo[i] = -hi[i];
+    }
+}
+
+// Every job of the plan over values [from, to) of one table (of member `member`); `a` and `b` hold
+// room for the pointers of the most terms of a job.
+void run_stretch(const BatchPlan& plan, Table table, std::size_t member, std::size_t from, std::size_t to,
+                 std::vector<const double*>& a, std::vector<const double*>& b) {
+    const std::size_t n = to - from;
+    if (n == 0) return;
+    for (const JobPlan& j : plan.jobs) {
+        const double* f = plan.factor.data() + j.first;
+        for (std::size_t t = 0; t < j.count; ++t) {
+            a[t] = table_values(*plan.lower[j.first + t], table, member) + from;
+            b[t] = table_values(*plan.upper[j.first + t], table, member) + from;
+        }
+        double* lo = const_cast<double*>(table_values(*j.min, table, member)) + from;
+        double* hi = j.max ? const_cast<double*>(table_values(*j.max, table, member)) + from : nullptr;
+        switch (j.type) {
+            case ComboType::Linear:
+                sum_stretch(lo, n, a.data(), f, j.count);
+                if (hi) sum_stretch(hi, n, b.data(), f, j.count);
+                break;
+            case ComboType::Envelope:
+                envelope_stretch<false>(lo, n, a.data(), f, j.count);
+                envelope_stretch<true>(hi, n, b.data(), f, j.count);
+                break;
+            case ComboType::AbsSum:
+                magnitude_stretch<false>(lo, hi, n, a.data(), b.data(), f, j.count);
+                break;
+            case ComboType::Srss:
+                magnitude_stretch<true>(lo, hi, n, a.data(), b.data(), f, j.count);
+                break;
+        }
+    }
+}
+
+// The plan of a batch that can run fused: its outputs named, shaped and given their kinds; nullopt
+// when a term names a later job's set or a set read has another shape than the first term's.
+std::optional<BatchPlan> plan_batch(std::span<const ComboJob> jobs) {
+    // the jobs' sets, to tell a term over an earlier job's set from one over a finished set
+    std::vector<std::pair<const ResultSet*, std::size_t>> outs;
+    outs.reserve(jobs.size());
+    for (std::size_t j = 0; j < jobs.size(); ++j) outs.emplace_back(jobs[j].out, j);
+    std::sort(outs.begin(), outs.end());
+    auto job_of = [&](const ResultSet* s) -> std::optional<std::size_t> {
+        const auto it = std::lower_bound(outs.begin(), outs.end(), std::make_pair(s, std::size_t(0)));
+        if (it == outs.end() || it->first != s) return std::nullopt;
+        return it->second;
+    };
+    const Results& shape = jobs.front().terms.front().set->min;
+    std::vector<const ResultSet*> read;
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        for (const ComboTerm& t : jobs[j].terms) {
+            const auto k = job_of(t.set);
+            if (k && *k >= j) return std::nullopt;
+            if (!k) read.push_back(t.set);
+        }
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    for (const ResultSet* s : read)
+        if (!same_shape(s->min, shape) || (s->kind != ResultKind::Signed && !same_shape(s->max, shape)))
+            return std::nullopt;
+
+    BatchPlan plan;
+    plan.jobs.reserve(jobs.size());
+    for (const ComboJob& job : jobs) {
+        ResultSet& out = *job.out;
+        const bool all_signed = std::all_of(job.terms.begin(), job.terms.end(),
+                                            [](const ComboTerm& t) { return t.set->kind == ResultKind::Signed; });
+        const bool signed_out = job.type == ComboType::Linear && all_signed;
+        out.name.assign(job.name);
+        shape_like(out.min, shape);
+        if (signed_out)
+            out.max = Results{};  // no stale bounds from an earlier evaluation of another kind
+        else
+            shape_like(out.max, shape);
+        out.kind = signed_out ? ResultKind::Signed : ResultKind::MaxMin;  // read by the later jobs' terms
+        JobPlan jp{job.type, &out.min, signed_out ? nullptr : &out.max, plan.factor.size(), job.terms.size()};
+        for (const ComboTerm& t : job.terms) {
+            const auto [lo, up] = bound_sources(t);
+            plan.lower.push_back(lo);
+            plan.upper.push_back(up);
+            plan.factor.push_back(t.factor);
+        }
+        plan.most_terms = std::max(plan.most_terms, job.terms.size());
+        plan.jobs.push_back(jp);
+    }
+    return plan;
+}
+
 }  // namespace
 
 Results zeroed_results(const Results& source) {
@@ -187,6 +412,37 @@ void combine_results_into(ResultSet& out, std::string_view name, ComboType type,
         }
     }
     out.kind = ResultKind::MaxMin;  // a signed linear combination returned above
+}
+
+void combine_batch(std::span<const ComboJob> jobs) {
+    if (jobs.empty()) return;
+    for (const ComboJob& job : jobs) {
+        if (job.terms.empty()) fatal("assertion failed: !terms.is_empty()");
+        for (const auto& t : job.terms)
+            if (t.set == job.out) fatal("combination written over one of its own terms");
+    }
+    std::optional<BatchPlan> plan = plan_batch(jobs);
+    if (!plan) {
+        for (const ComboJob& job : jobs) {
+            if (stop_requested()) return;
+            combine_results_into(*job.out, job.name, job.type, job.terms);
+        }
+        return;
+    }
+    if (stop_requested()) return;
+    const std::vector<Stretch> stretches = stretches_of(*plan->jobs.front().min);
+    const int threads = loop_threads(stretches.size() * plan->jobs.size(), 2048);
+    parallel_chunks(stretches.size(), threads, [&](std::size_t begin, std::size_t end) {
+        std::vector<const double*> a(plan->most_terms), b(plan->most_terms);
+        for (std::size_t k = begin; k < end && !stop_requested(); ++k) {
+            const Stretch& s = stretches[k];
+            if (s.table == Table::Member)
+                for (std::size_t m = s.from; m < s.to; ++m)
+                    run_stretch(*plan, Table::Member, m, 0, 6 * plan->jobs.front().min->member_forces[m].size(), a, b);
+            else
+                run_stretch(*plan, s.table, 0, s.from, s.to, a, b);
+        }
+    });
 }
 
 const ResultSet* find_result(std::span<const ResultSet> sets, std::string_view name) {

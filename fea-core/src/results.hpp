@@ -76,6 +76,25 @@ ResultSet combine_results(std::string_view name, ComboType type, std::span<const
 // combination is left half summed, for its caller to drop.
 void combine_results_into(ResultSet& out, std::string_view name, ComboType type, std::span<const ComboTerm> terms);
 
+// One combination of a batch: the set it is written into (not owned) and its terms, which may name
+// the sets of earlier combinations of the batch.
+struct ComboJob {
+    ResultSet* out = nullptr;
+    std::string_view name;
+    ComboType type = ComboType::Linear;
+    std::span<const ComboTerm> terms;
+};
+
+// Every job as combine_results_into evaluates it, in order, to the same values bit for bit; an
+// empty term list or a job over its own set stops the program as there. When every set read has
+// the shape of the first job's first term, all the jobs are evaluated together one stretch of
+// values at a time (the stretches shared out over threads as the work pays): each term's values are read once
+// into cache for every job that uses them, a later job reads an earlier one's values there, and an
+// envelope is updated in place; otherwise one job after another. Outputs keep their buffers where
+// they have the shape; the terms' tables are gathered once per batch, nothing is allocated per
+// value. A stopped batch leaves its outputs half made, for the caller to drop.
+void combine_batch(std::span<const ComboJob> jobs);
+
 // The first set named exactly `name` (byte for byte), or nullptr.
 const ResultSet* find_result(std::span<const ResultSet> sets, std::string_view name);
 

@@ -1246,6 +1246,54 @@ std::vector<Six> applied_sums(const LinearSolution& sol, const AppliedLoads& loa
 // and shell resultants are skipped (left as they are), everything else is computed the same way.
 // The joint sums of the element forces are formed on the supported joints alone, the only ones
 // whose reactions take them.
+// Local end forces of member k under the joint displacements di, dj, its fixed-end forces added;
+// `ktd` the K·T·d of a member with offsets, which its stations start from.
+Vec12 member_end_forces(const FrameElementData& fd, const Six& di, const Six& dj, const Vec12& fixed_end, Vec12& ktd) {
+    Vec12 d{};
+    const Vec3 g[4] = {{di[0], di[1], di[2]}, {di[3], di[4], di[5]}, {dj[0], dj[1], dj[2]}, {dj[3], dj[4], dj[5]}};
+    for (std::size_t blk = 0; blk < 4; ++blk) {
+        const Local3 l = to_local(fd.axes, g[blk]);
+        for (std::size_t c = 0; c < 3; ++c) d[3 * blk + c] = l[c];
+    }
+    Vec12 f;
+    if (has_offsets(fd)) {
+        const Mat12 t = offset_transform(fd);
+        ktd = multiply(fd.k_condensed, multiply(t, d));
+        f = multiply(transpose(t), ktd);
+    } else {
+        ktd = Vec12{};
+        f = multiply(fd.k_condensed, d);
+    }
+    for (std::size_t i = 0; i < 12; ++i) f[i] += fixed_end[i];
+    return f;
+}
+
+// Station forces of a member with end forces f (and ktd, as member_end_forces gives them) at the
+// stations st[q], q in [q0, q1), into out[q − q0]. `scratch` and `station_loads` are buffers
+// reused from member to member.
+void member_station_values(const FrameElementData& fd, const Vec12& f, const Vec12& ktd,
+                           std::span<const MemberLoad> member_loads, std::span<const double> st, std::size_t q0,
+                           std::size_t q1, Six* out, std::vector<MemberLoad>& scratch,
+                           std::vector<StationLoad>& station_loads) {
+    if (has_offsets(fd)) {
+        Vec12 q_star{}, rigid;
+        std::span<const MemberLoad> flexible;
+        if (!member_loads.empty()) flexible = member_fixed_end(fd, member_loads, scratch, q_star, rigid);
+        Vec12 ff = ktd;
+        for (std::size_t i = 0; i < 12; ++i) ff[i] += q_star[i];
+        const std::array<double, 6> fi{ff[0], ff[1], ff[2], ff[3], ff[4], ff[5]};
+        prepare_station_loads(flexible, station_loads);
+        for (std::size_t q = q0; q < q1; ++q) {
+            const double x = std::min(fd.flexible_length, std::max(0.0, st[q] - fd.rigid_i));
+            out[q - q0] = station_forces_of(fi, station_loads, x);
+        }
+    } else {
+        const std::array<double, 6> fi{f[0], f[1], f[2], f[3], f[4], f[5]};
+        prepare_station_loads(member_loads, station_loads);
+        for (std::size_t q = q0; q < q1; ++q) out[q - q0] = station_forces_of(fi, station_loads, st[q]);
+    }
+}
+
 void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<const double> u,
                     const std::vector<std::vector<MemberLoad>>& loads, const std::vector<Vec12>& fixed_end,
                     const AppliedLoads& joint_loads, bool stations) {
@@ -1273,26 +1321,8 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
             prefetch_bytes(&next.k_condensed, sizeof next.k_condensed);
             prefetch_ends(next);
         }
-        const auto& di = r.displacements[m.i];
-        const auto& dj = r.displacements[m.j];
-        Vec12 d{};
-        const Vec3 g[4] = {{di[0], di[1], di[2]}, {di[3], di[4], di[5]}, {dj[0], dj[1], dj[2]}, {dj[3], dj[4], dj[5]}};
-        for (std::size_t blk = 0; blk < 4; ++blk) {
-            const Local3 l = to_local(fd.axes, g[blk]);
-            for (std::size_t c = 0; c < 3; ++c) d[3 * blk + c] = l[c];
-        }
-        // K·T·d of a member with offsets, kept for its stations
-        const bool offsets = has_offsets(fd);
-        Vec12 ktd{};
-        Vec12 f;
-        if (offsets) {
-            const Mat12 t = offset_transform(fd);
-            ktd = multiply(fd.k_condensed, multiply(t, d));
-            f = multiply(transpose(t), ktd);
-        } else {
-            f = multiply(fd.k_condensed, d);
-        }
-        for (std::size_t i = 0; i < 12; ++i) f[i] += fixed_end[k][i];
+        Vec12 ktd;
+        const Vec12 f = member_end_forces(fd, r.displacements[m.i], r.displacements[m.j], fixed_end[k], ktd);
         out.end_forces[k] = f;
         const std::uint32_t ends[2] = {sup.slot[m.i], sup.slot[m.j]};
         for (std::size_t blk = 0; blk < 4; ++blk) {
@@ -1309,23 +1339,7 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
         const auto& st = sol.stations[k];
         auto& rec = r.member_forces[k];
         rec.resize(st.size());
-        if (offsets) {
-            Vec12 q_star{}, rigid;
-            std::span<const MemberLoad> flexible;
-            if (!member_loads.empty()) flexible = member_fixed_end(fd, member_loads, scratch, q_star, rigid);
-            Vec12 ff = ktd;
-            for (std::size_t i = 0; i < 12; ++i) ff[i] += q_star[i];
-            const std::array<double, 6> fi{ff[0], ff[1], ff[2], ff[3], ff[4], ff[5]};
-            prepare_station_loads(flexible, station_loads);
-            for (std::size_t q = 0; q < st.size(); ++q) {
-                const double x = std::min(fd.flexible_length, std::max(0.0, st[q] - fd.rigid_i));
-                rec[q] = station_forces_of(fi, station_loads, x);
-            }
-        } else {
-            const std::array<double, 6> fi{f[0], f[1], f[2], f[3], f[4], f[5]};
-            prepare_station_loads(member_loads, station_loads);
-            for (std::size_t q = 0; q < st.size(); ++q) rec[q] = station_forces_of(fi, station_loads, st[q]);
-        }
+        member_station_values(fd, f, ktd, member_loads, st, 0, st.size(), rec.data(), scratch, station_loads);
     }
 
     // shells: resultants and nodal forces
@@ -1415,6 +1429,38 @@ Results joint_results(const LinearSolution& sol, std::span<const double> u) {
     ElementForces out;
     recover_forces(out, sol, u, {}, no_fixed_end, {{}, nullptr}, false);
     return std::move(out.results);
+}
+
+std::vector<double> middle_axial_forces(const LinearSolution& sol, std::span<const double> u,
+                                        const std::vector<std::vector<MemberLoad>>& loads,
+                                        const std::vector<Vec12>& fixed_end) {
+    const FeModel& model = *sol.model;
+    const std::size_t nm = std::min(sol.frames.size(), model.frames.size());
+    std::vector<double> out(nm, 0.0);
+    static const std::vector<MemberLoad> no_loads;
+    std::vector<MemberLoad> scratch;
+    std::vector<StationLoad> station_loads;
+    for (std::size_t k = 0; k < nm && k < sol.stations.size(); ++k) {
+        const auto& st = sol.stations[k];
+        if (st.empty()) continue;
+        const FeMember& m = model.frames[k];
+        const FrameElementData& fd = sol.frames[k];
+        if (k + 4 < nm) {
+            const FrameElementData& next = sol.frames[k + 4];
+            prefetch_axes(next);
+            prefetch_bytes(&next.k_condensed, sizeof next.k_condensed);
+            prefetch_ends(next);
+        }
+        Vec12 ktd;
+        const Vec12 f = member_end_forces(fd, joint_displacement(sol.dofs, m.i, u),
+                                          joint_displacement(sol.dofs, m.j, u), fixed_end[k], ktd);
+        const std::size_t q = st.size() / 2;
+        Six at{};
+        member_station_values(fd, f, ktd, k < loads.size() ? loads[k] : no_loads, st, q, q + 1, &at, scratch,
+                              station_loads);
+        out[k] = at[0];
+    }
+    return out;
 }
 
 Six equilibrium_check(const LinearSolution& sol, const FeCase& c, const std::vector<std::vector<MemberLoad>>& loads) {

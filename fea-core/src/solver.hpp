@@ -220,6 +220,13 @@ ElementForces element_forces_shape(const LinearSolution& sol);
 // the arithmetic of element_forces; member station forces and shell resultants are left empty.
 Results joint_results(const LinearSolution& sol, std::span<const double> u);
 
+// The axial force N (kN, tension positive) of every member at its middle station (index
+// stations / 2) under u, by the arithmetic of element_forces, to the bit: what the P-Delta passes
+// read, without the other stations, the shells or the reactions. 0 for a member without stations.
+std::vector<double> middle_axial_forces(const LinearSolution& sol, std::span<const double> u,
+                                        const std::vector<std::vector<MemberLoad>>& loads,
+                                        const std::vector<Vec12>& fixed_end);
+
 // N, V2, V3, T, M2, M3 at x from the start of a member part with end-i forces f.
 Six station_forces(const std::array<double, 6>& f, std::span<const MemberLoad> loads, double x);
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -208,6 +212,137 @@ TEST(Results, SignedSetsHoldOneTable) {
     EXPECT_TRUE(holds_nothing(out.max));
 }
 
+// 40 joints, 30 members of 11 stations, 70 shells (several stretches of the batch per table):
+// values that differ from place to place and set to set, with NaN, −0 and ±∞ among them.
+fea::Results varied(int seed) {
+    fea::Results r;
+    r.displacements.resize(40);
+    r.reactions.resize(40);
+    r.member_forces.assign(30, std::vector<fea::Six>(11));
+    r.shell_forces.resize(70);
+    std::uint32_t k = std::uint32_t(seed);
+    auto next = [&k]() {
+        k = k * 1103515245u + 12345u;
+        switch (k % 23) {
+            case 0:
+                return std::numeric_limits<double>::quiet_NaN();
+            case 1:
+                return -0.0;
+            case 2:
+                return std::numeric_limits<double>::infinity();
+            default:
+                return (double((k >> 8) % 2001) - 1000.0) / 7.0;
+        }
+    };
+    for (auto& v : r.displacements)
+        for (double& x : v) x = next();
+    for (auto& v : r.reactions)
+        for (double& x : v) x = next();
+    for (auto& m : r.member_forces)
+        for (auto& v : m)
+            for (double& x : v) x = next();
+    for (auto& v : r.shell_forces)
+        for (double& x : v) x = next();
+    for (double& x : r.totals) x = next();
+    return r;
+}
+
+// Every value of a and b the same to the bit (NaN against NaN included).
+bool same_bits(const fea::Results& a, const fea::Results& b) {
+    auto rows = [](const auto& x, const auto& y) {
+        return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+    };
+    if (!rows(a.displacements, b.displacements) || !rows(a.reactions, b.reactions) ||
+        !rows(a.shell_forces, b.shell_forces) || a.member_forces.size() != b.member_forces.size())
+        return false;
+    for (std::size_t m = 0; m < a.member_forces.size(); ++m)
+        if (!rows(a.member_forces[m], b.member_forces[m])) return false;
+    return std::memcmp(a.totals.data(), b.totals.data(), sizeof a.totals) == 0;
+}
+
+bool same_set(const fea::ResultSet& a, const fea::ResultSet& b) {
+    return a.name == b.name && a.kind == b.kind && same_bits(a.min, b.min) && same_bits(a.max, b.max);
+}
+
+// A batch of combinations of every kind, some over the batch's own earlier ones, evaluated
+// together: each gives what combine_results_into gives alone, bit for bit, whether the outputs
+// are fresh or hold an earlier evaluation of another shape and kind (whose buffers of the right
+// size are kept).
+TEST(Results, BatchGivesWhatEachCombinationGivesAlone) {
+    const fea::ResultSet d{"D", varied(1), {}, fea::ResultKind::Signed};
+    const fea::ResultSet l{"L", varied(2), {}, fea::ResultKind::Signed};
+    const fea::ResultSet e{"E", varied(3), varied(4), fea::ResultKind::Spectral};
+    const fea::ResultSet mm{"MM", varied(5), varied(6), fea::ResultKind::MaxMin};
+    struct Job {
+        fea::ComboType type;
+        std::vector<std::pair<int, double>> terms;  // set: 0 D, 1 L, 2 E, 3 MM, 10 + j the batch's job j
+    };
+    const Job table[] = {
+        {fea::ComboType::Linear, {{0, 1.2}, {1, 1.6}}},                 // 0: signed
+        {fea::ComboType::Linear, {{0, 1.0}, {2, -1.0}, {1, 0.5}}},      // 1: max-min over a spectral set
+        {fea::ComboType::Envelope, {{10, 1.0}, {11, 1.0}, {3, -0.0}}},  // 2: over jobs 0 and 1
+        {fea::ComboType::AbsSum, {{2, 1.0}, {12, -0.3}}},               // 3: over job 2
+        {fea::ComboType::Srss, {{2, 1.0}, {3, 0.3}, {10, 1.0}}},        // 4
+        {fea::ComboType::Linear, {{12, -1.0}}},                         // 5: a negated envelope
+        {fea::ComboType::Linear, {{10, 2.0}, {0, -1.0}}},               // 6: signed over a signed job
+        {fea::ComboType::Envelope, {{1, 1.0}}},                         // 7: a finished set
+    };
+    const std::size_t n = std::size(table);
+    for (const bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "fresh outputs" : "outputs of another shape and kind");
+        std::vector<fea::ResultSet> alone(n), batch(n);
+        if (!fresh)
+            for (std::size_t j = 0; j < n; ++j) {
+                batch[j] = j % 2 ? maxmin_set(9.0, 9.0) : fea::ResultSet{"old", varied(7), {}, fea::ResultKind::Signed};
+                batch[j].min.member_forces[0].resize(3);
+            }
+        const fea::Six* kept = fresh ? nullptr : batch[1].max.member_forces[1].data();
+        std::vector<std::vector<fea::ComboTerm>> terms_alone(n), terms_batch(n);
+        const fea::ResultSet* finished[] = {&d, &l, &e, &mm};
+        std::vector<fea::ComboJob> jobs;
+        for (std::size_t j = 0; j < n; ++j) {
+            for (const auto& [set, f] : table[j].terms) {
+                terms_alone[j].push_back({set < 10 ? finished[set] : &alone[std::size_t(set - 10)], f});
+                terms_batch[j].push_back({set < 10 ? finished[set] : &batch[std::size_t(set - 10)], f});
+            }
+            fea::combine_results_into(alone[j], "c" + std::to_string(j), table[j].type, terms_alone[j]);
+        }
+        const std::vector<std::string> names = {"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7"};
+        for (std::size_t j = 0; j < n; ++j) jobs.push_back({&batch[j], names[j], table[j].type, terms_batch[j]});
+        fea::combine_batch(jobs);
+        for (std::size_t j = 0; j < n; ++j) {
+            SCOPED_TRACE(j);
+            EXPECT_TRUE(same_set(batch[j], alone[j]));
+        }
+        EXPECT_EQ(batch[0].kind, fea::ResultKind::Signed);
+        EXPECT_TRUE(holds_nothing(batch[0].max));
+        EXPECT_EQ(batch[6].kind, fea::ResultKind::Signed);
+        if (kept) {
+            EXPECT_EQ(batch[1].max.member_forces[1].data(), kept);
+        }
+    }
+}
+
+// A set of another shape among the terms: the batch evaluates one job after another, each as
+// combine_results_into does over the common leading part.
+TEST(Results, BatchOverSetsOfOtherShapesGoesJobByJob) {
+    const fea::ResultSet a{"A", varied(1), {}, fea::ResultKind::Signed};
+    fea::ResultSet b{"B", varied(2), {}, fea::ResultKind::Signed};
+    b.min.member_forces[3].resize(4);
+    b.min.shell_forces.resize(90);
+    const fea::ComboTerm first[] = {{&a, 1.0}, {&b, 2.0}};
+    fea::ResultSet alone0, alone1, batch0, batch1;
+    fea::combine_results_into(alone0, "x", fea::ComboType::Linear, first);
+    const fea::ComboTerm second_alone[] = {{&alone0, 1.0}, {&b, -1.0}};
+    fea::combine_results_into(alone1, "y", fea::ComboType::Envelope, second_alone);
+    const fea::ComboTerm second_batch[] = {{&batch0, 1.0}, {&b, -1.0}};
+    const fea::ComboJob jobs[] = {{&batch0, "x", fea::ComboType::Linear, first},
+                                  {&batch1, "y", fea::ComboType::Envelope, second_batch}};
+    fea::combine_batch(jobs);
+    EXPECT_TRUE(same_set(batch0, alone0));
+    EXPECT_TRUE(same_set(batch1, alone1));
+}
+
 TEST(Results, ZeroedKeepsShape) {
     const auto z = fea::zeroed_results(filled(4.5));
     expect_all(z, 0.0);
@@ -215,12 +350,17 @@ TEST(Results, ZeroedKeepsShape) {
 
 TEST(ResultsDeathTest, EmptyTermsStop) {
     EXPECT_DEATH(fea::combine_results("x", fea::ComboType::Linear, {}), "assertion failed: !terms.is_empty\\(\\)");
+    fea::ResultSet out;
+    const fea::ComboJob empty[] = {{&out, "x", fea::ComboType::Linear, {}}};
+    EXPECT_DEATH(fea::combine_batch(empty), "assertion failed: !terms.is_empty\\(\\)");
 }
 
 TEST(ResultsDeathTest, CombinationOverItsOwnTermStops) {
     auto a = signed_set(1.0);
     const fea::ComboTerm t[] = {{&a, 1.0}};
     EXPECT_DEATH(fea::combine_results_into(a, "x", fea::ComboType::Linear, t), "over one of its own terms");
+    const fea::ComboJob own[] = {{&a, "x", fea::ComboType::Linear, t}};
+    EXPECT_DEATH(fea::combine_batch(own), "over one of its own terms");
 }
 
 TEST(Results, FindResultIsExact) {

@@ -1198,6 +1198,39 @@ std::vector<double> displacements(const fea::LinearSolution& sol, const fea::FeC
     return u;
 }
 
+TEST(Analyze, MiddleAxialForcesAreThoseOfTheWholeRecovery) {
+    // What the P-Delta passes read: the middle station's N of every member, formed alone, must be
+    // the whole recovery's to the bit, over rigid end zones, end releases, a truss member and
+    // member loads (a varying load on the beam with end zones, a point load on the released one,
+    // an axial one along a column) on both storages.
+    for (const char* storage : {"sparse", "skyline"}) {
+        SCOPED_TRACE(storage);
+        SolverEnv env(storage);
+        fea::FeModel m = p_delta_storey();
+        fea::FeCase& c = m.cases[0];
+        c.self_weight = 1.0;
+        c.frame_loads = {{fea::DistributedLoad{fea::LoadDir::Gravity, 0.5, 3.5, 12.0, 4.0}, 3},
+                         {fea::PointLoad{fea::LoadDir::Gravity, 1.0, 25.0}, 4},
+                         {fea::DistributedLoad{fea::LoadDir::Local1, 0.0, 0.0, -5.0, -5.0}, 0}};
+        auto sol = fea::solve_linear(m, std::nullopt);
+        ASSERT_TRUE(sol.ok()) << sol.error().to_string();
+        std::vector<double> u = displacements(*sol, c);
+        for (std::size_t e : sol->restrained) u[e] = 0.0;
+        const auto loads = fea::frame_loads_of_case(*sol, c);
+        const auto fixed_end = fea::frame_end_forces(*sol, loads);
+        const auto whole = fea::element_forces(*sol, u, loads, fixed_end, fea::case_joint_loads(*sol, c));
+        const std::vector<double> n = fea::middle_axial_forces(*sol, u, loads, fixed_end);
+        ASSERT_EQ(n.size(), m.frames.size());
+        for (std::size_t k = 0; k < n.size(); ++k) {
+            SCOPED_TRACE(k);
+            const auto& st = whole.results.member_forces[k];
+            ASSERT_FALSE(st.empty());
+            EXPECT_EQ(n[k], st[st.size() / 2][0]);
+        }
+        EXPECT_LT(n[0], -60.0);  // the loaded column is in compression
+    }
+}
+
 TEST(Analyze, PDeltaPassAddsTheGeometricStiffnessToTheKeptFirstOrderOne) {
     // Each pass on the kept first-order stiffness equals the stiffness formed whole with the same
     // axial forces (kN; brace in tension), on both storages and over two passes.
@@ -1427,6 +1460,79 @@ TEST(Analyze, ReanalysisGivesWhatAFullAnalysisGives) {
         auto full3 = fea::analyze(m);
         ASSERT_TRUE(full3.ok());
         expect_same_analysis(*third, *full3);
+    }
+}
+
+TEST(Analyze, SpectralJointsFirstThenWholeGivesTheFullAnalysis) {
+    // A run that makes the spectral sets' joint values alone (their base shears), re-runs so for
+    // more modes, then finishes whole with the last modes and scales: to the bit what whole runs
+    // at every step give (each value made by the same arithmetic from the same modes), and so the
+    // full analysis of the final model; on the way the joint values and totals of a whole run.
+    struct Row {
+        const char* name;
+        double scale_x, scale_y;
+        std::size_t modes;  // 2: no modal re-run
+    };
+    const Row rows[] = {
+        {"nothing changed", 1.0, 1.0, 2}, {"scaled", 1.7, 2.3, 2}, {"more modes, then scaled", 1.4, 1.9, 8}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fea::FeModel m = spectral_cantilever();
+        fea::AnalysisReuse keep, keep_whole;
+        auto first = fea::analyze(m, keep, fea::SpectralExtent::JointsOnly);
+        ASSERT_TRUE(first.ok()) << first.error().to_string();
+        auto whole = fea::analyze(m, keep_whole);
+        ASSERT_TRUE(whole.ok()) << whole.error().to_string();
+        ASSERT_EQ(first->sets.size(), whole->sets.size());
+        for (std::size_t s = 2; s < 4; ++s) {
+            const fea::ResultSet& a = first->sets[s];
+            const fea::ResultSet& b = whole->sets[s];
+            EXPECT_EQ(a.name, b.name);
+            EXPECT_EQ(a.max.totals, b.max.totals);
+            EXPECT_EQ(a.min.totals, b.min.totals);
+            EXPECT_EQ(a.max.displacements, b.max.displacements);
+            EXPECT_EQ(a.max.reactions, b.max.reactions);
+            EXPECT_TRUE(a.max.member_forces.empty());
+            EXPECT_TRUE(a.max.shell_forces.empty());
+        }
+        for (std::size_t c = 4; c < first->sets.size(); ++c) {
+            EXPECT_EQ(first->sets[c].name, whole->sets[c].name);
+            EXPECT_TRUE(first->sets[c].min.displacements.empty());
+        }
+
+        fea::AnalysisResults at = std::move(*first), at_whole = std::move(*whole);
+        if (r.modes != 2) {
+            m.settings.modes = r.modes;
+            auto more = fea::reanalyze(m, std::move(at), keep, fea::SpectralExtent::JointsOnly);
+            ASSERT_TRUE(more.ok()) << more.error().to_string();
+            EXPECT_TRUE(more->sets[2].max.member_forces.empty());
+            at = std::move(*more);
+            auto more_whole = fea::reanalyze(m, std::move(at_whole), keep_whole);
+            ASSERT_TRUE(more_whole.ok());
+            at_whole = std::move(*more_whole);
+        }
+        m.spectral[0].scale *= r.scale_x;
+        m.spectral[1].scale *= r.scale_y;
+        auto last = fea::reanalyze(m, std::move(at), keep, fea::SpectralExtent::Whole);
+        ASSERT_TRUE(last.ok()) << last.error().to_string();
+        auto last_whole = fea::reanalyze(m, std::move(at_whole), keep_whole);
+        ASSERT_TRUE(last_whole.ok());
+        for (std::size_t k = 0; k < last->sets.size(); ++k) {
+            const fea::ResultSet& a = last->sets[k];
+            const fea::ResultSet& b = last_whole->sets[k];
+            SCOPED_TRACE(b.name);
+            EXPECT_EQ(a.name, b.name);
+            EXPECT_EQ(a.kind, b.kind);
+            for (const auto& [x, y] : {std::pair{&a.min, &b.min}, std::pair{&a.max, &b.max}}) {
+                EXPECT_EQ(x->displacements, y->displacements);
+                EXPECT_EQ(x->reactions, y->reactions);
+                EXPECT_EQ(x->member_forces, y->member_forces);
+                EXPECT_EQ(x->totals, y->totals);
+            }
+        }
+        auto full = fea::analyze(m);
+        ASSERT_TRUE(full.ok()) << full.error().to_string();
+        expect_same_analysis(*last, *full);
     }
 }
 

@@ -1084,8 +1084,13 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     t0 = Clock::now();
     fea::AnalysisReuse keep;
     const bool given = first_order.has_value();
-    auto analysed = given ? fea::analyze(model, std::move(*first_order), keep, first_modes ? &*first_modes : nullptr)
-                          : fea::analyze(model, keep);
+    // Spectral cases may get more modes or a larger scale below: until then only their base shears
+    // are made, and their member values and the combinations once, by the last re-run.
+    const fea::SpectralExtent extent =
+        model.spectral.empty() ? fea::SpectralExtent::Whole : fea::SpectralExtent::JointsOnly;
+    auto analysed =
+        given ? fea::analyze(model, std::move(*first_order), keep, first_modes ? &*first_modes : nullptr, extent)
+              : fea::analyze(model, keep, extent);
     first_order.reset();
     first_modes.reset();
     ++st.analyses;
@@ -1095,8 +1100,8 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     st.analyze_ms += ms_since(t0);
     // Re-runs change only the mode count and the spectral scales: the load cases and the factor
     // are taken over, the modes, spectral cases and combinations that use them rebuilt.
-    auto rerun = [&]() -> std::optional<RunError> {
-        auto r = fea::reanalyze(model, std::move(results), keep);
+    auto rerun = [&](fea::SpectralExtent e) -> std::optional<RunError> {
+        auto r = fea::reanalyze(model, std::move(results), keep, e);
         ++st.reanalyses;
         if (!r) return solver_error(r.error(), model, p.joints.size());
         results = std::move(*r);
@@ -1122,12 +1127,11 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
             warnings.push_back("Partisipasi massa " + one_decimal(100.0 * sx) + "% / " + one_decimal(100.0 * sy) +
                                "% dengan " + std::to_string(m) + " ragam: jumlah ragam dinaikkan otomatis menjadi " +
                                std::to_string(model.settings.modes) + " (SNI 1726 §7.9.1.1).");
-            if (auto error = rerun()) return fea::fail(*error);
+            if (auto error = rerun(extent)) return fea::fail(*error);
         }
 
     // 11. spectral cases scaled up to the equivalent-lateral-force base shear (SNI 1726 §7.9.1.4)
     if (s.response_spectrum && !model.spectral.empty()) {
-        bool scaled = false;
         for (fea::SpectralCase& sc : model.spectral) {
             const char letter = sc.dir == 1 ? 'Y' : 'X';
             double v_elf = 0.0;
@@ -1140,14 +1144,13 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
             const double v_rs = set ? std::abs(set->min.totals[sc.dir == 1 ? 1 : 0]) : 0.0;
             const double f = v_rs > 0.0 && v_rs < v_elf ? v_elf / v_rs : 1.0;
             out.spectral_scale.emplace_back(sc.name, f);
-            if (f > 1.000000001) {
-                sc.scale *= f;
-                scaled = true;
-            }
+            if (f > 1.000000001) sc.scale *= f;
         }
-        if (scaled)
-            if (auto error = rerun()) return fea::fail(*error);
     }
+
+    // 12. the spectral cases whole, with their last modes and scales, and the combinations
+    if (extent == fea::SpectralExtent::JointsOnly)
+        if (auto error = rerun(fea::SpectralExtent::Whole)) return fea::fail(*error);
     st.rerun_ms += ms_since(t0);
     keep = fea::AnalysisReuse{};  // the factor is no longer needed
 
@@ -1164,7 +1167,7 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces);
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
 
-    // 12. output, with the whole members back
+    // 13. output, with the whole members back
     warnings.insert(warnings.end(), results.notes.begin(), results.notes.end());
     if (map) {
         restore_member_frames(model, *map);

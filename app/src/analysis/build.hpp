@@ -93,7 +93,7 @@ struct RunStats {
     double wind_ms = 0.0;            // wind and roof-wind cases
     double seismic_ms = 0.0;         // seismic and spectral cases
     double analyze_ms = 0.0;         // first analysis of each build
-    double rerun_ms = 0.0;           // mass-participation and spectrum-scaling re-runs
+    double rerun_ms = 0.0;           // re-runs: mass participation, spectrum scaling, the last whole one
     std::size_t builds = 0;          // build_and_solve calls
     std::size_t analyses = 0;        // analyses
     std::size_t factorisations = 0;  // stiffness factorisations
