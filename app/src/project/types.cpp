@@ -1,4 +1,5 @@
 #include "project/types.hpp"
+#include "project/names.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -327,7 +328,7 @@ std::string type_name(const Project& p, std::string_view prefix, std::size_t n_b
     if (!key.group || *key.group >= p.groups.size()) return std::string(prefix) + std::to_string(n_before + 1);
     const std::string& g = p.groups[*key.group].name;
     if (!group_has_several) return g;
-    const std::string sec = key.section < p.sections.size() ? p.sections[key.section].name : "";
+    const std::string sec = section_name(p, key.section);
     return g + " (" + sec + ")";
 }
 
