@@ -304,16 +304,14 @@ TAVIK_RECORD(shape::General, "General", ObjectOnly, 0) {
     return t;
 }
 
-// The bars of a section in check mode (a section in design mode keeps them unread).
+// The bars of a section in check mode (a section in design mode keeps them unread); a beam's
+// design takes the larger of its cover and the beams' cover in both modes.
 TAVIK_RECORD(Rebar, "Rebar", Object, 0) {
     using R = Rebar;
     using namespace field_ranges;
     static const auto t = std::tuple{
         req("mode", &R::mode),
-        req("cover", &R::cover)
-            .in("mm", positive(100.0))
-            .warn_below(cover_of("balok dan kolom", 40.0))
-            .when(rebar_checked),
+        req("cover", &R::cover).in("mm", positive(100.0)).warn_below(cover_of("balok", 40.0)),
         req("d_main", &R::d_main).in("mm", bar).when(rebar_checked),
         req("d_stirrup", &R::d_stirrup).in("mm", bar).when(rebar_checked),
         req("s_stirrup", &R::s_stirrup).in("mm", from(25.0, 1000.0)).when(rebar_checked),
@@ -355,7 +353,7 @@ TAVIK_RECORD(Foundation, "Foundation", Object, 0) {
         req("name", &R::name),
         req("pile", &R::pile),
         req("b_mm", &R::b_mm).in("mm", from(800.0, 20000.0)).when(spread_footing),
-        req("l_mm", &R::l_mm).in("mm", zero_or(800.0, 20000.0)).when(spread_footing),
+        req("l_mm", &R::l_mm).in("mm", from(0.0, 20000.0)),  // not read: footings are square, caps sized
         req("h_mm", &R::h_mm).in("mm", from(150.0, 5000.0)).when(spread_footing),
         req("qa", &R::qa).in("kPa", positive(5000.0)).when(spread_footing),
         req("n_piles", &R::n_piles).in("", from(0.0, 100.0)).when(pile_cap),

@@ -1,7 +1,7 @@
 // The range check of the stored numbers with their own bounds: the error names the object, the
 // field, the value and the range; a value below the SNI 2847 minimum is a warning naming the
-// member kind and the minimum; values the design does not read (a section in design mode) and a
-// 0 that means "chosen by the design" pass.
+// member kind and the minimum; values the design does not read (the bars of a section in design
+// mode) and a 0 that means "chosen by the design" pass.
 #include "checks/field_ranges.hpp"
 #include "project/doc.hpp"
 
@@ -81,8 +81,10 @@ TEST(FieldRanges, ValuesOutsideTheirRangeAndBelowTheCodeMinimum) {
          IssueSeverity::Error, section + "s_stirrup = 0 mm, di luar rentang wajar [25, 1000] mm."},
         {"check-mode cover 300", [](Project& p) { check_section(p, [](Rebar& r) { r.cover = 300; }); },
          IssueSeverity::Error, section + "cover = 300 mm, di luar rentang wajar (0, 100] mm."},
-        {"design-mode cover 300 is not read", [](Project& p) { p.sections[0].rebar.cover = 300; }, IssueSeverity::Error,
-         ""},
+        // a beam takes its section's cover in design mode as well
+        {"design-mode cover 300", [](Project& p) { p.sections[0].rebar.cover = 300; }, IssueSeverity::Error,
+         section + "cover = 300 mm, di luar rentang wajar (0, 100] mm."},
+        {"design-mode bar 0 is not read", [](Project& p) { p.sections[0].rebar.d_main = 0; }, IssueSeverity::Error, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
