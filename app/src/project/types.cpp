@@ -1,4 +1,5 @@
 #include "project/types.hpp"
+#include "project/fields.hpp"
 #include "project/names.hpp"
 
 #include <algorithm>
@@ -97,18 +98,9 @@ std::string_view paper_text(std::uint8_t paper) {
     }
 }
 
-std::string_view shape_variant_name(const Shape& s) {
-    static constexpr std::array<std::string_view, 9> names{"Rect",    "Circle", "IShape", "Pipe",   "Box",
-                                                           "Channel", "Angle",  "Tee",    "General"};
-    static_assert(std::variant_size_v<Shape> == names.size());
-    return names[s.index()];
-}
+std::string_view shape_variant_name(const Shape& s) { return k_shape_names[s.index()]; }
 
-std::string_view term_variant_name(const ComboTerm& t) {
-    static constexpr std::array<std::string_view, 3> names{"Case", "Combo", "Spectral"};
-    static_assert(std::variant_size_v<ComboTerm> == names.size());
-    return names[t.index()];
-}
+std::string_view term_variant_name(const ComboTerm& t) { return k_term_names[t.index()]; }
 
 const std::string& term_name(const ComboTerm& t) {
     return std::visit([](const auto& v) -> const std::string& { return v.name; }, t);
