@@ -394,7 +394,8 @@ double add_cases(const Project& p, fea::FeModel& m) {
                 const PArea& ar = p.areas[a];
                 if (ar.shell || ar.kind == AreaKind::Wall) continue;
                 const SlabType& st = p.slab_types[std::min(ar.slab, p.slab_types.size() - 1)];
-                const double gamma = st.material < p.materials.size() ? p.materials[st.material].unit_weight : 24.0;
+                const double gamma =
+                    st.material < p.materials.size() ? analysis_material(p.materials[st.material]).unit_weight : 24.0;
                 const double w = st.thickness_mm * 0.001 * gamma * pc.self_weight;
                 if (w > 0.0) area_loads.emplace_back(a, w);
             }

@@ -553,7 +553,7 @@ void save_project_as(App& app) {
         finish_project_save(app, *status);
 }
 
-fea::Result<OpenedProject> project_of_file(std::string_view bytes) {
+fea::Result<OpenedProject> project_of_file(std::string_view bytes, Lang lang) {
     if (!is_session_text(bytes)) {
         auto loaded = load_project_noted(bytes);
         if (!loaded) return fea::fail(loaded.error());
@@ -562,8 +562,8 @@ fea::Result<OpenedProject> project_of_file(std::string_view bytes) {
     const SessionEntries read = read_session_entries(bytes);
     const auto text = session_get(read.store, k_key_project);
     if (!text)
-        return fea::fail(std::string(tr("Berkas sesi ini tidak memuat proyek yang terbaca utuh",
-                                        "This session file holds no project that reads whole")) +
+        return fea::fail(std::string(in_lang(lang, "Berkas sesi ini tidak memuat proyek yang terbaca utuh",
+                                             "This session file holds no project that reads whole")) +
                          (read.fault.empty() ? "" : " (" + read.fault + ")"));
     auto loaded = load_project_noted(*text);
     if (!loaded) return fea::fail(loaded.error());

@@ -176,7 +176,8 @@ struct OpenedProject {
     bool from_store = false;
     std::vector<std::string> notes;  // what loading changed that the user should hear of
 };
-fea::Result<OpenedProject> project_of_file(std::string_view bytes);
+// Runs on the open job's worker: its texts are in the job's `lang`, taken when the job starts.
+fea::Result<OpenedProject> project_of_file(std::string_view bytes, Lang lang);
 // The file name a project opened from `name` is saved under: the name itself, or for a session
 // store the name with the project extension.
 std::string project_file_name(const std::string& name, bool from_store);

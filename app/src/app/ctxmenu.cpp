@@ -1,5 +1,6 @@
 // The selection context menu's title, conditions, submenu rows and edits.
 #include "app/ctxmenu.hpp"
+#include "project/names.hpp"
 
 #include "app/left_panel.hpp"
 #include "app/ribbons.hpp"
@@ -53,7 +54,7 @@ std::string context_menu_title(const Document& doc, const Workspace& ws) {
         const std::vector<std::string>& labels = frame_labels(doc);
         const std::size_t sec = p.frames[f].section;
         return std::string(role_word(frame_role(p, f))) + " " + (f < labels.size() ? labels[f] : std::string()) +
-               " · " + (sec < p.sections.size() ? p.sections[sec].name : std::string());
+               " · " + section_name(p, sec);
     }
     if (only(s, 0, 0, 1) && *s.areas.begin() < p.areas.size()) {
         const std::size_t a = *s.areas.begin();

@@ -110,7 +110,7 @@ void start_project_open(App& app, std::optional<std::filesystem::path> path, std
     start_job(app.doc, app.session,
               make_job(
                   tr("Buka proyek", "Open project"), app.doc.project_revision,
-                  [path, bytes = std::move(bytes)]() mutable {
+                  [path, bytes = std::move(bytes), lang = screen_lang()]() mutable {
                       ReadProject r;
                       if (!bytes) {
                           auto read = read_project_file(*path);
@@ -121,7 +121,7 @@ void start_project_open(App& app, std::optional<std::filesystem::path> path, std
                           }
                           bytes = std::move(*read);
                       }
-                      r.opened = project_of_file(text_lossy(*bytes));
+                      r.opened = project_of_file(text_lossy(*bytes), lang);
                       return r;
                   },
                   [&app, path, name, from](ReadProject r) {

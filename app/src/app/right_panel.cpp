@@ -1,6 +1,7 @@
 // The right panel's view choice and the property editors of the selection.
 #include "app/right_panel.hpp"
 #include "app/item_refs.hpp"
+#include "project/names.hpp"
 
 #include "app/workflow.hpp"
 #include "base/format.hpp"
@@ -226,9 +227,7 @@ bool apply_opening_edit(App& app, std::size_t area, const OpeningEdit& e) {
 
 // -- frame properties
 
-std::string section_text(const Project& p, std::size_t section) {
-    return section < p.sections.size() ? p.sections[section].name : std::string();
-}
+std::string section_text(const Project& p, std::size_t section) { return section_name(p, section); }
 
 std::size_t release_entry(bool release_i, bool release_j) {
     return std::size_t(release_i) + 2 * std::size_t(release_j);

@@ -1,6 +1,7 @@
 // The tables and settings sections of the MODEL tab.
 #include "app/tables_panel.hpp"
 #include "app/item_refs.hpp"
+#include "project/names.hpp"
 
 #include "app/workflow.hpp"
 #include "base/format.hpp"
@@ -222,7 +223,7 @@ ElementRow element_row(const Project& p, std::size_t k) {
     ElementRow row;
     row.i = number_or_unknown(f.i, p.joints.size());
     row.j = number_or_unknown(f.j, p.joints.size());
-    row.section = f.section < p.sections.size() ? p.sections[f.section].name : std::string("?");
+    row.section = section_name(p, f.section, "?");
     if (f.truss) {
         row.kind = "Truss";
     } else {

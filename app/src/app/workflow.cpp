@@ -7,6 +7,7 @@
 #include "app/viewport.hpp"
 #include "base/format.hpp"
 #include "project/doc.hpp"
+#include "project/fields.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -84,54 +85,10 @@ private:
     std::uint64_t n_bytes_ = 0;
 };
 
-// Every record is taken apart with a structured binding of all its fields: a field added to a
-// record makes the binding, and so the build, fail here until the field is hashed too.
-void put(FieldHash& h, const Vec3& v);
-void put(FieldHash& h, const Material& m);
-void put(FieldHash& h, const SeismicInput& s);
-void put(FieldHash& h, const fea::DistributedLoad& l);
-void put(FieldHash& h, const fea::PointLoad& l);
-void put(FieldHash& h, const shape::Rect& s);
-void put(FieldHash& h, const shape::Circle& s);
-void put(FieldHash& h, const shape::IShape& s);
-void put(FieldHash& h, const shape::Pipe& s);
-void put(FieldHash& h, const shape::Box& s);
-void put(FieldHash& h, const shape::Channel& s);
-void put(FieldHash& h, const shape::Angle& s);
-void put(FieldHash& h, const shape::Tee& s);
-void put(FieldHash& h, const shape::General& s);
-void put(FieldHash& h, const Rebar& r);
-void put(FieldHash& h, const FrameSection& s);
-void put(FieldHash& h, const SlabType& s);
-void put(FieldHash& h, const Foundation& f);
-void put(FieldHash& h, const PJoint& j);
-void put(FieldHash& h, const PFrame& f);
-void put(FieldHash& h, const Opening& o);
-void put(FieldHash& h, const PArea& a);
-void put(FieldHash& h, const JointLoad& l);
-void put(FieldHash& h, const FrameLoadEntry& l);
-void put(FieldHash& h, const AreaLoad& l);
-void put(FieldHash& h, const PCase& c);
-void put(FieldHash& h, const combo_term::Case& t);
-void put(FieldHash& h, const combo_term::Combo& t);
-void put(FieldHash& h, const combo_term::Spectral& t);
-void put(FieldHash& h, const ComboTermFactor& t);
-void put(FieldHash& h, const PCombo& c);
-void put(FieldHash& h, const SoilLayer& l);
-void put(FieldHash& h, const SoilData& d);
-void put(FieldHash& h, const SeismicSettings& s);
-void put(FieldHash& h, const WindSettings& w);
-void put(FieldHash& h, const MassCase& m);
-void put(FieldHash& h, const ModalSettings& m);
-void put(FieldHash& h, const ComboSettings& c);
-void put(FieldHash& h, const DesignPrefs& d);
-void put(FieldHash& h, const RoofDef& r);
-void put(FieldHash& h, const TimberRef& t);
-void put(FieldHash& h, const AuxGrid& g);
-void put(FieldHash& h, const NameAt& n);
-void put(FieldHash& h, const SdlItem& s);
-void put(FieldHash& h, const Group& g);
-
+// Every record is hashed row by row from its field table (project/fields.hpp), whose
+// completeness check stops the build while a member has no row.
+template <StoredRecord R>
+void put(FieldHash& h, const R& r);
 void put(FieldHash& h, bool b) { h.word(b ? 1 : 0); }
 void put(FieldHash& h, double x) { h.word(std::bit_cast<std::uint64_t>(x)); }  // NaN and -0 by their bits
 void put(FieldHash& h, const std::string& s) { h.bytes(s); }
@@ -144,6 +101,17 @@ void put(FieldHash& h, T v) {
         h.word(std::uint64_t(v));
 }
 template <class T>
+void put(FieldHash& h, const std::vector<T>& list);
+template <class T>
+void put(FieldHash& h, const std::set<T>& list);
+template <class T, std::size_t N>
+void put(FieldHash& h, const std::array<T, N>& list);
+template <class T>
+void put(FieldHash& h, const std::optional<T>& o);
+template <class... T>
+void put(FieldHash& h, const std::variant<T...>& v);
+
+template <class T>
 void put(FieldHash& h, const std::vector<T>& list) {
     h.word(list.size());
     for (const T& x : list) put(h, x);
@@ -155,7 +123,14 @@ void put(FieldHash& h, const std::set<T>& list) {
 }
 template <class T, std::size_t N>
 void put(FieldHash& h, const std::array<T, N>& list) {
-    for (const T& x : list) put(h, x);
+    if constexpr (std::is_same_v<T, bool>) {
+        static_assert(N <= 64);
+        std::uint64_t bits = 0;  // flags in one word: the restraints of joints are the bulk of a model
+        for (std::size_t k = 0; k < N; ++k) bits |= std::uint64_t(list[k]) << k;
+        h.word(bits);
+    } else {
+        for (const T& x : list) put(h, x);
+    }
 }
 template <class T>
 void put(FieldHash& h, const std::optional<T>& o) {
@@ -167,227 +142,24 @@ void put(FieldHash& h, const std::variant<T...>& v) {
     h.word(v.index());
     std::visit([&](const auto& x) { put(h, x); }, v);
 }
-template <class... T>
-void put_all(FieldHash& h, const T&... fields) {
-    (put(h, fields), ...);
-}
-
-void put(FieldHash& h, const Vec3& v) {
-    const auto& [x, y, z] = v;
-    put_all(h, x, y, z);
-}
-void put(FieldHash& h, const Material& m) {
-    const auto& [name, kind, e, nu, unit_weight, strength, fu, manual] = m;
-    put_all(h, name, kind, e, nu, unit_weight, strength, fu, manual);
-}
-void put(FieldHash& h, const SeismicInput& s) {
-    const auto& [ss, s1, site, tl, risk, r, omega0, cd, ct, x, rho] = s;
-    put_all(h, ss, s1, site, tl, risk, r, omega0, cd, ct, x, rho);
-}
-void put(FieldHash& h, const fea::DistributedLoad& l) {
-    const auto& [dir, a, b, wa, wb] = l;
-    put_all(h, dir, a, b, wa, wb);
-}
-void put(FieldHash& h, const fea::PointLoad& l) {
-    const auto& [dir, a, p] = l;
-    put_all(h, dir, a, p);
-}
-void put(FieldHash& h, const shape::Rect& s) {
-    const auto& [b, hh] = s;
-    put_all(h, b, hh);
-}
-void put(FieldHash& h, const shape::Circle& s) {
-    const auto& [d] = s;
-    put_all(h, d);
-}
-void put(FieldHash& h, const shape::IShape& s) {
-    const auto& [hh, bf, tw, tf] = s;
-    put_all(h, hh, bf, tw, tf);
-}
-void put(FieldHash& h, const shape::Pipe& s) {
-    const auto& [d, t] = s;
-    put_all(h, d, t);
-}
-void put(FieldHash& h, const shape::Box& s) {
-    const auto& [hh, b, t] = s;
-    put_all(h, hh, b, t);
-}
-void put(FieldHash& h, const shape::Channel& s) {
-    const auto& [hh, b, tw, tf] = s;
-    put_all(h, hh, b, tw, tf);
-}
-void put(FieldHash& h, const shape::Angle& s) {
-    const auto& [hh, b, t] = s;
-    put_all(h, hh, b, t);
-}
-void put(FieldHash& h, const shape::Tee& s) {
-    const auto& [hh, b, tw, tf] = s;
-    put_all(h, hh, b, tw, tf);
-}
-void put(FieldHash& h, const shape::General& s) {
-    const auto& [a, i33, i22, j, hh, b] = s;
-    put_all(h, a, i33, i22, j, hh, b);
-}
-void put(FieldHash& h, const Rebar& r) {
-    const auto& [mode, cover, d_main, d_stirrup, s_stirrup, beam_bars, col_bars] = r;
-    put_all(h, mode, cover, d_main, d_stirrup, s_stirrup, beam_bars, col_bars);
-}
-void put(FieldHash& h, const FrameSection& s) {
-    const auto& [name, material, shp, role, rebar] = s;
-    put_all(h, name, material, shp, role, rebar);
-}
-void put(FieldHash& h, const SlabType& s) {
-    const auto& [name, material, thickness, kind, rebar_d, rebar_s, check_mode, ks] = s;
-    put_all(h, name, material, thickness, kind, rebar_d, rebar_s, check_mode, ks);
-}
-void put(FieldHash& h, const Foundation& f) {
-    const auto& [name, pile, b, l, hh, qa, n_piles, pile_d, rebar_d, rebar_s, pile_len, pile_bored] = f;
-    put_all(h, name, pile, b, l, hh, qa, n_piles, pile_d, rebar_d, rebar_s, pile_len, pile_bored);
-}
-void put(FieldHash& h, const PJoint& j) {
-    const auto& [pos, restraint, spring, foundation] = j;
-    std::uint64_t fixed_dofs = 0;  // six flags in one word: joints are the bulk of a model
-    for (std::size_t k = 0; k < restraint.size(); ++k) fixed_dofs |= std::uint64_t(restraint[k]) << k;
-    put_all(h, pos, fixed_dofs, spring, foundation);
-}
-void put(FieldHash& h, const PFrame& f) {
-    const auto& [i, j, section, truss, beta, release_i, release_j, rigid_i, rigid_j, cardinal] = f;
-    const std::uint64_t flags = std::uint64_t(truss) | std::uint64_t(release_i) << 1 | std::uint64_t(release_j) << 2 |
-                                std::uint64_t(cardinal) << 8;
-    put_all(h, i, j, section, flags, beta, rigid_i, rigid_j);
-}
-void put(FieldHash& h, const Opening& o) {
-    const auto& [x, sill, w, hh] = o;
-    put_all(h, x, sill, w, hh);
-}
-void put(FieldHash& h, const PArea& a) {
-    const auto& [joints, slab, kind, dist, diaphragm, shell, openings] = a;
-    put_all(h, joints, slab, kind, dist, diaphragm, shell, openings);
-}
-void put(FieldHash& h, const JointLoad& l) {
-    const auto& [joint, values] = l;
-    put_all(h, joint, values);
-}
-void put(FieldHash& h, const FrameLoadEntry& l) {
-    const auto& [frame, load] = l;
-    put_all(h, frame, load);
-}
-void put(FieldHash& h, const AreaLoad& l) {
-    const auto& [area, value] = l;
-    put_all(h, area, value);
-}
-void put(FieldHash& h, const PCase& c) {
-    const auto& [name, kind, self_weight, joint_loads, frame_loads, area_loads, auto_, origin] = c;
-    put_all(h, name, kind, self_weight, joint_loads, frame_loads, area_loads, auto_);  // the origin is derived
-}
-void put(FieldHash& h, const combo_term::Case& t) {
-    const auto& [name] = t;
-    put_all(h, name);
-}
-void put(FieldHash& h, const combo_term::Combo& t) {
-    const auto& [name] = t;
-    put_all(h, name);
-}
-void put(FieldHash& h, const combo_term::Spectral& t) {
-    const auto& [name] = t;
-    put_all(h, name);
-}
-void put(FieldHash& h, const ComboTermFactor& t) {
-    const auto& [term, factor] = t;
-    put_all(h, term, factor);
-}
-void put(FieldHash& h, const PCombo& c) {
-    const auto& [name, kind, terms, design, purpose, manual, origin, copy_of] = c;
-    put_all(h, name, kind, terms, design, purpose, manual);  // the origin and copy_of are derived
-}
-void put(FieldHash& h, const SoilLayer& l) {
-    const auto& [thickness, nspt] = l;
-    put_all(h, thickness, nspt);
-}
-void put(FieldHash& h, const SoilData& d) {
-    const auto& [source, layers] = d;
-    put_all(h, source, layers);
-}
-void put(FieldHash& h, const SeismicSettings& s) {
-    // the system kind and facts are derived from the label
-    const auto& [input, system, system_kind, system_traits, dir_x, dir_y, psi_live, make_combos, response_spectrum,
-                 enabled, accidental, semi_rigid, soil] = s;
-    put_all(h, input, system, dir_x, dir_y, psi_live, make_combos, response_spectrum, enabled, accidental, semi_rigid,
-            soil);
-}
-void put(FieldHash& h, const WindSettings& w) {
-    const auto& [v, exposure, kd, kzt, ke, g, enclosed, cf_open, dir_x, dir_y, make_combos, auto_, enabled] = w;
-    put_all(h, v, exposure, kd, kzt, ke, g, enclosed, cf_open, dir_x, dir_y, make_combos, auto_, enabled);
-}
-void put(FieldHash& h, const MassCase& m) {
-    const auto& [name, factor] = m;
-    put_all(h, name, factor);
-}
-void put(FieldHash& h, const ModalSettings& m) {
-    const auto& [modes, self_mass, mass_cases, vertical_mass] = m;
-    put_all(h, modes, self_mass, mass_cases, vertical_mass);
-}
-void put(FieldHash& h, const ComboSettings& c) {
-    const auto& [orthogonal_30, orthogonal_auto, service, overstrength] = c;
-    put_all(h, orthogonal_30, orthogonal_auto, service, overstrength);
-}
-void put(FieldHash& h, const DesignPrefs& d) {
-    const auto& [fy_main, fy_stirrup, rebar_main, rebar_stirrup, cover_beam, cover_column, cover_slab, d_beam, d_column,
-                 d_stirrup, d_slab, auto_dia, ductility, bolt_grade, p_delta, pattern_live, crack_beam, crack_column,
-                 mesh_size, steel_dam, steel_k, steel_lb, bearing_increase, qa_default, llr, found_kind, pile_d,
-                 pile_len, pile_bored, pile_qall] = d;
-    put_all(h, fy_main, fy_stirrup, rebar_main, rebar_stirrup, cover_beam, cover_column, cover_slab, d_beam, d_column,
-            d_stirrup, d_slab, auto_dia, ductility, bolt_grade, p_delta, pattern_live, crack_beam, crack_column,
-            mesh_size, steel_dam, steel_k, steel_lb, bearing_increase, qa_default, llr, found_kind, pile_d, pile_len,
-            pile_bored, pile_qall);
-}
-void put(FieldHash& h, const RoofDef& r) {
-    const auto& [enabled, form, ridge, slope, spacing, overhang, cover, cover_q, frame, frame_q, ceiling_q, me_q, rain,
-                 rain_head, wind, high_at_max] = r;
-    put_all(h, enabled, form, ridge, slope, spacing, overhang, cover, cover_q, frame, frame_q, ceiling_q, me_q, rain,
-            rain_head, wind, high_at_max);
-}
-void put(FieldHash& h, const TimberRef& t) {
-    const auto& [material, fb, ft, fc, fv, fc_perp, emin, ke, g] = t;
-    put_all(h, material, fb, ft, fc, fv, fc_perp, emin, ke, g);
-}
-void put(FieldHash& h, const AuxGrid& g) {
-    const auto& [name, radial, ox, oy, angle, a, b] = g;
-    put_all(h, name, radial, ox, oy, angle, a, b);
-}
-void put(FieldHash& h, const NameAt& n) {
-    const auto& [coord, name] = n;
-    put_all(h, coord, name);
-}
-void put(FieldHash& h, const Group& g) {
-    const auto& [name, design, joints, frames, areas] = g;
-    put_all(h, name, design, joints, frames, areas);
-}
-void put(FieldHash& h, const SdlItem& s) {
-    const auto& [item, load] = s;
-    put_all(h, item, load);
+template <StoredRecord R>
+void put(FieldHash& h, const R& r) {
+    for_each_row<R>([&](const auto& row) {
+        if (row.hashed) put(h, r.*row.member);
+    });
 }
 
 }  // namespace
 
 std::uint64_t model_fingerprint(const Project& p) {
-    const auto& [version, info, materials, sections, slab_types, foundations, joints, frames, areas, cases, combos,
-                 seismic, wind, modal, design, grid_names, name_at, units, groups, hidden, combo_settings,
-                 sdl_breakdown, level_defs, grid_defs, roof, timber, wall_notes, aux_grids] = p;
-    (void)info;  // project information, groups and visibility never make the model count as changed
-    (void)groups;
-    (void)hidden;
     FieldHash h;
-    put_all(h, version, materials, sections, slab_types, foundations, joints, frames, areas, cases, combos, seismic,
-            wind, modal, design, grid_names, name_at, units, combo_settings, sdl_breakdown, level_defs, grid_defs, roof,
-            timber, wall_notes, aux_grids);
+    put(h, p);  // without the project information, groups and visibility (unhashed rows)
     return h.finish();
 }
 
 std::uint64_t project_info_hash(const ProjectInfo& info) {
-    const auto& [name, location, owner, engineer, reg_no, company, checker, city, date, notes, paper] = info;
     FieldHash h;
-    put_all(h, name, location, owner, engineer, reg_no, company, checker, city, date, notes, paper);
+    put(h, info);
     return h.finish();
 }
 
@@ -395,7 +167,8 @@ std::uint64_t project_content_hash(const Project& p) {
     FieldHash h;
     h.word(model_fingerprint(p));
     h.word(project_info_hash(p.info));
-    put_all(h, p.groups, p.hidden);
+    put(h, p.groups);
+    put(h, p.hidden);
     return h.finish();
 }
 

@@ -1225,7 +1225,9 @@ std::vector<SpanDeflection> span_deflection_checks(const Project& p, const Analy
         };
         const double lambda = 2.0 / g;  // ξ = 2.0 for sustained loads of five years or more
         const double live_d = sum(live);
-        out.push_back({f, span, live_d, (1.0 + lambda) * sum(dead) + live_d});
+        SpanDeflection d{f, span, live_d, (1.0 + lambda) * sum(dead) + live_d, span / 360.0, span / 240.0};
+        d.ok = d.live <= d.live_limit && d.total <= d.total_limit;
+        out.push_back(d);
     }
     return out;
 }

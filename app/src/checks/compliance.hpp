@@ -106,9 +106,12 @@ GlobalFailures failing_global_checks(std::span<const ComplianceItem> items);
 // deflection times 1 + λΔ, plus the live-load deflection. Magnitudes in m.
 struct SpanDeflection {
     std::size_t frame = 0;
-    double span = 0.0;   // m
-    double live = 0.0;   // m, immediate, live and roof live cases
-    double total = 0.0;  // m, (1 + λΔ)·dead + live
+    double span = 0.0;         // m
+    double live = 0.0;         // m, immediate, live and roof live cases
+    double total = 0.0;        // m, (1 + λΔ)·dead + live
+    double live_limit = 0.0;   // m, L/360 (SNI 2847 Table 24.2.2)
+    double total_limit = 0.0;  // m, L/240
+    bool ok = false;           // both within their limits
 };
 
 // One record per beam whose rise is at most a tenth of its length, in frame order; λΔ =

@@ -5,6 +5,7 @@
 
 #include "base/format.hpp"
 #include "checks/compliance.hpp"
+#include "checks/field_ranges.hpp"
 #include "checks/plausibility.hpp"
 #include "project/doc.hpp"
 #include "project/joint_index.hpp"
@@ -604,6 +605,7 @@ std::vector<ModelIssue> check_model(const Project& p) {
         return out;
     }
     check_plausibility(p, out);
+    check_field_ranges(p, out);
     const Facts f = gather_facts(p);
     const std::vector<double> areas = section_areas(p);
     check_coincident(p, out);        // 1

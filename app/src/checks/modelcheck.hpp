@@ -1,8 +1,9 @@
 // The model check: ordered findings on the whole project before every analysis, each with
 // its severity, the objects it concerns and the quick action offered. Reads the project only;
 // texts are Indonesian only. Dangling references come first, as errors, so that no later
-// check reads outside a list; then the implausible values (plausibility.hpp), as errors, so that
-// no analysis runs on them. Distances in m.
+// check reads outside a list; then the implausible values and those outside their stored
+// ranges (plausibility.hpp, field_ranges.hpp), as errors, so that no analysis runs on them.
+// Distances in m.
 #pragma once
 
 #include "project/types.hpp"

@@ -96,7 +96,7 @@ Quantities compute_quantities(const Project& p, const DesignResults& design,
         if (m.kind != MaterialKind::Concrete) {
             ProfileTotal& t = profiles[s.name + " (" + m.name + ")"];
             t.length += L;
-            t.weight += L * section_props(s).a * m.unit_weight * 1000.0 / 9.81;
+            t.weight += L * section_props(s).a * analysis_material(m).unit_weight * 1000.0 / 9.81;
             continue;
         }
         const auto* r = std::get_if<shape::Rect>(&s.shape);

@@ -673,7 +673,7 @@ std::optional<SlabDesign> design_slabs(const Project& p, std::size_t area, doubl
         return s;
     }
     // 3. loads
-    s.qu = factored_load(p, area, h, mat->unit_weight);
+    s.qu = factored_load(p, area, h, analysis_material(*mat).unit_weight);
     // 4.–5. one- or two-way moments: M/14 at midspan, M/10 at the supports
     const bool two_way = sp.ly / sp.lx <= 2.0 && a.dist == Distribution::TwoWay;
     const double l4x = std::pow(sp.lx, 4), l4y = std::pow(sp.ly, 4);

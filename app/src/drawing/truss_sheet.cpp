@@ -1,4 +1,5 @@
 #include "drawing/truss_sheet.hpp"
+#include "project/names.hpp"
 
 #include "base/format.hpp"
 #include "design/design.hpp"
@@ -150,11 +151,7 @@ void draw_truss_detail(DrawingBuild& b) {
             tension = fixed(tmax, 2), compression = fixed(cmin, 2);
         }
         const std::array<std::string, 6> cells{
-            one_based(k),
-            chords[k] ? "tepi" : "pengisi",
-            f.section < p.sections.size() ? p.sections[f.section].name : std::string(),
-            fixed(len, 2),
-            tension,
+            one_based(k), chords[k] ? "tepi" : "pengisi", section_name(p, f.section), fixed(len, 2), tension,
             compression};
         for (std::size_t c = 0; c < cells.size(); ++c) text(cells[c], xt + dx + k_cols[c] * S, y, 2.5 * S);
         y -= 4.5 * S;

@@ -1,5 +1,6 @@
 // The workbook, drawing and maximum-forces windows.
 #include "gui/export_windows_ui.hpp"
+#include "project/names.hpp"
 
 #include "base/format.hpp"
 #include "base/text.hpp"
@@ -67,7 +68,7 @@ void max_forces_dialog(Document& doc, Results& results, bool& csv) {
             for (const SectionForceEnvelope& r : rows) {  // one row per section: a short list
                 ImGui::TableNextRow();
                 ImGui::TableSetColumnIndex(0);
-                plain_text(r.section < doc.project.sections.size() ? doc.project.sections[r.section].name : "");
+                plain_text(section_name(doc.project, r.section));
                 ImGui::TableSetColumnIndex(1);
                 plain_text(std::to_string(r.count));
                 int c = 2;

@@ -1,4 +1,5 @@
 #include "gui/member_detail_ui.hpp"
+#include "project/names.hpp"
 
 #include "app/screen_terms.hpp"
 #include "base/format.hpp"
@@ -213,7 +214,7 @@ void controls_row(const Document& doc, std::size_t member, const MemberHeader& h
     plain_text(tr("Ganti penampang:", "Change section:"));
     ImGui::SameLine();
     ImGui::SetNextItemWidth(200.0f);
-    const std::string shown = current < p.sections.size() ? p.sections[current].name : std::string();
+    const std::string shown = section_name(p, current);
     std::optional<std::size_t> chosen;
     if (ImGui::BeginCombo("##md_section", gui_text(shown))) {
         for (std::size_t k = 0; k < p.sections.size(); ++k) {

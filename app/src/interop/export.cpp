@@ -1,4 +1,5 @@
 #include "interop/export.hpp"
+#include "project/names.hpp"
 
 #include "base/format.hpp"
 #include "project/names.hpp"
@@ -21,7 +22,7 @@ std::string write_max_forces_csv(const std::vector<SectionForceEnvelope>& rows, 
         "Section,n,Pc,Pc_elem,Pc_combo,Pt,Pt_elem,Pt_combo,V2,V2_elem,V2_combo,V3,V3_elem,V3_combo,T,T_elem,T_combo,"
         "M2,M2_elem,M2_combo,M3,M3_elem,M3_combo\n";
     for (const auto& r : rows) {
-        out += csv_quoted(r.section < p.sections.size() ? p.sections[r.section].name : std::string());
+        out += csv_quoted(section_name(p, r.section));
         out += ',' + std::to_string(r.count);
         for (const ForceMax* e :
              {&r.compression, &r.tension, &r.shear2, &r.shear3, &r.torsion, &r.moment2, &r.moment3}) {

@@ -3,6 +3,7 @@
 // strictly in order) into a file of the private temporary folder, read back and removed.
 
 #include "interop/export.hpp"
+#include "project/names.hpp"
 
 #include "base/format.hpp"
 #include "base/job_context.hpp"
@@ -257,7 +258,7 @@ const MemberTypes& types_of(const DesignResults* d) {
 void envelope_sheet(SheetWriter& s, const Project& p, const AnalysisOutput& o, const MemberTypes& types) {
     for (const SectionForceEnvelope& e : section_force_envelope(p, o)) {
         s.next();
-        s.text(0, e.section < p.sections.size() ? p.sections[e.section].name : std::string());
+        s.text(0, section_name(p, e.section));
         s.whole(1, e.count);
         lxw_col_t c = 2;
         for (const ForceMax* m : {&e.compression, &e.tension, &e.shear2, &e.shear3, &e.torsion, &e.moment2, &e.moment3})

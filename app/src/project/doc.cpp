@@ -1548,7 +1548,8 @@ std::vector<LevelLoadRow> level_load_summary(const Project& p, const PCase& c) {
             const PFrame& fr = p.frames[f];
             if (fr.section >= p.sections.size() || !frame_ok(fr)) continue;
             const FrameSection& s = p.sections[fr.section];
-            const double gamma = s.material < p.materials.size() ? p.materials[s.material].unit_weight : 0.0;
+            const double gamma =
+                s.material < p.materials.size() ? analysis_material(p.materials[s.material]).unit_weight : 0.0;
             row_at(top_z(fr)).weight += gamma * g * section_props(s).a * frame_length(p, f);
         }
         // With no slab types there is no thickness to weigh.
@@ -1556,7 +1557,8 @@ std::vector<LevelLoadRow> level_load_summary(const Project& p, const PCase& c) {
             for (std::size_t a = 0; a < p.areas.size(); ++a) {
                 if (!area_ok(a)) continue;
                 const SlabType& st = p.slab_types[std::min(p.areas[a].slab, p.slab_types.size() - 1)];
-                const double gamma = st.material < p.materials.size() ? p.materials[st.material].unit_weight : 24.0;
+                const double gamma =
+                    st.material < p.materials.size() ? analysis_material(p.materials[st.material]).unit_weight : 24.0;
                 row_at(mean_z(p.areas[a])).weight += gamma * st.thickness_mm * g * 0.001 * area_of(p, a);
             }
     }

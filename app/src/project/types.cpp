@@ -1,4 +1,6 @@
 #include "project/types.hpp"
+#include "project/fields.hpp"
+#include "project/names.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -96,18 +98,9 @@ std::string_view paper_text(std::uint8_t paper) {
     }
 }
 
-std::string_view shape_variant_name(const Shape& s) {
-    static constexpr std::array<std::string_view, 9> names{"Rect",    "Circle", "IShape", "Pipe",   "Box",
-                                                           "Channel", "Angle",  "Tee",    "General"};
-    static_assert(std::variant_size_v<Shape> == names.size());
-    return names[s.index()];
-}
+std::string_view shape_variant_name(const Shape& s) { return k_shape_names[s.index()]; }
 
-std::string_view term_variant_name(const ComboTerm& t) {
-    static constexpr std::array<std::string_view, 3> names{"Case", "Combo", "Spectral"};
-    static_assert(std::variant_size_v<ComboTerm> == names.size());
-    return names[t.index()];
-}
+std::string_view term_variant_name(const ComboTerm& t) { return k_term_names[t.index()]; }
 
 const std::string& term_name(const ComboTerm& t) {
     return std::visit([](const auto& v) -> const std::string& { return v.name; }, t);
@@ -327,7 +320,7 @@ std::string type_name(const Project& p, std::string_view prefix, std::size_t n_b
     if (!key.group || *key.group >= p.groups.size()) return std::string(prefix) + std::to_string(n_before + 1);
     const std::string& g = p.groups[*key.group].name;
     if (!group_has_several) return g;
-    const std::string sec = key.section < p.sections.size() ? p.sections[key.section].name : "";
+    const std::string sec = section_name(p, key.section);
     return g + " (" + sec + ")";
 }
 

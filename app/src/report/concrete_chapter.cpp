@@ -188,9 +188,8 @@ void write_beams(std::string& out, const ReportContext& cx, const DesignResults&
     for (const SpanDeflection& s : span_deflection_checks(cx.project, cx.analysis, d.beams)) {
         const std::string* label = label_of(cx, s.frame);
         if (!label) continue;
-        const bool ok = s.live <= s.span / 360.0 && s.total <= s.span / 240.0;
-        deflection.push_back({*label, fixed(s.span, 2), fixed(1000.0 * s.live, 2), fixed(1000.0 * s.span / 360.0, 1),
-                              fixed(1000.0 * s.total, 2), fixed(1000.0 * s.span / 240.0, 1), ok ? "OK" : "TIDAK OK"});
+        deflection.push_back({*label, fixed(s.span, 2), fixed(1000.0 * s.live, 2), fixed(1000.0 * s.live_limit, 1),
+                              fixed(1000.0 * s.total, 2), fixed(1000.0 * s.total_limit, 1), s.ok ? "OK" : "TIDAK OK"});
     }
     table(out, cx,
           {"Elemen", "L (m)", "Δ hidup seketika (mm)", "L/360", "Δ total jangka panjang (mm)", "L/240", "Status"},

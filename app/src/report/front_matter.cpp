@@ -1,6 +1,7 @@
 // Index: cover · sign-off · symbols · chapter 1 · chapter 2 (materials, grades, factors, criteria,
 // soil) · chapter 3.
 #include "report/front_matter.hpp"
+#include "project/names.hpp"
 
 #include "base/app_version.hpp"
 #include "base/format.hpp"
@@ -374,8 +375,7 @@ namespace {
 template <class Type>
 void append_type_rows(TableRows& rows, const Project& p, const std::vector<Type>& types, const char* kind) {
     for (const Type& t : types)
-        rows.push_back({t.name, kind, t.section < p.sections.size() ? p.sections[t.section].name : std::string(),
-                        format_index_ranges(t.members)});
+        rows.push_back({t.name, kind, section_name(p, t.section), format_index_ranges(t.members)});
 }
 
 }  // namespace

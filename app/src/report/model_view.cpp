@@ -1,4 +1,5 @@
 #include "report/model_view.hpp"
+#include "project/names.hpp"
 
 #include "report/report_charts.hpp"
 
@@ -206,7 +207,7 @@ void frames(std::string& out, const Project& p, const Projection& pr, bool one_l
         line_from(out, sa, sb);
         out += f.truss ? " stroke='#8a5cd6'" : " stroke='#1f5fa8'";
         out += " stroke-width='1.6'/>";
-        const std::string section = f.section < p.sections.size() ? p.sections[f.section].name : std::string();
+        const std::string section = section_name(p, f.section);
         label(out, boxes, (sa.x + sb.x) / 2, (sa.y + sb.y) / 2 - 3.0, mark.empty() ? section : mark, "middle");
     }
 }

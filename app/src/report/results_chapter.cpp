@@ -1,4 +1,5 @@
 #include "report/results_chapter.hpp"
+#include "project/names.hpp"
 
 #include "base/format.hpp"
 #include "design/design.hpp"
@@ -210,7 +211,7 @@ void write_analysis_results(std::string& out, const ReportContext& cx) {
     out += " Gaya dalam maksimum per penampang (kombinasi desain)</h3>";
     TableRows forces;
     for (const SectionForceEnvelope& e : section_force_envelope(p, cx.analysis)) {
-        TableRow row{e.section < p.sections.size() ? p.sections[e.section].name : std::string()};
+        TableRow row{section_name(p, e.section)};
         for (const ForceMax* f : {&e.compression, &e.tension, &e.shear2, &e.shear3, &e.torsion, &e.moment2, &e.moment3})
             row.push_back(envelope_cell(*f, cx.labels));
         forces.push_back(std::move(row));

@@ -4,6 +4,7 @@
 #include "base/text.hpp"
 #include "element.hpp"
 #include "math.hpp"
+#include "project/doc.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -340,7 +341,7 @@ double slab_self_weight(const Project& p, std::size_t area, double factor) {
     if (a.slab < p.slab_types.size()) {
         const SlabType& s = p.slab_types[a.slab];
         t = s.thickness_mm;
-        if (s.material < p.materials.size()) gamma = p.materials[s.material].unit_weight;
+        if (s.material < p.materials.size()) gamma = analysis_material(p.materials[s.material]).unit_weight;
     }
     return factor * gamma * t * 0.001;
 }

@@ -46,8 +46,9 @@ enum class StructureKind : std::uint8_t {
     ConcreteStair = 17,
     DxfImport = 18,
     TypicalHouse = 19,
+    KindCount,  // not a kind: the number of kinds, so that a kind added above needs its rows
 };
-inline constexpr std::size_t k_n_structure_kinds = 20;
+inline constexpr std::size_t k_n_structure_kinds = std::size_t(StructureKind::KindCount);
 
 std::string_view kind_name(StructureKind k);         // "Gedung beton bertingkat (grid 3D)", …
 std::string_view kind_description(StructureKind k);  // "Grid kolom-balok bertingkat", …

@@ -461,12 +461,13 @@ TEST(Build, LoadsAreConserved) {
     EXPECT_TRUE(w.empty());
     const auto invalid = fea::validate_fe_model(*m);
     EXPECT_FALSE(invalid) << invalid->to_string();
-    // project side, by hand: slab 6 × 4 m, 0.12 × 23.5 kN/m³ (as stored) per m²
+    // project side, by hand: slab 6 × 4 m, 0.12 × 24 kN/m³ per m², the unit weight the frames take
+    // too for a concrete not entered by hand (the file holds 23.5)
     const double slab_area = 24.0, n_slabs = double(p.areas.size());
     double area_live = 0;
     for (std::size_t a = 0; a < p.areas.size(); ++a) area_live += (a % 2 ? 2.5 : 4.0) * slab_area;
     const double member_live = 3 * 4.0 + 0.5 * (2 + 5) * 3 + 12;
-    const double expected[] = {0.12 * 23.5 * slab_area * n_slabs, 1.5 * slab_area * n_slabs, area_live + member_live,
+    const double expected[] = {0.12 * 24.0 * slab_area * n_slabs, 1.5 * slab_area * n_slabs, area_live + member_live,
                                0.0};
     const double joint_fz[] = {0, -7, 0, 0};
     for (std::size_t c = 0; c < 4; ++c) {

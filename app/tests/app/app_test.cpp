@@ -561,7 +561,7 @@ TEST(App, DamagedStoreKeepsItsProjectAndOpensThroughFileOpen) {
     // A store whose project entry does not read whole is refused with the reason.
     std::string no_project = write_session(saved);
     no_project[no_project.find("\nproject\n") + 9] = 'x';
-    const auto refused = project_of_file(no_project);
+    const auto refused = project_of_file(no_project, Lang::Id);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), "Berkas sesi ini tidak memuat proyek yang terbaca utuh (bad length of \"project\")");
 }

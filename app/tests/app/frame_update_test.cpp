@@ -985,6 +985,32 @@ TEST(FrameUpdate, ProjectFilesAndSteelLibrariesAreReadOnTheWorker) {
     EXPECT_TRUE(notification_texts(lib).back().starts_with("lib.json: 1 profil diimpor"));
 }
 
+// The open job's worker writes its texts in the language of the frame that started it, whatever
+// the language button does meanwhile (the screen's flag is never read on the worker).
+TEST(FrameUpdate, OpenJobTextsAreInTheLanguageItStartedIn) {
+    Sandbox sb;
+    SessionStore st;
+    session_set(st, k_key_project, *write_project_compact(new_project()));
+    std::string damaged = write_session(st);
+    damaged[damaged.find("\nproject\n") + 9] = 'x';  // the project entry no longer reads whole
+    const fs::path file = sb.path() / "rusak.tvs";
+    { std::ofstream(file, std::ios::binary) << damaged; }
+    set_english(false);
+    App app = app_with(new_project());
+    app.session.jobs_beside_window = true;
+    open_recent_file(app.doc, app.session, file.string());
+    process_pending_files(app);
+    ASSERT_TRUE(app.session.jobs.busy());
+    for (int k = 0; k < 200; ++k) set_english(k % 2 == 0);  // the language button, while the worker reads
+    app.session.jobs.wait();
+    (void)collect_job(app);
+    set_english(false);
+    ASSERT_TRUE(app.session.message.has_value());
+    EXPECT_NE(app.session.message->body.find("Berkas sesi ini tidak memuat proyek yang terbaca utuh"),
+              std::string::npos)
+        << app.session.message->body;
+}
+
 TEST(FrameUpdate, ScreenshotGoesThroughTheSaveDialog) {
     Sandbox sb;
     std::string asked_name, asked_ext;

@@ -743,6 +743,15 @@ TEST(SpanDeflection, LongTermDeflectionOfASimpleBeam) {
     EXPECT_DOUBLE_EQ(spans[0].span, L);
     EXPECT_NEAR(spans[0].live, delta(8.0), 0.01 * delta(8.0));
     EXPECT_NEAR(spans[0].total, 3.0 * delta(15.0) + delta(8.0), 0.01 * spans[0].total);  // no design: λΔ = 2
+    // δ(w) = 5·w·6⁴/(384·2.5e7·3.125e-3) = 0.216 mm per kN/m: live 1.73 mm ≤ L/360 = 16.7 mm and
+    // total 3·3.24 + 1.73 = 11.4 mm ≤ L/240 = 25 mm
+    EXPECT_DOUBLE_EQ(spans[0].live_limit, L / 360.0);
+    EXPECT_DOUBLE_EQ(spans[0].total_limit, L / 240.0);
+    EXPECT_TRUE(spans[0].ok);
+    // ten times the live load: 17.3 mm > 16.7 mm
+    AnalysisOutput heavy = o;
+    for (auto& row : heavy.analysis_results.sets[2].min.member_forces[0]) row[5] *= 10.0;
+    EXPECT_FALSE(span_deflection_checks(p, heavy, {})[0].ok);
 
     // ρ' = 2 % at midspan: As' = 0.02·300·(500 − 60) = 2640 mm², λΔ = 2/(1 + 1) = 1
     BeamDesign bd;

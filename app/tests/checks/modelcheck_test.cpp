@@ -38,7 +38,7 @@ Project library() {
 // to report. Joints 0, 1 at the base, 2, 3 on top; columns 0 and 1, beam 2.
 Project portal() {
     Project p = library();
-    p.foundations.push_back(Foundation{});
+    p.foundations.push_back(Foundation{"F1", false, 1500, 1500, 500, 150, 0, 0, 16, 150, 0, false});
     for (const double z : {0.0, 3.0})
         for (const double x : {0.0, 6.0}) joint(p, x, 0.0, z, z == 0.0);
     p.joints[0].foundation = p.joints[1].foundation = 0;

@@ -1,0 +1,193 @@
+#include "checks/field_ranges.hpp"
+
+#include "project/fields.hpp"
+
+#include <optional>
+#include <variant>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <type_traits>
+
+namespace tavik {
+
+namespace {
+
+std::string number_text(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return buf;
+}
+
+std::string with_unit(const std::string& text, std::string_view unit) {
+    return unit.empty() ? text : text + " " + std::string(unit);
+}
+
+std::string range_text(const FieldBounds& b, std::string_view unit) {
+    std::string r = std::string(b.lo_open ? "(" : "[") + number_text(b.lo) + ", " + number_text(b.hi) + "]";
+    if (b.zero_ok) r = "0 atau " + r;
+    return with_unit(r, unit);
+}
+
+FieldBounds quantity_bounds(Quantity q) {
+    const PlausibleRange& r = plausible_range(q);
+    return FieldBounds{r.lo, r.hi, r.lo_open};
+}
+
+bool within(const FieldBounds& b, double v) {
+    if (!std::isfinite(v)) return false;
+    if (b.zero_ok && v == 0.0) return true;
+    return (b.lo_open ? v > b.lo : v >= b.lo) && v <= b.hi;
+}
+
+template <class T>
+inline constexpr bool is_vector = false;
+template <class T>
+inline constexpr bool is_vector<std::vector<T>> = true;
+template <class T>
+inline constexpr bool is_array = false;
+template <class T, std::size_t N>
+inline constexpr bool is_array<std::array<T, N>> = true;
+template <class T>
+inline constexpr bool is_optional = false;
+template <class T>
+inline constexpr bool is_optional<std::optional<T>> = true;
+template <class T>
+inline constexpr bool is_variant = false;
+template <class... A>
+inline constexpr bool is_variant<std::variant<A...>> = true;
+
+class RangeWalk {
+public:
+    explicit RangeWalk(std::vector<ModelIssue>& out) : out_(out) {}
+
+    // Every row of the record, then the records inside it; `object` names what holds the record
+    // ("Pondasi \"F1\""), `prefix` the path of the record inside it ("rebar.").
+    template <StoredRecord R>
+    void record(const R& r, const std::string& object, const std::string& prefix, const ModelIssue& where) {
+        for_each_row<R>([&](const auto& row) {
+            const auto& value = r.*row.member;
+            const std::string name = prefix + std::string(row.key);
+            if (!row.by_hand && (!row.applies || row.applies(r))) {
+                if (row.bounds && !row.quantity)
+                    numbers(value, *row.bounds, row.unit, row.code_min, object, name, where);
+                else if (row.quantity && row.code_min)  // the range is the plausibility rows'; the minimum is here
+                    numbers(value, quantity_bounds(*row.quantity), plausible_range(*row.quantity).unit, row.code_min,
+                            object, name, where, false);
+            }
+            inner(value, object, name, where);
+        });
+    }
+
+    // The record's own numbers, without the records inside it.
+    template <StoredRecord R>
+    void own_rows(const R& r, const std::string& object) {
+        for_each_row<R>([&](const auto& row) {
+            if (row.bounds && !row.quantity && !row.by_hand && (!row.applies || row.applies(r)))
+                numbers(r.*row.member, *row.bounds, row.unit, row.code_min, object, std::string(row.key), {});
+        });
+    }
+
+private:
+    std::vector<ModelIssue>& out_;
+
+    template <class T>
+    void numbers(const T& v, const FieldBounds& b, std::string_view unit, const std::optional<CodeMinimum>& min,
+                 const std::string& object, const std::string& name, const ModelIssue& where, bool refuse = true) {
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            const double x = double(v);
+            if (!within(b, x)) {
+                if (!refuse) return;
+                ModelIssue i = where;
+                i.severity = IssueSeverity::Error;
+                i.message = object + ": " + name + " = " + with_unit(number_text(x), unit) +
+                            ", di luar rentang wajar " + range_text(b, unit) + ".";
+                out_.push_back(std::move(i));
+            } else if (min && x < min->min && !(b.zero_ok && x == 0.0)) {
+                ModelIssue i = where;
+                i.severity = IssueSeverity::Warning;
+                i.message = object + ": " + name + " = " + with_unit(number_text(x), unit) + ", di bawah minimum " +
+                            with_unit(number_text(min->min), unit) + " untuk " + min->member + " (" + min->clause +
+                            ").";
+                out_.push_back(std::move(i));
+            }
+        } else if constexpr (is_vector<T> || is_array<T>) {
+            for (std::size_t k = 0; k < v.size(); ++k)
+                numbers(v[k], b, unit, min, object, name + "[" + std::to_string(k + 1) + "]", where, refuse);
+        }
+    }
+
+    template <class T>
+    void inner(const T& v, const std::string& object, const std::string& name, const ModelIssue& where) {
+        if constexpr (StoredRecord<T>) {
+            record(v, object, name + ".", where);
+        } else if constexpr (is_optional<T>) {
+            if (v) inner(*v, object, name, where);
+        } else if constexpr (is_variant<T>) {
+            std::visit([&](const auto& alt) { inner(alt, object, name, where); }, v);
+        } else if constexpr (is_vector<T> || is_array<T>) {
+            if constexpr (StoredRecord<typename T::value_type> || is_vector<typename T::value_type>)
+                for (std::size_t k = 0; k < v.size(); ++k)
+                    inner(v[k], object, name + "[" + std::to_string(k + 1) + "]", where);
+        }
+    }
+};
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+template <class R>
+std::string label(const char* kind, const R& r, std::size_t k) {
+    if constexpr (requires { r.name; })
+        return std::string(kind) + " " + quoted(r.name);
+    else
+        return std::string(kind) + " " + std::to_string(k + 1);
+}
+
+template <class R>
+void each(RangeWalk& w, const char* kind, const std::vector<R>& list, std::vector<std::size_t> ModelIssue::*select,
+          const std::vector<bool>* used = nullptr) {
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (used && !(*used)[k]) continue;
+        ModelIssue where;
+        if (select) (where.*select).push_back(k);
+        w.record(list[k], label(kind, list[k], k), "", where);
+    }
+}
+
+}  // namespace
+
+void check_field_ranges(const Project& p, std::vector<ModelIssue>& out) {
+    RangeWalk w(out);
+    w.record(p.info, "Informasi proyek", "", {});
+    each(w, "Material", p.materials, nullptr);
+    // sections, slab types and foundations as far as the model uses them: the others are never designed
+    std::vector<bool> sections(p.sections.size()), slabs(p.slab_types.size()), foundations(p.foundations.size());
+    for (const PFrame& f : p.frames)
+        if (f.section < sections.size()) sections[f.section] = true;
+    for (const PArea& a : p.areas)
+        if (a.slab < slabs.size()) slabs[a.slab] = true;
+    for (const PJoint& j : p.joints)
+        if (j.foundation && *j.foundation < foundations.size()) foundations[*j.foundation] = true;
+    each(w, "Penampang", p.sections, nullptr, &sections);
+    each(w, "Tipe pelat", p.slab_types, nullptr, &slabs);
+    each(w, "Pondasi", p.foundations, nullptr, &foundations);
+    each(w, "Joint", p.joints, &ModelIssue::joints);
+    each(w, "Elemen", p.frames, &ModelIssue::frames);
+    each(w, "Area", p.areas, &ModelIssue::areas);
+    each(w, "Kasus beban", p.cases, nullptr);
+    each(w, "Kombinasi", p.combos, nullptr);
+    w.record(p.seismic, "Gempa", "", {});
+    w.record(p.wind, "Angin", "", {});
+    w.record(p.modal, "Analisis ragam", "", {});
+    w.record(p.design, "Preferensi desain", "", {});
+    each(w, "Rincian SDL", p.sdl_breakdown, nullptr);
+    if (p.roof) w.record(*p.roof, "Atap", "", {});
+    each(w, "Data kayu", p.timber, nullptr);
+    each(w, "Grid bantu", p.aux_grids, nullptr);
+    for (const auto& names : p.name_at) each(w, "Nama grid", names, nullptr);
+    w.own_rows(p, "Proyek");
+}
+
+}  // namespace tavik

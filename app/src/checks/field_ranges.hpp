@@ -1,0 +1,17 @@
+// The range check of the stored numbers that carry their own bounds in the field tables
+// (project/fields.hpp): an error per value outside its range, naming the object, the field,
+// the value and the range, and a warning per value below its code minimum naming the member
+// kind and the minimum. The numbers judged by kind of quantity are plausibility.hpp's. Texts
+// are Indonesian.
+#pragma once
+
+#include "checks/modelcheck.hpp"
+#include "project/types.hpp"
+
+#include <vector>
+
+namespace tavik {
+
+void check_field_ranges(const Project& p, std::vector<ModelIssue>& out);
+
+}  // namespace tavik
