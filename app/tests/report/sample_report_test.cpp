@@ -184,7 +184,7 @@ TEST(SampleReport, SlabWorkedExampleMomentsConvert) {
     if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml absent";
     const auto& [p, out, design, error] = fixture::designed_sample();
     ASSERT_EQ(error, "");
-    const auto moments = [&](DisplayUnits u, const char* unit) {
+    const auto moments = [&, &p = p, &out = out, &design = design](DisplayUnits u, const char* unit) {
         const fixture::HtmlProbe doc = fixture::probe_html(write_report_html({p, &out, &design, {}, u}));
         std::vector<double> v;
         for (const auto& table : doc.tables)
