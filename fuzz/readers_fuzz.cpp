@@ -31,7 +31,7 @@ namespace {
 using fuzz::require;
 
 void check_opened(std::string_view bytes) {
-    const auto opened = tavik::project_of_file(bytes);
+    const auto opened = tavik::project_of_file(bytes, tavik::Lang::Id);
     if (!opened) {
         require(!opened.error().empty());
         return;
