@@ -4,6 +4,7 @@
 #include "design/footing.hpp"
 #include "detailing/development.hpp"
 #include "detailing/footing_detail.hpp"
+#include "detailing/member_bars.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "project/doc.hpp"
@@ -18,8 +19,6 @@ namespace tavik {
 
 namespace {
 
-constexpr double k_pedestal_rise = 1000.0 * k_soil_cover;  // mm, the footing's pedestal above its top face
-constexpr double k_cap_rise = 800.0;                       // mm, a pile cap's
 constexpr double k_row_gap = 400.0;  // mm, between one row's lowest text and the next row's highest
 
 void text(CadDoc& doc, std::string_view layer, std::string t, double x, double y, double h, TextAlign align) {
@@ -116,6 +115,52 @@ std::pair<double, double> title_block(CadDoc& doc, const std::string& title, std
     return draw_title_block(doc, sheet == 0 ? title : title + " (" + std::to_string(sheet + 1) + ")", paper_scale(25));
 }
 
+// A level mark: a small triangle on the line at y, its text to the right.
+void level_mark(CadDoc& doc, double x, double y, const std::string& what, double z) {
+    add_entity(doc, "R-TEXT", ent::LwPolyline{{{x, y}, {x - 60, y + 100}, {x + 60, y + 100}}, 0.0, true});
+    add_entity(doc, "R-TEXT", ent::Line{x - 150, y, x + 900, y});
+    text(doc, "R-TEXT", "EL. " + level_text(z) + " " + what, x + 120, y + 30, 50, TextAlign::Left);
+}
+
+// The levels beside a section whose top face is at yt and soffit at yb, `rise` below the base
+// joint: the base joint, the footing's top, its founding and the blinding under it, and the soil
+// depth the design counts dimensioned beside the pedestal.
+void section_levels(CadDoc& doc, double x_right, double x_left, double yb, double yt, double rise, double z_top,
+                    double z_bottom, double soil_depth) {
+    level_mark(doc, x_right, yt + rise, "dasar kolom (tumpuan)", z_top + soil_depth);
+    level_mark(doc, x_right, yt, "atas pondasi", z_top);
+    level_mark(doc, x_right, yb, "dasar pondasi", z_bottom);
+    level_mark(doc, x_right, yb - k_lean_concrete, "bawah lantai kerja", z_bottom - k_lean_concrete / 1000.0);
+    add_dimension(doc, x_left, yt, x_left, yt + rise, x_left - 250, yt + rise / 2, 90, 25, 1.0, "");
+    text(doc, "R-TEXT", "tanah urug " + fixed0(1000.0 * soil_depth), x_left - 350, yt + rise / 2, 50, TextAlign::Right);
+}
+
+// The pedestal's line: its size, the dowels standing in it and its ties (the column's in lo).
+std::string pedestal_line(const DrawingBuild& b, const FootingType& t, std::size_t joint, double cd, double cw) {
+    double tie_d = 10.0, tie_s = 100.0;
+    for (std::size_t k = 0; k < b.project.frames.size(); ++k) {
+        const PFrame& f = b.project.frames[k];
+        if ((f.i != joint && f.j != joint) || !is_vertical(b.project, k).first) continue;
+        if (const ColumnTypeBars* c =
+                b.design && b.design->detailing ? column_type_of(*b.design->detailing, k) : nullptr)
+            if (c->tie_d > 0.0 && c->s_lo > 0.0) tie_d = c->tie_d, tie_s = c->s_lo;
+        break;
+    }
+    return "pedestal " + fixed0(cd) + "x" + fixed0(cw) + " tinggi " + fixed0(1000.0 * t.soil_depth) + ": " +
+           std::to_string(t.n_dowels) + "D" + fixed0(t.dowel_d) + " (stek kolom), sengkang D" + fixed0(tie_d) + "-" +
+           fixed0(tie_s);
+}
+
+// The dowels' line: their hook as drawn when it develops, else the failure and the depth needed.
+std::string dowel_line(const FootingType& t) {
+    const std::string bars = "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowel_d);
+    if (t.dowels.ratio > 1.0)
+        return bars + " TIDAK TERTANAM: ldh " + fixed0(t.dowels.ldh) + " mm > " +
+               fixed0(std::max(t.dowels.available, 0.0)) + " mm tersedia - pertebal pondasi";
+    return bars + " dengan kait 90 (12db) di atas tulangan bawah, ldh " + fixed0(t.dowels.ldh) +
+           " <= " + fixed0(t.dowels.available) + " mm";
+}
+
 void draw_footing(DrawingBuild& b, const FootingType& t, double x, double yc) {
     CadDoc& doc = b.doc;
     const Project& p = b.project;
@@ -124,6 +169,7 @@ void draw_footing(DrawingBuild& b, const FootingType& t, double x, double yc) {
     const std::size_t n = t.along_y.count - 1, m = t.along_x.count - 1;
     const auto [cd, cw] = pedestal_size(p, f.joint);
     const double db = t.dowel_d;
+    const double rise = 1000.0 * t.soil_depth;
 
     // plan
     plan_outline(doc, x, yc, B, L);
@@ -141,27 +187,43 @@ void draw_footing(DrawingBuild& b, const FootingType& t, double x, double yc) {
 
     // section
     const double ym = yc - L / 2 - h - 1500, yb = ym - h / 2, yt = ym + h / 2;
-    section_outline(doc, x, B, cw, yb, yt, k_pedestal_rise);
+    section_outline(doc, x, B, cw, yb, yt, rise);
     open_line(doc, "R-CONC",
-              {{x - B / 2 - 100, yb}, {x - B / 2 - 100, yb - 50}, {x + B / 2 + 100, yb - 50}, {x + B / 2 + 100, yb}});
-    text(doc, "R-TEXT", "lantai kerja 50", x + B / 2 + 150, yb - 60, 50, TextAlign::Left);
+              {{x - B / 2 - 100, yb},
+               {x - B / 2 - 100, yb - k_lean_concrete},
+               {x + B / 2 + 100, yb - k_lean_concrete},
+               {x + B / 2 + 100, yb}});
     const double y1 = yb + 75 + bar / 2;
     add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, y1, x + B / 2 - 75, y1});
     for (std::size_t i = 0; i <= n; ++i) add_entity(doc, "R-BAR", ent::Circle{xi(i), y1 + bar, bar / 2});
+    if (t.top.count > 0) {  // the top mat for the upward moment
+        const double y2 = yt - 75 - t.top.d / 2;
+        add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, y2, x + B / 2 - 75, y2});
+        const std::size_t nt = t.top.count - 1;
+        for (std::size_t i = 0; i <= nt; ++i)
+            add_entity(doc, "R-BAR",
+                       ent::Circle{x - B / 2 + 75 + (B - 150) * double(i) / double(nt), y2 - t.top.d, t.top.d / 2});
+    }
     const double yh = y1 + 2 * bar;
     const double xa = x - cw / 2 + p.design.cover_column + db, xb = x + cw / 2 - p.design.cover_column - db;
-    open_line(doc, "R-BAR", {{xa, yt + k_pedestal_rise}, {xa, yh}, {xa - 12 * db, yh}});
-    open_line(doc, "R-BAR", {{xb, yt + k_pedestal_rise}, {xb, yh}, {xb + 12 * db, yh}});
+    open_line(doc, "R-BAR", {{xa, yt + rise}, {xa, yh}, {xa - 12 * db, yh}});
+    open_line(doc, "R-BAR", {{xb, yt + rise}, {xb, yh}, {xb + 12 * db, yh}});
     add_dimension(doc, x - B / 2, yb, x + B / 2, yb, x, yb - 350, 0, 25, 1.0, "");
     add_dimension(doc, x + B / 2, yb, x + B / 2, yt, x + B / 2 + 300, ym, 90, 25, 1.0, "");
+    section_levels(doc, x + B / 2 + 700, x - B / 2, yb, yt, rise, t.z_top, t.z_bottom, t.soil_depth);
     text(doc, "R-TEXT",
          t.mark + ": " + fixed0(B) + "x" + fixed0(L) + "x" + fixed0(h) + "  D" + fixed0(bar) + "-" + fixed0(sp) +
-             " dua arah (bawah)",
+             " dua arah (bawah)" +
+             (t.top.count > 0 ? ", D" + fixed0(t.top.d) + "-" + fixed0(t.top.s) + " dua arah (atas, gaya angkat)"
+                              : std::string()),
          x, yb - 750, 70, TextAlign::Center);
+    text(doc, "R-TEXT", dowel_line(t), x, yb - 900, 55, TextAlign::Center);
+    text(doc, "R-TEXT", pedestal_line(b, t, f.joint, cd, cw), x, yb - 1040, 55, TextAlign::Center);
     text(doc, "R-TEXT",
-         "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(db) +
-             " dengan kait 90 (12db), ldh >= " + fixed0(t.dowels.ldh) + " mm; selimut 75 mm",
-         x, yb - 900, 55, TextAlign::Center);
+         "beton fc' " + fixed0(t.dowels.fc) + " MPa, selimut 75 mm, lantai kerja " + fixed0(k_lean_concrete) + " mm", x,
+         yb - 1180, 55, TextAlign::Center);
+    if (!t.failure.empty())
+        text(doc, "R-TEXT", "TIDAK MEMENUHI (" + t.failure + ")", x, yb - 1340, 60, TextAlign::Center);
 }
 
 void draw_cap(DrawingBuild& b, const FootingType& t, double x, double yc) {
@@ -194,7 +256,14 @@ void draw_cap(DrawingBuild& b, const FootingType& t, double x, double yc) {
 
     // section
     const double yt = yc - L / 2 - 1600 - h / 2, yb = yt - h, ym = yt - h / 2;
-    section_outline(doc, x, B, cw, yb, yt, k_cap_rise);
+    const double rise = 1000.0 * t.soil_depth;
+    section_outline(doc, x, B, cw, yb, yt, rise);
+    open_line(doc, "R-CONC",
+              {{x - B / 2 - 100, yb},
+               {x - B / 2 - 100, yb - k_lean_concrete},
+               {x + B / 2 + 100, yb - k_lean_concrete},
+               {x + B / 2 + 100, yb}});
+    section_levels(doc, x + B / 2 + 700, x - B / 2, yb, yt, rise, t.z_top, t.z_bottom, t.soil_depth);
     std::vector<double> xs;
     for (const auto& pos : c.positions)
         if (std::isfinite(pos.first)) xs.push_back(pos.first);
@@ -219,10 +288,14 @@ void draw_cap(DrawingBuild& b, const FootingType& t, double x, double yc) {
          "tiang D" + fixed0(D) + " L = " + fixed(p.design.pile_len, 1) +
              " m masuk pile cap 100 mm; Qa = " + fixed0(c.qa) + " kN/tiang",
          x, yb - 1950, 55, TextAlign::Center);
+    text(doc, "R-TEXT", dowel_line(t), x, yb - 2100, 55, TextAlign::Center);
+    text(doc, "R-TEXT", pedestal_line(b, t, f.joint, cd, cw), x, yb - 2240, 55, TextAlign::Center);
     text(doc, "R-TEXT",
-         "stek kolom " + std::to_string(t.n_dowels) + "D" + fixed0(t.dowel_d) +
-             " dengan kait 90 (12db), ldh >= " + fixed0(t.dowels.ldh) + " mm",
-         x, yb - 2100, 55, TextAlign::Center);
+         "beton fc' " + fixed0(t.dowels.fc) + " MPa, selimut 75 mm (sisi), tulangan bawah " + fixed0(k_cap_mat_rise) +
+             " mm di atas dasar, lantai kerja " + fixed0(k_lean_concrete) + " mm",
+         x, yb - 2380, 55, TextAlign::Center);
+    if (!t.failure.empty())
+        text(doc, "R-TEXT", "TIDAK MEMENUHI (" + t.failure + ")", x, yb - 2540, 60, TextAlign::Center);
 }
 
 // One kind's detail sheets: its drawable types in rows over as many sheets as they need.
@@ -275,6 +348,12 @@ std::pair<double, double> draw_kind(DrawingBuild& b, const KindSheet& k) {
 
 }  // namespace
 
+std::string level_text(double z) {
+    const double r = std::round(z * 100.0) / 100.0;
+    if (std::abs(r) < 0.005) return "+/-0.00";
+    return (r > 0.0 ? "+" : "-") + fixed(std::abs(r), 2);
+}
+
 double footing_hook_length(double db, double fy) { return development_length(db, 25.0, fy).ldh; }
 
 std::pair<double, double> pedestal_size(const Project& p, std::size_t joint) {
@@ -290,11 +369,11 @@ std::pair<double, double> pedestal_size(const Project& p, std::size_t joint) {
 
 void draw_footing_sheet(DrawingBuild& b) {
     draw_kind(
-        b, {"DETAIL PONDASI TELAPAK", false, 1800, 2600, 740, 2455, 2500, "ukuran atau jarak tulangan", draw_footing});
+        b, {"DETAIL PONDASI TELAPAK", false, 1800, 2600, 740, 2955, 2500, "ukuran atau jarak tulangan", draw_footing});
 }
 
 void draw_pile_cap_sheet(DrawingBuild& b) {
-    const auto [x0, s] = draw_kind(b, {"DETAIL PILE CAP DAN TIANG", true, 2000, 2800, 790, 3755, 2800,
+    const auto [x0, s] = draw_kind(b, {"DETAIL PILE CAP DAN TIANG", true, 2000, 2800, 790, 4255, 2800,
                                        "ukuran, jarak tulangan atau jumlah tiang", draw_cap});
     text(b.doc, "S-TEXT",
          "Jarak tiang 3D, jarak tepi >= D. Tulangan tiang dan sambungan ke pile cap sesuai SNI 2847 Pasal 13 dan 18.13 "

@@ -1,5 +1,7 @@
 #include "drawing/plan_sheets.hpp"
 
+#include "drawing/footing_sheets.hpp"
+
 #include "base/format.hpp"
 #include "base/job_context.hpp"
 #include "base/text.hpp"
@@ -72,10 +74,18 @@ std::string footing_type_line(const Project& p, const DesignResults& d, const Fo
         return ty.mark + ": pile cap " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(c.h_mm, 0) +
                " mm, " + std::to_string(c.n_piles) + " tiang D" + fixed(p.design.pile_d, 0) +
                " L = " + fixed(p.design.pile_len, 1) + " m, tulangan bawah D" + fixed(c.bar_x_d, 0) + "-" +
-               fixed(c.bar_x_s, 0) + " / D" + fixed(c.bar_y_d, 0) + "-" + fixed(c.bar_y_s, 0);
+               fixed(c.bar_x_s, 0) + " / D" + fixed(c.bar_y_d, 0) + "-" + fixed(c.bar_y_s, 0) + ", " +
+               footing_levels_text(ty.z_top, ty.z_bottom, ty.soil_depth);
     }
-    return ty.mark + ": " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(ty.h, 0) +
-           " mm, tulangan bawah D" + fixed(ty.along_y.d, 0) + "-" + fixed(ty.along_y.s, 0) + " dua arah";
+    std::string line = ty.mark + ": " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(ty.h, 0) +
+                       " mm, tulangan bawah D" + fixed(ty.along_y.d, 0) + "-" + fixed(ty.along_y.s, 0) + " dua arah";
+    if (ty.top.count > 0) line += ", atas D" + fixed(ty.top.d, 0) + "-" + fixed(ty.top.s, 0);
+    return line + ", " + footing_levels_text(ty.z_top, ty.z_bottom, ty.soil_depth);
+}
+
+std::string footing_levels_text(double z_top, double z_bottom, double soil_depth) {
+    return "atas EL. " + level_text(z_top) + ", dasar EL. " + level_text(z_bottom) + ", tanah di atas " +
+           fixed(1000.0 * soil_depth, 0) + " mm";
 }
 
 namespace {
@@ -98,6 +108,25 @@ double footing_reach(const Project& p, const DesignResults* d, const FootingDeta
         }
     for (const CombinedFootingDesign& c : d->combined_footings) grow(std::max(c.l_mm, c.b_mm) / 2);
     return r;
+}
+
+// The set-out of a footing centred at c with half sizes hx, hy (mm on the sheet): its edges
+// dimensioned to the grid lines through the columns standing on it, below and left of it.
+void set_out_dimensions(CadDoc& doc, DrawPt c, double hx, double hy, const std::vector<DrawPt>& on_grid, double s) {
+    std::vector<double> xs{c[0] - hx, c[0] + hx}, ys{c[1] - hy, c[1] + hy};
+    for (const DrawPt& g : on_grid) {
+        if (g[0] > c[0] - hx + 1.0 && g[0] < c[0] + hx - 1.0) xs.push_back(g[0]);
+        if (g[1] > c[1] - hy + 1.0 && g[1] < c[1] + hy - 1.0) ys.push_back(g[1]);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    xs.erase(std::unique(xs.begin(), xs.end(), [](double a, double b) { return std::abs(a - b) < 1.0; }), xs.end());
+    ys.erase(std::unique(ys.begin(), ys.end(), [](double a, double b) { return std::abs(a - b) < 1.0; }), ys.end());
+    const double scale = s;  // as the grid's chains
+    for (std::size_t k = 0; k + 1 < xs.size() && xs.size() > 2; ++k)
+        add_dimension(doc, xs[k], c[1] - hy, xs[k + 1], c[1] - hy, c[0], c[1] - hy - 3 * s, 0, scale, 1.0, "");
+    for (std::size_t k = 0; k + 1 < ys.size() && ys.size() > 2; ++k)
+        add_dimension(doc, c[0] - hx, ys[k], c[0] - hx, ys[k + 1], c[0] - hx - 3 * s, c[1], 90, scale, 1.0, "");
 }
 
 }  // namespace
@@ -128,7 +157,18 @@ void draw_foundation_plan(DrawingBuild& b) {
             };
             add_entity(doc, "S-FOUND",
                        ent::LwPolyline{{corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}, 0.0, true});
-            text(doc, "S-LABEL", "PG" + one_based(k), m[0], m[1] + c.b_mm / 2 + 3 * s, 3 * s, 0, TextAlign::Center);
+            // the mark inside its outline, a quarter of the width off the line of the columns
+            const DrawPt at{m[0] + c.b_mm / 4 * v[0], m[1] + c.b_mm / 4 * v[1]};
+            text(doc, "S-LABEL", "PG" + one_based(k), at[0], at[1] - 1.5 * s, 3 * s, 0, TextAlign::Center);
+            if (c.ratio > 1.0) text(doc, "S-LABEL", "GAGAL", at[0], at[1] - 5.5 * s, 3 * s, 0, TextAlign::Center);
+            if (std::abs(u[1]) < 1e-6 || std::abs(u[0]) < 1e-6) {
+                const double hx = std::abs(u[0]) > 0.5 ? c.l_mm / 2 : c.b_mm / 2;
+                const double hy = std::abs(u[0]) > 0.5 ? c.b_mm / 2 : c.l_mm / 2;
+                std::vector<DrawPt> on_grid;
+                for (const std::size_t j : {c.joint_a, c.joint_b})
+                    if (j < p.joints.size()) on_grid.push_back(place(pl, p.joints[j].pos.x, p.joints[j].pos.y));
+                set_out_dimensions(doc, m, hx, hy, on_grid, s);
+            }
         }
         for (std::size_t k = 0; k < d->foundations.size(); ++k) {
             const FoundationDesign& f = d->foundations[k];
@@ -145,8 +185,14 @@ void draw_foundation_plan(DrawingBuild& b) {
             if (f.pile_cap)
                 for (const auto& [px, py] : f.pile_cap->positions)
                     add_entity(doc, "S-FOUND", ent::Circle{c[0] + px, c[1] + py, std::max(p.design.pile_d, 200.0) / 2});
-            if (!ty.mark.empty())
-                text(doc, "S-LABEL", ty.mark, c[0] + hx + 1.5 * s, c[1] + hy, 3 * s, 0, TextAlign::Left);
+            // the mark inside the outline's upper left corner when it fits there; a failing
+            // footing says so under its mark, its reason in the table
+            const std::string mark = ty.mark.empty() ? "joint " + one_based(f.joint) : ty.mark;
+            const bool inside = 2 * hx > 0.6 * 3 * s * 5.0 + 2 * s && 2 * hy > 10 * s;
+            const double mx = inside ? c[0] - hx + s : c[0] + hx + 1.5 * s, my = inside ? c[1] + hy - 4 * s : c[1] + hy;
+            if (!ty.mark.empty() || !ty.failure.empty()) text(doc, "S-LABEL", mark, mx, my, 3 * s, 0, TextAlign::Left);
+            if (!ty.failure.empty()) text(doc, "S-LABEL", "GAGAL", mx, my - 4 * s, 3 * s, 0, TextAlign::Left);
+            set_out_dimensions(doc, c, hx, hy, {c}, s);
         }
     }
 
@@ -188,7 +234,28 @@ void draw_foundation_plan(DrawingBuild& b) {
                  "PG" + one_based(k) + " (gabungan): " + fixed(c.l_mm, 0) + " x " + fixed(c.b_mm, 0) + " x " +
                      fixed(c.h_mm, 0) + " mm, bawah memanjang D" + fixed(c.bar_bot_d, 0) + "-" + fixed(c.bar_bot_s, 0) +
                      ", atas memanjang D" + fixed(c.bar_top_d, 0) + "-" + fixed(c.bar_top_s, 0) + ", melintang D" +
-                     fixed(c.bar_tr_d, 0) + "-" + fixed(c.bar_tr_s, 0),
+                     fixed(c.bar_tr_d, 0) + "-" + fixed(c.bar_tr_s, 0) + ", " +
+                     footing_levels_text(c.z_top, c.z_bottom, c.soil_depth),
+                 xt, y, 3 * s, 0, TextAlign::Left);
+        }
+        // every failing footing with why and what it needs: never an ordinary plan
+        for (const FootingType& t : types.types) {
+            if (t.failure.empty()) continue;
+            y -= 6 * s;
+            std::string joints;
+            for (std::size_t k : t.members) joints += (joints.empty() ? "" : ", ") + one_based(d->foundations[k].joint);
+            text(
+                doc, "S-TEXT",
+                "GAGAL " + (t.mark.empty() ? std::string("pondasi") : t.mark) + " (joint " + joints + "): " + t.failure,
+                xt, y, 3 * s, 0, TextAlign::Left);
+        }
+        for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
+            const CombinedFootingDesign& c = d->combined_footings[k];
+            if (!(c.ratio > 1.0)) continue;
+            y -= 6 * s;
+            text(doc, "S-TEXT",
+                 "GAGAL PG" + one_based(k) + " (rasio " + fixed(c.ratio, 2) +
+                     "): " + (c.remedy.empty() ? c.note : c.remedy),
                  xt, y, 3 * s, 0, TextAlign::Left);
         }
     } else {
@@ -197,8 +264,9 @@ void draw_foundation_plan(DrawingBuild& b) {
     }
     y -= 8 * s;
     text(doc, "S-TEXT",
-         "Daya dukung izin tanah: lihat CATATAN UMUM. Elevasi dasar pondasi dan lantai kerja 50 mm sesuai penyelidikan "
-         "tanah.",
+         "Daya dukung izin tanah: lihat CATATAN UMUM. Elevasi atas dan dasar pondasi per tipe di tabel (tanah urug di "
+         "atas pondasi seperti diperhitungkan); lantai kerja 50 mm di bawah dasar pondasi. Ukuran tepi pondasi "
+         "terhadap as kolom/grid.",
          xt, y, 2.5 * s, 0, TextAlign::Left);
     close_detail(doc, table);
 }

@@ -40,6 +40,7 @@ Project base_row(std::size_t n, std::size_t columns, std::uint8_t paper = 0) {
 FoundationDesign footing(std::size_t joint, double B, double L, double h, double sp = 200, double bar = 16) {
     FoundationDesign f;
     f.joint = joint, f.b_mm = B, f.l_mm = L, f.h_mm = h, f.bar_d = bar, f.bar_s = sp;
+    f.soil_depth = 0.9, f.z_top = -0.9, f.z_bottom = -0.9 - h / 1000;  // as the design sets them on a base at 0
     return f;
 }
 
@@ -53,6 +54,7 @@ FoundationDesign cap(std::size_t joint, double B, double L, std::vector<std::pai
     c.n_piles = std::uint32_t(piles.size());
     c.positions = std::move(piles);
     f.b_mm = c.b_mm, f.l_mm = c.l_mm, f.h_mm = c.h_mm, f.n_piles = c.n_piles;
+    f.soil_depth = 0.9, f.z_top = -0.9, f.z_bottom = -1.5;
     f.pile_cap = std::move(c);
     return f;
 }
@@ -92,13 +94,20 @@ TEST(FootingSheet, OneDrawingPerType) {
     const SheetRun r(p, &d, draw_footing_sheet);
     EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL PONDASI TELAPAK");
     EXPECT_EQ(r.scale(), 25);
-    EXPECT_EQ(r.texts("R-TEXT"),
-              (std::vector<std::string>{
-                  "P1 - DENAH", "lantai kerja 50", "P1: 2000x2000x500  D16-200 dua arah (bawah)",
-                  // db 16, fy 420: ldh = max(322.56, 128) = 322.56
-                  "stek kolom 4D16 dengan kait 90 (12db), ldh >= 323 mm; selimut 75 mm", "P2 - DENAH",
-                  "lantai kerja 50", "P2: 2000x2002x500  D16-200 dua arah (bawah)",
-                  "stek kolom 4D19 dengan kait 90 (12db), ldh >= 383 mm; selimut 75 mm"}));  // d_column 19, 4 bars
+    EXPECT_EQ(
+        r.texts("R-TEXT"),
+        (std::vector<std::string>{
+            "P1 - DENAH", "EL. +/-0.00 dasar kolom (tumpuan)", "EL. -0.90 atas pondasi", "EL. -1.40 dasar pondasi",
+            "EL. -1.45 bawah lantai kerja", "tanah urug 900", "P1: 2000x2000x500  D16-200 dua arah (bawah)",
+            // db 16, fy 420, 25 MPa: ldh = max(322.56, 128) = 322.56 within 500 − 75 − 2·16 = 393
+            "stek kolom 4D16 dengan kait 90 (12db) di atas tulangan bawah, ldh 323 <= 393 mm",
+            "pedestal 500x300 tinggi 900: 4D16 (stek kolom), sengkang D10-100",
+            "beton fc' 25 MPa, selimut 75 mm, lantai kerja 50 mm", "P2 - DENAH", "EL. +/-0.00 dasar kolom (tumpuan)",
+            "EL. -0.90 atas pondasi", "EL. -1.40 dasar pondasi", "EL. -1.45 bawah lantai kerja", "tanah urug 900",
+            "P2: 2000x2002x500  D16-200 dua arah (bawah)",
+            "stek kolom 4D19 dengan kait 90 (12db) di atas tulangan bawah, ldh 383 <= 393 mm",  // d_column 19
+            "pedestal 500x300 tinggi 900: 4D19 (stek kolom), sengkang D10-100",
+            "beton fc' 25 MPa, selimut 75 mm, lantai kerja 50 mm"}));
     // P1's plan at x = 25·25 + 1800 = 2425, yc = (594 − 15)·25 − 2600 = 11875; P2 2000 + 2500 further
     const auto outlines = r.all<ent::LwPolyline>("R-CONC");
     ASSERT_GE(outlines.size(), 4u);
@@ -117,9 +126,9 @@ TEST(FootingSheet, OneDrawingPerType) {
     ASSERT_EQ(bars.size(), 4u);
     EXPECT_EQ(bars[0]->points, (std::vector<DrawPt>{{2331, 10025}, {2331, 8740}, {2139, 8740}}));
     EXPECT_EQ(bars[1]->points, (std::vector<DrawPt>{{2519, 10025}, {2519, 8740}, {2711, 8740}}));
-    // four dimensions per type at scale 25, the measured value
+    // five dimensions per type (the soil depth over the footing too) at scale 25, the measured value
     const auto dims = r.dimensions();
-    ASSERT_EQ(dims.size(), 8u);
+    ASSERT_EQ(dims.size(), 10u);
     for (const ent::Dimension* dim : dims) EXPECT_EQ(dim->style, "TAVIK-1-25");
 }
 
@@ -144,7 +153,7 @@ TEST(FootingSheet, RowEndsAtTheSheetEdgeAndA3) {
     DesignResults d;
     d.foundations = {footing(0, 19000, 2000, 500), footing(1, 2000, 2000, 500)};
     const SheetRun wide(p, &d, draw_footing_sheet);
-    EXPECT_EQ(wide.texts("R-TEXT").size(), 4u);
+    EXPECT_EQ(wide.texts("R-TEXT").size(), 10u);
     EXPECT_TRUE(wide.text_starting("R-TEXT", "P2: 2000x2000x500"));
     EXPECT_TRUE(wide.has_text("S-TEXT", "Tidak digambar (lebih lebar dari lembar): joint 1"));
     // 2425 + 18000 fits; the next does not and starts a new row at the first axis. The first row
@@ -153,7 +162,7 @@ TEST(FootingSheet, RowEndsAtTheSheetEdgeAndA3) {
     // 5530 − 4205 = 1325, into the title strip below 75·25 + 400 = 2275: a second sheet
     d.foundations = {footing(0, 18000, 2000, 500), footing(1, 2000, 2000, 500)};
     const SheetRun two_rows(p, &d, draw_footing_sheet);
-    EXPECT_EQ(two_rows.texts("R-TEXT").size(), 8u);
+    EXPECT_EQ(two_rows.texts("R-TEXT").size(), 20u);
     ASSERT_EQ(two_rows.b.doc.sheets.size(), 2u);
     const auto outlines = two_rows.all<ent::LwPolyline>("R-CONC");
     ASSERT_GE(outlines.size(), 8u);
@@ -192,8 +201,8 @@ TEST(FootingSheet, ZeroSizeOrSpacingIsLeftOutWithANote) {
     d.foundations = {footing(0, 0, 0, 0, 0), footing(1, 1500, 1500, 400, 0), footing(2, 1500, 1500, 400, 150)};
     const SheetRun r(p, &d, draw_footing_sheet);
     const auto labels = r.texts("R-TEXT");
-    ASSERT_EQ(labels.size(), 4u);
-    EXPECT_EQ(labels[2], "P1: 1500x1500x400  D16-150 dua arah (bawah)");
+    ASSERT_EQ(labels.size(), 10u);
+    EXPECT_EQ(labels[6], "P1: 1500x1500x400  D16-150 dua arah (bawah)");
     EXPECT_EQ(r.texts("S-TEXT"),
               (std::vector<std::string>{"Tidak digambar (ukuran atau jarak tulangan belum ada): joint 1, 2"}));
 }
@@ -219,10 +228,11 @@ TEST(FootingSheet, TypesContinueOnRowsAndSheetsOnEveryPaper) {
         std::size_t sheets;
     };
     // nine types of one size, spacings 100 to 300 mm. 1200 × 1200 × 300 rows: A1 (1:25) five a row
-    // (axes 2425 + 3700·k up to 17225), two rows a sheet; A2 (1:40) six, A3 (1:75) seven.
+    // (axes 2425 + 3700·k up to 17225), the second row (its levels, pedestal and concrete lines
+    // below the section) on a second sheet; A2 (1:40) six, A3 (1:75) seven.
     // 2000 × 2000 × 500 on A1: four a row, and the second row would reach below the title strip:
     // one row a sheet, three sheets
-    for (const Case& c : {Case{"A1", 0, 1200, 300, 1}, Case{"A2", 2, 1200, 300, 1}, Case{"A3", 1, 1200, 300, 1},
+    for (const Case& c : {Case{"A1", 0, 1200, 300, 2}, Case{"A2", 2, 1200, 300, 1}, Case{"A3", 1, 1200, 300, 1},
                           Case{"A1, large", 0, 2000, 500, 3}}) {
         SCOPED_TRACE(c.name);
         const Project p = base_row(9, 9, c.paper);
@@ -328,11 +338,16 @@ TEST(PileCapSheet, PilesInPlanAndSection) {
     // bars: ⌊(2400 − 150)/150⌋ = 15 spaces along y, ⌊2250/200⌋ = 11 along x, the mat in section
     EXPECT_EQ(r.all<ent::Line>("R-BAR").size(), 16u + 12u + 1u);
     EXPECT_EQ(r.texts("R-TEXT"),
-              (std::vector<std::string>{"PC1 - DENAH (4 TIANG)",
-                                        "PC1: 2400x2400x600; bawah D19-150 (arah X) / D19-200 (arah Y)",
-                                        "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang",
-                                        // 4 dowels D19 of a column without a design; ldh = 0.24·420/√25·19 = 383
-                                        "stek kolom 4D19 dengan kait 90 (12db), ldh >= 383 mm"}));
+              (std::vector<std::string>{
+                  "PC1 - DENAH (4 TIANG)", "EL. +/-0.00 dasar kolom (tumpuan)", "EL. -0.90 atas pondasi",
+                  "EL. -1.50 dasar pondasi", "EL. -1.55 bawah lantai kerja", "tanah urug 900",
+                  "PC1: 2400x2400x600; bawah D19-150 (arah X) / D19-200 (arah Y)",
+                  "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang",
+                  // 4 dowels D19 of a column without a design; ldh = 0.24·420/√25·19 = 383 within
+                  // 600 − 150 − 2·19 = 412
+                  "stek kolom 4D19 dengan kait 90 (12db) di atas tulangan bawah, ldh 383 <= 412 mm",
+                  "pedestal 500x300 tinggi 900: 4D19 (stek kolom), sengkang D10-100",
+                  "beton fc' 25 MPa, selimut 75 mm (sisi), tulangan bawah 150 mm di atas dasar, lantai kerja 50 mm"}));
     EXPECT_TRUE(r.text_starting("S-TEXT", "Jarak tiang 3D, jarak tepi >= D."));
 }
 

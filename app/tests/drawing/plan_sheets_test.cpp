@@ -24,6 +24,7 @@ namespace {
 FoundationDesign spread(std::size_t joint, double b, double d, double s) {
     FoundationDesign f;
     f.joint = joint, f.b_mm = b, f.l_mm = 1500, f.h_mm = 400, f.bar_d = d, f.bar_s = s;
+    f.soil_depth = 0.9, f.z_top = -0.9, f.z_bottom = -1.3;  // as the design sets them under a base at 0
     return f;
 }
 
@@ -70,11 +71,16 @@ TEST(FoundationPlan, TypesByKindAndSizes) {
     const FootingDetailing t = detail_footings(f.p, f.d);
     ASSERT_EQ(t.types.size(), 3u);
     EXPECT_EQ(t.type_of, (std::vector<std::size_t>{0, 0, 0, 1, 2}));
-    EXPECT_EQ(footing_type_line(f.p, f.d, t.types[0]), "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah");
-    EXPECT_EQ(footing_type_line(f.p, f.d, t.types[1]), "P2: 1500 x 1500 x 400 mm, tulangan bawah D16-150 dua arah");
+    EXPECT_EQ(footing_type_line(f.p, f.d, t.types[0]),
+              "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah, atas EL. -0.90, dasar EL. -1.30, tanah di "
+              "atas 900 mm");
+    EXPECT_EQ(footing_type_line(f.p, f.d, t.types[1]),
+              "P2: 1500 x 1500 x 400 mm, tulangan bawah D16-150 dua arah, atas EL. -0.90, dasar EL. -1.30, tanah di "
+              "atas 900 mm");
     // the spread footing keeps its own line beside a pile cap of equal B and h; the cap its own
     EXPECT_EQ(footing_type_line(f.p, f.d, t.types[2]),
-              "PC3: pile cap 1500 x 1500 x 400 mm, 2 tiang D400 L = 12.0 m, tulangan bawah D16-125 / D13-150");
+              "PC3: pile cap 1500 x 1500 x 400 mm, 2 tiang D400 L = 12.0 m, tulangan bawah D16-125 / D13-150, atas EL. "
+              "-0.90, dasar EL. -1.30, tanah di atas 900 mm");
 
     const DrawingSet s = preview_of(f.p, &f.d);
     const std::size_t k = foundation_sheet(s);
@@ -83,7 +89,10 @@ TEST(FoundationPlan, TypesByKindAndSizes) {
     EXPECT_EQ(count(labels, "P2"), 1u);
     EXPECT_EQ(count(labels, "PC3"), 1u);
     const auto table = texts_of(s, k, "S-TEXT");
-    EXPECT_EQ(count(table, "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah"), 1u);
+    EXPECT_EQ(count(table,
+                    "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah, atas EL. -0.90, dasar EL. -1.30, tanah "
+                    "di atas 900 mm"),
+              1u);
     EXPECT_EQ(count(table, footing_type_line(f.p, f.d, t.types[2])), 1u);
     EXPECT_EQ(audit(f.p, &f.d), "0");
 }
@@ -126,6 +135,7 @@ TEST(FoundationPlan, PilesAndCombinedFootings) {
     CombinedFootingDesign c;
     c.joint_a = 0, c.joint_b = 1, c.cx = 2.5, c.cy = 0, c.ux = 1, c.uy = 0, c.b_mm = 1200, c.l_mm = 6500, c.h_mm = 500;
     c.bar_bot_d = 16, c.bar_bot_s = 150, c.bar_top_d = 13, c.bar_top_s = 200, c.bar_tr_d = 13, c.bar_tr_s = 250;
+    c.soil_depth = 0.9, c.z_top = -0.9, c.z_bottom = -1.4;
     f.d.combined_footings = {c};
     for (const auto& [pile_d, radius] : {std::pair{150.0, 100.0}, std::pair{400.0, 200.0}}) {
         SCOPED_TRACE(pile_d);
@@ -144,7 +154,7 @@ TEST(FoundationPlan, PilesAndCombinedFootings) {
         const auto table = texts_of(s, k, "S-TEXT");
         EXPECT_EQ(count(table,
                         "PG1 (gabungan): 6500 x 1200 x 500 mm, bawah memanjang D16-150, atas memanjang D13-200, "
-                        "melintang D13-250"),
+                        "melintang D13-250, atas EL. -0.90, dasar EL. -1.40, tanah di atas 900 mm"),
                   1u);
         // outlines: the combined footing and the cap, four edges each
         EXPECT_EQ(prims_of(s, k, "S-FOUND", PrimKind::Line).size(), 8u);
@@ -224,7 +234,10 @@ TEST(LevelPlans, TheTwoStoreyFrame) {
     EXPECT_EQ(count(texts_of(s, fp, "S-LABEL"), "P1"), 9u);
     const auto table = texts_of(s, fp, "S-TEXT");
     EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const std::string& t) { return t.starts_with("P"); }), 1);
-    EXPECT_EQ(count(table, "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah"), 1u);
+    EXPECT_EQ(count(table,
+                    "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah, atas EL. -0.90, dasar EL. -1.30, tanah "
+                    "di atas 900 mm"),
+              1u);
     EXPECT_EQ(fills(s, fp), 9u);  // the pedestals
     // the level mark of level 2 at (x0 + 35s, 87s)
     const Sheet& sh = s.sheets[levels[0]];
