@@ -171,6 +171,9 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     c.bar_bot_s = bottom.s;
     c.bar_top_s = top.s;
     c.bar_tr_s = tr.s;
+    // the top mat's transverse bars carry the top face's half of the shrinkage steel (§24.4.3.2)
+    c.bar_top_tr_d = bar;
+    c.bar_top_tr_s = bar_spacing(k_pi * bar * bar / 4.0, 1000.0, 0.0009 * 1000.0 * h, 300.0);
     const double flexure = std::max({bottom.ratio, top.ratio, tr.ratio});
     // 10. results
     const double soil = c.q / qa;

@@ -234,8 +234,11 @@ void draw_foundation_plan(DrawingBuild& b) {
                  "PG" + one_based(k) + " (gabungan): " + fixed(c.l_mm, 0) + " x " + fixed(c.b_mm, 0) + " x " +
                      fixed(c.h_mm, 0) + " mm, bawah memanjang D" + fixed(c.bar_bot_d, 0) + "-" + fixed(c.bar_bot_s, 0) +
                      ", atas memanjang D" + fixed(c.bar_top_d, 0) + "-" + fixed(c.bar_top_s, 0) + ", melintang D" +
-                     fixed(c.bar_tr_d, 0) + "-" + fixed(c.bar_tr_s, 0) + ", " +
-                     footing_levels_text(c.z_top, c.z_bottom, c.soil_depth),
+                     fixed(c.bar_tr_d, 0) + "-" + fixed(c.bar_tr_s, 0) +
+                     (c.bar_top_tr_s > 0.0
+                          ? ", atas melintang D" + fixed(c.bar_top_tr_d, 0) + "-" + fixed(c.bar_top_tr_s, 0)
+                          : std::string()) +
+                     ", " + footing_levels_text(c.z_top, c.z_bottom, c.soil_depth),
                  xt, y, 3 * s, 0, TextAlign::Left);
         }
         // every failing footing with why and what it needs: never an ordinary plan

@@ -608,7 +608,8 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
              fixed0(c.l_mm) + "×" + fixed0(c.b_mm) + "×" + fixed0(c.h_mm), fixed(c.ps, 1),
              fixed(c.q, 1) + " / " + fixed0(c.qa), fixed(c.m_neg, 1) + " / " + fixed(c.m_pos, 1),
              bar_text(c.bar_bot_d, c.bar_bot_s) + " / " + bar_text(c.bar_top_d, c.bar_top_s) + " / " +
-                 bar_text(c.bar_tr_d, c.bar_tr_s),
+                 bar_text(c.bar_tr_d, c.bar_tr_s) +
+                 (c.bar_top_tr_s > 0.0 ? " / atas " + bar_text(c.bar_top_tr_d, c.bar_top_tr_s) : std::string()),
              fixed(c.ratio, 3), ratio_status(c.ratio)});
     }
     table(out, cx,

@@ -395,6 +395,21 @@ TEST(Footing, OverlappingFootingsAreCombinedOrFlagged) {
     EXPECT_NEAR(c.m_pos, 1400 / 3.1 * 0.36 / 2, 0.02 * 81.3);  // the nearest of 401 stations
     EXPECT_EQ(pair.foundations[0].ratio, c.ratio);
     EXPECT_EQ(pair.foundations[0].note.rfind("digabung dalam PG1: 2700×3100×", 0), 0u);
+    // its bars each way, D19 (d_beam), d = 400 − 75 − 19 = 306, fc' 30, As,min = 1.4/420·b·d:
+    //   bottom along it for M+ ≈ 81 kN·m: ρ·b·d = 707 < As,min = 2754 mm² → 283.53·2700/2754 = 278 → 275
+    //   top along it for M− = 122.5 kN·m at d − Ø = 287: 1143 < As,min = 2583 → 296 → 275
+    //   bottom across: qu = 1400/8.37 = 167.26 kPa on the cantilever (2.7 − 0.4)/2 = 1.15 m,
+    //     Mt = 110.6 kN·m/m at 287: ρ = 0.003663 → 1051 mm²/m → 269.7 → 250
+    //   top across: half the shrinkage steel, 0.0009·1000·400 = 360 mm²/m → 787, at most 300
+    EXPECT_EQ(c.bar_bot_d, 19);
+    EXPECT_EQ(c.bar_bot_s, 275);
+    EXPECT_EQ(c.bar_top_s, 275);
+    EXPECT_EQ(c.bar_tr_s, 250);
+    EXPECT_EQ(c.bar_top_tr_d, 19);
+    EXPECT_EQ(c.bar_top_tr_s, 300);
+    EXPECT_NEAR(c.soil_depth, 0.9, 1e-12);
+    EXPECT_NEAR(c.z_top, -0.9, 1e-12);
+    EXPECT_NEAR(c.z_bottom, -1.3, 1e-12);
 
     const DesignResults row = place({0, 1.9, 3.8});
     EXPECT_TRUE(row.combined_footings.empty());
