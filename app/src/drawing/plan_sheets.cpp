@@ -5,6 +5,7 @@
 #include "base/format.hpp"
 #include "base/job_context.hpp"
 #include "base/text.hpp"
+#include "design/combined.hpp"
 #include "design/tiebeam.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/plan_grid.hpp"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace tavik {
 
@@ -51,7 +54,8 @@ bool vertical(const Project& p, const PFrame& f) {
 
 // A member of width w mm between placed points a and b: two lines on the layer and its label
 // (w/2 + 1.2s beside the axis, 2.5s high).
-void draw_member_plan(CadDoc& doc, std::string_view layer, DrawPt a, DrawPt b, double w, double s, std::string label) {
+void draw_member_plan(CadDoc& doc, std::string_view layer, DrawPt a, DrawPt b, double w, double s, std::string label,
+                      double at = 0.5) {
     const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::max(std::hypot(dx, dy), 1e-9);
     const DrawPt n{-dy / len, dx / len};
     for (double side : {0.5, -0.5})
@@ -59,8 +63,37 @@ void draw_member_plan(CadDoc& doc, std::string_view layer, DrawPt a, DrawPt b, d
             doc, layer,
             ent::Line{a[0] + side * w * n[0], a[1] + side * w * n[1], b[0] + side * w * n[0], b[1] + side * w * n[1]});
     const double off = w / 2 + 1.2 * s;
-    text(doc, "S-LABEL", std::move(label), (a[0] + b[0]) / 2 + off * n[0], (a[1] + b[1]) / 2 + off * n[1], 2.5 * s,
+    text(doc, "S-LABEL", std::move(label), a[0] + at * dx + off * n[0], a[1] + at * dy + off * n[1], 2.5 * s,
          reading_angle(dx, dy), TextAlign::Center);
+}
+
+// Where along a tie beam from a to b (0 to 1) its label of `length` mm sits clear of the footings
+// drawn: the middle of the longest run of its label line outside them when the label fits there,
+// else the beam's middle.
+double label_place(DrawPt a, DrawPt b, double off, double length, std::span<const FootingPlan> footings) {
+    constexpr int n = 200;
+    const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::max(std::hypot(dx, dy), 1e-9);
+    const DrawPt nrm{-dy / len, dx / len};
+    const auto clear = [&](double t) {
+        const FootingPlan at{a[0] + t * dx + off * nrm[0], a[1] + t * dy + off * nrm[1], 1, 0, 0.5, 0.5};
+        return std::none_of(footings.begin(), footings.end(),
+                            [&](const FootingPlan& f) { return plans_overlap(at, f, 0.0); });
+    };
+    int best_from = -1, best_n = 0;
+    for (int i = 0; i <= n;) {
+        if (!clear(double(i) / n)) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j <= n && clear(double(j) / n)) ++j;
+        if (j - i > best_n) best_from = i, best_n = j - i;
+        i = j;
+    }
+    if (best_from < 0) return 0.5;
+    const double mid = (double(best_from) + double(best_n - 1) / 2.0) / n;
+    // a run long enough keeps the label in its middle; else the middle of the beam, as before
+    return double(best_n) / n * len >= length ? mid : 0.5;
 }
 
 }  // namespace
@@ -144,6 +177,7 @@ void draw_foundation_plan(DrawingBuild& b) {
     FootingDetailing types;
     if (d) types = detail_footings(p, *d);
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, PlanPiece{}, footing_reach(p, d, types));
+    std::vector<FootingPlan> drawn;  // the footing outlines on the sheet, mm: the labels keep clear of them
 
     if (d) {
         for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
@@ -157,6 +191,7 @@ void draw_foundation_plan(DrawingBuild& b) {
             };
             add_entity(doc, "S-FOUND",
                        ent::LwPolyline{{corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}, 0.0, true});
+            drawn.push_back({m[0], m[1], u[0], u[1], c.l_mm / 2, c.b_mm / 2});
             // the mark inside its outline, a quarter of the width off the line of the columns
             const DrawPt at{m[0] + c.b_mm / 4 * v[0], m[1] + c.b_mm / 4 * v[1]};
             text(doc, "S-LABEL", "PG" + one_based(k), at[0], at[1] - 1.5 * s, 3 * s, 0, TextAlign::Center);
@@ -176,6 +211,7 @@ void draw_foundation_plan(DrawingBuild& b) {
             const FootingType& ty = types.types[types.type_of[k]];
             const DrawPt c = place(pl, p.joints[f.joint].pos.x, p.joints[f.joint].pos.y);
             const double hx = ty.size_x / 2, hy = ty.size_y / 2;
+            drawn.push_back({c[0], c[1], 1, 0, hx, hy});
             add_entity(
                 doc, "S-FOUND",
                 ent::LwPolyline{
@@ -201,9 +237,11 @@ void draw_foundation_plan(DrawingBuild& b) {
         if (!joints_ok(p, f)) continue;
         const DrawPt a = place(pl, p.joints[f.i].pos.x, p.joints[f.i].pos.y),
                      c = place(pl, p.joints[f.j].pos.x, p.joints[f.j].pos.y);
-        draw_member_plan(
-            doc, "S-BEAM", a, c, section_mm(p, f.section).second, s,
-            "SLOOF " + member_type_label(d, p, k) + " " + without_prefix(section_name(p, f.section), "S "));
+        const double w = section_mm(p, f.section).second;
+        std::string label =
+            "SLOOF " + member_type_label(d, p, k) + " " + without_prefix(section_name(p, f.section), "S ");
+        const double at = label_place(a, c, w / 2 + 1.2 * s, 0.6 * 2.5 * s * double(label.size()), drawn);
+        draw_member_plan(doc, "S-BEAM", a, c, w, s, std::move(label), at);
     }
 
     for (const PFrame& f : p.frames) {
