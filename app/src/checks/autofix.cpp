@@ -403,6 +403,14 @@ void add_summary(const FixRuns& run, const DesignResults& d, Lines& lines) {
             " pondasi telapak saling bertumpuk: isi data N-SPT (Gempa › Data tanah N-SPT) atau Qa tiang "
             "(Preferensi › Pondasi) agar Perbaiki Otomatis dapat menggantinya dengan pile cap, atau gunakan "
             "pelat rakit.");
+    // a footing lifted by its column's tension: no size of spread footing mends it
+    std::string lifted;
+    for (const FoundationDesign& f : d.foundations)
+        if (!is_pile_cap(f) && f.ratio_uplift > 1.0)
+            lifted += (lifted.empty() ? "" : ", ") + std::to_string(f.joint + 1);
+    if (!lifted.empty())
+        lines.push_back("Pondasi telapak terangkat oleh gaya tarik kolom (joint " + lifted +
+                        "): gunakan tiang tarik atau angkur tanah.");
     // the elements and the failing checklist rows together: no "all pass" over a failure
     const AnalysisOutput none;
     const AnalysisOutput& o = run.analysis ? *run.analysis : none;

@@ -304,6 +304,9 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
         if (across > 0.0)
             append_row(rows, pg + "3", "bawah melintang D" + fixed0(c.bar_tr_d) + "-" + fixed0(c.bar_tr_s), c.bar_tr_d,
                        across, count(c.l_mm - 150, c.bar_tr_s), 1);
+        if (across > 0.0 && c.bar_top_tr_s > 0.0)
+            append_row(rows, pg + "6", "atas melintang D" + fixed0(c.bar_top_tr_d) + "-" + fixed0(c.bar_top_tr_s),
+                       c.bar_top_tr_d, across, count(c.l_mm - 150, c.bar_top_tr_s), 1);
         // the dowels of both columns ("-4" at joint a, "-5" at joint b), standing on the bottom
         // mats as in a spread footing
         for (const auto& [joint, label] : {std::pair{c.joint_a, "4"}, std::pair{c.joint_b, "5"}}) {
@@ -328,6 +331,14 @@ std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignR
         mat("1", "x", t.along_x, t.size_x);
         mat("2", "y", t.along_y, t.size_y);
         if (t.dowels.db > 0.0) dowel_row(t.mark + "-3", t, sets);
+        // the top mat of a footing under uplift, each way, hooked 90° down
+        if (t.top.count > 0 && t.top.d > 0.0)
+            for (const auto& [label, span] : {std::pair{"4", t.size_x}, std::pair{"5", t.size_y}})
+                if (span - 150 + 24 * t.top.d > 0.0)
+                    append_row(rows, t.mark + "-" + label,
+                               std::string("atas arah ") + (label[0] == '4' ? "x" : "y") + " D" + fixed0(t.top.d) +
+                                   "-" + fixed0(t.top.s) + ", kait 90° ke bawah (gaya angkat)",
+                               t.top.d, span - 150 + 24 * t.top.d, t.top.count, sets);
     }
     return rows;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "base/format.hpp"
 #include "design/design.hpp"
@@ -100,6 +103,7 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     c.ps = ps;
     c.pu = pu;
     c.qa = qa;
+    c.soil_depth = k_soil_cover;
     // 6.–8. widened while the service pressure with the footing's own weight exceeds qa; at least
     // 400 mm deep and as deep as the supports' footing data
     const double root = std::sqrt(fc);
@@ -149,8 +153,8 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
         // the footing, the soil above it and the two pedestals up to the base joints
         const double area = lf * bf;
         const double weight = area * h / 1000.0 * k_concrete_weight +
-                              (area - pedestals) * k_soil_cover * k_soil_weight +
-                              pedestals * k_soil_cover * k_concrete_weight;
+                              (area - pedestals) * c.soil_depth * k_soil_weight +
+                              pedestals * c.soil_depth * k_concrete_weight;
         c.q = (ps + weight) / area;
         if (c.q <= qa || pass >= 40) break;
         bf = std::round(10.0 * (bf + 0.1)) / 10.0;
@@ -167,6 +171,9 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     c.bar_bot_s = bottom.s;
     c.bar_top_s = top.s;
     c.bar_tr_s = tr.s;
+    // the top mat's transverse bars carry the top face's half of the shrinkage steel (§24.4.3.2)
+    c.bar_top_tr_d = bar;
+    c.bar_top_tr_s = bar_spacing(k_pi * bar * bar / 4.0, 1000.0, 0.0009 * 1000.0 * h, 300.0);
     const double flexure = std::max({bottom.ratio, top.ratio, tr.ratio});
     // 10. results
     const double soil = c.q / qa;
@@ -176,10 +183,84 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     c.note = "q/qa " + fixed(soil, 2) + " · geser " + fixed(shear, 2) + " · lentur " + fixed(flexure, 2) +
              "; tekanan merata (pusat di resultan beban layan); momen dasar kolom tidak diperhitungkan";
     if (const std::string low = foundation_concrete_note(p, fc); !low.empty()) c.note += "; " + low;
+    std::tie(c.z_top, c.z_bottom) = footing_levels(std::min(pa.z, pb.z), c.soil_depth, c.h_mm);
+    if (soil > 1.0)
+        c.remedy = "perbesar dimensi pondasi gabungan (B)";
+    else if (shear > 1.0)
+        c.remedy = "pertebal pondasi gabungan (h)";
+    else if (flexure > 1.0)
+        c.remedy = "rapatkan atau perbesar tulangan pondasi gabungan";
     return c;
 }
 
+void append_note(std::string& to, const std::string& text) { to = to.empty() ? text : to + "; " + text; }
+
+// 12. every built footing against every other: a pair that still overlaps fails, both of it
+void flag_built_overlaps(const Project& p, DesignResults& d) {
+    struct Built {
+        FootingPlan plan;
+        std::string name;
+        std::size_t index = 0;
+        bool combined = false;
+    };
+    std::vector<Built> built;
+    for (std::size_t k = 0; k < d.foundations.size(); ++k) {
+        const FoundationDesign& f = d.foundations[k];
+        if (f.joint >= p.joints.size() || !(f.b_mm > 0.0) || !(f.l_mm > 0.0)) continue;
+        const bool replaced =
+            std::any_of(d.combined_footings.begin(), d.combined_footings.end(),
+                        [&](const CombinedFootingDesign& c) { return c.joint_a == f.joint || c.joint_b == f.joint; });
+        if (!replaced) built.push_back({footing_plan(p, f), "pondasi joint " + std::to_string(f.joint + 1), k, false});
+    }
+    for (std::size_t k = 0; k < d.combined_footings.size(); ++k)
+        built.push_back({footing_plan(d.combined_footings[k]), "PG" + std::to_string(k + 1), k, true});
+    const auto flag = [&](const Built& a, const Built& other) {
+        const std::string text = "bertumpuk dengan " + other.name;
+        if (a.combined) {
+            CombinedFootingDesign& c = d.combined_footings[a.index];
+            if (c.note.find(text) != std::string::npos) return;
+            append_note(c.note, text);
+            c.ratio = std::max(c.ratio, 1.01);
+            c.remedy = k_overlap_remedy;
+        } else {
+            FoundationDesign& f = d.foundations[a.index];
+            if (f.note.find(text) != std::string::npos) return;
+            append_note(f.note, text);
+            f.ratio = std::max(f.ratio, 1.01);
+            f.remedy = k_overlap_remedy;
+        }
+    };
+    for (std::size_t i = 0; i < built.size(); ++i)
+        for (std::size_t j = i + 1; j < built.size(); ++j)
+            if (plans_overlap(built[i].plan, built[j].plan)) {
+                flag(built[i], built[j]);
+                flag(built[j], built[i]);
+            }
+}
+
 }  // namespace
+
+FootingPlan footing_plan(const Project& p, const FoundationDesign& f) {
+    const Vec3 at = f.joint < p.joints.size() ? p.joints[f.joint].pos : Vec3{};
+    return {at.x, at.y, 1.0, 0.0, f.l_mm / 2000.0, f.b_mm / 2000.0};
+}
+
+FootingPlan footing_plan(const CombinedFootingDesign& c) {
+    const double n = std::hypot(c.ux, c.uy);
+    return {c.cx, c.cy, n > 1e-12 ? c.ux / n : 1.0, n > 1e-12 ? c.uy / n : 0.0, c.l_mm / 2000.0, c.b_mm / 2000.0};
+}
+
+bool plans_overlap(const FootingPlan& a, const FootingPlan& b, double tol) {
+    // separating axes: the two axes of each rectangle
+    const double dx = b.cx - a.cx, dy = b.cy - a.cy;
+    const auto reach = [](const FootingPlan& r, double ax, double ay) {
+        return r.half_l * std::abs(r.ux * ax + r.uy * ay) + r.half_b * std::abs(-r.uy * ax + r.ux * ay);
+    };
+    for (const FootingPlan* r : {&a, &b})
+        for (const auto& [ax, ay] : {std::pair{r->ux, r->uy}, std::pair{-r->uy, r->ux}})
+            if (std::abs(dx * ax + dy * ay) >= reach(a, ax, ay) + reach(b, ax, ay) - tol) return false;
+    return true;
+}
 
 void combine_overlapping_footings(const Project& p, DesignResults& d) {
     combine_overlapping_footings(p, d, frames_ending_at(p));
@@ -228,7 +309,9 @@ void combine_overlapping_footings(const Project& p, DesignResults& d, std::span<
             "menggantinya) atau pondasi rakit (menu Pelat rakit di dasar)";
         fd[i].note = fd[i].note.empty() ? text : fd[i].note + "; " + text;
         fd[i].ratio = std::max(fd[i].ratio, 1.01);
+        fd[i].remedy = k_overlap_remedy;
     }
+    flag_built_overlaps(p, d);
 }
 
 }  // namespace tavik

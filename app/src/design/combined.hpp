@@ -13,8 +13,28 @@
 
 namespace tavik {
 
+// A footing's plan (m): its centre, the unit vector along its length and the half sizes along
+// and across it.
+struct FootingPlan {
+    double cx = 0.0, cy = 0.0;
+    double ux = 1.0, uy = 0.0;
+    double half_l = 0.0, half_b = 0.0;
+};
+
+// A spread footing or pile cap: `l_mm` along x, `b_mm` along y, about its joint.
+FootingPlan footing_plan(const Project& p, const FoundationDesign& f);
+FootingPlan footing_plan(const CombinedFootingDesign& c);
+// Whether two plans overlap by more than `tol` m across every separating axis: touching is not.
+bool plans_overlap(const FootingPlan& a, const FootingPlan& b, double tol = 0.001);
+
+// The advice of a footing that overlaps another and no combining can mend.
+inline constexpr const char* k_overlap_remedy =
+    "pondasi bertumpuk: gunakan pondasi rakit (menu Pelat rakit di dasar) atau pondasi tiang (Perbaiki Otomatis "
+    "menggantinya dengan pile cap bila data N-SPT atau Qa tiang diisi)";
+
 // Reads `d.foundations`, writes `d.combined_footings` and rewrites the notes and ratios of the
-// footings it merges or flags. `at_joint` is the frames at each joint (the design pass's).
+// footings it merges or flags; then every built footing, pile cap and combined footing that still
+// overlaps another fails with `k_overlap_remedy`. `at_joint` is the frames at each joint (the design pass's).
 void combine_overlapping_footings(const Project& p, DesignResults& d,
                                   std::span<const std::vector<std::size_t>> at_joint);
 void combine_overlapping_footings(const Project& p, DesignResults& d);

@@ -255,8 +255,15 @@ struct FoundationDesign {
     double bar_d = 0.0, bar_s = 0.0;            // mm
     double ratio = 0.0;
     double ratio_soil = 0.0, ratio_shear = 0.0, ratio_flexure = 0.0;
-    double ratio_dowel = 0.0;  // ldh of the column dowels over the depth above the bottom mat
-    double weight = 0.0;       // kN, the footing's own weight and the soil above it (service)
+    double ratio_dowel = 0.0;            // ldh of the column dowels over the depth above the bottom mat
+    double weight = 0.0;                 // kN, the footing's own weight and the soil above it (service)
+    double soil_depth = 0.0;             // m, the soil over the footing's top up to the base joint, counted in `weight`
+    double z_top = 0.0, z_bottom = 0.0;  // m, the levels of the footing's top and of its founding (its soffit)
+    double t_uplift = 0.0;               // kN, the largest factored net tension on the footing; 0 = none
+    double ratio_uplift = 0.0;           // SF·T / W against lifting (SNI 8460); 0 without tension
+    double top_bar_d = 0.0, top_bar_s = 0.0;  // mm, the top bars for the upward moment; 0 = none needed
+    double m_up = 0.0;                        // kN·m, the upward (hogging) moment at the column face
+    std::string remedy;  // what the footing needs when it fails, for every document; empty when it passes
     std::uint32_t n_piles = 0;
     bool pile = false;
 };
@@ -270,10 +277,14 @@ struct CombinedFootingDesign {
     double ps = 0.0, pu = 0.0;                                                  // kN
     double q = 0.0, qa = 0.0;                                                   // kPa
     double bar_bot_d = 0.0, bar_bot_s = 0.0, bar_top_d = 0.0, bar_top_s = 0.0;  // mm
-    double bar_tr_d = 0.0, bar_tr_s = 0.0;                                      // mm
+    double bar_tr_d = 0.0, bar_tr_s = 0.0;                                      // mm, bottom transverse
+    double bar_top_tr_d = 0.0, bar_top_tr_s = 0.0;  // mm, top transverse: holding the top bars, shrinkage steel
     double m_neg = 0.0, m_pos = 0.0;                                            // kN·m
     double ratio = 0.0;
     double ratio_dowel = 0.0;  // ldh of the column dowels over the depth above the bottom mats, the larger column's
+    double soil_depth = 0.0;   // m, the soil over the footing's top up to the base joints, counted in its weight
+    double z_top = 0.0, z_bottom = 0.0;  // m, the levels of the footing's top and of its founding
+    std::string remedy;                  // what the footing needs when it fails; empty when it passes
 };
 
 struct BoundaryElement {

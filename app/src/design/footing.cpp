@@ -272,7 +272,25 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
             }
         }
 
-    // 13. notes
+    // 13. uplift: the footing and the soil over it hold the largest factored net tension with the
+    // factor of SNI 8460; the overhangs then hang from the column, loaded by that tension spread
+    // over the plan (at most their own weight and the soil's, × 1.2), and need top bars
+    double t_up = 0.0;
+    for (const LoadTriple& t : l.factored_loads) t_up = std::max(t_up, -t.p);
+    double uplift = 0.0, top_s = 0.0, m_up = 0.0, top_ratio = 0.0;
+    if (t_up > 0.0) {
+        uplift = w > 0.0 ? k_uplift_safety * t_up / w : k_unbounded;
+        m_up = std::min(t_up, 1.2 * w) / area * b * lc * lc / 2.0;
+        const double d_top = d - bar_d;  // under the top bars, inside the bottom mat's two layers
+        const std::optional<double> as_top = beam_steel_area(m_up, bw, d_top, fc, fy);
+        top_s = bar_spacing(k_pi * bar_d * bar_d / 4.0, bw, as_top ? *as_top : std::numeric_limits<double>::infinity(),
+                            300.0);
+        const double mn_top = phi_mn(k_pi * bar_d * bar_d / 4.0 * bw / top_s, bw, d_top, fc, fy);
+        top_ratio = mn_top > 0.0 ? m_up / mn_top : k_unbounded;
+        flexure = std::max(flexure, top_ratio);
+    }
+
+    // 14. notes
     notes.push_back(l.fc_note);
     if (moment_governs) notes.push_back("q termasuk momen dasar");
     if (moment_governs && increased) notes.push_back("qa × 4/3 (angin/gempa)");
@@ -281,8 +299,13 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
                         " kN·m — rapatkan/perbesar tulangan");
     if (shear > 1.0) notes.push_back("geser pons/satu arah melebihi — pertebal pondasi");
     if (soil > 1.0) notes.push_back("q > qa — perbesar B");
+    if (top_ratio > 1.0)
+        notes.push_back("lentur ke atas: Mu = " + fixed(m_up, 1) + " kN·m melebihi tulangan atas — pertebal pondasi");
+    if (uplift > 1.0)
+        notes.push_back("terangkat: " + fixed(k_uplift_safety, 1) + "·T = " + fixed(k_uplift_safety * t_up, 0) +
+                        " kN > W = " + fixed(w, 0) + " kN (berat pondasi dan tanah di atasnya, SNI 8460)");
 
-    // 14. the record
+    // 15. the record
     r.note = join_notes(notes);
     r.b_mm = r.l_mm = 1000.0 * b;
     r.h_mm = h;
@@ -293,7 +316,19 @@ FoundationDesign spread_footing(const Project& p, const FootingLoads& l, std::si
     r.ratio_soil = soil;
     r.ratio_shear = shear;
     r.ratio_flexure = flexure;
-    r.ratio = std::max({shear, soil, flexure});
+    r.t_uplift = t_up;
+    r.ratio_uplift = uplift;
+    r.m_up = m_up;
+    if (t_up > 0.0) r.top_bar_d = bar_d, r.top_bar_s = top_s;
+    r.ratio = std::max({shear, soil, flexure, uplift});
+    if (uplift > 1.0)
+        r.remedy = "gaya tarik kolom mengangkat pondasi: gunakan tiang tarik atau angkur tanah";
+    else if (soil > 1.0)
+        r.remedy = "perbesar dimensi pondasi (B)";
+    else if (shear > 1.0 || top_ratio > 1.0)
+        r.remedy = "pertebal pondasi (h)";
+    else if (flexure > 1.0)
+        r.remedy = "rapatkan atau perbesar tulangan pondasi";
     return r;
 }
 
@@ -583,7 +618,11 @@ std::optional<FoundationDesign> design_joint(const Project& p, std::span<const f
     const Foundation* f = override_footing;
     if (!f && j.foundation && *j.foundation < p.foundations.size()) f = &p.foundations[*j.foundation];
     const bool piles = f ? f->pile : p.design.found_kind == 1;
-    return piles ? pile_cap(p, l, joint, f) : spread_footing(p, l, joint, f);
+    FoundationDesign r = piles ? pile_cap(p, l, joint, f) : spread_footing(p, l, joint, f);
+    // the levels from the soil depth the weight counts
+    r.soil_depth = k_soil_cover;
+    std::tie(r.z_top, r.z_bottom) = footing_levels(j.pos.z, r.soil_depth, r.h_mm);
+    return r;
 }
 
 bool plane_truss(const Project& p) {
@@ -607,10 +646,15 @@ double bar_spacing(double bar, double b, double as, double max_s) {
     return std::max(std::floor(s / 25.0) * 25.0, 75.0);
 }
 
-double footing_weight(double b, double l, double h_mm, double cd, double cw) {
+double footing_weight(double b, double l, double h_mm, double cd, double cw, double soil_depth) {
     const double area = b * l, pedestal = std::min(cd * cw, area);
-    return area * h_mm / 1000.0 * k_concrete_weight + (area - pedestal) * k_soil_cover * k_soil_weight +
-           pedestal * k_soil_cover * k_concrete_weight;
+    return area * h_mm / 1000.0 * k_concrete_weight + (area - pedestal) * soil_depth * k_soil_weight +
+           pedestal * soil_depth * k_concrete_weight;
+}
+
+std::pair<double, double> footing_levels(double z, double soil_depth, double h_mm) {
+    const double top = z - soil_depth;
+    return {top, top - h_mm / 1000.0};
 }
 
 double footing_concrete(const Project& p, std::span<const std::size_t> at_joint) {

@@ -26,10 +26,16 @@ namespace tavik {
 inline constexpr double k_concrete_weight = 24.0;  // kN/m³, reinforced concrete
 inline constexpr double k_soil_weight = 18.0;      // kN/m³, the backfill above a footing
 inline constexpr double k_soil_cover = 0.9;        // m, from the footing's top to the base joint: its pedestal
+inline constexpr double k_lean_concrete = 50.0;    // mm, the blinding under every footing
+inline constexpr double k_uplift_safety = 1.5;     // SNI 8460:2017, a shallow footing against lifting
 
 // The service weight (kN) of a footing of plan b × l (m) and depth h (mm) with its pedestal of
-// cd × cw (m) and the soil above it up to the base joint.
-double footing_weight(double b, double l, double h_mm, double cd, double cw);
+// cd × cw (m) and `soil_depth` (m) of soil above it up to the base joint.
+double footing_weight(double b, double l, double h_mm, double cd, double cw, double soil_depth = k_soil_cover);
+
+// The levels (m) of a footing of depth h (mm) under a base joint at z with `soil_depth` (m) of
+// soil over it: {top of the footing, its founding level}.
+std::pair<double, double> footing_levels(double z, double soil_depth, double h_mm);
 
 // The steel area of a footing strip is `beam_steel_area` of the beam step.
 // φMn (kN·m) of As over width b and depth d, φ = 0.9.

@@ -48,6 +48,18 @@ std::string dowel_note(const DowelCheck& c) {
            fixed(std::max(c.available, 0.0), 0) + " mm tersedia — pertebal pondasi";
 }
 
+// Only the depth mends dowels that do not develop: the plan does not enter ldh.
+std::string depth_remedy(const DowelCheck& c) {
+    return "pertebal pondasi paling sedikit " + fixed(std::ceil(c.ldh - std::max(c.available, 0.0)), 0) +
+           " mm (kait stek kolom D" + fixed(c.db, 0) + ": ldh " + fixed(c.ldh, 0) + " mm, tersedia " +
+           fixed(std::max(c.available, 0.0), 0) + " mm)";
+}
+
+void add_remedy(std::string& to, const std::string& more) {
+    if (to.find(more) != std::string::npos) return;
+    to = to.empty() ? more : to + "; " + more;
+}
+
 MatBars mat(double d, double s, double across) {
     const auto n = footing_bar_spaces(across - 2.0 * k_edge, s);
     return {d, s, n ? std::uint32_t(*n + 1) : 0u};
@@ -60,14 +72,26 @@ bool same_bars(const MatBars& a, const MatBars& b) { return near(a.d, b.d, 0.1) 
 bool same_type(const FootingType& a, const FootingType& b) {
     return a.pile_cap == b.pile_cap && a.n_piles == b.n_piles && near(a.size_x, b.size_x, 1.0) &&
            near(a.size_y, b.size_y, 1.0) && near(a.h, b.h, 1.0) && same_bars(a.along_x, b.along_x) &&
-           same_bars(a.along_y, b.along_y) && near(a.dowel_d, b.dowel_d, 0.1) && a.n_dowels == b.n_dowels;
+           same_bars(a.along_y, b.along_y) && same_bars(a.top, b.top) && near(a.dowel_d, b.dowel_d, 0.1) &&
+           a.n_dowels == b.n_dowels && near(a.z_top, b.z_top, 1e-4) && a.failure.empty() == b.failure.empty();
 }
 
 // The type a footing record gives, without its mark and members.
+// Why a footing record fails, with what it needs: its advice, else its notes.
+std::string failure_of(const FoundationDesign& f) {
+    if (!(f.ratio > 1.0) && !std::isnan(f.ratio)) return {};
+    const std::string why = "rasio " + (std::isnan(f.ratio) ? std::string("-") : fixed(f.ratio, 2));
+    return why + ": " + (f.remedy.empty() ? f.note : f.remedy);
+}
+
 FootingType type_of_record(const FoundationDesign& f, double dowel_d, std::uint32_t n_dowels) {
     FootingType t;
     t.dowel_d = dowel_d;
     t.n_dowels = n_dowels;
+    t.z_top = f.z_top;
+    t.z_bottom = f.z_bottom;
+    t.soil_depth = f.soil_depth;
+    t.failure = failure_of(f);
     if (f.pile_cap) {
         const PileCapDesign& c = *f.pile_cap;
         t.pile_cap = true;
@@ -89,6 +113,7 @@ FootingType type_of_record(const FoundationDesign& f, double dowel_d, std::uint3
     t.n_piles = f.n_piles;
     t.along_x = mat(f.bar_d, f.bar_s, t.size_y);
     t.along_y = mat(f.bar_d, f.bar_s, t.size_x);
+    if (positive(f.top_bar_d) && positive(f.top_bar_s)) t.top = mat(f.top_bar_d, f.top_bar_s, t.size_x);
     if (f.pile)
         t.not_drawn = "ukuran, jarak tulangan atau jumlah tiang";
     else if (!positive(t.size_x) || !positive(t.size_y) || !positive(t.h) || t.along_x.count == 0 ||
@@ -153,6 +178,7 @@ FoundationDesign with_dowel_check(const Project& p, const DesignResults& d, Foun
     const std::string note = dowel_note(c);
     f.note = f.note.empty() ? note : f.note + "; " + note;
     if (f.pile_cap) f.pile_cap->notes = f.note;
+    add_remedy(f.remedy, depth_remedy(c));
     return f;
 }
 
@@ -181,6 +207,7 @@ CombinedFootingDesign with_dowel_check(const Project& p, const DesignResults& d,
         if (!std::isnan(c.ratio)) c.ratio = std::max(c.ratio, r.ratio);
         const std::string note = dowel_note(r) + " (joint " + std::to_string(joint + 1) + ")";
         c.note = c.note.empty() ? note : c.note + "; " + note;
+        add_remedy(c.remedy, depth_remedy(r));
     }
     return c;
 }

@@ -46,6 +46,10 @@ struct FootingType {
     bool pile_cap = false;
     double size_x = 0.0, size_y = 0.0, h = 0.0;  // mm, plan along x and y, depth
     MatBars along_x, along_y;                    // bottom bars lying along x and along y
+    MatBars top;                                 // top bars each way for the upward moment; none when d = 0
+    double z_top = 0.0, z_bottom = 0.0;          // m, the levels of its top and founding, as designed
+    double soil_depth = 0.0;                     // m, the soil over it the design counts
+    std::string failure;                         // why its footings fail, with what they need; empty when they pass
     std::uint32_t n_piles = 0;
     double dowel_d = 0.0;              // mm
     std::uint32_t n_dowels = 0;        // bars of the column standing on the footing

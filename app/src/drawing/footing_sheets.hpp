@@ -11,10 +11,13 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace tavik {
 
+// A level as the sheets print it, m: "+0.50", "-1.40", "+/-0.00".
+std::string level_text(double z);
 // ldh of starter bars in 25 MPa concrete, mm: max(0.24·fy·db / 5, 8·db, 150).
 double footing_hook_length(double db, double fy);
 // The pedestal (depth along x, width along y) in mm: the first vertical frame at the joint, each

@@ -1,8 +1,11 @@
 #include "drawing/plan_sheets.hpp"
 
+#include "drawing/footing_sheets.hpp"
+
 #include "base/format.hpp"
 #include "base/job_context.hpp"
 #include "base/text.hpp"
+#include "design/combined.hpp"
 #include "design/tiebeam.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/plan_grid.hpp"
@@ -13,6 +16,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace tavik {
 
@@ -49,7 +54,8 @@ bool vertical(const Project& p, const PFrame& f) {
 
 // A member of width w mm between placed points a and b: two lines on the layer and its label
 // (w/2 + 1.2s beside the axis, 2.5s high).
-void draw_member_plan(CadDoc& doc, std::string_view layer, DrawPt a, DrawPt b, double w, double s, std::string label) {
+void draw_member_plan(CadDoc& doc, std::string_view layer, DrawPt a, DrawPt b, double w, double s, std::string label,
+                      double at = 0.5) {
     const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::max(std::hypot(dx, dy), 1e-9);
     const DrawPt n{-dy / len, dx / len};
     for (double side : {0.5, -0.5})
@@ -57,8 +63,37 @@ void draw_member_plan(CadDoc& doc, std::string_view layer, DrawPt a, DrawPt b, d
             doc, layer,
             ent::Line{a[0] + side * w * n[0], a[1] + side * w * n[1], b[0] + side * w * n[0], b[1] + side * w * n[1]});
     const double off = w / 2 + 1.2 * s;
-    text(doc, "S-LABEL", std::move(label), (a[0] + b[0]) / 2 + off * n[0], (a[1] + b[1]) / 2 + off * n[1], 2.5 * s,
+    text(doc, "S-LABEL", std::move(label), a[0] + at * dx + off * n[0], a[1] + at * dy + off * n[1], 2.5 * s,
          reading_angle(dx, dy), TextAlign::Center);
+}
+
+// Where along a tie beam from a to b (0 to 1) its label of `length` mm sits clear of the footings
+// drawn: the middle of the longest run of its label line outside them when the label fits there,
+// else the beam's middle.
+double label_place(DrawPt a, DrawPt b, double off, double length, std::span<const FootingPlan> footings) {
+    constexpr int n = 200;
+    const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::max(std::hypot(dx, dy), 1e-9);
+    const DrawPt nrm{-dy / len, dx / len};
+    const auto clear = [&](double t) {
+        const FootingPlan at{a[0] + t * dx + off * nrm[0], a[1] + t * dy + off * nrm[1], 1, 0, 0.5, 0.5};
+        return std::none_of(footings.begin(), footings.end(),
+                            [&](const FootingPlan& f) { return plans_overlap(at, f, 0.0); });
+    };
+    int best_from = -1, best_n = 0;
+    for (int i = 0; i <= n;) {
+        if (!clear(double(i) / n)) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j <= n && clear(double(j) / n)) ++j;
+        if (j - i > best_n) best_from = i, best_n = j - i;
+        i = j;
+    }
+    if (best_from < 0) return 0.5;
+    const double mid = (double(best_from) + double(best_n - 1) / 2.0) / n;
+    // a run long enough keeps the label in its middle; else the middle of the beam, as before
+    return double(best_n) / n * len >= length ? mid : 0.5;
 }
 
 }  // namespace
@@ -72,10 +107,18 @@ std::string footing_type_line(const Project& p, const DesignResults& d, const Fo
         return ty.mark + ": pile cap " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(c.h_mm, 0) +
                " mm, " + std::to_string(c.n_piles) + " tiang D" + fixed(p.design.pile_d, 0) +
                " L = " + fixed(p.design.pile_len, 1) + " m, tulangan bawah D" + fixed(c.bar_x_d, 0) + "-" +
-               fixed(c.bar_x_s, 0) + " / D" + fixed(c.bar_y_d, 0) + "-" + fixed(c.bar_y_s, 0);
+               fixed(c.bar_x_s, 0) + " / D" + fixed(c.bar_y_d, 0) + "-" + fixed(c.bar_y_s, 0) + ", " +
+               footing_levels_text(ty.z_top, ty.z_bottom, ty.soil_depth);
     }
-    return ty.mark + ": " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(ty.h, 0) +
-           " mm, tulangan bawah D" + fixed(ty.along_y.d, 0) + "-" + fixed(ty.along_y.s, 0) + " dua arah";
+    std::string line = ty.mark + ": " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(ty.h, 0) +
+                       " mm, tulangan bawah D" + fixed(ty.along_y.d, 0) + "-" + fixed(ty.along_y.s, 0) + " dua arah";
+    if (ty.top.count > 0) line += ", atas D" + fixed(ty.top.d, 0) + "-" + fixed(ty.top.s, 0);
+    return line + ", " + footing_levels_text(ty.z_top, ty.z_bottom, ty.soil_depth);
+}
+
+std::string footing_levels_text(double z_top, double z_bottom, double soil_depth) {
+    return "atas EL. " + level_text(z_top) + ", dasar EL. " + level_text(z_bottom) + ", tanah di atas " +
+           fixed(1000.0 * soil_depth, 0) + " mm";
 }
 
 namespace {
@@ -100,6 +143,25 @@ double footing_reach(const Project& p, const DesignResults* d, const FootingDeta
     return r;
 }
 
+// The set-out of a footing centred at c with half sizes hx, hy (mm on the sheet): its edges
+// dimensioned to the grid lines through the columns standing on it, below and left of it.
+void set_out_dimensions(CadDoc& doc, DrawPt c, double hx, double hy, const std::vector<DrawPt>& on_grid, double s) {
+    std::vector<double> xs{c[0] - hx, c[0] + hx}, ys{c[1] - hy, c[1] + hy};
+    for (const DrawPt& g : on_grid) {
+        if (g[0] > c[0] - hx + 1.0 && g[0] < c[0] + hx - 1.0) xs.push_back(g[0]);
+        if (g[1] > c[1] - hy + 1.0 && g[1] < c[1] + hy - 1.0) ys.push_back(g[1]);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    xs.erase(std::unique(xs.begin(), xs.end(), [](double a, double b) { return std::abs(a - b) < 1.0; }), xs.end());
+    ys.erase(std::unique(ys.begin(), ys.end(), [](double a, double b) { return std::abs(a - b) < 1.0; }), ys.end());
+    const double scale = s;  // as the grid's chains
+    for (std::size_t k = 0; k + 1 < xs.size() && xs.size() > 2; ++k)
+        add_dimension(doc, xs[k], c[1] - hy, xs[k + 1], c[1] - hy, c[0], c[1] - hy - 3 * s, 0, scale, 1.0, "");
+    for (std::size_t k = 0; k + 1 < ys.size() && ys.size() > 2; ++k)
+        add_dimension(doc, c[0] - hx, ys[k], c[0] - hx, ys[k + 1], c[0] - hx - 3 * s, c[1], 90, scale, 1.0, "");
+}
+
 }  // namespace
 
 void draw_foundation_plan(DrawingBuild& b) {
@@ -115,6 +177,7 @@ void draw_foundation_plan(DrawingBuild& b) {
     FootingDetailing types;
     if (d) types = detail_footings(p, *d);
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, PlanPiece{}, footing_reach(p, d, types));
+    std::vector<FootingPlan> drawn;  // the footing outlines on the sheet, mm: the labels keep clear of them
 
     if (d) {
         for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
@@ -128,7 +191,19 @@ void draw_foundation_plan(DrawingBuild& b) {
             };
             add_entity(doc, "S-FOUND",
                        ent::LwPolyline{{corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}, 0.0, true});
-            text(doc, "S-LABEL", "PG" + one_based(k), m[0], m[1] + c.b_mm / 2 + 3 * s, 3 * s, 0, TextAlign::Center);
+            drawn.push_back({m[0], m[1], u[0], u[1], c.l_mm / 2, c.b_mm / 2});
+            // the mark inside its outline, a quarter of the width off the line of the columns
+            const DrawPt at{m[0] + c.b_mm / 4 * v[0], m[1] + c.b_mm / 4 * v[1]};
+            text(doc, "S-LABEL", "PG" + one_based(k), at[0], at[1] - 1.5 * s, 3 * s, 0, TextAlign::Center);
+            if (c.ratio > 1.0) text(doc, "S-LABEL", "GAGAL", at[0], at[1] - 5.5 * s, 3 * s, 0, TextAlign::Center);
+            if (std::abs(u[1]) < 1e-6 || std::abs(u[0]) < 1e-6) {
+                const double hx = std::abs(u[0]) > 0.5 ? c.l_mm / 2 : c.b_mm / 2;
+                const double hy = std::abs(u[0]) > 0.5 ? c.b_mm / 2 : c.l_mm / 2;
+                std::vector<DrawPt> on_grid;
+                for (const std::size_t j : {c.joint_a, c.joint_b})
+                    if (j < p.joints.size()) on_grid.push_back(place(pl, p.joints[j].pos.x, p.joints[j].pos.y));
+                set_out_dimensions(doc, m, hx, hy, on_grid, s);
+            }
         }
         for (std::size_t k = 0; k < d->foundations.size(); ++k) {
             const FoundationDesign& f = d->foundations[k];
@@ -136,6 +211,7 @@ void draw_foundation_plan(DrawingBuild& b) {
             const FootingType& ty = types.types[types.type_of[k]];
             const DrawPt c = place(pl, p.joints[f.joint].pos.x, p.joints[f.joint].pos.y);
             const double hx = ty.size_x / 2, hy = ty.size_y / 2;
+            drawn.push_back({c[0], c[1], 1, 0, hx, hy});
             add_entity(
                 doc, "S-FOUND",
                 ent::LwPolyline{
@@ -145,8 +221,14 @@ void draw_foundation_plan(DrawingBuild& b) {
             if (f.pile_cap)
                 for (const auto& [px, py] : f.pile_cap->positions)
                     add_entity(doc, "S-FOUND", ent::Circle{c[0] + px, c[1] + py, std::max(p.design.pile_d, 200.0) / 2});
-            if (!ty.mark.empty())
-                text(doc, "S-LABEL", ty.mark, c[0] + hx + 1.5 * s, c[1] + hy, 3 * s, 0, TextAlign::Left);
+            // the mark inside the outline's upper left corner when it fits there; a failing
+            // footing says so under its mark, its reason in the table
+            const std::string mark = ty.mark.empty() ? "joint " + one_based(f.joint) : ty.mark;
+            const bool inside = 2 * hx > 0.6 * 3 * s * 5.0 + 2 * s && 2 * hy > 10 * s;
+            const double mx = inside ? c[0] - hx + s : c[0] + hx + 1.5 * s, my = inside ? c[1] + hy - 4 * s : c[1] + hy;
+            if (!ty.mark.empty() || !ty.failure.empty()) text(doc, "S-LABEL", mark, mx, my, 3 * s, 0, TextAlign::Left);
+            if (!ty.failure.empty()) text(doc, "S-LABEL", "GAGAL", mx, my - 4 * s, 3 * s, 0, TextAlign::Left);
+            set_out_dimensions(doc, c, hx, hy, {c}, s);
         }
     }
 
@@ -155,9 +237,11 @@ void draw_foundation_plan(DrawingBuild& b) {
         if (!joints_ok(p, f)) continue;
         const DrawPt a = place(pl, p.joints[f.i].pos.x, p.joints[f.i].pos.y),
                      c = place(pl, p.joints[f.j].pos.x, p.joints[f.j].pos.y);
-        draw_member_plan(
-            doc, "S-BEAM", a, c, section_mm(p, f.section).second, s,
-            "SLOOF " + member_type_label(d, p, k) + " " + without_prefix(section_name(p, f.section), "S "));
+        const double w = section_mm(p, f.section).second;
+        std::string label =
+            "SLOOF " + member_type_label(d, p, k) + " " + without_prefix(section_name(p, f.section), "S ");
+        const double at = label_place(a, c, w / 2 + 1.2 * s, 0.6 * 2.5 * s * double(label.size()), drawn);
+        draw_member_plan(doc, "S-BEAM", a, c, w, s, std::move(label), at);
     }
 
     for (const PFrame& f : p.frames) {
@@ -188,7 +272,31 @@ void draw_foundation_plan(DrawingBuild& b) {
                  "PG" + one_based(k) + " (gabungan): " + fixed(c.l_mm, 0) + " x " + fixed(c.b_mm, 0) + " x " +
                      fixed(c.h_mm, 0) + " mm, bawah memanjang D" + fixed(c.bar_bot_d, 0) + "-" + fixed(c.bar_bot_s, 0) +
                      ", atas memanjang D" + fixed(c.bar_top_d, 0) + "-" + fixed(c.bar_top_s, 0) + ", melintang D" +
-                     fixed(c.bar_tr_d, 0) + "-" + fixed(c.bar_tr_s, 0),
+                     fixed(c.bar_tr_d, 0) + "-" + fixed(c.bar_tr_s, 0) +
+                     (c.bar_top_tr_s > 0.0
+                          ? ", atas melintang D" + fixed(c.bar_top_tr_d, 0) + "-" + fixed(c.bar_top_tr_s, 0)
+                          : std::string()) +
+                     ", " + footing_levels_text(c.z_top, c.z_bottom, c.soil_depth),
+                 xt, y, 3 * s, 0, TextAlign::Left);
+        }
+        // every failing footing with why and what it needs: never an ordinary plan
+        for (const FootingType& t : types.types) {
+            if (t.failure.empty()) continue;
+            y -= 6 * s;
+            std::string joints;
+            for (std::size_t k : t.members) joints += (joints.empty() ? "" : ", ") + one_based(d->foundations[k].joint);
+            text(
+                doc, "S-TEXT",
+                "GAGAL " + (t.mark.empty() ? std::string("pondasi") : t.mark) + " (joint " + joints + "): " + t.failure,
+                xt, y, 3 * s, 0, TextAlign::Left);
+        }
+        for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
+            const CombinedFootingDesign& c = d->combined_footings[k];
+            if (!(c.ratio > 1.0)) continue;
+            y -= 6 * s;
+            text(doc, "S-TEXT",
+                 "GAGAL PG" + one_based(k) + " (rasio " + fixed(c.ratio, 2) +
+                     "): " + (c.remedy.empty() ? c.note : c.remedy),
                  xt, y, 3 * s, 0, TextAlign::Left);
         }
     } else {
@@ -197,8 +305,9 @@ void draw_foundation_plan(DrawingBuild& b) {
     }
     y -= 8 * s;
     text(doc, "S-TEXT",
-         "Daya dukung izin tanah: lihat CATATAN UMUM. Elevasi dasar pondasi dan lantai kerja 50 mm sesuai penyelidikan "
-         "tanah.",
+         "Daya dukung izin tanah: lihat CATATAN UMUM. Elevasi atas dan dasar pondasi per tipe di tabel (tanah urug di "
+         "atas pondasi seperti diperhitungkan); lantai kerja 50 mm di bawah dasar pondasi. Ukuran tepi pondasi "
+         "terhadap as kolom/grid.",
          xt, y, 2.5 * s, 0, TextAlign::Left);
     close_detail(doc, table);
 }

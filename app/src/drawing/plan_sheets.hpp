@@ -16,6 +16,8 @@ namespace tavik {
 
 // The type list's line of a footing or pile-cap type of the detailing record.
 std::string footing_type_line(const Project& p, const DesignResults& d, const FootingType& type);
+// The levels of a footing as the plan's table gives them (m): top, founding, the soil over it.
+std::string footing_levels_text(double z_top, double z_bottom, double soil_depth);
 
 // A gap of a wall, m from its first bottom point, and whether it is a door (no sill).
 struct WallGap {

@@ -36,6 +36,31 @@ std::size_t count_over_one(std::span<const Record> records) {
     return std::size_t(std::ranges::count_if(records, [](const Record& r) { return r.ratio > 1.0; }));
 }
 
+// The failing footings grouped by what they need: each group's joints and the design's own advice.
+void footing_findings(std::vector<std::string>& findings, const DesignResults& d) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    const auto add = [&](const std::string& remedy, std::string name) {
+        const std::string need = remedy.empty() ? "periksa catatan pondasi pada bab 7.10" : remedy;
+        auto it = std::ranges::find_if(groups, [&](const auto& g) { return g.first == need; });
+        if (it == groups.end()) it = groups.insert(groups.end(), {need, {}});
+        it->second.push_back(std::move(name));
+    };
+    for (const FoundationDesign& f : d.foundations) {
+        // a footing replaced by a combined footing is not built: the combined footing is named instead
+        const bool replaced = std::ranges::any_of(d.combined_footings, [&](const CombinedFootingDesign& c) {
+            return c.joint_a == f.joint || c.joint_b == f.joint;
+        });
+        if (!replaced && f.ratio > 1.0) add(f.remedy, "joint " + std::to_string(f.joint + 1));
+    }
+    for (std::size_t k = 0; k < d.combined_footings.size(); ++k)
+        if (d.combined_footings[k].ratio > 1.0) add(d.combined_footings[k].remedy, "PG" + std::to_string(k + 1));
+    for (const auto& [need, names] : groups) {
+        std::string line = std::to_string(names.size()) + " pondasi rasio > 1,0 (";
+        for (std::size_t k = 0; k < names.size(); ++k) line += (k ? ", " : "") + names[k];
+        findings.push_back(line + "): " + need + ".");
+    }
+}
+
 }  // namespace
 
 void write_compliance_checklist(std::string& out, const ReportContext& cx) {
@@ -87,8 +112,7 @@ void write_conclusions(std::string& out, const ReportContext& cx) {
                                "tulangan balok di joint tersebut.");
         if (const std::size_t k = count_over_one<SlabDesign>(d.slabs); k > 0)
             findings.push_back(std::to_string(k) + " pelat rasio > 1,0: tebalkan pelat atau rapatkan tulangan.");
-        if (const std::size_t k = count_over_one<FoundationDesign>(d.foundations); k > 0)
-            findings.push_back(std::to_string(k) + " pondasi rasio > 1,0: perbesar dimensi pondasi.");
+        footing_findings(findings, d);
         for (const std::string& f : findings) {
             out += "<li>";
             append_escaped(out, f);

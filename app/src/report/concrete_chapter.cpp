@@ -6,6 +6,7 @@
 #include "base/format.hpp"
 #include "checks/compliance.hpp"
 #include "design/ductility.hpp"
+#include "design/footing.hpp"
 #include "detailing/development.hpp"
 #include "detailing/member_bars.hpp"
 #include "report/concrete_sketches.hpp"
@@ -459,12 +460,56 @@ void write_raft(std::string& out, const DesignResults& d) {
 
 std::string bar_text(double dia, double spacing) { return "D" + fixed0(dia) + "-" + fixed0(spacing); }
 
+// The levels the design assumed: the soil over each footing, its top and founding.
+void write_footing_levels(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    TableRows rows;
+    for (const FoundationDesign& f : d.foundations)
+        if (f.soil_depth > 0.0)
+            rows.push_back({std::to_string(f.joint + 1), fixed0(1000.0 * f.soil_depth), fixed(f.z_top, 2),
+                            fixed(f.z_bottom, 2), fixed(f.z_bottom - k_lean_concrete / 1000.0, 2), fixed(f.weight, 1)});
+    if (rows.empty()) return;
+    out +=
+        "<p>Elevasi pondasi: tanah urug setinggi yang diperhitungkan di atas pondasi (sampai dasar kolom); berat W = "
+        "berat pondasi + tanah di atasnya + pedestal, dipakai pada tekanan tanah dan pemeriksaan gaya angkat; "
+        "lantai kerja 50 mm di bawah dasar pondasi.</p>";
+    table(out, cx,
+          {"Joint", "Tanah di atas (mm)", "Elevasi atas (m)", "Elevasi dasar (m)", "Bawah lantai kerja (m)", "W (kN)"},
+          std::move(rows));
+}
+
+// The footings under net tension: SF·T against their weight and the soil's, the top bars.
+void write_uplift(std::string& out, const ReportContext& cx, const DesignResults& d) {
+    TableRows rows;
+    for (const FoundationDesign& f : d.foundations)
+        if (f.t_uplift > 0.0 && !f.pile)
+            rows.push_back({std::to_string(f.joint + 1), fixed(f.t_uplift, 1), fixed(f.weight, 1),
+                            fixed(f.ratio_uplift, 3), fixed(f.m_up, 1),
+                            f.top_bar_s > 0.0 ? bar_text(f.top_bar_d, f.top_bar_s) : "-",
+                            f.ratio_uplift > 1.0 ? "TIDAK OK — terangkat" : "OK"});
+    if (rows.empty()) return;
+    out +=
+        "<p><b>Gaya angkat.</b> Pondasi dengan gaya tarik neto terfaktor T ditahan berat sendiri dan tanah di "
+        "atasnya W dengan faktor keamanan " +
+        fixed(k_uplift_safety, 1) + " (SNI 8460:2017): rasio = " + fixed(k_uplift_safety, 1) +
+        "·T/W. Kantilever pondasi lalu tergantung pada kolom, dibebani min(T, 1,2W)/A: momen ke atas di muka "
+        "kolom Mu = min(T, 1,2W)/A · B · Lc²/2 dipikul tulangan atas dua arah.</p>";
+    table(out, cx, {"Joint", "T (kN)", "W (kN)", "SF·T/W", "Mu atas (kNm)", "Tulangan atas", "Status"},
+          std::move(rows));
+}
+
 void write_foundations(std::string& out, const ReportContext& cx, const DesignResults& d) {
     if (d.foundations.empty()) return;
     out += "<h3>7.10 Desain pondasi</h3>";
     // a pile cap's q and qa are forces per pile: its rows go under their own header
     TableRows rows, pile_rows;
+    // a footing replaced by a combined footing is not built: the combined footing's row names it
+    const auto replaced = [&](const FoundationDesign& f) {
+        return std::ranges::any_of(d.combined_footings, [&](const CombinedFootingDesign& c) {
+            return c.joint_a == f.joint || c.joint_b == f.joint;
+        });
+    };
     for (const FoundationDesign& f : d.foundations) {
+        if (replaced(f)) continue;
         const std::string size = fixed0(f.b_mm) + "×" + fixed0(f.l_mm) + "×" + fixed0(f.h_mm);
         if (f.pile) {
             pile_rows.push_back({std::to_string(f.joint + 1), "Pile cap " + std::to_string(f.n_piles) + " tiang", size,
@@ -498,6 +543,8 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
                  "rekomendasi geoteknik)."
                : " Kenaikan qa sebesar 4/3 untuk kombinasi angin/gempa tidak dipakai (konservatif).";
     out += " Rasio pondasi = maks(q/qa, geser pons dan satu arah, lentur di muka kolom dengan tulangan terpasang).</p>";
+    write_footing_levels(out, cx, d);
+    write_uplift(out, cx, d);
 
     TableRows piles;
     for (const FoundationDesign& f : d.foundations) {
@@ -545,13 +592,15 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
     TableRows combined;
     for (std::size_t k = 0; k < d.combined_footings.size(); ++k) {
         const CombinedFootingDesign& c = d.combined_footings[k];
-        combined.push_back({"PG" + std::to_string(k + 1),
-                            std::to_string(c.joint_a + 1) + " & " + std::to_string(c.joint_b + 1),
-                            fixed0(c.l_mm) + "×" + fixed0(c.b_mm) + "×" + fixed0(c.h_mm), fixed(c.ps, 1),
-                            fixed(c.q, 1) + " / " + fixed0(c.qa), fixed(c.m_neg, 1) + " / " + fixed(c.m_pos, 1),
-                            bar_text(c.bar_bot_d, c.bar_bot_s) + " / " + bar_text(c.bar_top_d, c.bar_top_s) + " / " +
-                                bar_text(c.bar_tr_d, c.bar_tr_s),
-                            fixed(c.ratio, 3), ratio_status(c.ratio)});
+        combined.push_back(
+            {"PG" + std::to_string(k + 1),
+             "menggantikan pondasi joint " + std::to_string(c.joint_a + 1) + " & " + std::to_string(c.joint_b + 1),
+             fixed0(c.l_mm) + "×" + fixed0(c.b_mm) + "×" + fixed0(c.h_mm), fixed(c.ps, 1),
+             fixed(c.q, 1) + " / " + fixed0(c.qa), fixed(c.m_neg, 1) + " / " + fixed(c.m_pos, 1),
+             bar_text(c.bar_bot_d, c.bar_bot_s) + " / " + bar_text(c.bar_top_d, c.bar_top_s) + " / " +
+                 bar_text(c.bar_tr_d, c.bar_tr_s) +
+                 (c.bar_top_tr_s > 0.0 ? " / atas " + bar_text(c.bar_top_tr_d, c.bar_top_tr_s) : std::string()),
+             fixed(c.ratio, 3), ratio_status(c.ratio)});
     }
     table(out, cx,
           {"Pondasi", "Joint", "L×B×h (mm)", "ΣPs (kN)", "q / qa (kPa)", "M− / M+ (kNm)",
@@ -687,6 +736,15 @@ void write_examples(std::string& out, const ReportContext& cx, const DesignResul
                                                  "rasio " + fixed(f->ratio_dowel, 3)});
             rows.back()[1] = "maks(tanah, geser satu/dua arah, lentur, stek kolom)";
         }
+        if (f->t_uplift > 0.0) {  // a footing under net tension: lifting and the top bars
+            rows.insert(rows.end() - 1, TableRow{"Gaya angkat", fixed(k_uplift_safety, 1) + "·T / W (SNI 8460)",
+                                                 fixed(k_uplift_safety, 1) + "·" + fixed(f->t_uplift, 1) + " / " +
+                                                     fixed(f->weight, 1) + " = " + fixed(f->ratio_uplift, 3)});
+            rows.insert(rows.end() - 1,
+                        TableRow{"Tulangan atas", "Mu = min(T, 1,2W)/A·B·Lc²/2 = " + fixed(f->m_up, 1) + " kNm",
+                                 bar_text(f->top_bar_d, f->top_bar_s)});
+        }
+        if (!f->remedy.empty()) rows.push_back({"Tindakan", "pondasi tidak memenuhi", f->remedy});
         table(out, cx, headers, std::move(rows));
     }
 }

@@ -411,6 +411,21 @@ TEST(Footing, OverlappingFootingsAreCombinedOrFlagged) {
     EXPECT_NEAR(c.m_pos, 1400 / 3.1 * 0.36 / 2, 0.02 * 81.3);  // the nearest of 401 stations
     EXPECT_EQ(pair.foundations[0].ratio, c.ratio);
     EXPECT_EQ(pair.foundations[0].note.rfind("digabung dalam PG1: 2700×3100×", 0), 0u);
+    // its bars each way, D19 (d_beam), d = 400 − 75 − 19 = 306, fc' 30, As,min = 1.4/420·b·d:
+    //   bottom along it for M+ ≈ 81 kN·m: ρ·b·d = 707 < As,min = 2754 mm² → 283.53·2700/2754 = 278 → 275
+    //   top along it for M− = 122.5 kN·m at d − Ø = 287: 1143 < As,min = 2583 → 296 → 275
+    //   bottom across: qu = 1400/8.37 = 167.26 kPa on the cantilever (2.7 − 0.4)/2 = 1.15 m,
+    //     Mt = 110.6 kN·m/m at 287: ρ = 0.003663 → 1051 mm²/m → 269.7 → 250
+    //   top across: half the shrinkage steel, 0.0009·1000·400 = 360 mm²/m → 787, at most 300
+    EXPECT_EQ(c.bar_bot_d, 19);
+    EXPECT_EQ(c.bar_bot_s, 275);
+    EXPECT_EQ(c.bar_top_s, 275);
+    EXPECT_EQ(c.bar_tr_s, 250);
+    EXPECT_EQ(c.bar_top_tr_d, 19);
+    EXPECT_EQ(c.bar_top_tr_s, 300);
+    EXPECT_NEAR(c.soil_depth, 0.9, 1e-12);
+    EXPECT_NEAR(c.z_top, -0.9, 1e-12);
+    EXPECT_NEAR(c.z_bottom, -1.3, 1e-12);
 
     const DesignResults row = place({0, 1.9, 3.8});
     EXPECT_TRUE(row.combined_footings.empty());
@@ -587,4 +602,116 @@ TEST(Footing, PileCapDepthRunsToItsOwnBars) {
     const double d = 800 - 150 - 19;
     EXPECT_NEAR(f->pile_cap->ratio_punch_column, 2000 / (0.2475 * std::sqrt(30.0) * 4 * (400 + d) * d / 1000), 1e-9);
     EXPECT_NEAR(f->pile_cap->ratio_punch_column, 2000 / 3527.6, 1e-4);
+}
+
+namespace {
+
+// An assigned 3.0 m footing, h 600, D16-150, qa 200 kPa, under the 400 mm column (30 MPa) on a
+// base joint at z = +0.5 m, with D 600 / L 200 kN and two design sets: 1040 kN of compression
+// and 2642 kN of tension (a wall-core column under 0.9D + E).
+std::optional<FoundationDesign> tension_footing(double tension) {
+    Project p = column_project();
+    p.joints[0].pos.z = 0.5;
+    Foundation fd;
+    fd.b_mm = 3000, fd.h_mm = 600, fd.qa = 200, fd.rebar_d = 16, fd.rebar_s = 150;
+    p.foundations.push_back(fd);
+    p.joints[0].foundation = 0;
+    const std::vector<fea::ResultSet> all = {reaction_set("D", 600), reaction_set("L", 200), reaction_set("U1", 1040),
+                                             reaction_set("U2", -tension)};
+    const std::vector<const fea::ResultSet*> design = {&all[2], &all[3]};
+    return design_foundations(p, all, design, 0, nullptr);
+}
+
+}  // namespace
+
+// Levels and weight from one soil depth: the design counts 0.9 m of soil from the footing's top
+// to the base joint, so under the joint at +0.50 the top is at −0.40 and the founding at
+// −0.40 − 0.60 = −1.00 m. The weight at that printed depth:
+//   W = 9·0.6·24 + (9 − 0.16)·0.9·18 + 0.16·0.9·24 = 129.6 + 143.208 + 3.456 = 276.264 kN
+TEST(Footing, LevelsAndSoilWeightFromOneDepth) {
+    const auto f = tension_footing(0.0);
+    ASSERT_TRUE(f);
+    EXPECT_NEAR(f->soil_depth, 0.9, 1e-12);
+    EXPECT_NEAR(f->z_top, -0.4, 1e-12);
+    EXPECT_NEAR(f->z_bottom, -1.0, 1e-12);
+    const double depth = 0.5 - f->z_top;  // read back from the levels, as a sheet prints them
+    EXPECT_NEAR(f->weight, 9 * 0.6 * 24 + (9 - 0.16) * depth * 18 + 0.16 * depth * 24, 1e-9);
+    EXPECT_NEAR(f->weight, 276.264, 1e-9);
+    // no tension: no uplift check and no top bars
+    EXPECT_EQ(f->t_uplift, 0.0);
+    EXPECT_EQ(f->top_bar_s, 0.0);
+    EXPECT_TRUE(f->remedy.empty());
+}
+
+// The same footing under 2642 kN of factored tension (SNI 8460: a safety factor of 1.5 on the
+// footing's weight and the soil over it against lifting):
+//   1.5 · 2642 = 3963 kN against W = 276.264 kN → ratio 14.345: the footing lifts and fails.
+// Top bars for the upward moment: with the soil pressure gone the overhangs hang from the
+// column under at most 1.2·W = 331.517 kN (less than T) spread over 9 m²: 36.835 kPa,
+//   Lc = 1.3 m, Mu = 36.835·3.0·1.3²/2 = 93.377 kN·m at d = 600 − 75 − 16 − 16 = 493 mm;
+//   ρ = 0.00034 < ρmin = 1.4/420 → As = 0.003333·3000·493 = 4930 mm² → D16 at 122 → 100 mm;
+//   As,prov = 6031.9 mm², a = 16.56 mm, φMn = 0.9·420·6031.9·(493 − 16.56)/10⁶ = 1086.3 kN·m.
+// Under 200 kN of tension W holds it (1.5·200/276.264 = 1.086 still lifts; 150 kN: 0.8145) and
+// the moment is T's: 150/9·3.0·1.3²/2 = 42.25 kN·m.
+TEST(Footing, UpliftAgainstTheWeightAndTopBars) {
+    const auto f = tension_footing(2642.0);
+    ASSERT_TRUE(f);
+    EXPECT_NEAR(f->t_uplift, 2642.0, 1e-9);
+    EXPECT_NEAR(f->ratio_uplift, 1.5 * 2642.0 / 276.264, 1e-9);
+    EXPECT_NEAR(f->ratio_uplift, 14.345, 1e-3);
+    EXPECT_GE(f->ratio, f->ratio_uplift);
+    EXPECT_NE(f->note.find("terangkat"), std::string::npos);
+    EXPECT_NE(f->remedy.find("tiang tarik"), std::string::npos);
+    EXPECT_NEAR(f->m_up, 1.2 * 276.264 / 9 * 3.0 * 1.3 * 1.3 / 2, 1e-9);
+    EXPECT_NEAR(f->m_up, 93.377, 1e-3);
+    EXPECT_EQ(f->top_bar_d, 16);
+    EXPECT_EQ(f->top_bar_s, 100);
+
+    const auto held = tension_footing(150.0);
+    ASSERT_TRUE(held);
+    EXPECT_NEAR(held->ratio_uplift, 1.5 * 150 / 276.264, 1e-9);
+    EXPECT_LE(held->ratio, 1.0);
+    EXPECT_NEAR(held->m_up, 150.0 / 9 * 3.0 * 1.3 * 1.3 / 2, 1e-9);
+    EXPECT_GT(held->top_bar_s, 0.0);
+    EXPECT_EQ(held->note.find("terangkat"), std::string::npos);
+}
+
+// A combined footing that still overlaps a footing beside it fails, both of them, with the
+// advice of a raft or piles; a footing clear of it passes. The pair at x = 0 and 1.9 m makes a
+// 3.1 × 2.7 m footing (y within ±1.35 m) wider than their own 2.0 m squares (±1.0): a 1.0 m
+// footing at (0.95, 1.7) reaches down to 1.2 m, clear of the squares but inside the combined
+// footing; at (0.95, 1.9) it reaches 1.4 m and is clear of both.
+TEST(Footing, ABuiltFootingOverlappingAnotherFails) {
+    const auto run = [](double y) {
+        Project p = column_project();
+        p.joints.clear();
+        p.frames.clear();
+        for (const auto& [x, yy] : {std::pair{0.0, 0.0}, {1.9, 0.0}, {0.95, y}, {10.0, 0.0}})
+            frame(p, joint(p, x, yy, 0, true), joint(p, x, yy, 4), 0);
+        DesignResults d;
+        for (std::size_t k = 0; k < 4; ++k) d.foundations.push_back(spread(2 * k, 2000, 500, 700));
+        d.foundations[2].b_mm = d.foundations[2].l_mm = 1000;
+        combine_overlapping_footings(p, d);
+        return d;
+    };
+    const DesignResults clear = run(1.9);
+    ASSERT_EQ(clear.combined_footings.size(), 1u);
+    EXPECT_NEAR(clear.combined_footings[0].b_mm, 2700, 1e-6);
+    EXPECT_LE(clear.combined_footings[0].ratio, 1.0);
+    EXPECT_LE(clear.foundations[2].ratio, 1.0);
+
+    const DesignResults d = run(1.7);
+    ASSERT_EQ(d.combined_footings.size(), 1u);
+    EXPECT_GE(d.combined_footings[0].ratio, 1.01);
+    EXPECT_NE(d.combined_footings[0].note.find("bertumpuk dengan pondasi joint 5"), std::string::npos);
+    EXPECT_EQ(d.combined_footings[0].remedy, k_overlap_remedy);
+    EXPECT_GE(d.foundations[2].ratio, 1.01);
+    EXPECT_NE(d.foundations[2].note.find("bertumpuk dengan PG1"), std::string::npos);
+    EXPECT_LE(d.foundations[3].ratio, 1.0);
+
+    // the separating-axes test on turned plans: a 45° square's corner
+    const FootingPlan a{0, 0, 1, 0, 1, 1};
+    const double r = std::sqrt(0.5);
+    EXPECT_TRUE(plans_overlap(a, {2.3, 0, r, r, 1, 1}));   // corner at 2.3 − √2 = 0.886 < 1
+    EXPECT_FALSE(plans_overlap(a, {2.5, 0, r, r, 1, 1}));  // 1.086
 }

@@ -1,11 +1,17 @@
 // The spread footing and pile cap details on a row of base joints, each with a 300 × 500 column
 // above it, and hand-made foundation records.
 #include "drawing/footing_sheets.hpp"
+#include "drawing/plan_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
+
+#include "checks/design_run.hpp"
+#include "checks/fixloop.hpp"
+#include "design/combined.hpp"
 
 #include "drawing/dxf.hpp"
 #include "dxf_items.hpp"
 #include "fixtures/drawing_fixture.hpp"
+#include "fixtures/five_storey_frame.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "fixtures/sample_fixture.hpp"
 #include "project/doc.hpp"
@@ -40,6 +46,7 @@ Project base_row(std::size_t n, std::size_t columns, std::uint8_t paper = 0) {
 FoundationDesign footing(std::size_t joint, double B, double L, double h, double sp = 200, double bar = 16) {
     FoundationDesign f;
     f.joint = joint, f.b_mm = B, f.l_mm = L, f.h_mm = h, f.bar_d = bar, f.bar_s = sp;
+    f.soil_depth = 0.9, f.z_top = -0.9, f.z_bottom = -0.9 - h / 1000;  // as the design sets them on a base at 0
     return f;
 }
 
@@ -53,6 +60,7 @@ FoundationDesign cap(std::size_t joint, double B, double L, std::vector<std::pai
     c.n_piles = std::uint32_t(piles.size());
     c.positions = std::move(piles);
     f.b_mm = c.b_mm, f.l_mm = c.l_mm, f.h_mm = c.h_mm, f.n_piles = c.n_piles;
+    f.soil_depth = 0.9, f.z_top = -0.9, f.z_bottom = -1.5;
     f.pile_cap = std::move(c);
     return f;
 }
@@ -92,13 +100,20 @@ TEST(FootingSheet, OneDrawingPerType) {
     const SheetRun r(p, &d, draw_footing_sheet);
     EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL PONDASI TELAPAK");
     EXPECT_EQ(r.scale(), 25);
-    EXPECT_EQ(r.texts("R-TEXT"),
-              (std::vector<std::string>{
-                  "P1 - DENAH", "lantai kerja 50", "P1: 2000x2000x500  D16-200 dua arah (bawah)",
-                  // db 16, fy 420: ldh = max(322.56, 128) = 322.56
-                  "stek kolom 4D16 dengan kait 90 (12db), ldh >= 323 mm; selimut 75 mm", "P2 - DENAH",
-                  "lantai kerja 50", "P2: 2000x2002x500  D16-200 dua arah (bawah)",
-                  "stek kolom 4D19 dengan kait 90 (12db), ldh >= 383 mm; selimut 75 mm"}));  // d_column 19, 4 bars
+    EXPECT_EQ(
+        r.texts("R-TEXT"),
+        (std::vector<std::string>{
+            "P1 - DENAH", "EL. +/-0.00 dasar kolom (tumpuan)", "EL. -0.90 atas pondasi", "EL. -1.40 dasar pondasi",
+            "EL. -1.45 bawah lantai kerja", "tanah urug 900", "P1: 2000x2000x500  D16-200 dua arah (bawah)",
+            // db 16, fy 420, 25 MPa: ldh = max(322.56, 128) = 322.56 within 500 − 75 − 2·16 = 393
+            "stek kolom 4D16 dengan kait 90 (12db) di atas tulangan bawah, ldh 323 <= 393 mm",
+            "pedestal 500x300 tinggi 900: 4D16 (stek kolom), sengkang D10-100",
+            "beton fc' 25 MPa, selimut 75 mm, lantai kerja 50 mm", "P2 - DENAH", "EL. +/-0.00 dasar kolom (tumpuan)",
+            "EL. -0.90 atas pondasi", "EL. -1.40 dasar pondasi", "EL. -1.45 bawah lantai kerja", "tanah urug 900",
+            "P2: 2000x2002x500  D16-200 dua arah (bawah)",
+            "stek kolom 4D19 dengan kait 90 (12db) di atas tulangan bawah, ldh 383 <= 393 mm",  // d_column 19
+            "pedestal 500x300 tinggi 900: 4D19 (stek kolom), sengkang D10-100",
+            "beton fc' 25 MPa, selimut 75 mm, lantai kerja 50 mm"}));
     // P1's plan at x = 25·25 + 1800 = 2425, yc = (594 − 15)·25 − 2600 = 11875; P2 2000 + 2500 further
     const auto outlines = r.all<ent::LwPolyline>("R-CONC");
     ASSERT_GE(outlines.size(), 4u);
@@ -117,9 +132,9 @@ TEST(FootingSheet, OneDrawingPerType) {
     ASSERT_EQ(bars.size(), 4u);
     EXPECT_EQ(bars[0]->points, (std::vector<DrawPt>{{2331, 10025}, {2331, 8740}, {2139, 8740}}));
     EXPECT_EQ(bars[1]->points, (std::vector<DrawPt>{{2519, 10025}, {2519, 8740}, {2711, 8740}}));
-    // four dimensions per type at scale 25, the measured value
+    // five dimensions per type (the soil depth over the footing too) at scale 25, the measured value
     const auto dims = r.dimensions();
-    ASSERT_EQ(dims.size(), 8u);
+    ASSERT_EQ(dims.size(), 10u);
     for (const ent::Dimension* dim : dims) EXPECT_EQ(dim->style, "TAVIK-1-25");
 }
 
@@ -138,22 +153,35 @@ TEST(FootingSheet, BarCountsAndPedestalWithoutColumn) {
 }
 
 TEST(FootingSheet, RowEndsAtTheSheetEdgeAndA3) {
-    // A1 at 1:25: the right limit is (841 − 15)·25 = 20650, the first axis 2425: 19000 fits no row
-    // and is named in a note; the next footing is drawn all the same
-    const Project p = base_row(2, 2);
+    // A1 at 1:25: the right limit is (841 − 15)·25 = 20650. A row's first detail is centred at
+    // the first axis 2425 or at 625 + 500 + B/2, whichever is further right, and needs 2000 right
+    // of its edge for its level marks: 19000 reaches 10625 + 9500 + 2000 = 22125 and fits no row
+    // at 1:25; it takes a sheet of its own at 1:50 (right limit 41300, texts and spaces doubled:
+    // centre max(1250 + 3600, 1250 + 1000 + 9500) = 11750, reaching 11750 + 9500 + 4000 = 25250).
+    // 90000 fits no sheet up to 1:100 and is named in a note; the other footing is drawn at 1:25.
+    const Project p = base_row(3, 3);
     DesignResults d;
-    d.foundations = {footing(0, 19000, 2000, 500), footing(1, 2000, 2000, 500)};
+    d.foundations = {footing(0, 19000, 2000, 500), footing(1, 2000, 2000, 500), footing(2, 90000, 2000, 500)};
     const SheetRun wide(p, &d, draw_footing_sheet);
-    EXPECT_EQ(wide.texts("R-TEXT").size(), 4u);
+    ASSERT_EQ(wide.b.doc.sheets.size(), 2u);
+    EXPECT_EQ(wide.b.doc.sheets[0].scale, 25);
+    EXPECT_EQ(wide.b.doc.sheets[1].scale, 50);
+    EXPECT_EQ(wide.b.doc.sheets[1].title, "S-02 DETAIL PONDASI TELAPAK (2)");
+    EXPECT_EQ(wide.texts("R-TEXT").size(), 20u);
+    const ent::Text* big = wide.text_starting("R-TEXT", "P1 - DENAH");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->height, 180);  // 90 at 1:25
+    EXPECT_EQ(big->x, wide.b.doc.sheets[1].x + 11750);
     EXPECT_TRUE(wide.text_starting("R-TEXT", "P2: 2000x2000x500"));
-    EXPECT_TRUE(wide.has_text("S-TEXT", "Tidak digambar (lebih lebar dari lembar): joint 1"));
-    // 2425 + 18000 fits; the next does not and starts a new row at the first axis. The first row
-    // reaches down to 11875 − 1000 − 750 − 1500 − 955 = 7670 (its lowest label); a second row,
-    // its plan label 1000 + 740 above its centre and 400 clear, would centre at 5530 and reach
-    // 5530 − 4205 = 1325, into the title strip below 75·25 + 400 = 2275: a second sheet
-    d.foundations = {footing(0, 18000, 2000, 500), footing(1, 2000, 2000, 500)};
+    EXPECT_TRUE(wide.has_text("S-TEXT", "Tidak digambar (lebih besar dari lembar pada 1:100): joint 3"));
+    // 16000 fits, centred at 9125 (its left edge 1125, right of the frame); the next does not and
+    // starts a new row at the first axis. The first row reaches down to 11875 − 1000 − 750 − 1500
+    // − 1455 = 7170 (its lowest label); a second row, its plan label 1000 + 740 above its centre
+    // and 400 clear, would centre at 5030 and reach into the title strip below 75·25 + 400 = 2275:
+    // a second sheet
+    d.foundations = {footing(0, 16000, 2000, 500), footing(1, 2000, 2000, 500)};
     const SheetRun two_rows(p, &d, draw_footing_sheet);
-    EXPECT_EQ(two_rows.texts("R-TEXT").size(), 8u);
+    EXPECT_EQ(two_rows.texts("R-TEXT").size(), 20u);
     ASSERT_EQ(two_rows.b.doc.sheets.size(), 2u);
     const auto outlines = two_rows.all<ent::LwPolyline>("R-CONC");
     ASSERT_GE(outlines.size(), 8u);
@@ -192,8 +220,8 @@ TEST(FootingSheet, ZeroSizeOrSpacingIsLeftOutWithANote) {
     d.foundations = {footing(0, 0, 0, 0, 0), footing(1, 1500, 1500, 400, 0), footing(2, 1500, 1500, 400, 150)};
     const SheetRun r(p, &d, draw_footing_sheet);
     const auto labels = r.texts("R-TEXT");
-    ASSERT_EQ(labels.size(), 4u);
-    EXPECT_EQ(labels[2], "P1: 1500x1500x400  D16-150 dua arah (bawah)");
+    ASSERT_EQ(labels.size(), 10u);
+    EXPECT_EQ(labels[6], "P1: 1500x1500x400  D16-150 dua arah (bawah)");
     EXPECT_EQ(r.texts("S-TEXT"),
               (std::vector<std::string>{"Tidak digambar (ukuran atau jarak tulangan belum ada): joint 1, 2"}));
 }
@@ -219,10 +247,11 @@ TEST(FootingSheet, TypesContinueOnRowsAndSheetsOnEveryPaper) {
         std::size_t sheets;
     };
     // nine types of one size, spacings 100 to 300 mm. 1200 × 1200 × 300 rows: A1 (1:25) five a row
-    // (axes 2425 + 3700·k up to 17225), two rows a sheet; A2 (1:40) six, A3 (1:75) seven.
+    // (axes 2425 + 3700·k up to 17225), the second row (its levels, pedestal and concrete lines
+    // below the section) on a second sheet; A2 (1:40) six, A3 (1:75) seven.
     // 2000 × 2000 × 500 on A1: four a row, and the second row would reach below the title strip:
     // one row a sheet, three sheets
-    for (const Case& c : {Case{"A1", 0, 1200, 300, 1}, Case{"A2", 2, 1200, 300, 1}, Case{"A3", 1, 1200, 300, 1},
+    for (const Case& c : {Case{"A1", 0, 1200, 300, 2}, Case{"A2", 2, 1200, 300, 1}, Case{"A3", 1, 1200, 300, 1},
                           Case{"A1, large", 0, 2000, 500, 3}}) {
         SCOPED_TRACE(c.name);
         const Project p = base_row(9, 9, c.paper);
@@ -328,11 +357,16 @@ TEST(PileCapSheet, PilesInPlanAndSection) {
     // bars: ⌊(2400 − 150)/150⌋ = 15 spaces along y, ⌊2250/200⌋ = 11 along x, the mat in section
     EXPECT_EQ(r.all<ent::Line>("R-BAR").size(), 16u + 12u + 1u);
     EXPECT_EQ(r.texts("R-TEXT"),
-              (std::vector<std::string>{"PC1 - DENAH (4 TIANG)",
-                                        "PC1: 2400x2400x600; bawah D19-150 (arah X) / D19-200 (arah Y)",
-                                        "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang",
-                                        // 4 dowels D19 of a column without a design; ldh = 0.24·420/√25·19 = 383
-                                        "stek kolom 4D19 dengan kait 90 (12db), ldh >= 383 mm"}));
+              (std::vector<std::string>{
+                  "PC1 - DENAH (4 TIANG)", "EL. +/-0.00 dasar kolom (tumpuan)", "EL. -0.90 atas pondasi",
+                  "EL. -1.50 dasar pondasi", "EL. -1.55 bawah lantai kerja", "tanah urug 900",
+                  "PC1: 2400x2400x600; bawah D19-150 (arah X) / D19-200 (arah Y)",
+                  "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang",
+                  // 4 dowels D19 of a column without a design; ldh = 0.24·420/√25·19 = 383 within
+                  // 600 − 150 − 2·19 = 412
+                  "stek kolom 4D19 dengan kait 90 (12db) di atas tulangan bawah, ldh 383 <= 412 mm",
+                  "pedestal 500x300 tinggi 900: 4D19 (stek kolom), sengkang D10-100",
+                  "beton fc' 25 MPa, selimut 75 mm (sisi), tulangan bawah 150 mm di atas dasar, lantai kerja 50 mm"}));
     EXPECT_TRUE(r.text_starting("S-TEXT", "Jarak tiang 3D, jarak tepi >= D."));
 }
 
@@ -377,4 +411,144 @@ TEST(PileCapSheet, CapWithoutCapacityIsLeftOutWithANote) {
     EXPECT_TRUE(
         r.has_text("S-TEXT", "Tidak digambar (ukuran, jarak tulangan atau jumlah tiang belum ada): joint 1, 2"));
     EXPECT_TRUE(r.all<ent::Line>("R-BAR").empty());
+}
+
+// ---------------------------------------------------------------- whole buildings
+
+namespace {
+
+// A closed four-point outline read back as a plan: its centre, its first edge's direction and
+// the half lengths of its two edges.
+FootingPlan outline_plan(const std::vector<double>& v) {
+    const double cx = (v[0] + v[2] + v[4] + v[6]) / 4, cy = (v[1] + v[3] + v[5] + v[7]) / 4;
+    const double ex = v[2] - v[0], ey = v[3] - v[1], l = std::hypot(ex, ey);
+    const double b = std::hypot(v[6] - v[0], v[7] - v[1]);
+    return {cx, cy, ex / l, ey / l, l / 2, b / 2};
+}
+
+bool inside_frame(const Sheet& s, double x, double y) {
+    return x >= s.x + 20 * s.scale - 1 && x <= s.x + s.width - 10 * s.scale + 1 && y >= 10 * s.scale - 1 &&
+           y <= s.height - 10 * s.scale + 1;
+}
+
+// The foundation sheets of a designed building read back by ezdxf, as a contractor sets them
+// out: every footing outline of the plan inside the frame and clear of every other unless the
+// sheet marks it failing ("GAGAL" inside it); every detail gives the design's top and founding
+// levels and the soil depth the design counted, and every combined footing has its own detail.
+void expect_buildable_foundations(const Project& p, const DesignResults& d) {
+    EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    // 1. the plan
+    const SheetRun plan(p, &d, draw_foundation_plan);
+    ASSERT_EQ(plan.b.doc.sheets.size(), 1u);
+    const Sheet& frame = plan.b.doc.sheets[0];
+    const fixture::DxfRead read = fixture::read_dxf_items(reader, write_dxf_document(plan.b.doc));
+    EXPECT_EQ(read.out.at("errors"), "0");
+    std::vector<FootingPlan> outlines;
+    for (const fixture::DxfItem* e : read.of("LWPOLYLINE", "S-FOUND")) {
+        if (e->v.size() != 8) continue;
+        for (std::size_t k = 0; k < 8; k += 2) EXPECT_TRUE(inside_frame(frame, e->v[k], e->v[k + 1]));
+        outlines.push_back(outline_plan(e->v));
+    }
+    EXPECT_EQ(outlines.size(), d.combined_footings.size() + std::count_if(d.foundations.begin(), d.foundations.end(),
+                                                                          [&](const FoundationDesign& f) {
+                                                                              return !combined_footing_at(d, f.joint);
+                                                                          }));
+    const auto failing_inside = [&](const FootingPlan& o) {
+        for (const fixture::DxfItem* t : read.texts("GAGAL"))
+            if (plans_overlap(o, {t->v[0], t->v[1], 1, 0, 1, 1}, 0.0)) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        for (std::size_t j = i + 1; j < outlines.size(); ++j)
+            if (plans_overlap(outlines[i], outlines[j])) {
+                SCOPED_TRACE("outlines " + std::to_string(i) + " and " + std::to_string(j) + " overlap");
+                EXPECT_TRUE(failing_inside(outlines[i]));
+                EXPECT_TRUE(failing_inside(outlines[j]));
+            }
+
+    // 2. the details: the levels as designed, from the base joints and the soil depth
+    const SheetRun details(p, &d, draw_footing_sheet);
+    const FootingDetailing det = detail_footings(p, d);
+    std::set<std::string> listed;
+    for (const ent::Text* t : details.all<ent::Text>("S-TEXT")) listed.insert(t->text);
+    for (const FootingType& t : det.types) {
+        if (t.mark.empty() || t.pile_cap) continue;
+        const FoundationDesign& f = d.foundations[t.first];
+        SCOPED_TRACE(t.mark);
+        const double z = p.joints[f.joint].pos.z;
+        EXPECT_NEAR(f.z_top, z - f.soil_depth, 1e-9);
+        EXPECT_NEAR(f.z_bottom, z - f.soil_depth - f.h_mm / 1000, 1e-9);
+        // the weight the design counts, from the printed depth (pedestal in concrete)
+        const auto [cd, cw] = pedestal_size(p, f.joint);
+        const double a = f.b_mm * f.l_mm / 1e6, ped = cd * cw / 1e6, depth = z - f.z_top;
+        EXPECT_NEAR(f.weight, a * f.h_mm / 1000 * 24 + (a - ped) * depth * 18 + ped * depth * 24, 1e-6 * f.weight);
+        if (!details.has_text("R-TEXT", t.mark + " - DENAH")) {  // too large for the sheet: named in its note
+            EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                                    [](const std::string& s) { return s.starts_with("Tidak digambar"); }));
+            continue;
+        }
+        EXPECT_TRUE(details.has_text("R-TEXT", "EL. " + level_text(f.z_top) + " atas pondasi"));
+        EXPECT_TRUE(details.has_text("R-TEXT", "EL. " + level_text(f.z_bottom) + " dasar pondasi"));
+        EXPECT_TRUE(details.has_text("R-TEXT", "tanah urug " + std::to_string(int(std::lround(1000 * f.soil_depth)))));
+    }
+    for (std::size_t k = 0; k < d.combined_footings.size(); ++k) {
+        const CombinedFootingDesign& c = d.combined_footings[k];
+        const std::string pg = "PG" + std::to_string(k + 1);
+        SCOPED_TRACE(pg);
+        if (!details.has_text("R-TEXT", pg + " - DENAH (PONDASI GABUNGAN)")) {
+            ADD_FAILURE() << pg << " has no detail";
+            continue;
+        }
+        EXPECT_TRUE(details.has_text("R-TEXT", pg + " - POTONGAN MEMANJANG"));
+        EXPECT_TRUE(details.text_starting("R-TEXT", pg + ": "));
+        EXPECT_TRUE(details.text_starting("R-TEXT", "atas memanjang D"));
+        for (const std::size_t j : {c.joint_a, c.joint_b})
+            EXPECT_TRUE(details.text_starting("R-TEXT", "joint " + std::to_string(j + 1) + ": stek kolom"));
+        EXPECT_TRUE(details.has_text("R-TEXT", "EL. " + level_text(c.z_bottom) + " dasar pondasi"));
+    }
+    // every detail inside its sheet's frame
+    const fixture::DxfRead sheets = fixture::read_dxf_items(reader, write_dxf_document(details.b.doc));
+    EXPECT_EQ(sheets.out.at("errors"), "0");
+    for (const fixture::DxfItem& e : sheets.items) {
+        if (e.layer != "R-CONC" && e.layer != "R-BAR" && e.layer != "R-TEXT") continue;
+        const std::size_t k = sheet_at(details.b.doc, e.v[0]);
+        ASSERT_LT(k, details.b.doc.sheets.size()) << e.kind << " " << e.text;
+        for (std::size_t i = 0; i + 1 < (e.kind == "LWPOLYLINE" ? e.v.size() : 2); i += 2)
+            EXPECT_TRUE(inside_frame(details.b.doc.sheets[k], e.v[i], e.v[i + 1])) << e.kind << " " << e.text;
+    }
+}
+
+}  // namespace
+
+TEST(FoundationSheets, TheSampleCanBeSetOut) {
+    const auto& sample = fixture::designed_sample();
+    ASSERT_EQ(sample.error, "");
+    expect_buildable_foundations(sample.p, sample.d);
+}
+
+// The five-storey frame after the footing fix, as the engineer issues it. The wall-end columns
+// of the two end frames carry about 2400 kN of tension under 0.9D + E: their own footings lift
+// and fail (tension piles). Given 6.4 m footings, each pair under one wall (6 m apart) overlaps
+// and becomes a combined footing, PG1 and PG2, drawn with its own detail.
+TEST(FoundationSheets, TheFiveStoreyFrameWithCombinedFootingsCanBeSetOut) {
+    fixture::DesignedFrame f = fixture::five_storey_frame();
+    ASSERT_EQ(f.error, "");
+    for (int round = 0; round < 4 && fix_all_footings(f.p, &f.o, &f.d) > 0; ++round) f.d = run_design(f.p, f.o);
+    {
+        SCOPED_TRACE("as fixed");
+        expect_buildable_foundations(f.p, f.d);
+    }
+    Foundation wall_end;
+    wall_end.name = "F 6.4";
+    wall_end.b_mm = wall_end.l_mm = 6400, wall_end.h_mm = 900, wall_end.qa = f.p.design.qa_default;
+    wall_end.rebar_d = 19, wall_end.rebar_s = 150;
+    f.p.foundations.push_back(wall_end);
+    for (const auto& [x, y] : {std::pair{0.0, 6.0}, {0.0, 12.0}, {24.0, 6.0}, {24.0, 12.0}})
+        if (const auto j = fixture::frame_joint_at(f.p, x, y, 0.0))
+            f.p.joints[*j].foundation = f.p.foundations.size() - 1;
+    f.d = run_design(f.p, f.o);
+    ASSERT_EQ(f.d.combined_footings.size(), 2u);
+    SCOPED_TRACE("with combined footings");
+    expect_buildable_foundations(f.p, f.d);
 }

@@ -24,6 +24,7 @@ namespace {
 FoundationDesign spread(std::size_t joint, double b, double d, double s) {
     FoundationDesign f;
     f.joint = joint, f.b_mm = b, f.l_mm = 1500, f.h_mm = 400, f.bar_d = d, f.bar_s = s;
+    f.soil_depth = 0.9, f.z_top = -0.9, f.z_bottom = -1.3;  // as the design sets them under a base at 0
     return f;
 }
 
@@ -70,11 +71,16 @@ TEST(FoundationPlan, TypesByKindAndSizes) {
     const FootingDetailing t = detail_footings(f.p, f.d);
     ASSERT_EQ(t.types.size(), 3u);
     EXPECT_EQ(t.type_of, (std::vector<std::size_t>{0, 0, 0, 1, 2}));
-    EXPECT_EQ(footing_type_line(f.p, f.d, t.types[0]), "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah");
-    EXPECT_EQ(footing_type_line(f.p, f.d, t.types[1]), "P2: 1500 x 1500 x 400 mm, tulangan bawah D16-150 dua arah");
+    EXPECT_EQ(footing_type_line(f.p, f.d, t.types[0]),
+              "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah, atas EL. -0.90, dasar EL. -1.30, tanah di "
+              "atas 900 mm");
+    EXPECT_EQ(footing_type_line(f.p, f.d, t.types[1]),
+              "P2: 1500 x 1500 x 400 mm, tulangan bawah D16-150 dua arah, atas EL. -0.90, dasar EL. -1.30, tanah di "
+              "atas 900 mm");
     // the spread footing keeps its own line beside a pile cap of equal B and h; the cap its own
     EXPECT_EQ(footing_type_line(f.p, f.d, t.types[2]),
-              "PC3: pile cap 1500 x 1500 x 400 mm, 2 tiang D400 L = 12.0 m, tulangan bawah D16-125 / D13-150");
+              "PC3: pile cap 1500 x 1500 x 400 mm, 2 tiang D400 L = 12.0 m, tulangan bawah D16-125 / D13-150, atas EL. "
+              "-0.90, dasar EL. -1.30, tanah di atas 900 mm");
 
     const DrawingSet s = preview_of(f.p, &f.d);
     const std::size_t k = foundation_sheet(s);
@@ -83,7 +89,10 @@ TEST(FoundationPlan, TypesByKindAndSizes) {
     EXPECT_EQ(count(labels, "P2"), 1u);
     EXPECT_EQ(count(labels, "PC3"), 1u);
     const auto table = texts_of(s, k, "S-TEXT");
-    EXPECT_EQ(count(table, "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah"), 1u);
+    EXPECT_EQ(count(table,
+                    "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah, atas EL. -0.90, dasar EL. -1.30, tanah "
+                    "di atas 900 mm"),
+              1u);
     EXPECT_EQ(count(table, footing_type_line(f.p, f.d, t.types[2])), 1u);
     EXPECT_EQ(audit(f.p, &f.d), "0");
 }
@@ -126,6 +135,7 @@ TEST(FoundationPlan, PilesAndCombinedFootings) {
     CombinedFootingDesign c;
     c.joint_a = 0, c.joint_b = 1, c.cx = 2.5, c.cy = 0, c.ux = 1, c.uy = 0, c.b_mm = 1200, c.l_mm = 6500, c.h_mm = 500;
     c.bar_bot_d = 16, c.bar_bot_s = 150, c.bar_top_d = 13, c.bar_top_s = 200, c.bar_tr_d = 13, c.bar_tr_s = 250;
+    c.soil_depth = 0.9, c.z_top = -0.9, c.z_bottom = -1.4;
     f.d.combined_footings = {c};
     for (const auto& [pile_d, radius] : {std::pair{150.0, 100.0}, std::pair{400.0, 200.0}}) {
         SCOPED_TRACE(pile_d);
@@ -144,7 +154,7 @@ TEST(FoundationPlan, PilesAndCombinedFootings) {
         const auto table = texts_of(s, k, "S-TEXT");
         EXPECT_EQ(count(table,
                         "PG1 (gabungan): 6500 x 1200 x 500 mm, bawah memanjang D16-150, atas memanjang D13-200, "
-                        "melintang D13-250"),
+                        "melintang D13-250, atas EL. -0.90, dasar EL. -1.40, tanah di atas 900 mm"),
                   1u);
         // outlines: the combined footing and the cap, four edges each
         EXPECT_EQ(prims_of(s, k, "S-FOUND", PrimKind::Line).size(), 8u);
@@ -198,6 +208,27 @@ TEST(FoundationPlan, TieBeamsPedestalsAndNoDesign) {
     EXPECT_EQ(audit(p), "0");
 }
 
+// A tie beam's label keeps clear of the footings on it: between a 4.0 m footing at joint 0
+// (reaching 2.0 m along the beam) and a 1.0 m one at joint 1, 5 m away (reaching back to 4.5 m),
+// the clear run is 2.0 to 4.5 m and the label sits at its middle, 3.25 m from joint 0.
+TEST(FoundationPlan, TieBeamLabelClearOfTheFootings) {
+    DrawnFrame f = two_by_two_frame();
+    f.p.sections.push_back(rect_section("S 250×400", 0, 250, 400));
+    frame(f.p, 0, 1, std::size_t(f.p.sections.size() - 1));
+    f.d.foundations = {spread(0, 4000, 16, 150), spread(1, 1000, 13, 150)};
+    f.d.foundations[0].l_mm = 4000, f.d.foundations[1].l_mm = 1000;
+    ASSERT_NEAR(f.p.joints[1].pos.x - f.p.joints[0].pos.x, 5.0, 1e-9);
+    const SheetRun r(f.p, &f.d, draw_foundation_plan);
+    const ent::Text* label = r.text_starting("S-LABEL", "SLOOF");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->align, TextAlign::Center);
+    // joint 0's pedestal: the first column outline, centred on the joint
+    const auto column = r.all<ent::LwPolyline>("S-COLUMN");
+    ASSERT_FALSE(column.empty());
+    const double x0 = (column[0]->points[0][0] + column[0]->points[2][0]) / 2;
+    EXPECT_NEAR(label->x - x0, 3250, 30);  // the run sampled every 25 mm
+}
+
 // ---------------------------------------------------------------- level plans
 
 TEST(LevelPlans, TheTwoStoreyFrame) {
@@ -224,7 +255,10 @@ TEST(LevelPlans, TheTwoStoreyFrame) {
     EXPECT_EQ(count(texts_of(s, fp, "S-LABEL"), "P1"), 9u);
     const auto table = texts_of(s, fp, "S-TEXT");
     EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const std::string& t) { return t.starts_with("P"); }), 1);
-    EXPECT_EQ(count(table, "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah"), 1u);
+    EXPECT_EQ(count(table,
+                    "P1: 1500 x 1500 x 400 mm, tulangan bawah D13-150 dua arah, atas EL. -0.90, dasar EL. -1.30, tanah "
+                    "di atas 900 mm"),
+              1u);
     EXPECT_EQ(fills(s, fp), 9u);  // the pedestals
     // the level mark of level 2 at (x0 + 35s, 87s)
     const Sheet& sh = s.sheets[levels[0]];

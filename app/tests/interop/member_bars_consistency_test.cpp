@@ -830,9 +830,10 @@ TEST(MemberBarsConsistency, NoSheetDropsAType) {
                     EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) {
                         return x.starts_with(t.mark + " - DENAH");
                     })) << t.mark;
-                    // its dowels as the schedule counts them
+                    // its dowels as the schedule counts them, hooked where they develop, else failing
                     EXPECT_TRUE(shown("DETAIL", [&](const std::string& x) {
-                        return x.starts_with("stek kolom " + bars(t.n_dowels, t.dowel_d) + " dengan");
+                        const std::string head = "stek kolom " + bars(t.n_dowels, t.dowel_d);
+                        return x.starts_with(head + (t.dowels.ratio > 1.0 ? " TIDAK TERTANAM" : " dengan"));
                     })) << t.mark;
                 }
             for (const SlabBars& t : det.slabs)

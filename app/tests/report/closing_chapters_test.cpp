@@ -196,9 +196,22 @@ TEST(ClosingChapters, ConclusionsFromTheEquilibriumAndTheDesign) {
         sd.ratio = r;
         d.slabs.push_back(sd);
         FoundationDesign f;
+        f.joint = d.foundations.size();
         f.ratio = r - 0.4;
+        f.remedy = f.ratio > 1.0 ? "perbesar dimensi pondasi (B)" : "";
         d.foundations.push_back(f);
     }
+    // two footings replaced by a failing combined footing: the combined footing is named with its
+    // own advice, the two it replaces are not counted
+    for (const std::size_t j : {7u, 8u}) {
+        FoundationDesign f;
+        f.joint = j;
+        f.ratio = 1.3;
+        d.foundations.push_back(f);
+    }
+    CombinedFootingDesign pg;
+    pg.joint_a = 7, pg.joint_b = 8, pg.ratio = 1.3, pg.remedy = "pertebal pondasi";
+    d.combined_footings.push_back(pg);
     const Written w = written(write_conclusions, p, {}, &d, o);
     EXPECT_EQ(w.doc.li, (std::vector<std::string>{
                             "Model stabil; galat keseimbangan global maksimum 3.2e-13.",
@@ -208,7 +221,8 @@ TEST(ClosingChapters, ConclusionsFromTheEquilibriumAndTheDesign) {
                             "2 arah hubungan balok-kolom tidak memenuhi ΣMnc ≥ 1,2ΣMnb: perbesar kolom atau kurangi "
                             "tulangan balok di joint tersebut.",
                             "2 pelat rasio > 1,0: tebalkan pelat atau rapatkan tulangan.",
-                            "1 pondasi rasio > 1,0: perbesar dimensi pondasi."}));
+                            "1 pondasi rasio > 1,0 (joint 3): perbesar dimensi pondasi (B).",
+                            "1 pondasi rasio > 1,0 (PG1): pertebal pondasi."}));
     EXPECT_NE(w.html.find("Balok B2 (K&lt;40&gt; &amp; co)"), std::string::npos);
 
     const Written statement = written(write_designer_statement, p, {});

@@ -621,7 +621,7 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
                                                       "0.46 / 0.32", "0.20", "D19-150 / D19-150",
                                                       "6D16, spiral D10-100", "12.3 / 23.5", "8.0", "0.800", "OK"}));
         EXPECT_EQ(table_of(c.doc, "Pondasi", "ΣPs (kN)").at(1).at(0), "PG1");
-        EXPECT_EQ(table_of(c.doc, "Pondasi", "ΣPs (kN)").at(1).at(1), "4 & 6");
+        EXPECT_EQ(table_of(c.doc, "Pondasi", "ΣPs (kN)").at(1).at(1), "menggantikan pondasi joint 4 & 6");
         // the worked examples: the later of the two slabs at 1.2, the later footing at 0.95
         EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Pelat kritis A3") != c.doc.p.end());
         EXPECT_TRUE(std::find(c.doc.p.begin(), c.doc.p.end(), "Pondasi kritis pada joint 5") != c.doc.p.end());
@@ -673,6 +673,39 @@ TEST(ConcreteChapter, FootingExampleNamesItsDowels) {
     EXPECT_EQ(found, (std::vector<std::string>{
                          "Stek kolom: ldh kait 90 / tinggi di atas tulangan bawah (§25.4.3) = rasio 1.995",
                          "Rasio: maks(tanah, geser satu/dua arah, lentur, stek kolom) = 1.995"}));
+}
+
+// A footing of joint 2 under 2642 kN of factored tension (W = 276.3 kN over 0.9 m of soil):
+// 1.5·2642/276.3 = 14.34, lifted; its row and its levels in 7.10 and its lifting and top bars in
+// the worked example, with the design's remedy. The footing of joint 4, replaced by PG1, has no
+// row of its own.
+TEST(ConcreteChapter, FootingLevelsUpliftAndReplacedFootings) {
+    TAVIK_REQUIRE_HTML_PARSER();
+    DesignResults d;
+    d.columns = {column(0, 0.5, 0)};
+    FoundationDesign f = footing(1, 14.345, nullptr);
+    f.soil_depth = 0.9, f.z_top = -0.9, f.z_bottom = -1.5, f.weight = 276.264;
+    f.t_uplift = 2642, f.ratio_uplift = 14.345, f.m_up = 93.377, f.top_bar_d = 16, f.top_bar_s = 100;
+    f.remedy = "gaya tarik kolom mengangkat pondasi: gunakan tiang tarik atau angkur tanah";
+    d.foundations = {f, footing(3, 0.5, nullptr)};
+    CombinedFootingDesign cf;
+    cf.joint_a = 3, cf.joint_b = 5;
+    d.combined_footings = {cf};
+    const Chapter c = chapter(two_storeys(), &d);
+    const auto rows = table_of(c.doc, "Joint", "q (kN/m²)");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][0], "2");
+    EXPECT_EQ(table_of(c.doc, "Joint", "Tanah di atas (mm)").at(1),
+              (std::vector<std::string>{"2", "900", "-0.90", "-1.50", "-1.55", "276.3"}));
+    EXPECT_EQ(table_of(c.doc, "Joint", "SF·T/W").at(1),
+              (std::vector<std::string>{"2", "2642.0", "276.3", "14.345", "93.4", "D16-100", "TIDAK OK — terangkat"}));
+    std::vector<std::string> found;
+    for (const auto& t : c.doc.tables)
+        for (const auto& r : t)
+            if (r.size() == 3 && (r[0] == "Gaya angkat" || r[0] == "Tindakan")) found.push_back(r[0] + ": " + r[2]);
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "Gaya angkat: 1.5·2642.0 / 276.3 = 14.345",
+                         "Tindakan: gaya tarik kolom mengangkat pondasi: gunakan tiang tarik atau angkur tanah"}));
 }
 
 TEST(ConcreteChapter, CriticalRecordInTotalOrder) {
