@@ -39,7 +39,7 @@ void check_opened(std::string_view bytes) {
     require(bool(tavik::check_project_references(opened->project)));
     const auto text = tavik::write_project_compact(opened->project);
     require(bool(text));
-    const auto again = tavik::project_of_file(*text);
+    const auto again = tavik::project_of_file(*text, tavik::Lang::Id);
     require(bool(again) && !again->from_store);
     const auto text2 = tavik::write_project_compact(again->project);
     require(bool(text2) && *text2 == *text);
