@@ -25,6 +25,7 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     in.jobs_beside_window = true;
     auto app = std::make_shared<tavik::App>(tavik::app_new(in));
     if (cc.store_fault) tavik::show_store_fault(app->session, *cc.store_fault);
+    if (cc.store_shared) tavik::show_store_shared(app->session, tavik::data_dir());
     // the toolkit's memory, which the shell keeps under "gui_layout" and loaded before the App
     tavik::install_group_settings(*app, tavik::session_get(cc.store, "gui_layout").value_or(""));
     tavik::apply_theme(app->session.dark_theme);

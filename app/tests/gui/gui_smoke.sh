@@ -261,7 +261,7 @@ TAVIK_OPEN="ack" run unwritable
 focus
 break_folder() { mv "$dir" "$dir.away" && printf 'not a folder' >"$dir"; }
 mend_folder() { rm -f "$dir" && mv "$dir.away" "$dir"; }
-notices() { grep -c "^shown .*Autosave gagal: sesi tidak tersimpan di $dir (Not a directory)" "$out/notifications.log"; }
+notices() { grep -c "^shown .*Autosave gagal: sesi tidak tersimpan di $dir (sebagian jalurnya bukan folder)" "$out/notifications.log"; }
 break_folder
 ctrl_key a; xdotool key Delete; frames_for 25   # each edit is autosaved within 1.2 s
 ctrl_key z; frames_for 25
