@@ -294,7 +294,8 @@ App app_new(const StartInput& in) {
         }
         if (restored) {
             const auto mark = session_get(*in.store, k_key_clean_exit);
-            app.session.recovery_prompt = mark && *mark == "0";
+            // after an abnormal end, or from a damaged store (its first whole entry): the user chooses
+            app.session.recovery_prompt = (mark && *mark == "0") || in.store_damaged;
         }
         if (const auto s = session_get(*in.store, k_key_settings))
             apply_settings(app.session, read_settings(*s, app_settings(app.session)));

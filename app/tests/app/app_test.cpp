@@ -574,6 +574,47 @@ TEST(App, SecondCopyAsksBeforeClosingWithUnsavedChanges) {
 
 // A store with one damaged "settings" length: its project and recent files are the session,
 // the file is kept aside as a store, and File → Open reads the project it holds.
+// A store whose "project" entry is given twice (a sync tool's merge, the second an empty "{}"):
+// the store is kept aside whole, the first entry is the session's project and is offered for
+// recovery, and the next save writes a new store without touching the kept one.
+TEST(App, RepeatedProjectEntryIsDamageAndTheFirstIsOfferedForRecovery) {
+    Sandbox box;
+    const fs::path data = box.path() / "data" / "Tavik";
+    fs::create_directories(data);
+    SessionStore saved;
+    session_set(saved, k_key_project, *write_project_compact(named_project("Gudang")));
+    session_set(saved, k_key_clean_exit, "1");
+    const std::string text = write_session(saved) + "project\n2\n{}\n";
+    spit(session_path(), text);
+
+    const SessionLoad loaded = open_session(session_path(), 1767225909);
+    ASSERT_TRUE(loaded.fault);
+    EXPECT_EQ(loaded.fault->why.kind, StoreReason::RepeatedKey);
+    const fs::path kept = data / "tavik-refused-session-20260101-000509.tvs";
+    EXPECT_EQ(loaded.fault->kept, kept);
+    EXPECT_EQ(slurp(kept), text);
+    App app = app_new({&loaded.store, std::nullopt, data, 1767225909, false, true});
+    show_store_fault(app.session, *loaded.fault);
+    EXPECT_EQ(app.doc.project.info.name, "Gudang");
+    EXPECT_TRUE(app.session.recovery_prompt);  // though its mark says a clean exit
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->title, "Sesi sebelumnya tidak dapat dibaca");
+    EXPECT_NE(app.session.message->body.find("entri \"project\" muncul dua kali (entri pertama dipakai)"),
+              std::string::npos)
+        << app.session.message->body;
+
+    SessionStore store = loaded.store;
+    app_save(app.doc, app.session, store);
+    {
+        SessionWriter writer(session_path());
+        writer.submit(store);
+    }
+    EXPECT_EQ(slurp(kept), text);  // the kept copy byte for byte
+    const SessionLoad again = open_session(session_path(), 1767225910);
+    EXPECT_FALSE(again.fault);
+    EXPECT_NE(session_get(again.store, k_key_project)->find("Gudang"), std::string::npos);
+}
+
 TEST(App, DamagedStoreKeepsItsProjectAndOpensThroughFileOpen) {
     Sandbox box;
     const fs::path data = box.path() / "data" / "Tavik";
