@@ -5,9 +5,11 @@
 //   distinct joints apart, the members counted, every item left out with
 //   its reason; and the same joints and members again when written out (IFC export, or a
 //   SAP2000 text) and read back;
-// - rows: each within the plausible section values under a name of its own, rows and refusals
+// - an IFC model: the same members again from its export laid on one line with comments;
+// - rows: each within the plausible section values and its outline under a name of its own, rows and refusals
 //   together one per record of the file's list, and the same rows when written as a library and
 //   read back.
+#include "base/text.hpp"
 #include "checks/plausibility.hpp"
 #include "interop/export.hpp"
 #include "interop/import.hpp"
@@ -67,9 +69,16 @@ void check_ifc(std::string_view text) {
     check_model(*m);
     // the export writes metres with six decimals
     if (!well_apart(m->project, 1e-6)) return;
-    const auto again = tavik::import_ifc_model(tavik::export_ifc(m->project));
+    const std::string exported = tavik::export_ifc(m->project);
+    const auto again = tavik::import_ifc_model(exported);
     require(bool(again) && again->left_out.empty());
     require_same_members(m->project, again->project, 2e-6);
+    // the same file on one line, a comment between its statements: the same members
+    std::string relaid;
+    for (const char c : exported) relaid += c == '\n' ? std::string(" /* ; */ ") : std::string(1, c);
+    const auto relaid_again = tavik::import_ifc_model(relaid);
+    require(bool(relaid_again) && relaid_again->left_out.empty());
+    require_same_members(again->project, relaid_again->project, 0.0);
 }
 
 std::string number(double v) {
@@ -128,15 +137,21 @@ void check_library(std::string_view text) {
         return;
     }
     require(!r->rows.empty());
-    std::set<std::string> names;
+    std::set<std::string> names;  // compared as the library compares them
     for (const tavik::SteelProfile& row : r->rows) {
-        require(names.insert(row.name).second);
+        require(!tavik::trim_white_space(row.name).empty());
+        require(names.insert(tavik::ascii_lower(tavik::trim_white_space(row.name))).second);
         const auto* g = std::get_if<tavik::shape::General>(&row.shape);
         require(g != nullptr);
         using Q = tavik::Quantity;
         require(tavik::plausible(Q::SectionArea, g->a_cm2) && tavik::plausible(Q::SectionInertia, g->i33_cm4) &&
                 tavik::plausible(Q::SectionInertia, g->i22_cm4) && tavik::plausible(Q::SectionInertia, g->j_cm4) &&
                 tavik::plausible(Q::SectionDimension, g->h) && tavik::plausible(Q::SectionDimension, g->b));
+        // values that can belong to the outline h × b (mm; cm², cm⁴ stored)
+        const double slack = 1.0 + 1e-9, h = g->h, b = g->b;
+        require(g->a_cm2 * 100.0 <= h * b * slack);
+        require(g->i33_cm4 * 1e4 <= b * h * h * h / 12.0 * slack && g->i22_cm4 * 1e4 <= h * b * b * b / 12.0 * slack);
+        require(g->j_cm4 <= (g->i33_cm4 + g->i22_cm4) * slack);
     }
     // one row or one refusal per record of the list
     const auto root = tavik::parse_json(text);

@@ -12,11 +12,21 @@
 
 namespace {
 
-// Writes the store and reads it again: the same entries, the same text.
+// Writes the store and reads it again: the same entries, the same text. With its first entry
+// given again with another value (a sync tool's merge) the store is damaged, and the first value
+// is the one kept.
 void check_store(const tavik::SessionStore& s) {
     const std::string text = tavik::write_session(s);
     auto again = tavik::read_session(text);
     if (!again || again->values != s.values || tavik::write_session(*again) != text) std::abort();
+    if (s.values.empty()) return;
+    const auto& [key, value] = *s.values.begin();
+    const std::string other = value + "x";
+    const std::string twice = text + key + "\n" + std::to_string(other.size()) + "\n" + other + "\n";
+    const tavik::SessionEntries kept = tavik::read_session_entries(twice);
+    if (tavik::read_session(twice) || kept.why.kind != tavik::StoreReason::RepeatedKey || kept.why.key != key ||
+        kept.store.values != s.values)
+        std::abort();
 }
 
 void check_settings(std::string_view text) {

@@ -1053,6 +1053,9 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     const MeshMap* map = mesh ? &*mesh : nullptr;
     st.mesh_ms += ms_since(t0);
 
+    // loads on joints that no element reaches and nothing holds fail here, before any factorisation
+    if (auto free = loads_without_stiffness(model, p.joints.size())) return fea::fail(std::move(*free));
+
     // 4.–5. wind and roof wind
     t0 = Clock::now();
     if (p.wind.enabled) out.wind_levels = add_wind_cases(p, model, map);
@@ -1490,6 +1493,43 @@ std::vector<std::string> non_finite_cases(const fea::FeModel& model) {
 }
 
 }  // namespace
+
+std::optional<RunError> loads_without_stiffness(const fea::FeModel& model, std::size_t n_joints) {
+    std::vector<bool> reached(model.joints.size(), false);
+    for (const fea::FeMember& f : model.frames)
+        for (const std::size_t j : {f.i, f.j})
+            if (j < reached.size()) reached[j] = true;
+    for (const fea::FeShell& s : model.shells)
+        for (const std::size_t j : s.joints)
+            if (j < reached.size()) reached[j] = true;
+    // a component of a joint no element reaches that is neither held, on a spring, nor carried by a
+    // floor diaphragm (UX, UY, RZ) has no stiffness
+    const auto free_component = [&](std::size_t k, std::size_t d) {
+        const fea::FeJoint& j = model.joints[k];
+        const bool slaved = j.diaphragm && (d == 0 || d == 1 || d == 5);
+        return !reached[k] && !j.restraint[d] && j.spring[d] == 0.0 && !slaved;
+    };
+    std::vector<bool> loaded(model.joints.size(), false);
+    for (const fea::FeCase& c : model.cases)
+        for (const fea::FeJointLoad& l : c.joint_loads) {
+            if (l.joint >= loaded.size() || loaded[l.joint]) continue;
+            for (std::size_t d = 0; d < 6; ++d)
+                if (l.values[d] != 0.0 && free_component(l.joint, d)) loaded[l.joint] = true;
+        }
+    RunError out(RunFailure::Unstable, {});
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < loaded.size(); ++k) {
+        if (!loaded[k]) continue;
+        ++n;
+        if (k < n_joints)
+            out.joints.push_back(k);
+        else
+            ++out.mesh_joints;
+    }
+    if (n == 0) return std::nullopt;
+    out.text = "structure is unstable: loads on " + std::to_string(n) + " joint(s) that no element or support holds";
+    return out;
+}
 
 RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, std::size_t n_joints) {
     RunError out(e);

@@ -71,6 +71,13 @@ fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::stri
 
 // --- the analysis run ----------------------------------------------------------------------------
 
+// The joints of the model that no frame or shell reaches and that carry a joint load on a
+// component neither restrained, on a spring nor carried by a floor diaphragm (an unloaded one is
+// held by the solver): an Unstable error naming them all (project joints by number, mesh joints
+// counted), found in one pass before any factorisation; none when there are none. The model's
+// first `n_joints` joints are the project's.
+std::optional<RunError> loads_without_stiffness(const fea::FeModel& model, std::size_t n_joints);
+
 // The solver's error with the joints and diaphragms it names in the project's numbering (the
 // model's first `n_joints` joints are the project's). A load on a DOF without stiffness is a
 // mechanism too. An invalid model that names its elements is Invalid, with the members, areas,

@@ -19,6 +19,7 @@
 #include "checks/modelcheck.hpp"
 #include "interop/export.hpp"
 #include "io/project_io.hpp"
+#include "io/read_error_text.hpp"
 #include "project/auxgrid.hpp"
 #include "report/docx_report.hpp"
 #include "report/html_reader.hpp"
@@ -195,17 +196,29 @@ void keep_refused_session(Session& sess, const std::string& text, const std::str
         if (!written) log_line("refused session project not kept: " + written.error());
     }
     log_line("session project refused: " + reason + (where.empty() ? "" : " (kept as " + where + ")"));
-    std::string body = reason;
+    std::string body = read_error_text(reason, screen_lang());
     if (!where.empty()) body += std::string("\n") + tr("Salinan disimpan di: ", "A copy was kept at: ") + where;
     show_message(sess, tr("Proyek sesi tidak dapat dipulihkan", "Session project could not be restored"), body);
 }
 
 }  // namespace
 
+void show_store_shared(Session& s, const std::filesystem::path& folder) {
+    show_message(s, tr("Sesi dipakai jendela Tavik lain", "The session is used by another Tavik window"),
+                 std::string(tr("Tavik lain yang sedang berjalan menyimpan sesinya di ",
+                                "Another running copy of Tavik keeps its session in ")) +
+                     text_lossy(folder.native()) + ".\n" +
+                     tr("Jendela ini tidak menulis sesi itu dan tidak menyimpan sesi sendiri: simpan proyeknya ke "
+                        "berkas (Ctrl+S); sebelum ditutup dengan perubahan yang belum disimpan, jendela ini "
+                        "bertanya dulu.",
+                        "This window does not write that session and keeps none of its own: save its project to a "
+                        "file (Ctrl+S); with unsaved changes it asks before it closes."));
+}
+
 void show_store_fault(Session& s, const SessionFault& f) {
     std::string body =
-        tr("Berkas sesi rusak atau tidak dapat dibaca: ", "The session file is damaged or unreadable: ") + f.reason +
-        "\n";
+        tr("Berkas sesi rusak atau tidak dapat dibaca: ", "The session file is damaged or unreadable: ") +
+        store_reason_text(f.why) + "\n";
     const bool has_project = std::find(f.salvaged.begin(), f.salvaged.end(), k_key_project) != f.salvaged.end();
     if (!f.kept.empty()) {
         body += tr("Berkas itu disimpan utuh di: ", "It was kept unchanged at: ") + text_lossy(f.kept.native());
@@ -282,7 +295,8 @@ App app_new(const StartInput& in) {
         }
         if (restored) {
             const auto mark = session_get(*in.store, k_key_clean_exit);
-            app.session.recovery_prompt = mark && *mark == "0";
+            // after an abnormal end, or from a damaged store (its first whole entry): the user chooses
+            app.session.recovery_prompt = (mark && *mark == "0") || in.store_damaged;
         }
         if (const auto s = session_get(*in.store, k_key_settings))
             apply_settings(app.session, read_settings(*s, app_settings(app.session)));
@@ -344,22 +358,23 @@ void note_store_write(Session& s, const StoreWrite& w) {
     }
     if (s.store_write_failed) return;
     s.store_write_failed = true;
+    if (w.refused == StoreRefusal::Shared) return;  // the start said so
     notify(s, std::string(
                   tr("Autosave gagal: sesi tidak tersimpan di ", "Autosave failed: the session was not saved in ")) +
-                  w.folder + " (" + w.reason + ")");
+                  w.folder + " (" + store_write_reason(w) + ")");
 }
 
 bool may_close(const Document& d, Session& s, const StoreWrite& store) {
     if (store.ok || d.file_revision == d.project_revision || s.close_warned) return true;
     s.close_warned = true;
-    log_line("close refused once: changes kept neither in the project file nor in the session store (" + store.reason +
-             ")");
+    log_line("close refused once: changes kept neither in the project file nor in the session store (" +
+             store_write_reason(store) + ")");
     show_message(s, tr("Perubahan belum tersimpan", "Changes not saved"),
                  std::string(tr("Perubahan proyek ini tidak ada di berkas proyeknya maupun di sesi: sesi tidak "
                                 "dapat ditulis di ",
                                 "The changes to this project are neither in its project file nor in the session: "
                                 "the session could not be written in ")) +
-                     store.folder + " (" + store.reason + ").\n" +
+                     store.folder + " (" + store_write_reason(store) + ").\n" +
                      tr("Simpan proyek (Ctrl+S) ke folder yang dapat ditulis, atau tutup sekali lagi untuk keluar "
                         "tanpa menyimpan.",
                         "Save the project (Ctrl+S) to a folder that can be written, or close once more to exit "
@@ -931,9 +946,16 @@ void apply_grid(Document& doc, Results& results, Workspace& ws, Windows& win, Se
 // ---------------------------------------------------------------- table and document exports
 
 void serve_max_forces_csv(Document& doc, Results& results, Session& session) {
-    if (!results.analysis) return;
+    if (!results.analysis) {
+        show_message(session, tr("Gaya dalam terbesar (CSV)", "Largest internal forces (CSV)"),
+                     std::string(tr("Belum ada hasil analisa, jadi ", "There are no analysis results yet, so ")) +
+                         k_max_forces_csv_name +
+                         tr(" tidak ditulis. Jalankan analisa (F5) lalu simpan lagi.",
+                            " was not written. Run the analysis (F5), then save again."));
+        return;
+    }
     const std::string text = write_max_forces_csv(max_forces_records(doc.project, *results.analysis), doc.project,
-                             results.design ? results.design->types : MemberTypes{});
+                                                  results.design ? results.design->types : MemberTypes{});
     if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) report_save(session, *status);
 }
 

@@ -102,6 +102,7 @@ struct StartInput {
     std::filesystem::path keep_dir;             // where refused project texts are kept aside
     std::int64_t now = 0;                       // s since 1970, names the kept file
     bool jobs_beside_window = false;            // the window's: `open` is read on the worker
+    bool store_damaged = false;                 // the store did not read whole: its project is offered for recovery
 };
 
 // Builds the application state and restores the session. Never fails.
@@ -110,6 +111,9 @@ App app_new(const StartInput& in);
 // (and that File → Open reads the project it holds) and which of its entries the session took,
 // none being a first start (a message of the start is kept below).
 void show_store_fault(Session& s, const SessionFault& fault);
+// Another running copy writes the store of this data folder (`folder`): this window writes no
+// session, which the message window says, and its close asks while changes are unsaved.
+void show_store_shared(Session& s, const std::filesystem::path& folder);
 // The session save: "project", "clean_exit" = "1", "recent" and "settings". A project the writer
 // refuses is logged and the stored project and mark are left as they were. With
 // `only_if_changed` (the periodic save) the project is written again only when its revision

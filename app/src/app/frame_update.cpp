@@ -16,6 +16,7 @@
 #include "interop/import.hpp"
 #include "io/png.hpp"
 #include "io/project_io.hpp"
+#include "io/read_error_text.hpp"
 #include "project/doc.hpp"
 
 #include <algorithm>
@@ -141,17 +142,18 @@ void start_project_open(App& app, std::optional<std::filesystem::path> path, std
                           case OpenFrom::Start:
                               log_line("start file not opened: " + shown + ": " + r.opened.error());
                               show_message(app.session, tr("Berkas tidak dapat dibuka", "File could not be opened"),
-                                           shown + ": " + r.opened.error());
+                                           shown + ": " + read_error_text(r.opened.error(), screen_lang()));
                               return;
                           case OpenFrom::Dialog:
                               break;
                       }
-                      show_message(app.session, tr("Gagal membuka", "Open failed"), r.opened.error());
+                      show_message(app.session, tr("Gagal membuka", "Open failed"),
+                                   shown + ": " + read_error_text(r.opened.error(), screen_lang()));
                   }));
 }
 
 void import_failed(Session& session, const std::string& text) {
-    show_message(session, tr("Impor gagal", "Import failed"), text);
+    show_message(session, tr("Impor gagal", "Import failed"), read_error_text(text, screen_lang()));
 }
 
 }  // namespace
@@ -163,6 +165,11 @@ void process_pending_files(App& app) {
     PendingQueue files = std::move(app.doc.dialog_queue);
     app.doc.dialog_queue.clear();
     for (PendingFile& f : files) {
+        if (!f.error.empty()) {
+            log_line("picked file not read: " + f.error);
+            show_message(app.session, tr("Berkas tidak dapat dibuka", "File could not be opened"), f.error);
+            continue;
+        }
         if (f.kind == FileKind::Project) {
             // already read by its dialog: parsed on the worker
             start_project_open(app, last_file_path(), f.name, std::move(f.data), OpenFrom::Dialog);
@@ -183,7 +190,7 @@ void process_pending_files(App& app) {
                               [text] { return import_steel_library(text); },
                               [&app, name = f.name](fea::Result<SteelLibraryImport> read) {
                                   if (!read) {
-                                      import_failed(app.session, read.error());
+                                      import_failed(app.session, name + ": " + read.error());
                                       return;
                                   }
                                   auto& lib = app.doc.steel_library;
@@ -198,9 +205,9 @@ void process_pending_files(App& app) {
                           make_job(
                               tr("Impor", "Import"), app.doc.project_revision,
                               [ifc, text] { return ifc ? import_ifc_model(text) : import_text_model(text); },
-                              [&app](fea::Result<ModelImport> m) {
+                              [&app, name = f.name](fea::Result<ModelImport> m) {
                                   if (!m) {
-                                      import_failed(app.session, m.error());
+                                      import_failed(app.session, name + ": " + m.error());
                                       return;
                                   }
                                   // the count placed and every item left out, with its line or entity

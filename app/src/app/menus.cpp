@@ -21,10 +21,7 @@
 #include "project/doc.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 #include <utility>
@@ -361,9 +358,8 @@ void forget_unreadable_recent(Document& doc, Session& session, const std::string
 
 void open_recent_file(Document& doc, Session& session, const std::string& path) {
     // a file gone since is told at once; the reading itself is the worker's
-    errno = 0;
-    if (!std::ifstream(path, std::ios::binary)) {
-        forget_unreadable_recent(doc, session, path, errno ? std::strerror(errno) : "cannot be read");
+    if (const auto why = unreadable_reason(path)) {  // a pipe or device in its place is not waited on
+        forget_unreadable_recent(doc, session, path, *why);
         return;
     }
     set_last_file_path(path);

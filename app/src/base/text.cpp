@@ -1,12 +1,13 @@
 #include "base/text.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <utility>
 
 namespace tavik {
 
 namespace {
-bool g_english = false;
+std::atomic<bool> g_english{false};  // read by workers too (their messages)
 }  // namespace
 
 std::size_t white_space_at(std::string_view s) {
@@ -23,10 +24,10 @@ std::size_t white_space_at(std::string_view s) {
     return 0;
 }
 
-void set_english(bool on) { g_english = on; }
-bool english() { return g_english; }
-const char* tr(const char* id, const char* en) { return g_english ? en : id; }
-Lang screen_lang() { return g_english ? Lang::En : Lang::Id; }
+void set_english(bool on) { g_english.store(on, std::memory_order_relaxed); }
+bool english() { return g_english.load(std::memory_order_relaxed); }
+const char* tr(const char* id, const char* en) { return english() ? en : id; }
+Lang screen_lang() { return english() ? Lang::En : Lang::Id; }
 
 std::string_view trim_white_space(std::string_view s) {
     for (std::size_t n; (n = white_space_at(s)) > 0;) s.remove_prefix(n);

@@ -367,6 +367,15 @@ void check_unsupported_parts(const Project& p, const Facts& f, std::vector<Model
 }
 
 void check_loads(const Project& p, std::vector<ModelIssue>& out) {
+    // No case at all: no self-weight either, so no load and no mass for the seismic run.
+    if (p.cases.empty()) {
+        out.push_back(
+            issue("Tidak ada kasus beban: tanpa kasus beban tidak ada beban maupun massa (berat sendiri) "
+                  "untuk analisa dan gempa. Tambahkan kasus beban, misalnya DEAD dengan faktor berat "
+                  "sendiri 1 (Beban › Kasus beban).",
+                  Error));
+        return;
+    }
     for (const PCase& c : p.cases)
         if (c.self_weight != 0.0 || !c.joint_loads.empty() || !c.frame_loads.empty() || !c.area_loads.empty()) return;
     if (p.seismic.enabled || p.wind.enabled) return;

@@ -213,7 +213,8 @@ void log_notifications(SelfCheck& sc, FrameContext& ctx, const std::optional<Scr
     timespec wall{};
     clock_gettime(CLOCK_REALTIME, &wall);
     const double t = static_cast<double>(wall.tv_sec) + 1e-9 * static_cast<double>(wall.tv_nsec);
-    for (const StoreWrite& w : ctx.store_writes) lines += w.ok ? "store ok\n" : "store failed " + w.reason + "\n";
+    for (const StoreWrite& w : ctx.store_writes)
+        lines += w.ok ? "store ok\n" : "store failed " + store_write_reason(w) + "\n";
     for (const DrawnNotification& n : ctx.notifications_drawn) {
         now.push_back(n.text);
         if (std::find(sc.shown.begin(), sc.shown.end(), n.text) != sc.shown.end()) continue;
@@ -308,7 +309,14 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     ImGui_ImplOpenGL3_Init("#version 330");
 
     const std::filesystem::path store_path = session_path();
-    SessionLoad loaded = open_session(store_path, static_cast<std::int64_t>(std::time(nullptr)));
+    // One writer per data folder: a second copy reads the settings, recent files and layout of
+    // the store and writes none of it.
+    StoreLock store_lock = lock_store(store_path);
+    SessionLoad loaded;
+    if (!store_lock.other_copy)
+        loaded = open_session(store_path, static_cast<std::int64_t>(std::time(nullptr)));
+    else
+        loaded.store = shared_session_view(store_path);
     SessionStore store = std::move(loaded.store);
     if (auto layout = session_get(store, k_layout_key))
         ImGui::LoadIniSettingsFromMemory(layout->data(), layout->size());
@@ -319,10 +327,14 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
     SessionWriter writer(store_path, wake_for_store_write);
     // An unreadable store that could not be moved aside is the only copy of the last session.
     if (loaded.fault && loaded.fault->kept.empty())
-        writer.refuse_writes("the unreadable session file in its place could not be moved aside (" +
-                             loaded.fault->keep_error + ")");
+        writer.refuse_writes(StoreRefusal::Unmovable, loaded.fault->keep_error);
+    if (store_lock.other_copy) {
+        writer.refuse_writes(StoreRefusal::Shared);
+        log_line("session store written by another running copy; this copy writes none");
+    }
 
-    AppHooks app = make_app(CreationContext{store, fonts, argc, argv, loaded.fault ? &*loaded.fault : nullptr});
+    AppHooks app = make_app(
+        CreationContext{store, fonts, argc, argv, loaded.fault ? &*loaded.fault : nullptr, store_lock.other_copy});
     SelfCheck self_check;
     if (const char* dir = std::getenv("TAVIK_SELF_CHECK")) self_check.dir = dir;
 

@@ -38,6 +38,7 @@ struct CreationContext {
     int argc = 0;
     char** argv = nullptr;
     const SessionFault* store_fault = nullptr;  // the store's file did not read whole
+    bool store_shared = false;                  // another running copy writes the store
 };
 
 // What the update drew of one notification (for the self-check report).

@@ -23,8 +23,10 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     in.keep_dir = tavik::data_dir();
     in.now = std::int64_t(std::time(nullptr));
     in.jobs_beside_window = true;
+    in.store_damaged = cc.store_fault != nullptr;
     auto app = std::make_shared<tavik::App>(tavik::app_new(in));
     if (cc.store_fault) tavik::show_store_fault(app->session, *cc.store_fault);
+    if (cc.store_shared) tavik::show_store_shared(app->session, tavik::data_dir());
     // the toolkit's memory, which the shell keeps under "gui_layout" and loaded before the App
     tavik::install_group_settings(*app, tavik::session_get(cc.store, "gui_layout").value_or(""));
     tavik::apply_theme(app->session.dark_theme);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 namespace tavik {
@@ -88,6 +89,7 @@ struct Entity {
 
 // The entities by ascending instance number.
 struct EntityTable {
+    std::shared_ptr<const std::string> text;  // the file with its comments blanked; the rows view it
     std::vector<Entity> rows;
 
     const Entity* find(std::uint64_t id) const {
@@ -164,30 +166,69 @@ fea::Result<std::optional<Entity>> read_statement(std::string_view piece, std::s
     return std::optional<Entity>(e);
 }
 
-// Statements end at ";" before a line feed (with or without a carriage return) or the end.
-fea::Result<EntityTable> read_entity_table(std::string_view text) {
-    EntityTable t;
-    std::size_t start = 0;
-    std::size_t from = 0;
-    ReadProgress read(text.size());
-    std::size_t line = 1, counted = 0;  // the line of text[counted]
-    while (start < text.size() && !read.stopped_at(start)) {
-        const std::size_t semi = text.find(';', from);
-        std::size_t next = std::string_view::npos;
-        if (semi != std::string_view::npos) {
-            const std::string_view after = text.substr(semi + 1);
-            if (after.empty() || after == "\r")
-                next = text.size();
-            else if (after[0] == '\n')
-                next = semi + 2;
-            else if (after.size() >= 2 && after[0] == '\r' && after[1] == '\n')
-                next = semi + 3;
-            if (next == std::string_view::npos) {
-                from = semi + 1;
-                continue;
-            }
+// The text with each comment "/* … */" outside a string made blank (its line feeds kept, so
+// that lines still count), and the ends of the statements: each ";" outside strings and comments.
+struct CleanText {
+    std::string text;
+    std::vector<std::size_t> ends;
+    bool stopped = false;  // the job was asked to stop: the ends found so far
+};
+CleanText blank_comments(std::string_view in) {
+    CleanText out{std::string(in), {}};
+    std::string& t = out.text;
+    enum class At : std::uint8_t { Text, String, Comment } at = At::Text;
+    ReadProgress read(t.size());
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (read.stopped_at(k)) {
+            out.stopped = true;
+            break;
         }
-        const std::size_t end = semi == std::string_view::npos ? text.size() : semi;
+        const char c = t[k];
+        switch (at) {
+            case At::Text:
+                if (c == '\'')
+                    at = At::String;
+                else if (c == '/' && k + 1 < t.size() && t[k + 1] == '*') {
+                    t[k] = t[k + 1] = ' ';
+                    ++k;
+                    at = At::Comment;
+                } else if (c == ';')
+                    out.ends.push_back(k);
+                break;
+            case At::String:
+                if (c == '\'') {
+                    if (k + 1 < t.size() && t[k + 1] == '\'')
+                        ++k;  // a doubled apostrophe stays in the string
+                    else
+                        at = At::Text;
+                }
+                break;
+            case At::Comment:
+                if (c == '*' && k + 1 < t.size() && t[k + 1] == '/') {
+                    t[k] = t[k + 1] = ' ';
+                    ++k;
+                    at = At::Text;
+                } else if (c != '\n') {
+                    t[k] = ' ';
+                }
+                break;
+        }
+    }
+    return out;
+}
+
+// Statements end at each ";" outside strings and comments, in any line layout.
+fea::Result<EntityTable> read_entity_table(std::string_view raw) {
+    EntityTable t;
+    CleanText clean = blank_comments(raw);
+    auto owned = std::make_shared<const std::string>(std::move(clean.text));
+    t.text = owned;
+    const std::string_view text(*owned);
+    std::size_t start = 0;
+    std::size_t line = 1, counted = 0;                      // the line of text[counted]
+    if (!clean.stopped) clean.ends.push_back(text.size());  // a last statement without its ";"
+    for (const std::size_t end : clean.ends) {
+        if (start >= text.size()) break;
         const std::string_view piece = text.substr(start, end - start);
         const std::size_t lead = piece.find_first_not_of(" \t\r\n");
         const std::size_t at = lead == std::string_view::npos ? end : start + lead;
@@ -197,8 +238,7 @@ fea::Result<EntityTable> read_entity_table(std::string_view text) {
         auto e = read_statement(piece, line);
         if (!e) return fea::fail(e.error());
         if (*e) t.rows.push_back(**e);
-        if (semi == std::string_view::npos) break;
-        start = from = next;
+        start = end + 1;
     }
     std::stable_sort(t.rows.begin(), t.rows.end(), [](const Entity& a, const Entity& b) { return a.id < b.id; });
     for (std::size_t k = 0; k + 1 < t.rows.size(); ++k)
@@ -411,7 +451,8 @@ public:
         return above;
     }
 
-    // Metres per length unit of the project's unit assignment; 1 when the file names none.
+    // Metres per length unit of the project's unit assignment. No unit is assumed: a file without
+    // a length unit, with one it cannot resolve or with two is refused.
     fea::Result<double> length_unit() const {
         const Entity* assignment = nullptr;
         for (const Entity& e : t_.rows)
@@ -427,44 +468,67 @@ public:
                     assignment = &e;
                     break;
                 }
-        if (!assignment) return 1.0;
-        std::vector<std::uint64_t> refs = ifc_refs(assignment->args);
+        if (!assignment) return fea::fail(k_ifc_no_length_unit);
+        std::vector<std::uint64_t> order = ifc_refs(assignment->args);
+        std::vector<std::uint64_t> refs = order;
         std::sort(refs.begin(), refs.end());
         refs.erase(std::unique(refs.begin(), refs.end()), refs.end());
-        std::vector<std::uint64_t> order = ifc_refs(assignment->args);
         std::vector<bool> seen(refs.size(), false);
+        std::optional<double> found;
+        const Entity* found_at = nullptr;
+        std::optional<std::string> unresolved;  // the first unit reference that names no unit
         for (std::uint64_t r : order) {
             const std::size_t at = std::size_t(std::lower_bound(refs.begin(), refs.end(), r) - refs.begin());
             if (seen[at]) continue;  // each unit looked at once
             seen[at] = true;
             const Entity* u = t_.find(r);
-            if (!u) continue;
+            if (!u || u == assignment || u->kind == Kind::UnitAssignment) {
+                if (!unresolved)
+                    unresolved = "daftar satuan #" + std::to_string(assignment->id) + " merujuk #" + std::to_string(r) +
+                                 (!u                ? " yang tidak ada"
+                                  : u == assignment ? ", dirinya sendiri"
+                                                    : ", daftar satuan lain");
+                continue;
+            }
             const auto a = attributes(u->args);
             if (std::find_if(a.begin(), a.end(), [](std::string_view s) { return equals_ci(s, ".LENGTHUNIT."); }) ==
                 a.end())
                 continue;
-            if (u->kind == Kind::SiUnit && a.size() >= 4 && equals_ci(a[1], ".LENGTHUNIT.") &&
-                equals_ci(a[3], ".METRE.")) {
-                if (unset(a[2])) return 1.0;
-                static const std::pair<const char*, double> prefixes[] = {
-                    {".EXA.", 1e18},  {".PETA.", 1e15},  {".TERA.", 1e12},   {".GIGA.", 1e9},
-                    {".MEGA.", 1e6},  {".KILO.", 1e3},   {".HECTO.", 1e2},   {".DECA.", 1e1},
-                    {".DECI.", 1e-1}, {".CENTI.", 1e-2}, {".MILLI.", 1e-3},  {".MICRO.", 1e-6},
-                    {".NANO.", 1e-9}, {".PICO.", 1e-12}, {".FEMTO.", 1e-15}, {".ATTO.", 1e-18}};
-                for (const auto& [p, f] : prefixes)
-                    if (equals_ci(a[2], p)) return f;
-            }
-            if (u->kind == Kind::ConversionUnit && a.size() >= 3 && equals_ci(a[1], ".LENGTHUNIT.")) {
-                std::string_view name = a[2];
-                if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
-                    name = name.substr(1, name.size() - 2);
-                name = trim_white_space(name);
-                if (equals_ci(name, "FOOT") || equals_ci(name, "FEET")) return 0.3048;
-                if (equals_ci(name, "INCH")) return 0.0254;
-            }
-            return fea::fail(refusal("Satuan panjang", *u));
+            const auto f = length_factor(*u, a);
+            if (!f) return fea::fail(f.error());
+            if (found_at)
+                return fea::fail("File IFC ini menyatakan dua satuan panjang (" + upper_text(found_at->name) + " #" +
+                                 std::to_string(found_at->id) + " dan " + upper_text(u->name) + " #" +
+                                 std::to_string(u->id) + "); satuan tidak ditebak, file tidak diimpor.");
+            found = *f;
+            found_at = u;
         }
-        return 1.0;
+        if (found) return *found;
+        if (unresolved)
+            return fea::fail("Satuan panjang tidak dapat ditentukan: " + *unresolved + "; file tidak diimpor.");
+        return fea::fail(k_ifc_no_length_unit);
+    }
+
+    // Metres per unit of one length unit entity (its attributes `a`), or why it is not supported.
+    static fea::Result<double> length_factor(const Entity& u, const std::vector<std::string_view>& a) {
+        if (u.kind == Kind::SiUnit && a.size() >= 4 && equals_ci(a[1], ".LENGTHUNIT.") && equals_ci(a[3], ".METRE.")) {
+            if (unset(a[2])) return 1.0;
+            static const std::pair<const char*, double> prefixes[] = {
+                {".EXA.", 1e18},  {".PETA.", 1e15},  {".TERA.", 1e12},   {".GIGA.", 1e9},
+                {".MEGA.", 1e6},  {".KILO.", 1e3},   {".HECTO.", 1e2},   {".DECA.", 1e1},
+                {".DECI.", 1e-1}, {".CENTI.", 1e-2}, {".MILLI.", 1e-3},  {".MICRO.", 1e-6},
+                {".NANO.", 1e-9}, {".PICO.", 1e-12}, {".FEMTO.", 1e-15}, {".ATTO.", 1e-18}};
+            for (const auto& [p, f] : prefixes)
+                if (equals_ci(a[2], p)) return f;
+        }
+        if (u.kind == Kind::ConversionUnit && a.size() >= 3 && equals_ci(a[1], ".LENGTHUNIT.")) {
+            std::string_view name = a[2];
+            if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
+            name = trim_white_space(name);
+            if (equals_ci(name, "FOOT") || equals_ci(name, "FEET")) return 0.3048;
+            if (equals_ci(name, "INCH")) return 0.0254;
+        }
+        return fea::fail(refusal("Satuan panjang", u));
     }
 
 private:

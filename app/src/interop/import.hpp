@@ -65,13 +65,18 @@ std::vector<std::uint64_t> ifc_refs(std::string_view args);
 // The numbers among the pieces cut at white space, "(", ")" and ",", in text order.
 std::vector<double> ifc_numbers(std::string_view args);
 // The beams, columns and members of an IFC file with an axis polyline, in metres with the file's
-// length unit and each member's placement applied. A statement whose STEP text does not parse, or
-// an instance number out of range or given twice, refuses the file with its line; every member
+// length unit and each member's placement applied. Statements end at each ";" outside strings, in
+// any line layout, and comments "/* … */" are passed over. A statement whose STEP text does not
+// parse, or an instance number out of range or given twice, refuses the file with its line; so
+// does a file without its length unit, with one that cannot be resolved, or with two. Every member
 // that cannot be placed is left out with its number and reason.
 fea::Result<ModelImport> import_ifc_model(std::string_view text);
 fea::Result<Project> read_ifc_model(std::string_view text);
 
 inline constexpr const char* k_ifc_no_entities = "Bukan file IFC yang valid (tidak ada entitas).";
+inline constexpr const char* k_ifc_no_length_unit =
+    "File IFC ini tidak menyatakan satuan panjang (IFCUNITASSIGNMENT dengan LENGTHUNIT); satuan tidak ditebak, "
+    "file tidak diimpor.";
 inline constexpr const char* k_ifc_no_members =
     "Tidak ada balok/kolom dengan representasi sumbu (Axis) pada file IFC ini.";
 
@@ -83,13 +88,18 @@ std::vector<std::string> tokenize_model_line(std::string_view line);
 // token is the last or the next one is no number.
 std::optional<double> find_keyword_ci(const std::vector<std::string>& tokens, std::string_view keyword);
 // The frame members of an ETABS .e2k or SAP2000 .s2k text, all on the section "IMPOR". An
-// unclosed quote, a point label given twice with other coordinates, a story height that is not
-// positive, a story whose elevation cannot be found or a story assignment naming no story refuses
-// the file with its line; a member whose points, line or story span are missing, or that cannot be
-// placed, is left out with its line and reason.
+// unclosed quote, a point label given twice with other coordinates, a story named twice, a story
+// height that is not positive, a story whose elevation cannot be found, a story assignment naming
+// no story, no length unit (UNITS, CurrUnits), one not known, or a second one that differs refuses
+// the file with its line; a member whose points, line or story span are missing, a line of a type
+// other than beam, column or brace, or a member that cannot be placed, is left out with its line
+// and reason.
 fea::Result<ModelImport> import_text_model(std::string_view text);
 fea::Result<Project> read_text_model(std::string_view text);
 
+inline constexpr const char* k_text_model_no_unit =
+    "File ini tidak menyatakan satuan panjang (ETABS: baris UNITS, SAP2000: CurrUnits pada \"PROGRAM CONTROL\"); "
+    "satuan tidak ditebak, file tidak diimpor.";
 inline constexpr const char* k_text_model_no_members =
     "Tidak ada elemen garis (frame) yang dapat dibaca. ETABS .e2k berbasis lantai (story) hanya didukung "
     "bila koordinat Z tersedia; gunakan ekspor .s2k / Interactive Database 'Joint Coordinates' + "
@@ -102,10 +112,16 @@ inline constexpr const char* k_text_model_no_members =
 // control characters or repeats an earlier one, a missing or non-numeric A, Ix, Iy or J, or a
 // value outside the plausible section ranges (a negative J among them). What a row takes by
 // default is noted: no depth (100 mm), no J or J 0 (0.001 mm⁴).
+// A record is refused too when its values cannot belong to its outline h × b (A above h·b, Ix
+// or Iy above the rectangle's, J above Ix + Iy, plate sizes tf, tw that do not give A), which
+// also catches an outline in another unit than mm, and when its name is empty or blank or differs
+// from an earlier one only in case or surrounding spaces. A file with both lists reads "profil"
+// and counts the records of "profiles" as not read.
 struct SteelLibraryImport {
     std::vector<SteelProfile> rows;
     std::vector<std::string> refused;  // "profil nomor 3: A = -5 mm² di luar rentang wajar"
     std::vector<std::string> notes;    // "profil nomor 2: tanpa J: 0.001 mm⁴"
+    std::size_t n_second_list = 0;     // records of a second list ("profiles" beside "profil"), not read
 };
 inline constexpr std::size_t k_profile_name_max = 200;  // bytes
 inline constexpr std::size_t k_listed_refusals = 5;     // refusals a summary names; the rest counted

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <set>
+#include <map>
 
 namespace tavik {
 
@@ -213,21 +213,62 @@ std::string value_text(double v) {
     return buf;
 }
 
-// Why a profile record cannot become a row, or none. `seen` holds the names taken so far; what
-// the row takes by default is added to `notes`.
-std::optional<std::string> profile_fault(const Json& e, const std::set<std::string>& seen, SteelProfile& row,
-                                         std::vector<std::string>& notes) {
+// A name as the library compares it: without the white space around it and in ASCII lower case,
+// so that "WF 200", "wf 200" and "WF 200 " are one name.
+std::string name_key(std::string_view name) { return ascii_lower(trim_white_space(name)); }
+
+// Why the values cannot belong to the outline h × b (all in mm, mm², mm⁴), or none: an area
+// above h·b, an inertia above the outline's rectangle (b·h³/12, h·b³/12), a torsion constant above
+// the polar inertia, or given plate sizes whose area 2·b·tf + (h − 2·tf)·tw does not give A (the
+// rolled fillets add up to about a fifth). A value in another unit than mm (d in metres) fails here.
+std::optional<std::string> outline_fault(double h, double b, double a, double ix, double iy, double j,
+                                         std::optional<double> tf, std::optional<double> tw) {
+    constexpr double k_slack = 1.0 + 1e-9;  // the rounding of the published tables
+    const std::string unit_hint = " (h, b, A dan I harus dalam mm, mm², mm⁴)";
+    if (a > h * b * k_slack)
+        return "A = " + value_text(a) + " mm² lebih besar dari luas garis luarnya h·b = " + value_text(h * b) + " mm²" +
+               unit_hint;
+    if (ix > b * h * h * h / 12.0 * k_slack)
+        return "Ix = " + value_text(ix) + " mm⁴ lebih besar dari b·h³/12 = " + value_text(b * h * h * h / 12.0) +
+               " mm⁴ garis luarnya" + unit_hint;
+    if (iy > h * b * b * b / 12.0 * k_slack)
+        return "Iy = " + value_text(iy) + " mm⁴ lebih besar dari h·b³/12 = " + value_text(h * b * b * b / 12.0) +
+               " mm⁴ garis luarnya" + unit_hint;
+    if (j > (ix + iy) * k_slack)
+        return "J = " + value_text(j) + " mm⁴ lebih besar dari Ix + Iy = " + value_text(ix + iy) + " mm⁴";
+    if (tf || tw) {
+        if (!tf || !tw) return std::string(tf ? "tw" : "tf") + " tidak ada, padahal " + (tf ? "tf" : "tw") + " ada";
+        if (!(*tf > 0.0 && 2.0 * *tf < h)) return "tf = " + value_text(*tf) + " mm: sayap harus lebih tipis dari h/2";
+        if (!(*tw > 0.0 && *tw <= b)) return "tw = " + value_text(*tw) + " mm: badan harus setipis b atau kurang";
+        const double plates = 2.0 * b * *tf + (h - 2.0 * *tf) * *tw;
+        if (a < 0.95 * plates || a > 1.25 * plates)
+            return "A = " + value_text(a) +
+                   " mm² tidak cocok dengan pelatnya 2·b·tf + (h − 2·tf)·tw = " + value_text(plates) + " mm²";
+    }
+    return std::nullopt;
+}
+
+// Why a profile record cannot become a row, or none. `seen` holds the names taken so far (by
+// `name_key`, with the number of the profile that took each); what the row takes by default is
+// added to `notes`.
+std::optional<std::string> profile_fault(const Json& e, const std::map<std::string, std::size_t>& seen,
+                                         SteelProfile& row, std::vector<std::string>& notes) {
     if (!e.is_object()) return std::string("bukan objek profil");
     const JsonObject& o = e.object();
     const std::string name = text_of_pair(o, "nama", "name", "?");
     if (name.size() > k_profile_name_max) return "nama lebih dari " + std::to_string(k_profile_name_max) + " byte";
     if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
         return std::string("nama memuat karakter kendali");
-    if (seen.count(name)) return "nama \"" + name + "\" sudah dipakai profil sebelumnya";
-    std::optional<double> depth, width;
+    if (trim_white_space(name).empty()) return std::string("nama kosong");
+    if (const auto it = seen.find(name_key(name)); it != seen.end())
+        return "nama \"" + name + "\" sudah dipakai profil nomor " + one_based(it->second) +
+               " (huruf besar/kecil dan spasi di tepi tidak membedakan nama)";
+    std::optional<double> depth, width, tf, tw;
     if (const Json* dim = o.find("dim"); dim && dim->is_object()) {
         depth = first_number(dim->object(), {"h", "d", "D"});
         width = first_number(dim->object(), {"b", "bf"});
+        tf = first_number(dim->object(), {"tf"});
+        tw = first_number(dim->object(), {"tw"});
     }
     if (!depth) notes.push_back("tanpa tinggi h, d atau D: digambar 100 mm");
     const double h = depth.value_or(100.0), b = width.value_or(h);
@@ -258,6 +299,8 @@ std::optional<std::string> profile_fault(const Json& e, const std::set<std::stri
             return std::string(v.key) + " = " + value_text(*v.v) + (v.q == Quantity::SectionArea ? " mm²" : " mm⁴") +
                    " di luar rentang wajar";
     }
+    if (const auto fault = outline_fault(h, b, *values[0].v, *values[1].v, *values[2].v, *values[3].v, tf, tw))
+        return fault;
     shape::General g;
     g.a_cm2 = *values[0].v / values[0].per_cm;
     g.i33_cm4 = *values[1].v / values[1].per_cm;
@@ -277,11 +320,12 @@ fea::Result<SteelLibraryImport> import_steel_library(std::string_view text) {
     if (!root->is_object()) return fea::fail(k_library_bad_format);
     const JsonObject& top = root->object();
     const Json* list = top.find("profil");
+    const Json* second = list ? top.find("profiles") : nullptr;  // read only when "profil" is absent
     if (!list) list = top.find("profiles");
     if (!list || !list->is_array()) return fea::fail(k_library_bad_format);
 
     SteelLibraryImport out;
-    std::set<std::string> seen;
+    std::map<std::string, std::size_t> seen;
     const auto& items = list->array();
     for (std::size_t k = 0; k < items.size(); ++k) {
         SteelProfile row;
@@ -292,9 +336,10 @@ fea::Result<SteelLibraryImport> import_steel_library(std::string_view text) {
             continue;
         }
         for (const std::string& n : notes) out.notes.push_back(head + n);
-        seen.insert(row.name);
+        seen.emplace(name_key(row.name), k);
         out.rows.push_back(std::move(row));
     }
+    if (second) out.n_second_list = second->is_array() ? std::max<std::size_t>(1, second->array().size()) : 1;
     if (out.rows.empty()) {
         std::string why = k_library_no_profiles;
         if (!out.refused.empty())
@@ -313,8 +358,12 @@ fea::Result<std::vector<SteelProfile>> read_steel_library(std::string_view text)
 std::string steel_library_summary(const SteelLibraryImport& r) {
     std::vector<std::string> lines = r.refused;
     lines.insert(lines.end(), r.notes.begin(), r.notes.end());
-    return std::to_string(r.rows.size()) + " profil diimpor, " + std::to_string(r.refused.size()) + " ditolak" +
-           listed(lines);
+    std::string out =
+        std::to_string(r.rows.size()) + " profil diimpor, " + std::to_string(r.refused.size()) + " ditolak";
+    if (r.n_second_list > 0)
+        out += ", " + std::to_string(r.n_second_list) +
+               " tidak dibaca (daftar kedua 'profiles': file memuat 'profil' dan 'profiles', hanya 'profil' dibaca)";
+    return out + listed(lines);
 }
 
 }  // namespace tavik

@@ -151,8 +151,21 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
     std::unordered_map<std::string, LineRow> lines;
     std::vector<MemberRecord> records;
     std::vector<Story> stories;
-    std::optional<std::string> unit;  // the first length unit the file names
+    std::optional<std::string> unit;  // the length unit the file names
+    std::size_t unit_line = 0;
+    std::unordered_map<std::string, std::size_t> story_lines;                          // name → its line
+    std::unordered_map<std::string, std::pair<std::string, std::size_t>> other_lines;  // label → type, line
     std::optional<std::string> refused;
+    // A second length unit that differs from the first is refused: neither can be assumed.
+    const auto take_unit = [&](std::string u, std::size_t line) {
+        if (!unit) {
+            unit = std::move(u);
+            unit_line = line;
+        } else if (!equals_ci(*unit, u)) {
+            refused = at_line(line) + "satuan panjang kedua " + quoted(u) + ", berbeda dari " + quoted(*unit) +
+                      " di baris " + std::to_string(unit_line) + "; file tidak diimpor.";
+        }
+    };
     ModelImport out;
     const auto point = [&](const std::string& label, const Vec3& v, std::size_t line) {
         const auto [it, added] = points.emplace(label, PointRow{v, line});
@@ -171,12 +184,18 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
         }
         const std::vector<std::string> t = tokenize_model_line(line);
         if (t.size() < 2) return;
-        if (!unit)
-            if (const std::string* u = token_after(t, "CurrUnits")) unit = length_of_units(*u);
+        if (const std::string* u = token_after(t, "CurrUnits")) take_unit(length_of_units(*u), number);
+        if (refused) return;
         const std::string& head = t[0];
         if (equals_ci(head, "LINE")) {
-            // The end labels are tokens 4 and 5; a row without the fifth gives nothing.
-            if (t.size() >= 5 && (equals_ci(t[2], "beam") || equals_ci(t[2], "brace") || equals_ci(t[2], "column"))) {
+            // The end labels are tokens 4 and 5.
+            const bool known =
+                t.size() >= 3 && (equals_ci(t[2], "beam") || equals_ci(t[2], "brace") || equals_ci(t[2], "column"));
+            if (!known) {
+                other_lines[t[1]] = {t.size() >= 3 ? t[2] : std::string("?"), number};
+            } else if (t.size() < 5) {
+                out.left_out.push_back(at_line(number) + "garis " + quoted(t[1]) + " tanpa kedua titik ujungnya");
+            } else {
                 LineRow r{t[3], t[4], t.size() >= 6 ? read_import_number(t[5]) : std::nullopt,
                           equals_ci(t[2], "column")};
                 records.push_back({MemberRecord::From::EtabsLine, r.first, r.second, number});
@@ -194,7 +213,11 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
         }
         if (equals_ci(head, "STORY")) {
             Story st{t[1], find_keyword_ci(t, "HEIGHT"), find_keyword_ci(t, "ELEV"), number};
-            if (st.height && !(*st.height > 0.0 && std::isfinite(*st.height)))
+            // a story named twice would place the lines of both at one of them
+            if (const auto [it, added] = story_lines.emplace(st.name, number); !added)
+                refused = at_line(number) + "lantai " + quoted(st.name) + " sudah didefinisikan di baris " +
+                          std::to_string(it->second) + "; file tidak diimpor.";
+            else if (st.height && !(*st.height > 0.0 && std::isfinite(*st.height)))
                 refused = at_line(number) + "tinggi lantai " + quoted(st.name) + " = " + number_text(*st.height) +
                           ", harus lebih dari 0; file tidak diimpor.";
             else if (st.elevation && !std::isfinite(*st.elevation))
@@ -208,7 +231,10 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
             return;
         }
         if (equals_ci(head, "UNITS")) {  // ETABS: force, length, temperature
-            if (!unit && t.size() >= 3) unit = t[2];
+            if (t.size() >= 3)
+                take_unit(t[2], number);
+            else
+                refused = at_line(number) + "baris UNITS tanpa satuan panjang; file tidak diimpor.";
             return;
         }
         if (equals_ci(head, "joint")) {
@@ -236,6 +262,8 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
         }
     });
     if (refused) return fea::fail(*refused);
+    // No length unit is assumed: the same numbers are 1000 times apart in m and in mm.
+    if (!unit && (!records.empty() || !points.empty())) return fea::fail(k_text_model_no_unit);
     double scale = 1.0;
     if (unit) {
         const auto f = metres_per(*unit);
@@ -288,9 +316,21 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
         }
         return std::pair{pa->second.pos, pb->second.pos};
     };
+    // Lines of a type that is no frame member (CABLE and the like): each is left out once, at its
+    // assignments in a file placed by story, else at its own row.
+    std::unordered_map<std::string, bool> other_assigned;
+    const auto other_fault = [&](const std::string& label) {
+        const std::string& type = other_lines.at(label).first;
+        return "garis " + quoted(label) + " berjenis " + type + ", bukan balok, kolom atau bresing: tidak diimpor";
+    };
     for (const MemberRecord& r : records) {
         if (r.from == MemberRecord::From::StoryAssign) {
             const auto line = lines.find(r.a);
+            if (line == lines.end() && other_lines.contains(r.a)) {
+                other_assigned[r.a] = true;
+                out.left_out.push_back(at_line(r.line) + other_fault(r.a));
+                continue;
+            }
             if (line == lines.end()) {
                 out.left_out.push_back(at_line(r.line) + "garis " + quoted(r.a) + " tidak ada");
                 continue;
@@ -312,6 +352,13 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
         }
         if (r.from == MemberRecord::From::EtabsLine && by_story) continue;
         if (const auto e = ends(r.a, r.b, r.line)) add(e->first, e->second, r.line);
+    }
+    {
+        std::vector<std::pair<std::size_t, std::string>> unplaced;  // in file order
+        for (const auto& [label, row] : other_lines)
+            if (!other_assigned.contains(label)) unplaced.emplace_back(row.second, label);
+        std::sort(unplaced.begin(), unplaced.end());
+        for (const auto& [line, label] : unplaced) out.left_out.push_back(at_line(line) + other_fault(label));
     }
     if (out.members == 0) {
         if (out.left_out.empty()) return fea::fail(k_text_model_no_members);

@@ -4,10 +4,12 @@
 
 #include "base/app_version.hpp"
 #include "base/job_context.hpp"
+#include "base/text.hpp"
 
 #include <execinfo.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +33,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string errno_text(int err) { return std::strerror(err); }
+// A pipe, device, socket or folder where a file is expected.
+std::string not_regular_text(mode_t mode) {
+    if (S_ISDIR(mode)) return errno_text(EISDIR);
+    if (S_ISFIFO(mode)) return tr("bukan berkas biasa (sebuah pipa)", "not a regular file (a pipe)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return tr("bukan berkas biasa (sebuah perangkat)", "not a regular file (a device)");
+    if (S_ISSOCK(mode)) return tr("bukan berkas biasa (sebuah soket)", "not a regular file (a socket)");
+    return tr("bukan berkas biasa", "not a regular file");
+}
 
 // Proleptic Gregorian date of a day count since 1970-01-01 (civil-from-days).
 void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
@@ -48,6 +58,36 @@ void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) 
 }
 
 }  // namespace
+
+std::string errno_text(int err) {
+    static const struct {
+        int err;
+        const char *id, *en;
+    } texts[] = {
+        {ENOENT, "berkas atau folder tidak ada", "No such file or directory"},
+        {EACCES, "akses ditolak", "Permission denied"},
+        {EPERM, "operasi tidak diizinkan", "Operation not permitted"},
+        {EISDIR, "berupa folder, bukan berkas", "Is a directory"},
+        {ENOTDIR, "sebagian jalurnya bukan folder", "Not a directory"},
+        {ELOOP, "tautan simbolik melingkar (terlalu banyak tingkat tautan)", "Too many levels of symbolic links"},
+        {ENOSPC, "disk penuh", "No space left on device"},
+        {EDQUOT, "kuota disk habis", "Disk quota exceeded"},
+        {EROFS, "sistem berkas hanya dapat dibaca", "Read-only file system"},
+        {EEXIST, "sudah ada", "File exists"},
+        {EIO, "galat baca/tulis perangkat", "Input/output error"},
+        {ENAMETOOLONG, "nama terlalu panjang", "File name too long"},
+        {EBUSY, "sedang dipakai", "Device or resource busy"},
+        {ENXIO, "perangkat atau alamat tidak ada", "No such device or address"},
+        {EAGAIN, "sementara tidak tersedia", "Resource temporarily unavailable"},
+        {ECANCELED, "dibatalkan", "Operation canceled"},
+        {EMFILE, "terlalu banyak berkas terbuka", "Too many open files"},
+        {EXDEV, "berada di sistem berkas lain", "Invalid cross-device link"},
+        {EINVAL, "argumen tidak sah", "Invalid argument"},
+    };
+    for (const auto& t : texts)
+        if (t.err == err) return english() ? t.en : t.id;
+    return english() ? std::string(std::strerror(err)) : "galat sistem nomor " + std::to_string(err);
+}
 
 // ---- Data folder and log ------------------------------------------------------------------
 
@@ -100,11 +140,18 @@ void log_line(std::string_view message) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     const fs::path log = dir / "tavik.log";
-    const auto size = fs::file_size(log, ec);
-    if (!ec && size > k_log_rotate_bytes) fs::rename(log, dir / "tavik.old.log", ec);
-    // Never through a link: in a shared fallback folder it could point at someone's file.
-    const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (lstat(log.c_str(), &st) == 0 && S_ISREG(st.st_mode) && std::uintmax_t(st.st_size) > k_log_rotate_bytes)
+        fs::rename(log, dir / "tavik.old.log", ec);
+    // Never through a link: in a shared fallback folder it could point at someone's file. Not
+    // blocking: a pipe or device named "tavik.log" must not stop the program; only a regular
+    // file is written.
+    const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return;
+    }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto secs = std::chrono::floor<std::chrono::seconds>(now).count();
     const std::string e = log_entry(static_cast<std::int64_t>(secs), message);
@@ -515,7 +562,9 @@ fea::Result<fs::path> write_file_atomic(const fs::path& path, std::string_view b
     }
     if (target.filename().empty()) return fea::fail(errno_text(EISDIR));
     const bool exists = stat(target.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return fea::fail(errno_text(EISDIR));
+    // Only a regular file is replaced: a pipe, device or folder in its place is refused.
+    if (exists && !S_ISREG(st.st_mode)) return fea::fail(not_regular_text(st.st_mode));
+    if (!exists && errno == ELOOP) return fea::fail(errno_text(ELOOP));
 
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     int fd = -1;
@@ -554,17 +603,20 @@ fea::Result<fs::path> write_file_atomic(const fs::path& path, std::string_view b
     return target;
 }
 
-fea::Result<std::string> read_file(const fs::path& path) {
+namespace {
+
+// Reads a whole regular file into `out`: 0, the system's error number, or -1 for a file that is
+// not regular (`mode` then says what it is).
+int read_whole(const fs::path& path, std::string& out, mode_t& mode) {
     // Not blocking on open: a pipe in the file's place must not hang the program.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return fea::fail(errno_text(errno));
+    if (fd < 0) return errno;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const bool dir = S_ISDIR(st.st_mode);
+        mode = st.st_mode;
         close(fd);
-        return fea::fail(dir ? errno_text(EISDIR) : std::string("not a regular file"));
+        return -1;
     }
-    std::string out;
     char buf[65536];
     for (;;) {
         const ssize_t n = read(fd, buf, sizeof buf);
@@ -575,11 +627,32 @@ fea::Result<std::string> read_file(const fs::path& path) {
         else if (errno != EINTR) {
             const int err = errno;
             close(fd);
-            return fea::fail(errno_text(err));
+            return err;
         }
     }
     close(fd);
+    return 0;
+}
+
+}  // namespace
+
+fea::Result<std::string> read_file(const fs::path& path) {
+    std::string out;
+    mode_t mode = 0;
+    const int err = read_whole(path, out, mode);
+    if (err < 0) return fea::fail(not_regular_text(mode));
+    if (err > 0) return fea::fail(errno_text(err));
     return out;
+}
+
+std::optional<std::string> unreadable_reason(const fs::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno_text(errno);
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    if (!regular) return not_regular_text(st.st_mode);
+    return std::nullopt;
 }
 
 fea::Result<std::string> read_project_file(const fs::path& path, FileTime cutoff) {
@@ -722,9 +795,12 @@ void pick_file(FileKind kind, const std::vector<std::string>& extensions, Pendin
     const auto path = choose_open_file(extensions);
     if (!path) return;
     auto data = kind == FileKind::Project ? read_project_file(*path) : read_file(*path);
-    if (!data) return;
+    if (!data) {
+        queue.push_back(PendingFile{file_name_text(*path), {}, kind, text_lossy(path->native()) + ": " + data.error()});
+        return;
+    }
     set_last_file_path(*path);
-    queue.push_back(PendingFile{file_name_text(*path), std::move(*data), kind});
+    queue.push_back(PendingFile{file_name_text(*path), std::move(*data), kind, {}});
 }
 
 std::optional<SaveStatus> save_file_dialog(const std::string& default_name, const std::string& extension,
@@ -804,6 +880,38 @@ std::string write_session(const SessionStore& s) {
     return out;
 }
 
+std::string store_reason_text(const StoreReason& r) {
+    const std::string key = "\"" + text_lossy(r.key) + "\"";
+    switch (r.kind) {
+        case StoreReason::None:
+            return {};
+        case StoreReason::NotStore:
+            return tr("bukan berkas sesi Tavik", "not a Tavik session store");
+        case StoreReason::OtherVersion:
+            return tr("berkas sesi dari versi Tavik lain", "a session store of another Tavik version");
+        case StoreReason::CrLf:
+            return tr("akhir barisnya diubah menjadi CR LF (oleh penyunting teks atau alat sinkronisasi)",
+                      "its line ends were changed to CR LF (by a text editor or a sync tool)");
+        case StoreReason::TruncatedKey:
+            return tr("terpotong di tengah nama entri", "cut off inside an entry's name");
+        case StoreReason::TruncatedLength:
+            return tr("terpotong di tengah panjang entri ", "cut off inside the length of entry ") + key;
+        case StoreReason::BadLength:
+            return tr("panjang entri ", "the length of entry ") + key + tr(" bukan angka", " is not a number");
+        case StoreReason::TruncatedValue:
+            return tr("isi entri ", "the value of entry ") + key +
+                   tr(" terpotong atau panjangnya tidak cocok", " is cut off or does not match its length");
+        case StoreReason::RepeatedKey:
+            return tr("entri ", "entry ") + key +
+                   tr(" muncul dua kali (entri pertama dipakai)", " appears twice (the first one is used)");
+        case StoreReason::Empty:
+            return tr("berkas kosong", "an empty file");
+        case StoreReason::System:
+            return r.err ? errno_text(r.err) : not_regular_text(mode_t(r.mode));
+    }
+    return {};
+}
+
 namespace {
 
 struct SessionEntry {
@@ -813,19 +921,19 @@ struct SessionEntry {
 };
 
 // The entry that starts at `pos`, or why it does not read whole.
-std::variant<SessionEntry, std::string> read_entry(std::string_view text, size_t pos) {
+std::variant<SessionEntry, StoreReason> read_entry(std::string_view text, size_t pos) {
     const size_t key_end = text.find('\n', pos);
-    if (key_end == std::string_view::npos) return std::string("truncated key");
+    if (key_end == std::string_view::npos) return StoreReason{StoreReason::TruncatedKey};
     std::string key(text.substr(pos, key_end - pos));
     const size_t len_end = text.find('\n', key_end + 1);
-    if (len_end == std::string_view::npos) return std::string("truncated length");
+    if (len_end == std::string_view::npos) return StoreReason{StoreReason::TruncatedLength, key};
     const std::string_view len_text = text.substr(key_end + 1, len_end - key_end - 1);
     if (len_text.empty() || len_text.size() > 12 || len_text.find_first_not_of("0123456789") != std::string_view::npos)
-        return "bad length of \"" + key + "\"";
+        return StoreReason{StoreReason::BadLength, key};
     const size_t len = std::stoull(std::string(len_text));
     const size_t value_start = len_end + 1;
     if (len > text.size() - value_start || value_start + len >= text.size() || text[value_start + len] != '\n')
-        return "truncated value of \"" + key + "\"";
+        return StoreReason{StoreReason::TruncatedValue, key};
     return SessionEntry{std::move(key), text.substr(value_start, len), value_start + len + 1};
 }
 
@@ -835,19 +943,28 @@ bool is_session_text(std::string_view text) { return text.starts_with("tavik-ses
 
 SessionEntries read_session_entries(std::string_view text) {
     SessionEntries out;
+    const auto fail = [&](StoreReason why) {
+        if (out.why.kind != StoreReason::None) return;
+        out.why = std::move(why);
+        out.fault = store_reason_text(out.why);
+    };
     if (text.substr(0, k_session_header.size()) != k_session_header) {
-        out.fault = is_session_text(text) ? "session store of another version" : "not a session store";
+        if (text.starts_with("tavik-session 1\r\n"))
+            fail({StoreReason::CrLf});
+        else
+            fail({is_session_text(text) ? StoreReason::OtherVersion : StoreReason::NotStore});
         return out;
     }
     size_t pos = k_session_header.size();
     while (pos < text.size()) {
         auto entry = read_entry(text, pos);
         if (auto* e = std::get_if<SessionEntry>(&entry)) {
-            out.store.values[e->key] = std::string(e->value);
+            // A repeated key is damage (a sync tool's or a hand edit's): the first entry stays.
+            if (!out.store.values.try_emplace(e->key, e->value).second) fail({StoreReason::RepeatedKey, e->key});
             pos = e->next;
             continue;
         }
-        if (out.fault.empty()) out.fault = std::get<std::string>(entry);
+        fail(std::get<StoreReason>(entry));
         // A damaged entry: go on at the next line where an entry reads whole.
         size_t next = pos;
         for (;;) {
@@ -923,16 +1040,19 @@ SessionLoad open_session(const fs::path& path, std::int64_t unix_seconds, FileTi
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return out;  // first start
     SessionFault fault;
-    auto text = read_file(path);
-    if (!text) {
-        fault.reason = text.error();
+    std::string text;
+    mode_t mode = 0;
+    if (const int err = read_whole(path, text, mode); err != 0) {
+        fault.why = {StoreReason::System, {}, err > 0 ? err : 0, unsigned(mode)};
+        fault.reason = err > 0 ? errno_text(err) : not_regular_text(mode);
     } else {
-        SessionEntries read = read_session_entries(*text);
+        SessionEntries read = read_session_entries(text);
         if (read.fault.empty()) {
             out.store = std::move(read.store);
             return out;
         }
-        fault.reason = text->empty() ? std::string("empty file") : read.fault;
+        fault.why = text.empty() ? StoreReason{StoreReason::Empty} : read.why;
+        fault.reason = store_reason_text(fault.why);
         for (const auto& [key, value] : read.store.values) fault.salvaged.push_back(key);
         out.store = std::move(read.store);
     }
@@ -947,6 +1067,16 @@ SessionLoad open_session(const fs::path& path, std::int64_t unix_seconds, FileTi
              (kept ? "; kept as " + text_lossy(kept->native()) : "; could not be moved aside: " + kept.error()) +
              (salvaged.empty() ? std::string("; nothing kept") : "; entries kept: " + salvaged));
     out.fault = std::move(fault);
+    return out;
+}
+
+SessionStore shared_session_view(const fs::path& path) {
+    SessionStore out;
+    std::string text;
+    mode_t mode = 0;
+    if (read_whole(path, text, mode) != 0) return out;
+    for (auto& [key, value] : read_session_entries(text).store.values)
+        if (key == k_key_settings || key == k_key_recent || key.starts_with("gui_")) out.values[key] = std::move(value);
     return out;
 }
 
@@ -980,9 +1110,59 @@ void SessionWriter::wait_idle() {
     idle_.wait(lock, [this] { return !pending_ && !busy_; });
 }
 
-void SessionWriter::refuse_writes(std::string reason) {
+void SessionWriter::refuse_writes(StoreRefusal why, std::string detail) {
     std::lock_guard lock(mutex_);
-    refused_ = std::move(reason);
+    refused_ = why;
+    refused_detail_ = std::move(detail);
+}
+
+std::string store_write_reason(const StoreWrite& w) {
+    switch (w.refused) {
+        case StoreRefusal::None:
+            return w.reason;
+        case StoreRefusal::Unmovable:
+            return tr("berkas sesi yang tidak terbaca di tempatnya tidak dapat dipindahkan (",
+                      "the unreadable session file in its place could not be moved aside (") +
+                   w.reason + ")";
+        case StoreRefusal::Shared:
+            return tr("Tavik lain yang sedang berjalan menulis sesi di folder ini",
+                      "another running copy of Tavik writes the session in this folder");
+    }
+    return w.reason;
+}
+
+StoreLock lock_store(const fs::path& store_path) {
+    StoreLock out;
+    std::error_code ec;
+    fs::create_directories(store_path.parent_path(), ec);
+    const fs::path path = fs::path(store_path) += ".lock";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        out.reason = errno_text(errno);
+        return out;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        out.reason = not_regular_text(st.st_mode);
+        close(fd);
+        return out;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        close(fd);
+        out.other_copy = err == EWOULDBLOCK;
+        if (!out.other_copy) out.reason = errno_text(err);
+        return out;
+    }
+    out.fd = fd;
+    out.held = true;
+    return out;
+}
+
+void release_store(StoreLock& lock) {
+    if (lock.fd >= 0) close(lock.fd);
+    lock.fd = -1;
+    lock.held = false;
 }
 
 std::vector<StoreWrite> SessionWriter::take_results() {
@@ -1001,26 +1181,28 @@ void SessionWriter::run() {
         SessionStore snapshot = std::move(*pending_);
         pending_.reset();
         busy_ = true;
-        const std::optional<std::string> refused = refused_;
+        const StoreRefusal refused = refused_;
+        const std::string refused_detail = refused_detail_;
         lock.unlock();
         StoreWrite result;
         result.folder = text_lossy(path_.parent_path().native());
-        if (refused) {
+        if (refused != StoreRefusal::None) {
             result.ok = false;
-            result.reason = *refused;
+            result.refused = refused;
+            result.reason = refused_detail;
         } else {
             // A folder that cannot be made is reported with its own reason, not the write's.
             std::error_code ec, absent;
             fs::create_directories(path_.parent_path(), ec);
             if (ec && !fs::exists(path_.parent_path(), absent)) {
                 result.ok = false;
-                result.reason = ec.message();
+                result.reason = errno_text(ec.value());
             } else if (auto written = write_file_atomic(path_, write_session(snapshot)); !written) {
                 result.ok = false;
                 result.reason = written.error();
             }
         }
-        if (!result.ok) log_line("session store not written: " + result.reason);
+        if (!result.ok && refused == StoreRefusal::None) log_line("session store not written: " + result.reason);
         lock.lock();
         results_.push_back(std::move(result));
         busy_ = false;

@@ -21,6 +21,10 @@
 
 namespace tavik {
 
+// The system's reason for the error number `err` in the screen's language (the system's own
+// texts are English only).
+std::string errno_text(int err);
+
 // ---- Data folder and log ------------------------------------------------------------------
 
 // APPDATA, else XDG_DATA_HOME, else HOME/.local/share, else the temporary folder, each
@@ -89,6 +93,9 @@ void open_with_shell(const std::filesystem::path& p);
 fea::Result<std::filesystem::path> write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
 // Reads a whole regular file (a folder, pipe or device is refused), or the system's error message.
 fea::Result<std::string> read_file(const std::filesystem::path& path);
+// Why `path` cannot be read as a file (gone, no permission, a folder, a pipe, a device), found
+// without reading it and without waiting on it; none when it can.
+std::optional<std::string> unreadable_reason(const std::filesystem::path& path);
 
 // The steps of an atomic write, reported to a hook that tests use to end the process there.
 enum class WriteStep : std::uint8_t { TempCreated, HalfWritten, Synced, Renamed };
@@ -128,6 +135,7 @@ struct PendingFile {
     std::string name;                   // file-name part of the path, as text
     std::string data;                   // whole content of the file (bytes)
     FileKind kind = FileKind::Project;  // TextModel: ETABS or SAP2000
+    std::string error;                  // the picked file could not be read: its path and the reason
 };
 using PendingQueue = std::vector<PendingFile>;
 
@@ -146,7 +154,8 @@ std::vector<std::string> save_dialog_argv(const std::string& default_name, const
 // `p` with ".extension" added when its file name has no extension.
 std::filesystem::path with_default_extension(const std::filesystem::path& p, const std::string& extension);
 
-// Open dialog: reads the chosen file and queues it; a cancelled or unreadable pick queues nothing.
+// Open dialog: reads the chosen file and queues it; a cancelled pick queues nothing, an unreadable
+// one (a folder, a pipe, a device, no permission) its path and reason, never waiting on it.
 void pick_file(FileKind kind, const std::vector<std::string>& extensions, PendingQueue& queue);
 // The open dialog alone: the chosen path, none when cancelled; nothing is read.
 std::optional<std::filesystem::path> choose_open_file(const std::vector<std::string>& extensions);
@@ -195,15 +204,38 @@ void session_set(SessionStore& s, const std::string& key, std::string value);
 
 inline constexpr const char* k_session_extension = "tvs";
 
+// Why a store's file did not read whole; its text is made when it is shown, in the screen's language.
+struct StoreReason {
+    enum Kind : std::uint8_t {
+        None,
+        NotStore,
+        OtherVersion,
+        CrLf,  // this version's store with its line ends changed
+        TruncatedKey,
+        TruncatedLength,
+        BadLength,
+        TruncatedValue,
+        RepeatedKey,
+        Empty,
+        System,  // could not be read: `err`, or not a regular file (`mode`)
+    } kind = None;
+    std::string key;    // the entry concerned
+    int err = 0;        // the system's error number
+    unsigned mode = 0;  // the file type of a file that is not regular
+};
+std::string store_reason_text(const StoreReason& r);
+
 // The store's file text, and reading it back (a damaged file gives an error, never a partial store).
 std::string write_session(const SessionStore& s);
 fea::Result<SessionStore> read_session(std::string_view text);
 // What a damaged store text still holds: every entry that reads whole. A damaged entry is
-// dropped and reading goes on at the next line where an entry reads whole. A text without
-// this version's first line holds nothing.
+// dropped and reading goes on at the next line where an entry reads whole; of a key given twice
+// the first entry is kept, and the store is damaged. A text without this version's first line
+// holds nothing.
 struct SessionEntries {
     SessionStore store;
-    std::string fault;  // the first fault; empty when the whole text read
+    StoreReason why;    // the first fault
+    std::string fault;  // its text; empty when the whole text read
 };
 SessionEntries read_session_entries(std::string_view text);
 // The text begins as a session store of some version does.
@@ -227,7 +259,8 @@ fea::Result<std::filesystem::path> write_aside(const std::filesystem::path& dir,
 
 // A store that could not be read whole.
 struct SessionFault {
-    std::string reason;                 // why the thing in the store's place could not be read
+    StoreReason why;                    // why the thing in the store's place could not be read
+    std::string reason;                 // its text at the time it was read (for the log)
     std::filesystem::path kept;         // where it was moved; empty when it could not be moved
     std::string keep_error;             // why it could not be moved
     std::vector<std::string> salvaged;  // the keys of the entries that read whole and were kept
@@ -244,15 +277,40 @@ struct SessionLoad {
 // `started`: when this process started.
 SessionLoad open_session(const std::filesystem::path& path, std::int64_t unix_seconds,
                          FileTime started = process_start_time());
+// What a second copy takes of the store that another running copy writes: the settings, the
+// recent files and the GUI's own entries ("gui_" keys), never the project. Nothing is moved.
+SessionStore shared_session_view(const std::filesystem::path& path);
 // open_session at the current time, giving the store only.
 SessionStore load_session(const std::filesystem::path& path);
+
+// Why a writer writes nothing.
+enum class StoreRefusal : std::uint8_t {
+    None,
+    Unmovable,  // the unreadable file in the store's place could not be moved aside
+    Shared,     // another running copy of the program writes this data folder's store
+};
 
 // The outcome of one write of the store, for the user.
 struct StoreWrite {
     bool ok = true;
-    std::string folder;  // the store's folder, as text
-    std::string reason;  // the system's message when not written
+    std::string folder;                         // the store's folder, as text
+    std::string reason;                         // the system's message when not written
+    StoreRefusal refused = StoreRefusal::None;  // the writer refuses every write
 };
+// Why the write failed, in the screen's language.
+std::string store_write_reason(const StoreWrite& w);
+
+// One writer per data folder: the copy of the program that holds the lock on "session.tvs.lock"
+// beside the store writes it; the system lets go of the lock when that process ends, crashed or
+// not. A second copy finds it taken.
+struct StoreLock {
+    int fd = -1;              // the lock file, open while held
+    bool held = false;        // this process writes the store
+    bool other_copy = false;  // another running copy holds it
+    std::string reason;       // why the lock could not be taken, when not by another copy
+};
+StoreLock lock_store(const std::filesystem::path& store_path);
+void release_store(StoreLock& lock);  // lets another copy take it
 
 // Writes snapshots of the store on a thread of its own, so the frame never waits on the disk.
 // Only the newest snapshot not yet written is kept; each write is atomic. The outcomes are
@@ -267,9 +325,9 @@ public:
 
     void submit(SessionStore snapshot);
     void wait_idle();  // blocks until every submitted snapshot is on disk
-    // From now on every write fails with `reason`: the file in the store's place could not be
-    // read and could not be moved aside, so it must not be replaced.
-    void refuse_writes(std::string reason);
+    // From now on every write fails: the file in the store's place could not be read and could
+    // not be moved aside (`detail` the system's reason), or another copy writes the store.
+    void refuse_writes(StoreRefusal why, std::string detail = {});
     // The outcomes of the writes finished since the last call, oldest first.
     std::vector<StoreWrite> take_results();
 
@@ -282,7 +340,8 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::optional<SessionStore> pending_;
-    std::optional<std::string> refused_;
+    StoreRefusal refused_ = StoreRefusal::None;
+    std::string refused_detail_;
     std::vector<StoreWrite> results_;
     bool busy_ = false;
     bool stop_ = false;

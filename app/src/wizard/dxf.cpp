@@ -293,6 +293,7 @@ struct Expander {
     std::vector<DxfSegment>& out;
     std::size_t placed_count = 0;    // the work done: every insert looked at, every segment it placed
     std::size_t block_segments = 0;  // segments placed from blocks
+    std::size_t too_deep = 0;        // inserts not followed: nested past the limit
 
     bool cut() const { return placed_count > k_max_placed; }
 
@@ -303,7 +304,11 @@ struct Expander {
                 if (++placed_count > k_max_placed) return;
                 const Insert& in = c.inserts[next];
                 const auto b = by_name.find(in.name);
-                if (b == by_name.end() || depth >= k_max_depth) continue;
+                if (b == by_name.end()) continue;
+                if (depth >= k_max_depth) {
+                    ++too_deep;
+                    continue;
+                }
                 const Container& blk = blocks[b->second];
                 expand(blk, placed(f, in, blk.base), depth + 1);
             }
@@ -414,9 +419,13 @@ DxfReading read_dxf(std::string_view text) {
     ex.expand(model, Affine{}, 0);
     out.blocks_cut = ex.cut();
     out.block_segments = ex.block_segments;
+    out.n_too_deep = ex.too_deep;
     if (stop_requested()) return {};
-    std::erase_if(out.segments,
-                  [](const DxfSegment& s) { return !finite(s.a) || !finite(s.b) || !(distance(s.a, s.b) > 1e-9); });
+    std::erase_if(out.segments, [&](const DxfSegment& s) {
+        if (!finite(s.a) || !finite(s.b)) return ++out.n_not_finite, true;
+        if (!(distance(s.a, s.b) > 1e-9)) return ++out.n_zero_length, true;
+        return false;
+    });
     return out;
 }
 

@@ -29,6 +29,10 @@ struct DxfReading {
     std::vector<DxfSegment> segments;
     bool blocks_cut = false;
     std::size_t block_segments = 0;  // segments placed from blocks, before the clean-up
+    // what was left out, by reason
+    std::size_t n_not_finite = 0;   // segments with a coordinate that is not finite (NaN, ∞)
+    std::size_t n_zero_length = 0;  // segments of length at most 1e-9
+    std::size_t n_too_deep = 0;     // inserts nested deeper than 16, not placed
 };
 DxfReading read_dxf(std::string_view text);
 

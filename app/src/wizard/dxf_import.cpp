@@ -18,18 +18,36 @@ bool plausible_point(const Vec3& v) {
            plausible(Quantity::Coordinate, v.z);
 }
 
+// "; N segmen dilewati (…)" for each reason the reader left something out; empty when nothing.
+std::string dxf_left_out_text(const DxfReading& r) {
+    std::string out;
+    if (r.n_not_finite > 0)
+        out += "; " + std::to_string(r.n_not_finite) + " segmen dilewati (koordinat tidak berhingga: NaN atau ∞)";
+    if (r.n_zero_length > 0) out += "; " + std::to_string(r.n_zero_length) + " segmen dilewati (panjang nol)";
+    if (r.n_too_deep > 0)
+        out +=
+            "; " + std::to_string(r.n_too_deep) + " sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat)";
+    return out;
+}
+
 }  // namespace
 
 fea::Status<> build_dxf_import(GeneratorContext& ctx) {
     Project& p = ctx.project;
     const DxfReading reading = read_dxf(ctx.params.dxf_text);
     const std::vector<DxfSegment>& segments = reading.segments;
-    if (segments.empty()) return fea::fail(reading.blocks_cut ? k_dxf_blocks_cut_empty : k_dxf_no_geometry);
+    const std::string dropped = dxf_left_out_text(reading);
+    if (segments.empty()) {
+        std::string why = reading.blocks_cut ? k_dxf_blocks_cut_empty : k_dxf_no_geometry;
+        const bool period = why.ends_with('.');
+        if (period) why.pop_back();
+        return fea::fail(why + dropped + (period ? "." : ""));
+    }
 
     // members in reading order, ends shared within 1e-4 m after scaling to metres; a segment with
     // an end beyond the plausible coordinates is left out and counted
     const double s = ctx.params.dxf_scale;
-    std::size_t far = 0, made = 0;
+    std::size_t far = 0, made = 0, merged = 0;
     for (const DxfSegment& seg : segments) {
         const Vec3 a{seg.a.x * s, seg.a.y * s, seg.a.z * s}, b{seg.b.x * s, seg.b.y * s, seg.b.z * s};
         if (!plausible_point(a) || !plausible_point(b)) {
@@ -41,6 +59,8 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
         if (i != j) {
             wizard_member(ctx, i, j, ctx.beam_sec, false);
             ++made;
+        } else {
+            ++merged;
         }
     }
     if (made == 0 && far > 0)
@@ -61,6 +81,9 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
                        " segmen dari blok ditempatkan, sisipan selebihnya tidak ditempatkan (batas " +
                        std::to_string(k_dxf_max_placed) + " sisipan dan segmen blok)";
     if (far > 0) ctx.summary += "; " + std::to_string(far) + " segmen dilewati (koordinat di luar ±1e7 m)";
+    ctx.summary += dropped;
+    if (merged > 0)
+        ctx.summary += "; " + std::to_string(merged) + " segmen dilewati (kedua ujung berimpit dalam 0,1 mm)";
     return fea::ok_status();
 }
 

@@ -185,6 +185,50 @@ TEST(BuildRun, FailuresSayTheirReasonInWords) {
     EXPECT_EQ(run_failure_text(refused, Lang::En), "Model belum memiliki elemen.");
 }
 
+// Loads on joints that nothing reaches or holds fail the run before any factorisation, every such
+// joint counted and the first ten named; held joints, joints on springs and free joints without a
+// load are not among them (the solver holds an unloaded one).
+TEST(BuildRun, LoadsWithoutStiffnessFailBeforeAnySolve) {
+    Project p = cantilever();
+    p.seismic.enabled = true;  // its periods would factorise first
+    const std::size_t first = p.joints.size();
+    const auto load = [&](std::size_t joint, std::size_t component) {
+        JointLoad l{joint, {}};
+        l.values[component] = 10.0;
+        p.cases[0].joint_loads.push_back(l);
+    };
+    for (int k = 0; k < 25; ++k) {
+        p.joints.push_back(PJoint{.pos = {10.0 + k, 0.0, 0.0}});
+        load(p.joints.size() - 1, 2);
+    }
+    p.joints.push_back(PJoint{.pos = {0.0, 9.0, 0.0}, .restraint = {true, true, true, true, true, true}});
+    load(p.joints.size() - 1, 2);
+    PJoint sprung{.pos = {0.0, 8.0, 0.0}};
+    sprung.spring = {1, 1, 1, 1, 1, 1};
+    p.joints.push_back(sprung);
+    load(p.joints.size() - 1, 2);
+    p.joints.push_back(PJoint{.pos = {0.0, 7.0, 0.0}, .restraint = {true, true, true, false, false, false}});
+    load(p.joints.size() - 1, 3);                        // a moment on a pin that nothing else holds
+    p.joints.push_back(PJoint{.pos = {0.0, 6.0, 0.0}});  // free, unloaded
+    RunStats stats;
+    const auto run = run_analysis(p, &stats);
+    ASSERT_FALSE(run.ok());
+    EXPECT_EQ(run.error().kind, RunFailure::Unstable);
+    EXPECT_EQ(run.error().joints.size(), 26u);
+    EXPECT_EQ(run.error().joints.front(), first);
+    EXPECT_EQ(run.error().joints.back(), first + 27);  // the pin
+    EXPECT_EQ(stats.factorisations, 0u);
+    std::string named;
+    for (std::size_t k = 1; k <= 10; ++k) named += (k > 1 ? ", " : "") + std::to_string(first + k);
+    EXPECT_EQ(run_failure_text(run.error(), Lang::Id),
+              "Struktur tidak stabil: tidak ada kekakuan pada joint " + named +
+                  " … (26 joint) (mekanisme). Periksa tumpuan dan pelepasan ujung batang.");
+    // without those loads the free joints are held and the run goes through
+    p.cases[0].joint_loads.resize(p.cases[0].joint_loads.size() - 28);
+    p.seismic.enabled = false;
+    EXPECT_TRUE(run_analysis(p).ok());
+}
+
 // --- combination terms ---------------------------------------------------------------------------
 
 TEST(BuildRun, CombinationTermsResolveByNameInDependencyOrder) {

@@ -587,9 +587,15 @@ TEST(MaxForcesCsv, RequestWritesThroughTheSaveDialog) {
     const CsvFixture f;
     App app;
     app.doc.project = f.p;
-    serve_max_forces_csv(app.doc, app.results, app.session);  // no analysis: nothing written, nothing said
+    serve_max_forces_csv(app.doc, app.results, app.session);  // no analysis: nothing written, and why
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(app.session.notifications.empty());
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->body,
+              "Belum ada hasil analisa, jadi rekap_gaya_dalam.csv tidak ditulis. Jalankan analisa (F5) lalu simpan "
+              "lagi.");
+    EXPECT_FALSE(fs::exists(dir / "rekap_gaya_dalam.csv"));
+    app.session.message.reset();
     app.results.analysis = f.o;
     serve_max_forces_csv(app.doc, app.results, app.session);
     EXPECT_EQ(asked, 1);

@@ -4,6 +4,7 @@
 #include "app/frame_update.hpp"
 #include "checks/verdict.hpp"
 #include "io/project_io.hpp"
+#include "io/read_error_text.hpp"
 #include "project/auxgrid.hpp"
 #include "solver.hpp"
 
@@ -251,7 +252,10 @@ TEST(App, StoredProjectAndCleanExitMark) {
             EXPECT_EQ(slurp(kept), *c.project);
             const std::string reason = load_project(*c.project).error();
             EXPECT_EQ(app.session.message->title, "Proyek sesi tidak dapat dipulihkan");
-            EXPECT_NE(app.session.message->body.find(reason), std::string::npos) << app.session.message->body;
+            // in the screen's language: no English words of the reader inside the Indonesian message
+            EXPECT_NE(app.session.message->body.find(read_error_text(reason, Lang::Id)), std::string::npos)
+                << app.session.message->body;
+            EXPECT_EQ(app.session.message->body.find(" at line "), std::string::npos) << app.session.message->body;
             EXPECT_NE(app.session.message->body.find(kept.string()), std::string::npos);
             EXPECT_NE(box.log().find("session project refused: " + reason), std::string::npos);
         }
@@ -397,18 +401,36 @@ TEST(App, StoreFaultIsShownAndTheStartIsAFirstStart) {
     };
     const Case cases[] = {
         {"kept",
-         {"truncated value of \"project\"", "/d/Tavik/tavik-refused-session-20260101-000509.json", ""},
+         {{StoreReason::TruncatedValue, "project"}, "", "/d/Tavik/tavik-refused-session-20260101-000509.json", ""},
+         "Berkas sesi rusak atau tidak dapat dibaca: isi entri \"project\" terpotong atau panjangnya tidak cocok\n"
          "Berkas itu disimpan utuh di: /d/Tavik/tavik-refused-session-20260101-000509.json"},
         {"not movable",
-         {"Permission denied", "", "Read-only file system"},
-         "Berkas itu tidak dapat dipindahkan (Read-only file system); sesi ini tidak akan menimpanya."},
+         {{StoreReason::System, "", EACCES}, "", "", "Read-only file system"},
+         "rusak atau tidak dapat dibaca: akses ditolak\nBerkas itu tidak dapat dipindahkan (Read-only file system); "
+         "sesi ini tidak akan menimpanya."},
         {"kept with its project",
-         {"bad length of \"settings\"",
+         {{StoreReason::BadLength, "settings"},
+          "",
           "/d/Tavik/tavik-refused-session-20260101-000509.tvs",
           "",
           {"project", "recent"}},
-         "Berkas itu disimpan utuh di: /d/Tavik/tavik-refused-session-20260101-000509.tvs (File → Buka membaca "
+         "panjang entri \"settings\" bukan angka\nBerkas itu disimpan utuh di: "
+         "/d/Tavik/tavik-refused-session-20260101-000509.tvs (File → Buka membaca "
          "proyek di dalamnya)\nBagian yang terbaca utuh dipakai: project, recent."},
+        {"a key given twice",
+         {{StoreReason::RepeatedKey, "project"},
+          "",
+          "/d/Tavik/tavik-refused-session-20260101-000509.tvs",
+          "",
+          {"project"}},
+         "entri \"project\" muncul dua kali (entri pertama dipakai)\nBerkas itu disimpan utuh di: "
+         "/d/Tavik/tavik-refused-session-20260101-000509.tvs (File → Buka membaca proyek di dalamnya)"},
+        {"line ends made CR LF",
+         {{StoreReason::CrLf}, "", "/d/Tavik/tavik-refused-session-20260101-000509.tvs", ""},
+         "akhir barisnya diubah menjadi CR LF (oleh penyunting teks atau alat sinkronisasi)"},
+        {"a link to itself",
+         {{StoreReason::System, "", ELOOP}, "", "/d/Tavik/tavik-refused-session-20260101-000509.tvs", ""},
+         "tautan simbolik melingkar (terlalu banyak tingkat tautan)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -419,8 +441,20 @@ TEST(App, StoreFaultIsShownAndTheStartIsAFirstStart) {
         EXPECT_FALSE(app.session.recovery_prompt);
         ASSERT_TRUE(app.session.message);
         EXPECT_EQ(app.session.message->title, "Sesi sebelumnya tidak dapat dibaca");
-        EXPECT_NE(app.session.message->body.find(c.fault.reason), std::string::npos) << app.session.message->body;
         EXPECT_NE(app.session.message->body.find(c.says), std::string::npos) << app.session.message->body;
+    }
+    // On an English screen the reason is English too.
+    {
+        SessionStore empty;
+        App app = app_new({&empty, std::nullopt, box.path(), 0});
+        set_english(true);
+        show_store_fault(app.session, cases[3].fault);
+        set_english(false);
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->title, "The previous session could not be read");
+        EXPECT_TRUE(app.session.message->body.starts_with(
+            "The session file is damaged or unreadable: entry \"project\" appears twice (the first one is used)\n"))
+            << app.session.message->body;
     }
     // A message of the start (the command-line file) stays readable below it.
     SessionStore empty;
@@ -488,7 +522,7 @@ TEST(App, CloseWithChangesKeptNowhereStaysOpenOnce) {
         EXPECT_EQ(app.session.message->body,
                   "Perubahan proyek ini tidak ada di berkas proyeknya maupun di sesi: sesi tidak dapat ditulis di " +
                       data.string() +
-                      " (Not a directory).\nSimpan proyek (Ctrl+S) ke folder yang dapat ditulis, "
+                      " (sebagian jalurnya bukan folder).\nSimpan proyek (Ctrl+S) ke folder yang dapat ditulis, "
                       "atau tutup sekali lagi untuk keluar tanpa menyimpan.");
         app.session.message.reset();
         EXPECT_TRUE(may_close(app.doc, app.session, writes[0]));  // the second close exits
@@ -497,8 +531,91 @@ TEST(App, CloseWithChangesKeptNowhereStaysOpenOnce) {
     }
 }
 
+// A second copy of the program on a data folder another copy writes: its writer writes nothing,
+// and a close with unsaved changes asks once, saying why; one without changes closes at once.
+TEST(App, SecondCopyAsksBeforeClosingWithUnsavedChanges) {
+    for (const bool edited : {true, false}) {
+        SCOPED_TRACE(edited ? "edited" : "unchanged");
+        Sandbox box;
+        const fs::path data = box.path() / "data" / "Tavik";
+        fs::create_directories(data);
+        const std::string first_copy = "tavik-session 1\nclean_exit\n1\n1\n";
+        spit(data / "session.tvs", first_copy);
+        App app = app_new({nullptr, std::nullopt, box.path(), 0});
+        show_store_shared(app.session, data);
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->title, "Sesi dipakai jendela Tavik lain");
+        EXPECT_NE(app.session.message->body.find(data.string()), std::string::npos);
+        app.session.message.reset();
+        if (edited) {
+            push_undo(app.doc, app.results, app.ws);
+            app.doc.project.info.name = "Gedung yang diubah";
+        }
+        SessionStore store;
+        SessionWriter writer(data / "session.tvs");
+        writer.refuse_writes(StoreRefusal::Shared);
+        app_save(app.doc, app.session, store);
+        writer.submit(store);
+        writer.wait_idle();
+        const auto writes = writer.take_results();
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_FALSE(writes[0].ok);
+        note_store_write(app.session, writes[0]);
+        EXPECT_TRUE(app.session.notifications.empty());  // the start said so already
+        EXPECT_EQ(may_close(app.doc, app.session, writes[0]), !edited);
+        if (edited) {
+            ASSERT_TRUE(app.session.message);
+            EXPECT_NE(app.session.message->body.find("(Tavik lain yang sedang berjalan menulis sesi di folder ini)"),
+                      std::string::npos)
+                << app.session.message->body;
+        }
+        EXPECT_EQ(slurp(data / "session.tvs"), first_copy);  // the other copy's store as it was
+    }
+}
+
 // A store with one damaged "settings" length: its project and recent files are the session,
 // the file is kept aside as a store, and File → Open reads the project it holds.
+// A store whose "project" entry is given twice (a sync tool's merge, the second an empty "{}"):
+// the store is kept aside whole, the first entry is the session's project and is offered for
+// recovery, and the next save writes a new store without touching the kept one.
+TEST(App, RepeatedProjectEntryIsDamageAndTheFirstIsOfferedForRecovery) {
+    Sandbox box;
+    const fs::path data = box.path() / "data" / "Tavik";
+    fs::create_directories(data);
+    SessionStore saved;
+    session_set(saved, k_key_project, *write_project_compact(named_project("Gudang")));
+    session_set(saved, k_key_clean_exit, "1");
+    const std::string text = write_session(saved) + "project\n2\n{}\n";
+    spit(session_path(), text);
+
+    const SessionLoad loaded = open_session(session_path(), 1767225909);
+    ASSERT_TRUE(loaded.fault);
+    EXPECT_EQ(loaded.fault->why.kind, StoreReason::RepeatedKey);
+    const fs::path kept = data / "tavik-refused-session-20260101-000509.tvs";
+    EXPECT_EQ(loaded.fault->kept, kept);
+    EXPECT_EQ(slurp(kept), text);
+    App app = app_new({&loaded.store, std::nullopt, data, 1767225909, false, true});
+    show_store_fault(app.session, *loaded.fault);
+    EXPECT_EQ(app.doc.project.info.name, "Gudang");
+    EXPECT_TRUE(app.session.recovery_prompt);  // though its mark says a clean exit
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->title, "Sesi sebelumnya tidak dapat dibaca");
+    EXPECT_NE(app.session.message->body.find("entri \"project\" muncul dua kali (entri pertama dipakai)"),
+              std::string::npos)
+        << app.session.message->body;
+
+    SessionStore store = loaded.store;
+    app_save(app.doc, app.session, store);
+    {
+        SessionWriter writer(session_path());
+        writer.submit(store);
+    }
+    EXPECT_EQ(slurp(kept), text);  // the kept copy byte for byte
+    const SessionLoad again = open_session(session_path(), 1767225910);
+    EXPECT_FALSE(again.fault);
+    EXPECT_NE(session_get(again.store, k_key_project)->find("Gudang"), std::string::npos);
+}
+
 TEST(App, DamagedStoreKeepsItsProjectAndOpensThroughFileOpen) {
     Sandbox box;
     const fs::path data = box.path() / "data" / "Tavik";
@@ -563,7 +680,8 @@ TEST(App, DamagedStoreKeepsItsProjectAndOpensThroughFileOpen) {
     no_project[no_project.find("\nproject\n") + 9] = 'x';
     const auto refused = project_of_file(no_project, Lang::Id);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), "Berkas sesi ini tidak memuat proyek yang terbaca utuh (bad length of \"project\")");
+    EXPECT_EQ(refused.error(),
+              "Berkas sesi ini tidak memuat proyek yang terbaca utuh (panjang entri \"project\" bukan angka)");
 }
 
 TEST(App, StoreWriteFailureNotifiedOnceUntilAWriteSucceeds) {
@@ -682,7 +800,7 @@ TEST(App, SaveProjectThroughTheDialog) {
             EXPECT_NE(box.log().find("save failed: " + c.pick->string()), std::string::npos);
         }
         if (std::string(c.name) == "missing folder") {
-            EXPECT_EQ(texts[0], "Gagal menyimpan: No such file or directory");
+            EXPECT_EQ(texts[0], "Gagal menyimpan: berkas atau folder tidak ada");
             EXPECT_EQ(app.doc.file_path, "model.tvq");
         }
     }
@@ -715,12 +833,12 @@ TEST(App, FailedExportsGoToTheMessageWindow) {
         EXPECT_FALSE(fs::exists(target));
         ASSERT_TRUE(app.session.message);
         EXPECT_EQ(app.session.message->title, "Gagal menyimpan");
-        EXPECT_EQ(app.session.message->body, target.string() + ": No such file or directory");
+        EXPECT_EQ(app.session.message->body, target.string() + ": berkas atau folder tidak ada");
         EXPECT_FALSE(app.session.message->support_tip);
         EXPECT_NE(box.log().find("save failed: " + target.string()), std::string::npos);
         const auto texts = notification_texts(app);
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0], "Gagal menyimpan: No such file or directory");
+        EXPECT_EQ(texts[0], "Gagal menyimpan: berkas atau folder tidak ada");
     }
     // a written file is only notified
     set_file_dialogs(

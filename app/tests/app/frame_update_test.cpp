@@ -664,7 +664,7 @@ TEST(FrameUpdate, CtrlSSavesToTheProjectsOwnFile) {
     EXPECT_EQ(saves, 3);
     EXPECT_FALSE(fs::exists(gone));
     ASSERT_TRUE(app.session.message);
-    EXPECT_EQ(app.session.message->body, gone.string() + ": No such file or directory");
+    EXPECT_EQ(app.session.message->body, gone.string() + ": berkas atau folder tidak ada");
     set_file_dialogs({});
 }
 
@@ -758,7 +758,7 @@ TEST(FrameUpdate, PendingImportsReplaceTheModelOrChangeNothing) {
     EXPECT_TRUE(Snapshot::of(app) == before);
     ASSERT_TRUE(app.session.message);
     EXPECT_EQ(app.session.message->title, "Impor gagal");
-    EXPECT_EQ(app.session.message->body, k_text_model_no_members);
+    EXPECT_EQ(app.session.message->body, std::string("model.s2k: ") + k_text_model_no_unit);
     EXPECT_TRUE(app.session.notifications.empty());
     set_english(true);
     app.doc.dialog_queue.push_back({"model.ifc", "", FileKind::Ifc});
@@ -768,9 +768,10 @@ TEST(FrameUpdate, PendingImportsReplaceTheModelOrChangeNothing) {
     set_english(false);
 
     // A text model replaces the project; the file path and the recent files stay.
-    app.doc.dialog_queue.push_back({"portal.s2k",
-                                    "Joint=1 XorR=0 Y=0 Z=0\nJoint=2 XorR=6 Y=0 Z=3\nFrame=1 JointI=1 JointJ=2\n",
-                                    FileKind::TextModel});
+    app.doc.dialog_queue.push_back(
+        {"portal.s2k",
+         "CurrUnits=\"KN, m, C\"\nJoint=1 XorR=0 Y=0 Z=0\nJoint=2 XorR=6 Y=0 Z=3\nFrame=1 JointI=1 JointJ=2\n",
+         FileKind::TextModel});
     process_pending_files(app);
     EXPECT_EQ(app.doc.project.frames.size(), 1u);
     EXPECT_EQ(app.doc.history.undo_stack.size(), 2u);
@@ -826,11 +827,12 @@ TEST(FrameUpdate, ImportsNameWhatTheyLeftOut) {
     };
     const Case cases[] = {
         {"a member to a missing joint", FileKind::TextModel,
-         "Joint=1 XorR=0 Y=0 Z=0\nJoint=2 XorR=6 Y=0 Z=3\nFrame=1 JointI=1 JointJ=2\nFrame=2 JointI=1 JointJ=9\n", 1,
-         "Geometri diimpor — periksa penampang & beban. 1 batang diimpor, 1 dilewati:"},
+         "Joint=1 XorR=0 Y=0 Z=0\nJoint=2 XorR=6 Y=0 Z=3\nFrame=1 JointI=1 JointJ=2\nFrame=2 JointI=1 JointJ=9\n"
+         "CurrUnits=\"KN, m, C\"\n",
+         1, "Geometri diimpor — periksa penampang & beban. 1 batang diimpor, 1 dilewati:"},
         {"a zero-length member", FileKind::TextModel,
          "Joint=1 XorR=0 Y=0 Z=0\nJoint=2 XorR=6 Y=0 Z=3\nJoint=3 XorR=6 Y=0 Z=3\nFrame=1 JointI=1 JointJ=2\n"
-         "Frame=2 JointI=2 JointJ=3\n",
+         "Frame=2 JointI=2 JointJ=3\nCurrUnits=\"KN, m, C\"\n",
          1, "Geometri diimpor — periksa penampang & beban. 1 batang diimpor, 1 dilewati:"},
         {"an IFC file of no entities", FileKind::Ifc, "ISO-10303-21;\nEND-ISO-10303-21;\n", 6, ""},
     };
@@ -849,8 +851,17 @@ TEST(FrameUpdate, ImportsNameWhatTheyLeftOut) {
             EXPECT_TRUE(app.session.notifications.empty());
             ASSERT_TRUE(app.session.message);
             EXPECT_EQ(app.session.message->title, "Impor gagal");
+            EXPECT_TRUE(app.session.message->body.starts_with("model: ")) << app.session.message->body;
         }
     }
+    // A picked file that could not be read (a pipe, a folder) is named with its reason.
+    App app = app_with(two_storey());
+    app.doc.dialog_queue.push_back({"pipa.ifc", "", FileKind::Ifc, "/x/pipa.ifc: bukan berkas biasa (sebuah pipa)"});
+    process_pending_files(app);
+    EXPECT_EQ(app.doc.project.frames.size(), 6u);
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->title, "Berkas tidak dapat dibuka");
+    EXPECT_EQ(app.session.message->body, "/x/pipa.ifc: bukan berkas biasa (sebuah pipa)");
 }
 
 // A project whose file edited a generated combination: every open path says that loading

@@ -202,6 +202,15 @@ TEST(ModelCheck, FindingsOfEachCheck) {
              p.wind.enabled = true;
          },
          "Tidak ada masalah ditemukan."},
+        // "cases": [] in a file: no self-weight, so neither load nor mass, and a base shear of 0
+        {"no load case at all, with seismic on",
+         [](Project& p) {
+             p.cases.clear();
+             p.seismic.enabled = true;
+         },
+         "[KESALAHAN] Tidak ada kasus beban: tanpa kasus beban tidak ada beban maupun massa (berat sendiri) untuk "
+         "analisa dan gempa. Tambahkan kasus beban, misalnya DEAD dengan faktor berat sendiri 1 (Beban › Kasus "
+         "beban).\n"},
         {"a diaphragm that is not level",
          [](Project& p) {
              const std::size_t a = area(p, {0, 1, 3, 2});

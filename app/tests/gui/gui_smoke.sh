@@ -266,7 +266,7 @@ TAVIK_OPEN="ack" run unwritable
 focus
 break_folder() { mv "$dir" "$dir.away" && printf 'not a folder' >"$dir"; }
 mend_folder() { rm -f "$dir" && mv "$dir.away" "$dir"; }
-notices() { grep -c "^shown .*Autosave gagal: sesi tidak tersimpan di $dir (Not a directory)" "$out/notifications.log"; }
+notices() { grep -c "^shown .*Autosave gagal: sesi tidak tersimpan di $dir (sebagian jalurnya bukan folder)" "$out/notifications.log"; }
 writes() { local n; n=$(grep -c '^store ' "$out/notifications.log" 2>/dev/null); echo "${n:-0}"; }
 # Each edit is autosaved: the frames kept coming until the store's next write (or failure) is logged.
 edit() {

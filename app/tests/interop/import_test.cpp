@@ -71,8 +71,14 @@ std::string ifc_member(int id, const std::string& keyword, const std::string& na
     return s;
 }
 
+// A file of the entities `data`, in metres: the unit assignment follows them, so that their lines
+// are as written; a text without an instance gets none.
 std::string ifc_file(const std::string& data) {
-    return "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n" + data + "ENDSEC;\nEND-ISO-10303-21;\n";
+    const std::string units = data.find('#') == std::string::npos
+                                  ? ""
+                                  : "#9000=IFCUNITASSIGNMENT((#9001));\n#9001=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);\n";
+    return "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('IFC4'));\nENDSEC;\nDATA;\n" + data + units +
+           "ENDSEC;\nEND-ISO-10303-21;\n";
 }
 
 // One file of an import table: the test file with `from` replaced by `to` (none: as it is), and
@@ -400,6 +406,59 @@ TEST(IfcImport, UnitsAndPlacementsPlaceTheMembersInMetres) {
     }
 }
 
+// No length unit is assumed: a file without one, with one that cannot be resolved, or with two
+// is refused and says why.
+TEST(IfcImport, LengthUnitIsNeverAssumed) {
+    const std::string text = fixture("portal_mm.ifc");
+    ASSERT_FALSE(text.empty());
+    const std::string list = "#10=IFCUNITASSIGNMENT((#12,#11));";
+    const ImportCase cases[] = {
+        {"no unit assignment", list.c_str(), "#10=IFCPROPERTYSET('x',$,'P',$,());", k_ifc_no_length_unit},
+        {"no length unit in the list", list.c_str(), "#10=IFCUNITASSIGNMENT((#12));", k_ifc_no_length_unit},
+        {"a list that refers to itself", list.c_str(), "#10=IFCUNITASSIGNMENT((#10));",
+         "Satuan panjang tidak dapat ditentukan: daftar satuan #10 merujuk #10, dirinya sendiri; file tidak "
+         "diimpor."},
+        {"a unit that is not there", list.c_str(), "#10=IFCUNITASSIGNMENT((#12,#19));",
+         "Satuan panjang tidak dapat ditentukan: daftar satuan #10 merujuk #19 yang tidak ada; file tidak diimpor."},
+        {"two length units", list.c_str(),
+         "#10=IFCUNITASSIGNMENT((#12,#11,#13));\n#13=IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.);",
+         "File IFC ini menyatakan dua satuan panjang (IFCSIUNIT #11 dan IFCSIUNIT #13); satuan tidak ditebak, file "
+         "tidak diimpor."},
+        {"one length unit named twice", list.c_str(), "#10=IFCUNITASSIGNMENT((#11,#12,#11));", "3 batang diimpor",
+         true},
+    };
+    for (const ImportCase& c : cases) expect_import(import_ifc_model, text, c);
+}
+
+// STEP allows any line layout and comments between tokens: the file with a comment after every
+// statement, on one line, or with a line break after every comma reads as the file itself.
+TEST(IfcImport, CommentsAndAnyLineLayout) {
+    const std::string text = fixture("portal_mm.ifc");
+    ASSERT_FALSE(text.empty());
+    const auto plain = read_ifc_model(text);
+    ASSERT_TRUE(plain) << plain.error();
+    const std::pair<const char*, std::string> layouts[] = {
+        {"a comment after every statement", replaced(text, ";\n", "; /* it's; a note */\n")},
+        {"a comment inside a statement", replaced(text, "#101,#104", "#101, /* placement */ #104")},
+        {"on one line", replaced(text, "\n", "")},
+        {"a line break after every comma", replaced(text, ",", ",\r\n")},
+        {"a name holding ; and /*", replaced(text, "'K1'", "'K1;/*x*/'")},
+    };
+    for (const auto& [name, t] : layouts) {
+        SCOPED_TRACE(name);
+        const auto p = read_ifc_model(t);
+        ASSERT_TRUE(p) << p.error();
+        EXPECT_EQ(frame_ends(*p), frame_ends(*plain));
+    }
+    const auto named = read_ifc_model(layouts[4].second);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(section_of(*named, 0), "K1;/*x*/");
+    // A comment that never closes hides the rest of the file.
+    const auto open = read_ifc_model(replaced(text, "#100=IFCCOLUMN", "/* #100=IFCCOLUMN"));
+    ASSERT_FALSE(open);
+    EXPECT_EQ(open.error(), k_ifc_no_members);
+}
+
 // ---------------------------------------------------------------- text models
 
 TEST(TextModelImport, Tokens) {
@@ -457,7 +516,7 @@ TEST(TextModelImport, SapRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto p = read_text_model(c.text);
+        const auto p = read_text_model(c.text + "CurrUnits=\"KN, m, C\"\n");  // last: the lines as written
         if (c.frames.empty()) {
             ASSERT_FALSE(p);
             EXPECT_EQ(p.error(), c.failure);
@@ -488,6 +547,14 @@ TEST(TextModelImport, SapUnitsContinuationsAndCoordinateSystems) {
         ASSERT_TRUE(p) << p.error();
         EXPECT_NEAR(p->joints.back().pos.x, x, 1e-9);
     }
+    // No unit, or a second one, is never assumed.
+    const auto none = read_text_model(replaced(text, "CurrUnits=\"N, mm, C\"", ""));
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error(), k_text_model_no_unit);
+    const auto two =
+        read_text_model(replaced(text, "CurrUnits=\"N, mm, C\"", "CurrUnits=\"N, mm, C\"\n   CurrUnits=\"N, m, C\""));
+    ASSERT_FALSE(two);
+    EXPECT_EQ(two.error(), "Baris 5: satuan panjang kedua \"m\", berbeda dari \"mm\" di baris 4; file tidak diimpor.");
     const auto furlong = read_text_model(replaced(text, "\"N, mm, C\"", "\"N, fur, C\""));
     ASSERT_FALSE(furlong);
     EXPECT_EQ(furlong.error(),
@@ -533,14 +600,20 @@ TEST(TextModelImport, EtabsStories) {
 
 TEST(TextModelImport, EtabsPlanLines) {
     // Without stories the lines lie in the plan at z 0; a row of four tokens names no second end.
-    const auto p = read_text_model(
-        "POINT \"1\" 0 0\nPOINT \"2\" 6 0\nPOINT 3 1\nLINE \"B1\" BEAM \"1\" \"2\" 0\n"
+    // A line of another type (a slab edge, a cable) is left out and counted.
+    const auto p = import_text_model(
+        "UNITS \"KN\" \"M\" \"C\"\nPOINT \"1\" 0 0\nPOINT \"2\" 6 0\nPOINT 3 1\nLINE \"B1\" BEAM \"1\" \"2\" 0\n"
         "LINE \"B2\" beam \"2\"\nLINE \"B3\" SLAB \"1\" \"2\"\n");
     ASSERT_TRUE(p) << p.error();
-    EXPECT_EQ(frame_ends(*p), (std::vector<std::string>{"(0,0,0)-(6,0,0)"}));
-    const auto four = read_text_model("POINT \"1\" 0 0\nPOINT \"2\" 6 0\nLINE \"1\" BEAM \"2\"\n");
+    EXPECT_EQ(frame_ends(p->project), (std::vector<std::string>{"(0,0,0)-(6,0,0)"}));
+    EXPECT_EQ(model_import_summary(*p),
+              "1 batang diimpor, 2 dilewati:\nBaris 6: garis \"B2\" tanpa kedua titik ujungnya\nBaris 7: garis \"B3\" "
+              "berjenis SLAB, bukan balok, kolom atau bresing: tidak diimpor");
+    const auto four =
+        read_text_model("UNITS \"KN\" \"M\" \"C\"\nPOINT \"1\" 0 0\nPOINT \"2\" 6 0\nLINE \"1\" BEAM \"2\"\n");
     ASSERT_FALSE(four);
-    EXPECT_EQ(four.error(), k_text_model_no_members);
+    EXPECT_EQ(four.error(),
+              "Tidak ada batang yang dapat diimpor; 1 dilewati:\nBaris 4: garis \"1\" tanpa kedua titik ujungnya");
 }
 
 // What the text reader cannot place: a file it cannot read right is refused with the line; a
@@ -575,6 +648,23 @@ TEST(TextModelImport, RefusesOrCountsWhatItCannotPlace) {
          true},
         {"a missing point", "BEAM  \"1\"  \"2\"", "BEAM  \"1\"  \"9\"",
          "4 batang diimpor, 2 dilewati:\nBaris 28: titik \"9\" tidak ada\nBaris 29: titik \"9\" tidak ada", true},
+        // a story named twice would lift everything on the first of them
+        {"a story named twice", "STORY \"STORY1\"  HEIGHT 4 SIMILARTO \"STORY2\"",
+         "STORY \"STORY1\"  HEIGHT 4 SIMILARTO \"STORY2\"\n  STORY \"STORY1\"  HEIGHT 2",
+         "Baris 12: lantai \"STORY1\" sudah didefinisikan di baris 11; file tidak diimpor."},
+        {"no UNITS row", "UNITS  \"KN\"  \"M\"  \"C\"", "TITLE1  \"tanpa satuan\"", k_text_model_no_unit},
+        {"a second, other UNITS row", "UNITS  \"KN\"  \"M\"  \"C\"",
+         "UNITS  \"KN\"  \"M\"  \"C\"\n  UNITS  \"KN\"  \"MM\"  \"C\"",
+         "Baris 7: satuan panjang kedua \"MM\", berbeda dari \"M\" di baris 6; file tidak diimpor."},
+        {"the same UNITS row twice", "UNITS  \"KN\"  \"M\"  \"C\"",
+         "UNITS  \"KN\"  \"M\"  \"C\"\n  UNITS  \"kN\"  \"m\"  \"C\"", "6 batang diimpor", true},
+        {"a UNITS row without its length", "UNITS  \"KN\"  \"M\"  \"C\"", "UNITS  \"KN\"",
+         "Baris 6: baris UNITS tanpa satuan panjang; file tidak diimpor."},
+        // its assignments are left out for its type, not as lines that are not there
+        {"a cable", "LINE  \"B1\"  BEAM", "LINE  \"B1\"  CABLE",
+         "4 batang diimpor, 2 dilewati:\nBaris 28: garis \"B1\" berjenis CABLE, bukan balok, kolom atau bresing: "
+         "tidak diimpor\nBaris 29: garis \"B1\" berjenis CABLE, bukan balok, kolom atau bresing: tidak diimpor",
+         true},
         {"the test file", "", "", "6 batang diimpor", true},
     };
     for (const ImportCase& c : cases) expect_import(import_text_model, text, c);
@@ -620,27 +710,33 @@ TEST(SteelLibraryImport, RecordsToGeneralRows) {
         EXPECT_EQ(g.h, expected[k].h);
         EXPECT_EQ(g.b, expected[k].b);
     }
-    EXPECT_EQ(read->refused, (std::vector<std::string>{"profil nomor 4: J = -4 mm⁴ di luar rentang wajar",
-                                                       "profil nomor 5: nama \"P1\" sudah dipakai profil sebelumnya",
-                                                       "profil nomor 6: A = 0 mm² di luar rentang wajar",
-                                                       "profil nomor 7: Ix = -1 mm⁴ di luar rentang wajar",
-                                                       "profil nomor 8: A bukan angka", "profil nomor 9: Iy tidak ada",
-                                                       "profil nomor 10: bukan objek profil"}));
+    EXPECT_EQ(read->refused, (std::vector<std::string>{
+                                 "profil nomor 4: J = -4 mm⁴ di luar rentang wajar",
+                                 "profil nomor 5: nama \"P1\" sudah dipakai profil nomor 1 (huruf "
+                                 "besar/kecil dan spasi di tepi tidak membedakan nama)",
+                                 "profil nomor 6: A = 0 mm² di luar rentang wajar",
+                                 "profil nomor 7: Ix = -1 mm⁴ di luar rentang wajar", "profil nomor 8: A bukan angka",
+                                 "profil nomor 9: Iy tidak ada", "profil nomor 10: bukan objek profil"}));
     EXPECT_EQ(read->notes, (std::vector<std::string>{"profil nomor 1: tanpa J: 0.001 mm⁴",
                                                      "profil nomor 2: tanpa tinggi h, d atau D: digambar 100 mm",
                                                      "profil nomor 2: J = 0: 0.001 mm⁴"}));
-    EXPECT_EQ(
-        steel_library_summary(*read),
-        "3 profil diimpor, 7 ditolak\nprofil nomor 4: J = -4 mm⁴ di luar rentang wajar\n"
-        "profil nomor 5: nama \"P1\" sudah dipakai profil sebelumnya\nprofil nomor 6: A = 0 mm² di luar rentang wajar\n"
-        "profil nomor 7: Ix = -1 mm⁴ di luar rentang wajar\nprofil nomor 8: A bukan angka\n… dan 5 lainnya");
+    EXPECT_EQ(steel_library_summary(*read),
+              "3 profil diimpor, 7 ditolak\nprofil nomor 4: J = -4 mm⁴ di luar rentang wajar\n"
+              "profil nomor 5: nama \"P1\" sudah dipakai profil nomor 1 (huruf besar/kecil dan spasi di tepi tidak "
+              "membedakan nama)\nprofil nomor 6: A = 0 mm² di luar rentang wajar\n"
+              "profil nomor 7: Ix = -1 mm⁴ di luar rentang wajar\nprofil nomor 8: A bukan angka\n… dan 5 lainnya");
 }
 
 // Each record that cannot be a real profile is refused with its number and reason.
 TEST(SteelLibraryImport, RefusesRecordsThatCannotBeReal) {
+    const std::string k_same_name = " (huruf besar/kecil dan spasi di tepi tidak membedakan nama)";
+    const std::string k_unit_hint = " (h, b, A dan I harus dalam mm, mm², mm⁴)";
     const std::string good =
         R"({"nama": "WF 200", "dim": {"h": 200, "b": 100}, "A": 2716, "Ix": 1.84e7, "Iy": 1.34e6})";
     const std::pair<std::string, std::string> cases[] = {
+        // the rolled WF 200·100·5.5·8 with its fillets: A = 2716 mm² against plates of 2612 mm²
+        {R"({"nama": "WF 200·100", "dim": {"h": 200, "b": 100, "tw": 5.5, "tf": 8}, "A": 2716, "Ix": 1.84e7, "Iy": 1.34e6})",
+         ""},
         {R"({"nama": "A", "dim": {"h": 100}, "A": 1e308, "Ix": 2e6, "Iy": 5e5})",
          "A = 1e+308 mm² di luar rentang wajar"},
         {R"({"nama": "A", "dim": {"h": 100}, "A": 1e-300, "Ix": 2e6, "Iy": 5e5})",
@@ -652,7 +748,30 @@ TEST(SteelLibraryImport, RefusesRecordsThatCannotBeReal) {
         {R"({"nama": "A", "dim": {"h": 100, "b": 1e308}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
          "dimensi b = 1e+308 mm di luar rentang wajar"},
         {R"({"nama": "WF 200", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
-         "nama \"WF 200\" sudah dipakai profil sebelumnya"},
+         "nama \"WF 200\" sudah dipakai profil nomor 1" + k_same_name},
+        {R"({"nama": "wf 200", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
+         "nama \"wf 200\" sudah dipakai profil nomor 1" + k_same_name},
+        {R"({"nama": "WF 200 ", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
+         "nama \"WF 200 \" sudah dipakai profil nomor 1" + k_same_name},
+        {R"({"nama": "", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})", "nama kosong"},
+        {R"({"nama": "   ", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})", "nama kosong"},
+        // The outline 200 × 100 mm: h·b = 20000 mm², b·h³/12 = 6.66667e7 mm⁴, h·b³/12 = 1.66667e7 mm⁴.
+        {R"({"nama": "Ix 120 kali", "dim": {"h": 200, "b": 100}, "A": 2716, "Ix": 8e9, "Iy": 1.34e6})",
+         "Ix = 8e+09 mm⁴ lebih besar dari b·h³/12 = 6.66667e+07 mm⁴ garis luarnya" + k_unit_hint},
+        {R"({"nama": "Iy", "dim": {"h": 200, "b": 100}, "A": 2716, "Ix": 1.84e7, "Iy": 2e7})",
+         "Iy = 2e+07 mm⁴ lebih besar dari h·b³/12 = 1.66667e+07 mm⁴ garis luarnya" + k_unit_hint},
+        {R"({"nama": "J", "dim": {"h": 200, "b": 100}, "A": 2716, "Ix": 1.84e7, "Iy": 1.34e6, "J": 2e7})",
+         "J = 2e+07 mm⁴ lebih besar dari Ix + Iy = 1.974e+07 mm⁴"},
+        // d and bf in metres beside A and I in mm: 0.2 × 0.1 = 0.02 "mm²"
+        {R"({"nama": "meter", "dim": {"d": 0.2, "bf": 0.1}, "A": 2716, "Ix": 1.84e7, "Iy": 1.34e6})",
+         "A = 2716 mm² lebih besar dari luas garis luarnya h·b = 0.02 mm²" + k_unit_hint},
+        // plates of WF 200·100·5.5·8: 2·100·8 + (200 − 16)·5.5 = 2612 mm²; 1000 mm² cannot be it
+        {R"({"nama": "pelat", "dim": {"h": 200, "b": 100, "tw": 5.5, "tf": 8}, "A": 1000, "Ix": 1.84e7, "Iy": 1.34e6})",
+         "A = 1000 mm² tidak cocok dengan pelatnya 2·b·tf + (h − 2·tf)·tw = 2612 mm²"},
+        {R"({"nama": "tf", "dim": {"h": 200, "b": 100, "tw": 5.5, "tf": 120}, "A": 2716, "Ix": 1.84e7, "Iy": 1.34e6})",
+         "tf = 120 mm: sayap harus lebih tipis dari h/2"},
+        {R"({"nama": "tw", "dim": {"h": 200, "b": 100, "tw": 5.5}, "A": 2716, "Ix": 1.84e7, "Iy": 1.34e6})",
+         "tf tidak ada, padahal tw ada"},
         {R"({"nama": "A\u001b[2J", "dim": {"h": 100}, "A": 1000, "Ix": 2e6, "Iy": 5e5})",
          "nama memuat karakter kendali"},
         {"{\"nama\": \"" + std::string(1 << 20, 'N') +
@@ -665,6 +784,11 @@ TEST(SteelLibraryImport, RefusesRecordsThatCannotBeReal) {
         SCOPED_TRACE(why);
         const auto read = import_steel_library("{\"profil\": [" + good + ", " + record + "]}");
         ASSERT_TRUE(read) << read.error();
+        if (why.empty()) {  // a real profile
+            EXPECT_EQ(read->rows.size(), 2u);
+            EXPECT_TRUE(read->refused.empty());
+            continue;
+        }
         EXPECT_EQ(read->rows.size(), 1u);
         EXPECT_EQ(read->refused, std::vector<std::string>{"profil nomor 2: " + why});
         EXPECT_EQ(steel_library_summary(*read).substr(0, 27), "1 profil diimpor, 1 ditolak");
@@ -691,4 +815,13 @@ TEST(SteelLibraryImport, Failures) {
     EXPECT_NE(broken.error().find("line 2 column"), std::string::npos) << broken.error();
     // "profiles" is read when "profil" is missing.
     EXPECT_TRUE(read_steel_library(R"({"profiles": [{"A": 1000, "Ix": 2000000, "Iy": 500000}]})"));
+    // Both lists: "profil" is read and the records of the other are counted as not read.
+    const auto both = import_steel_library(
+        R"({"profil": [{"nama": "P1", "A": 1000, "Ix": 2000000, "Iy": 500000}],
+            "profiles": [{"nama": "Q1", "A": 1000, "Ix": 2000000, "Iy": 500000}, {"nama": "Q2"}]})");
+    ASSERT_TRUE(both) << both.error();
+    EXPECT_EQ(both->rows.size(), 1u);
+    EXPECT_EQ(both->n_second_list, 2u);
+    EXPECT_EQ(steel_library_summary(*both).substr(0, 77),
+              "1 profil diimpor, 0 ditolak, 2 tidak dibaca (daftar kedua 'profiles': file me");
 }

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -563,12 +564,14 @@ TEST(Platform, PickFileQueuesReadableFileOnly) {
         const char* name;
         std::optional<fs::path> answer;
         bool queued;
+        std::string error;  // queued with it instead of the data: the path and the reason
     };
     const Case cases[] = {
-        {"readable file", file, true},
-        {"cancelled", std::nullopt, false},
-        {"vanished file", tmp.path() / "gone.tvq", false},
-        {"folder", tmp.path(), false},
+        {"readable file", file, true, ""},
+        {"cancelled", std::nullopt, false, ""},
+        {"vanished file", tmp.path() / "gone.tvq", false,
+         (tmp.path() / "gone.tvq").string() + ": berkas atau folder tidak ada"},
+        {"folder", tmp.path(), false, tmp.path().string() + ": berupa folder, bukan berkas"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -584,6 +587,11 @@ TEST(Platform, PickFileQueuesReadableFileOnly) {
             EXPECT_EQ(q[1].data, slurp(file));
             EXPECT_EQ(q[1].kind, FileKind::Project);
             EXPECT_EQ(last_file_path(), std::optional<fs::path>(file));
+        } else if (!c.error.empty()) {
+            ASSERT_EQ(q.size(), 2u);
+            EXPECT_TRUE(q[1].data.empty());
+            EXPECT_EQ(q[1].error, c.error);
+            EXPECT_EQ(last_file_path(), std::optional<fs::path>("/before"));
         } else {
             EXPECT_EQ(q.size(), 1u);
             EXPECT_EQ(last_file_path(), std::optional<fs::path>("/before"));
@@ -603,7 +611,7 @@ TEST(Platform, SaveDialogWritesAndReportsStatus) {
         {"new file", target, "Tersimpan: " + target.string()},
         {"over a longer file", target, "Tersimpan: " + target.string()},
         {"cancelled", std::nullopt, std::nullopt},
-        {"missing folder", tmp.path() / "no" / "model.tvq", "Gagal menyimpan: No such file or directory"},
+        {"missing folder", tmp.path() / "no" / "model.tvq", "Gagal menyimpan: berkas atau folder tidak ada"},
     };
     put(tmp.path() / "seed", "");
     for (const auto& c : cases) {
@@ -772,26 +780,33 @@ TEST(Platform, DamagedStoreKeepsEveryEntryThatReadsWhole) {
         return t;
     };
     using Keys = std::vector<std::string>;
+    using R = StoreReason;
     struct Case {
         const char* name;
         std::string text;
-        const char* fault;
+        R::Kind fault;
+        const char* key;  // the entry the fault names
         Keys kept;
     };
+    // A second "project" entry (a sync tool's merge): the first, whole one is what the store holds.
+    const std::string repeated = good + "project\n2\n{}\n";
     const Case cases[] = {
-        {"whole", good, "", {"clean_exit", "gui_layout", "project", "recent", "settings"}},
+        {"whole", good, R::None, "", {"clean_exit", "gui_layout", "project", "recent", "settings"}},
         {"settings length not a number",
          damage_length("settings", 'x'),
-         "bad length of \"settings\"",
+         R::BadLength,
+         "settings",
          {"clean_exit", "gui_layout", "project", "recent"}},
         {"recent length one off",
          damage_length("recent", '2'),
-         "truncated value of \"recent\"",
+         R::TruncatedValue,
+         "recent",
          {"clean_exit", "gui_layout", "project", "settings"}},
         // the value with line feeds of its own is passed over to the next entry
         {"layout length not a number",
          damage_length("gui_layout", '-'),
-         "bad length of \"gui_layout\"",
+         R::BadLength,
+         "gui_layout",
          {"clean_exit", "project", "recent", "settings"}},
         {"two damaged lengths",
          [&] {
@@ -799,26 +814,36 @@ TEST(Platform, DamagedStoreKeepsEveryEntryThatReadsWhole) {
              t[t.find("\nsettings\n") + 10] = 'x';
              return t;
          }(),
-         "bad length of \"project\"",
+         R::BadLength,
+         "project",
          {"clean_exit", "gui_layout", "recent"}},
         {"cut inside the last value",
          good.substr(0, good.size() - 3),
-         "truncated value of \"settings\"",
+         R::TruncatedValue,
+         "settings",
          {"clean_exit", "gui_layout", "project", "recent"}},
-        {"another version", "tavik-session 2" + good.substr(15), "session store of another version", {}},
-        {"not a store", "{\"version\":3}", "not a session store", {}},
+        {"a key given twice",
+         repeated,
+         R::RepeatedKey,
+         "project",
+         {"clean_exit", "gui_layout", "project", "recent", "settings"}},
+        {"another version", "tavik-session 2" + good.substr(15), R::OtherVersion, "", {}},
+        {"line ends made CR LF", "tavik-session 1\r\nclean_exit\r\n1\r\n1\r\n", R::CrLf, "", {}},
+        {"not a store", "{\"version\":3}", R::NotStore, "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const SessionEntries read = read_session_entries(c.text);
-        EXPECT_EQ(read.fault, c.fault);
+        EXPECT_EQ(read.why.kind, c.fault);
+        EXPECT_EQ(read.why.key, c.key);
+        EXPECT_EQ(read.fault.empty(), c.fault == R::None);
         Keys keys;
         for (const auto& [key, value] : read.store.values) {
             keys.push_back(key);
             EXPECT_EQ(value, s.values.at(key)) << key;  // every kept entry byte for byte
         }
         EXPECT_EQ(keys, c.kept);
-        EXPECT_EQ(read_session(c.text).ok(), *c.fault == '\0');
+        EXPECT_EQ(read_session(c.text).ok(), c.fault == R::None);
     }
 
     // At start: the file is kept aside under the store's own extension, its whole entries are
@@ -914,17 +939,25 @@ TEST(Platform, UnreadableStoreIsKeptAsideWholeAndNeverReplaced) {
         std::string text;     // the file's bytes; unused for a folder
         bool folder = false;  // a folder in the store's place
         bool unreadable = false;
-        const char* reason;
+        StoreReason why;
         std::vector<std::string> salvaged;  // the entries that read whole
     };
+    using R = StoreReason;
     const Case cases[] = {
-        {"truncated", good.substr(0, good.size() / 2), false, false, "truncated", {"clean_exit"}},
+        {"truncated", good.substr(0, good.size() / 2), false, false, {R::TruncatedValue, "project"}, {"clean_exit"}},
         // ten bytes too long: the value runs into "recent", whose first path is then read as a key
-        {"one damaged length", damaged_length, false, false, "bad length of \"/p/a.tvq\"", {"clean_exit", "project"}},
-        {"empty", "", false, false, "empty file", {}},
-        {"another version", "tavik-session 2\nclean_exit\n1\n1\n", false, false, "another version", {}},
-        {"a folder in its place", "", true, false, "Is a directory", {}},
-        {"unreadable", good, false, true, "Permission denied", {}},
+        {"one damaged length", damaged_length, false, false, {R::BadLength, "/p/a.tvq"}, {"clean_exit", "project"}},
+        {"empty", "", false, false, {R::Empty}, {}},
+        {"another version", "tavik-session 2\nclean_exit\n1\n1\n", false, false, {R::OtherVersion}, {}},
+        // a second copy of the project entry, empty: the first is the session's project
+        {"a key given twice",
+         good + "project\n2\n{}\n",
+         false,
+         false,
+         {R::RepeatedKey, "project"},
+         {"clean_exit", "project", "recent"}},
+        {"a folder in its place", "", true, false, {R::System, "", 0, S_IFDIR}, {}},
+        {"unreadable", good, false, true, {R::System, "", EACCES}, {}},
     };
     const std::int64_t now = 1767225909;  // 2026-01-01 00:05:09 UTC
     for (const auto& c : cases) {
@@ -952,7 +985,12 @@ TEST(Platform, UnreadableStoreIsKeptAsideWholeAndNeverReplaced) {
         const fs::path kept = dir / "tavik-refused-session-20260101-000509.tvs";
         if (!c.unreadable) {  // the child's record stays in the child
             ASSERT_TRUE(loaded.fault);
-            EXPECT_NE(loaded.fault->reason.find(c.reason), std::string::npos) << loaded.fault->reason;
+            EXPECT_EQ(loaded.fault->why.kind, c.why.kind) << loaded.fault->reason;
+            EXPECT_EQ(loaded.fault->why.key, c.why.key);
+            EXPECT_EQ(loaded.fault->why.err, c.why.err);
+            EXPECT_EQ(loaded.fault->reason, store_reason_text(c.why));
+            if (c.why.kind == R::RepeatedKey)  // the first entry, not the later "{}"
+                EXPECT_EQ(session_get(loaded.store, "project"), session_get(*read_session(good), "project"));
             EXPECT_EQ(loaded.fault->kept, kept);
             EXPECT_EQ(loaded.fault->salvaged, c.salvaged);
             std::vector<std::string> keys;
@@ -1020,8 +1058,115 @@ TEST(Platform, ReadingRefusesPipesAndFoldersWithoutWaiting) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const auto r = read_file(fifo);  // a blocking open would wait here for a writer
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error(), "not a regular file");
-    EXPECT_EQ(read_file(tmp.path()).error(), "Is a directory");
+    EXPECT_EQ(r.error(), "bukan berkas biasa (sebuah pipa)");
+    EXPECT_EQ(read_file(tmp.path()).error(), "berupa folder, bukan berkas");
+}
+
+// What the program opens outside its temporary files never waits on a pipe, a device or a
+// folder in a file's place: it refuses them, saying what they are, and leaves them as they were.
+TEST(Platform, StrangeFilesInAFilesPlaceNeverBlockAndAreLeftAlone) {
+    TempDir tmp;
+    EnvGuard env;
+    use_data_home(env, tmp.path());
+    const fs::path dir = tmp.path() / "Tavik";
+    fs::create_directories(dir);
+    const fs::path log = dir / "tavik.log";
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    // A blocking open of the log would wait here for a reader of the pipe, for good.
+    auto logged = std::async(std::launch::async, [] { log_line("start"); });
+    ASSERT_EQ(logged.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    struct stat st {};
+    ASSERT_EQ(lstat(log.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    struct Case {
+        const char* name;
+        fs::path path;
+        const char* reason;
+    };
+    const fs::path folder = tmp.path() / "folder.tvq";
+    fs::create_directories(folder);
+    const fs::path loop = tmp.path() / "loop.tvq";
+    fs::create_symlink(loop, loop);
+    const Case cases[] = {
+        {"a pipe", log, "bukan berkas biasa (sebuah pipa)"},
+        {"a device", "/dev/null", "bukan berkas biasa (sebuah perangkat)"},
+        {"a folder", folder, "berupa folder, bukan berkas"},
+        {"a link to itself", loop, "tautan simbolik melingkar (terlalu banyak tingkat tautan)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto written = std::async(std::launch::async, [&] { return write_file_atomic(c.path, "bytes"); });
+        ASSERT_EQ(written.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        const auto w = written.get();
+        ASSERT_FALSE(w.ok());
+        EXPECT_EQ(w.error(), c.reason);
+        const auto r = read_file(c.path);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), c.reason);
+    }
+    EXPECT_TRUE(fs::is_symlink(loop));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    // A link loop in the store's place is what the start says, and it is moved aside.
+    const fs::path store = dir / "session.tvs";
+    fs::create_symlink(store, store);
+    const SessionLoad loaded = open_session(store, 0);
+    ASSERT_TRUE(loaded.fault);
+    EXPECT_EQ(store_reason_text(loaded.fault->why), "tautan simbolik melingkar (terlalu banyak tingkat tautan)");
+    EXPECT_TRUE(fs::is_symlink(loaded.fault->kept));
+}
+
+// Two copies of the program on one data folder: the first takes the store, the second finds it
+// taken and reads only the settings, recent files and layout, never the project.
+TEST(Platform, OneWriterPerStore) {
+    TempDir tmp;
+    const fs::path store = tmp.path() / "Tavik" / "session.tvs";
+    StoreLock first = lock_store(store);
+    ASSERT_TRUE(first.held) << first.reason;
+    StoreLock second = lock_store(store);  // another open of the lock file: as another process
+    EXPECT_FALSE(second.held);
+    EXPECT_TRUE(second.other_copy);
+    EXPECT_TRUE(second.reason.empty());
+    release_store(first);
+    StoreLock third = lock_store(store);
+    EXPECT_TRUE(third.held);
+    release_store(third);
+
+    SessionStore s;
+    session_set(s, "clean_exit", "0");
+    session_set(s, "gui_layout", "[Window][A]\n");
+    session_set(s, "own_file", "/p/a.tvq");
+    session_set(s, "project", "{}");
+    session_set(s, "recent", "/p/a.tvq");
+    session_set(s, "settings", "5;1;1;0;1;0;0");
+    put(store, write_session(s));
+    const SessionStore view = shared_session_view(store);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : view.values) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"gui_layout", "recent", "settings"}));
+    EXPECT_EQ(slurp(store), write_session(s));  // nothing moved or written
+
+    // The second copy's writer writes nothing and says why.
+    SessionWriter writer(store);
+    writer.refuse_writes(StoreRefusal::Shared);
+    writer.submit(SessionStore{});
+    writer.wait_idle();
+    const auto results = writer.take_results();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_EQ(store_write_reason(results[0]), "Tavik lain yang sedang berjalan menulis sesi di folder ini");
+    EXPECT_EQ(slurp(store), write_session(s));
+
+    // A pipe where the lock file goes does not block either; the store is then written unlocked.
+    const fs::path other = tmp.path() / "other" / "session.tvs";
+    fs::create_directories(other.parent_path());
+    ASSERT_EQ(mkfifo((other.native() + ".lock").c_str(), 0600), 0);
+    const StoreLock piped = lock_store(other);
+    EXPECT_FALSE(piped.held);
+    EXPECT_FALSE(piped.other_copy);
+    EXPECT_EQ(piped.reason, "bukan berkas biasa (sebuah pipa)");
 }
 
 TEST(Platform, SessionWriterReportsEachOutcome) {
@@ -1039,7 +1184,7 @@ TEST(Platform, SessionWriterReportsEachOutcome) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].ok);
     EXPECT_EQ(results[0].folder, dir.string());
-    EXPECT_EQ(results[0].reason, "Not a directory");
+    EXPECT_EQ(results[0].reason, "sebagian jalurnya bukan folder");
     EXPECT_TRUE(writer.take_results().empty());  // taken once
 
     fs::remove(dir);
@@ -1052,13 +1197,16 @@ TEST(Platform, SessionWriterReportsEachOutcome) {
 
     // A store that could not be read nor moved is never replaced.
     put(path, "unreadable and stuck");
-    writer.refuse_writes("kept in place");
+    writer.refuse_writes(StoreRefusal::Unmovable, "kept in place");
     writer.submit(s);
     writer.wait_idle();
     results = writer.take_results();
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].ok);
+    EXPECT_EQ(results[0].refused, StoreRefusal::Unmovable);
     EXPECT_EQ(results[0].reason, "kept in place");
+    EXPECT_EQ(store_write_reason(results[0]),
+              "berkas sesi yang tidak terbaca di tempatnya tidak dapat dipindahkan (kept in place)");
     EXPECT_EQ(slurp(path), "unreadable and stuck");
 
     // A data folder that cannot be made is reported with the reason it could not be made, not
@@ -1068,7 +1216,7 @@ TEST(Platform, SessionWriterReportsEachOutcome) {
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
     const fs::path unmade = (geteuid() == 0 ? fs::path("/sys") : locked) / "Tavik";
     ASSERT_NE(mkdir(unmade.c_str(), 0700), 0);
-    const std::string why = std::strerror(errno);
+    const std::string why = errno_text(errno);
     SessionWriter refused(unmade / "session.tvs");
     refused.submit(s);
     refused.wait_idle();
@@ -1076,7 +1224,7 @@ TEST(Platform, SessionWriterReportsEachOutcome) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].ok);
     EXPECT_EQ(results[0].reason, why);
-    EXPECT_NE(results[0].reason, std::strerror(ENOENT));
+    EXPECT_NE(results[0].reason, errno_text(ENOENT));
     fs::permissions(locked, fs::perms::owner_all);
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cmath>
@@ -170,9 +172,12 @@ TEST(WizardDxf, TheBlockCutNoteSaysWhatWasPlaced) {
     Project p = new_project();
     const auto r = generate(fan, 1.0, p);
     ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_GT(reading.n_too_deep, 0u);  // the fan's inserts below the sixteenth level
     EXPECT_EQ(*r, "2 joint, 1 elemen diimpor; blok dipotong: " + std::to_string(reading.block_segments) +
                       " segmen dari blok ditempatkan, sisipan selebihnya tidak ditempatkan (batas 250000 sisipan "
-                      "dan segmen blok)");
+                      "dan segmen blok); " +
+                      std::to_string(reading.n_too_deep) +
+                      " sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat)");
 }
 
 TEST(WizardDxf, MembersJointsAndSupports) {
@@ -206,11 +211,18 @@ TEST(WizardDxf, MembersJointsAndSupports) {
 TEST(WizardDxf, NoGeometryIsRefusedAndLeavesTheProject) {
     Project p = new_project();
     joint_at_or_add(p, 1, 2, 3);
-    for (const std::string text :
-         {"", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "0\nCIRCLE\n40\n1\n", "0\nLINE\n11\n1e-10\n"}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", ""},
+        {"0\nCIRCLE\n40\n1\n", ""},
+        {"0\nLINE\n11\n1e-10\n", "; 1 segmen dilewati (panjang nol)"},
+        {"0\nLINE\n11\nnan\n", "; 1 segmen dilewati (koordinat tidak berhingga: NaN atau ∞)"},
+    };
+    for (const auto& [text, left_out] : cases) {
+        SCOPED_TRACE(text);
         const auto r = generate(text, 1.0, p);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error(), "Tidak ada LINE/POLYLINE/3DFACE di file DXF");
+        EXPECT_EQ(r.error(), "Tidak ada LINE/POLYLINE/3DFACE di file DXF" + left_out);
         EXPECT_EQ(p.joints.size(), 1u);
     }
 }
@@ -227,13 +239,56 @@ TEST(WizardDxf, SelfInsertingBlocksAreCutAndSaidSo) {
     Project p = new_project();
     const auto none = generate(block, 1.0, p);
     ASSERT_FALSE(none.ok());
-    EXPECT_EQ(none.error(), k_dxf_blocks_cut_empty);
+    const std::string deep =
+        std::to_string(r.n_too_deep) + " sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat)";
+    EXPECT_EQ(none.error(), std::string(k_dxf_blocks_cut_empty).substr(0, std::strlen(k_dxf_blocks_cut_empty) - 1) +
+                                "; " + deep + ".");
     // a line beside them is placed, and the summary names the cut
     const auto some = generate(block + "0\nLINE\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n3\n", 1.0, p);
     ASSERT_TRUE(some.ok()) << some.error();
     EXPECT_EQ(*some,
               "2 joint, 1 elemen diimpor; blok dipotong: 0 segmen dari blok ditempatkan, sisipan selebihnya "
-              "tidak ditempatkan (batas 250000 sisipan dan segmen blok)");
+              "tidak ditempatkan (batas 250000 sisipan dan segmen blok); " +
+                  deep);
+}
+
+// Every segment or insert the reader leaves out is counted by its reason in the summary.
+TEST(WizardDxf, WhatIsLeftOutIsCountedByReason) {
+    // a 3DFACE with one corner at infinity: its two edges there are left out, the other two placed
+    const std::string face =
+        "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1e999\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n";
+    // a chain of 18 blocks, each inserting the next and holding one line: the seventeenth and
+    // eighteenth lie deeper than 16 inserts, so one insert is not placed
+    std::string chain;
+    for (int k = 0; k < 18; ++k) {
+        chain += "0\nBLOCK\n2\nB" + std::to_string(k) + "\n0\nLINE\n10\n" + std::to_string(k) + "\n20\n5\n30\n0\n11\n" +
+                 std::to_string(k) + "\n21\n6\n31\n0\n";
+        if (k < 17) chain += "0\nINSERT\n2\nB" + std::to_string(k + 1) + "\n";
+        chain += "0\nENDBLK\n";
+    }
+    chain += "0\nINSERT\n2\nB0\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"a face with a corner at infinity", face,
+         "3 joint, 2 elemen diimpor; 2 segmen dilewati (koordinat tidak berhingga: NaN atau ∞)"},
+        {"blocks nested past the limit", chain,
+         "32 joint, 16 elemen diimpor; 1 sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat)"},
+        {"a line whose ends meet within the tolerance",
+         face + "0\nLINE\n10\n0\n20\n0\n30\n0\n11\n0.00001\n21\n0\n31\n0\n",
+         "3 joint, 2 elemen diimpor; 2 segmen dilewati (koordinat tidak berhingga: NaN atau ∞); 1 segmen dilewati "
+         "(kedua ujung berimpit dalam 0,1 mm)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = new_project();
+        const auto r = generate(c.text, 1.0, p);
+        ASSERT_TRUE(r.ok()) << r.error();
+        EXPECT_EQ(*r, c.summary);
+    }
 }
 
 // Lines beyond the plausible coordinates (1e7 m) after the unit scale are left out and counted.
