@@ -42,23 +42,6 @@ bool within(const FieldBounds& b, double v) {
     return (b.lo_open ? v > b.lo : v >= b.lo) && v <= b.hi;
 }
 
-template <class T>
-inline constexpr bool is_vector = false;
-template <class T>
-inline constexpr bool is_vector<std::vector<T>> = true;
-template <class T>
-inline constexpr bool is_array = false;
-template <class T, std::size_t N>
-inline constexpr bool is_array<std::array<T, N>> = true;
-template <class T>
-inline constexpr bool is_optional = false;
-template <class T>
-inline constexpr bool is_optional<std::optional<T>> = true;
-template <class T>
-inline constexpr bool is_variant = false;
-template <class... A>
-inline constexpr bool is_variant<std::variant<A...>> = true;
-
 class RangeWalk {
 public:
     explicit RangeWalk(std::vector<ModelIssue>& out) : out_(out) {}

@@ -315,23 +315,6 @@ ComboTerm rd_combo_term(const Json& v) {
 }
 
 template <class T>
-inline constexpr bool is_vector = false;
-template <class T>
-inline constexpr bool is_vector<std::vector<T>> = true;
-template <class T>
-inline constexpr bool is_array = false;
-template <class T, std::size_t N>
-inline constexpr bool is_array<std::array<T, N>> = true;
-template <class T>
-inline constexpr bool is_optional = false;
-template <class T>
-inline constexpr bool is_optional<std::optional<T>> = true;
-template <class T>
-inline constexpr bool is_variant = false;
-template <class... A>
-inline constexpr bool is_variant<std::variant<A...>> = true;
-
-template <class T>
 T rd_value(const Json& v, bool tuple) {
     if constexpr (std::is_same_v<T, double>) {
         return rd_f64(v);
