@@ -52,7 +52,7 @@ lacks checks "$hint" "$t"
 # The failing members window of the hand-written design
 draw_scene failing_window
 t="$out/failing_window.txt"
-for s in "Warna lulus/gagal" "Hanya tampilkan yang gagal" "Jenis / penampang" "B3 \(-\)" "Kayu KY8x12" \
+for s in "Warna lulus/gagal" "Hanya tampilkan yang gagal" "Jenis / penampang" "K1 #1" "Kayu KY8x12" \
          "A2" "Dinding" "1.500" "1.032"; do
   has failing_window "$s" "$t"
 done

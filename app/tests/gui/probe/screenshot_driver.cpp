@@ -14,6 +14,7 @@
 #include "app/script.hpp"
 #include "app/workflow.hpp"
 #include "base/text.hpp"
+#include "checks/verdict.hpp"
 #include "gui/app_ui.hpp"
 #include "gui/chrome.hpp"
 #include "gui/gui_shell.hpp"
@@ -475,7 +476,8 @@ const Scene k_scenes[] = {
      [](const App& a, int f) { return result_tables_shown(a, f, 5); }},
     {"failing_window",
      [](App& a) {
-         auto f = design_results_fixture();  // timber, slab, wall, column and steel rows fail
+         auto f = design_results_fixture();            // timber, slab, wall, column and steel rows fail
+         f.d.failing = failing_records(f.p, f.d, {});  // as the design run lists them
          a.doc.project = std::move(f.p);
          a.results.design = std::move(f.d);
          a.win.failing.open = true;
