@@ -173,8 +173,14 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
         add_entity(doc, "R-BAR", ent::Line{x_start, y, xI + lt, y});
         add_entity(doc, "R-BAR", ent::Line{xJ - lt, y, x_end, y});
         put_text(doc, "R-TEXT", fixed0(lt), xI + lt, y - 90, 60, TextAlign::Center);
+        put_text(doc, "R-TEXT", "(2) " + fixed0(lt) + " dari muka: " + L.top_extra_rule, xt, y_bot - 980, 55,
+                 TextAlign::Left);
     }
-    if (L.n_bottom_extra > 0) add_entity(doc, "R-BAR", ent::Line{xI + lb, yb + 2.5 * bar, xJ - lb, yb + 2.5 * bar});
+    if (L.n_bottom_extra > 0) {
+        add_entity(doc, "R-BAR", ent::Line{xI + lb, yb + 2.5 * bar, xJ - lb, yb + 2.5 * bar});
+        put_text(doc, "R-TEXT", "(4) berhenti " + fixed0(lb) + " dari muka: " + L.bottom_extra_rule, xt,
+                 y_bot - (L.n_top_extra > 0 ? 1090 : 980), 55, TextAlign::Left);
+    }
     if (L.n_bottom_support_extra > 0) {
         const double y = yb + 2.5 * bar, lbs = L.bottom_support_extra_len;
         add_entity(doc, "R-BAR", ent::Line{x_start, y, xI + lbs, y});
