@@ -455,6 +455,8 @@ ColumnTypeBars column_type_bars(const Project& p, const std::vector<const Column
     const DevelopmentLength dv = development_length(t.bar_d, fc, dp.fy_main);
     t.ld = dv.ld;
     t.lap = dv.lap_column;
+    t.s_out = std::max(t.s_out, t.s_lo);
+    t.s_joint = t.s_lo > 0.0 ? t.s_lo : t.s_out;
     return t;
 }
 
@@ -647,6 +649,13 @@ std::string member_name(const Detailing& det, std::size_t frame) {
     return member_name(frame < det.marks.size() ? det.marks[frame] : std::string(), frame);
 }
 
+std::string tie_text(const ColumnTypeBars& t) {
+    const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
+    std::string s = "Ø" + fixed(t.tie_d, 0) + ", " + legs(t.legs_u) + " × " + legs(t.legs_v) + " kaki: ";
+    if (t.s_lo > 0.0 && t.lo > 0.0) s += "lo " + fixed(t.s_lo, 0) + ", ";
+    return s + "joint " + fixed(t.s_joint, 0) + ", luar lo " + fixed(t.s_out, 0);
+}
+
 std::string face_text(const BeamFace& f) {
     const double d = f.layers.empty() ? 0.0 : f.layers.front().d;
     const std::string all = std::to_string(f.n) + "D" + fixed(d, 0);
@@ -695,6 +704,33 @@ void apply_detailing(const Project& p, DesignResults& d) {
             d.notes.push_back("Balok tipe " + t.mark + " (" + std::to_string(t.members.size()) +
                               " elemen): " + t.failure + " — perbesar lebar balok atau pakai diameter lebih besar.");
     }
+    // every member takes its type's ties as drawn, and its checks are taken again with them:
+    // a larger hoop moves the bars inwards and lowers φMn (the shear and the confinement only
+    // gain from the type's ties, which are never smaller, fewer or wider than a member's own)
+    for (const ColumnTypeBars& t : det->columns)
+        for (ColumnDesign& c : d.columns) {
+            if (std::find(t.members.begin(), t.members.end(), c.frame) == t.members.end()) continue;
+            c.tie_d = t.tie_d;
+            c.so = t.s_lo;
+            c.tie_s = t.s_out;
+            c.lo = t.lo;
+            c.legs_u = t.legs_u;
+            c.legs_v = t.legs_v;
+            c.legs = std::min(t.legs_u, t.legs_v);
+            c.crossties_u = t.crossties_u;
+            c.crossties_v = t.crossties_v;
+            if (t.ash_prov > 0.0) {
+                c.ash_req = t.ash_req;
+                c.ash_prov = t.ash_prov;
+                for (CheckLine& l : c.lines)
+                    if (l.quantity == "Pengekangan")
+                        l.result = "Ash perlu " + fixed(t.ash_req, 0) + " mm², ada " + fixed(t.ash_prov, 0) +
+                                   " mm² (Ø" + fixed(t.tie_d, 0) + "-" + fixed(t.s_lo, 0) + ", " +
+                                   std::to_string(c.legs) + " kaki)";
+            }
+            column_lines_follow_record(p, c);
+            if (c.frame < d.ratios.size() && !(d.ratios[c.frame] >= c.ratio)) d.ratios[c.frame] = c.ratio;
+        }
     for (const ColumnTypeBars& t : det->columns) {
         if (t.failure.empty()) continue;
         for (ColumnDesign& c : d.columns)

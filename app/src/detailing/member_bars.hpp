@@ -79,7 +79,8 @@ struct ColumnTypeBars {
     std::uint32_t legs_u = 2, legs_v = 2;  // hoop legs each way as drawn
     double hx = 0.0;                       // mm, largest centre distance of supported bars
     double s_lo = 0.0;                     // mm, within lo
-    double s_out = 0.0;                    // mm, outside lo
+    double s_joint = 0.0;                  // mm, through the beam-column joint (§18.8.3.1: as in lo)
+    double s_out = 0.0;                    // mm, outside lo, never closer than s_lo
     double lo = 0.0;                       // mm
     double ash_req = 0.0, ash_prov = 0.0;  // mm², at s_lo with the drawn legs (special frames)
     double as_req = 0.0, as_prov = 0.0;    // mm², largest designed over the members, the type's
@@ -127,6 +128,9 @@ std::string member_mark(const Detailing& det, std::size_t frame);
 // alone when it has no type.
 std::string member_name(const Detailing& det, std::size_t frame);
 std::string member_name(const std::string& mark, std::size_t frame);
+
+// The one tie record every document prints: "Ø13, 2 × 3 kaki: lo 80, joint 80, luar lo 150".
+std::string tie_text(const ColumnTypeBars& t);
 
 // "4D19", "2 lapis 5D19 + 2D19": the bars of a face.
 std::string face_text(const BeamFace& f);
