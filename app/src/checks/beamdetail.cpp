@@ -360,12 +360,12 @@ std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, const DesignResu
         const double lx = 1000.0 * s.lx, ly = 1000.0 * s.ly, hook = 24.0 * s.bar_x_d;
         const std::uint32_t bx = clamp_count(std::ceil(ly / s.bar_x_s)) + 1;
         const std::uint32_t by = clamp_count(std::ceil(lx / s.bar_y_s)) + 1;
-        const std::string xs = fixed0(s.bar_x_d) + "-" + fixed0(s.bar_x_s),
-                          ys = fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s);
-        add_bar_row(rows, prefix, "BX", "bawah arah x Ø" + xs, s.bar_x_d, lx + hook, bx);
-        add_bar_row(rows, prefix, "BY", "bawah arah y Ø" + ys, s.bar_y_d, ly + hook, by);
-        add_bar_row(rows, prefix, "TX", "atas tumpuan arah x Ø" + xs + ", Ln/4", s.bar_x_d, 0.25 * lx + hook, 2 * bx);
-        add_bar_row(rows, prefix, "TY", "atas tumpuan arah y Ø" + ys + ", Ln/4", s.bar_y_d, 0.25 * ly + hook, 2 * by);
+        const std::string xs = type->symbol + fixed0(s.bar_x_d) + "-" + fixed0(s.bar_x_s),
+                          ys = type->symbol + fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s);
+        add_bar_row(rows, prefix, "BX", "bawah arah x " + xs, s.bar_x_d, lx + hook, bx);
+        add_bar_row(rows, prefix, "BY", "bawah arah y " + ys, s.bar_y_d, ly + hook, by);
+        add_bar_row(rows, prefix, "TX", "atas tumpuan arah x " + xs + ", Ln/4", s.bar_x_d, 0.25 * lx + hook, 2 * bx);
+        add_bar_row(rows, prefix, "TY", "atas tumpuan arah y " + ys + ", Ln/4", s.bar_y_d, 0.25 * ly + hook, 2 * by);
     }
     return rows;
 }

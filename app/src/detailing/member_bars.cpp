@@ -529,7 +529,9 @@ std::vector<ColumnTypeBars> detail_columns(const Project& p, const DesignResults
 
 // ---------------------------------------------------------------- slabs and walls
 
-std::vector<SlabBars> detail_slabs(const DesignResults& d) {
+// Slabs are designed at the main bars' fy, so their bars are of that grade.
+std::vector<SlabBars> detail_slabs(const Project& p, const DesignResults& d) {
+    const std::string symbol = bar_symbol(p.design.rebar_main, p.design.fy_main);
     std::vector<SlabBars> out;
     for (const SlabDesign& s : d.slabs) {
         auto it = std::find_if(out.begin(), out.end(), [&](const SlabBars& t) {
@@ -538,8 +540,15 @@ std::vector<SlabBars> detail_slabs(const DesignResults& d) {
                    std::abs(t.bar_y_s - s.bar_y_s) < 0.5;
         });
         if (it == out.end()) {
-            out.push_back(
-                {"S" + std::to_string(out.size() + 1), {}, s.h_mm, s.bar_x_d, s.bar_x_s, s.bar_y_d, s.bar_y_s});
+            out.push_back({"S" + std::to_string(out.size() + 1),
+                           {},
+                           s.h_mm,
+                           s.bar_x_d,
+                           s.bar_x_s,
+                           s.bar_y_d,
+                           s.bar_y_s,
+                           p.design.fy_main,
+                           symbol});
             it = out.end() - 1;
         }
         it->areas.push_back(s.area);
@@ -573,7 +582,7 @@ Detailing detail_members(const Project& p, const DesignResults& d) {
     Detailing det;
     det.beams = detail_beams(p, d);
     det.columns = detail_columns(p, d);
-    det.slabs = detail_slabs(d);
+    det.slabs = detail_slabs(p, d);
     det.walls = detail_walls(d);
     det.marks.assign(p.frames.size(), {});
     for (const BeamTypeBars& t : det.beams)
@@ -634,6 +643,17 @@ const ColumnTypeBars* column_type_of(const Detailing& det, std::size_t frame) {
     for (const ColumnTypeBars& t : det.columns)
         if (std::find(t.members.begin(), t.members.end(), frame) != t.members.end()) return &t;
     return nullptr;
+}
+
+const SlabBars* slab_type_of(const Detailing& det, std::size_t area) {
+    for (const SlabBars& t : det.slabs)
+        if (std::find(t.areas.begin(), t.areas.end(), area) != t.areas.end()) return &t;
+    return nullptr;
+}
+
+std::string slab_bar_text(const Detailing& det, std::size_t area, double dia, double spacing) {
+    const SlabBars* t = slab_type_of(det, area);
+    return (t ? t->symbol : SlabBars{}.symbol) + fixed(dia, 0) + "-" + fixed(spacing, 0);
 }
 
 std::string member_mark(const Detailing& det, std::size_t frame) {

@@ -93,6 +93,8 @@ struct SlabBars {
     std::vector<std::size_t> areas;                                     // project areas
     double h = 0.0;                                                     // mm
     double bar_x_d = 0.0, bar_x_s = 0.0, bar_y_d = 0.0, bar_y_s = 0.0;  // mm
+    double fy = 420.0;                                                  // MPa, the grade the slab was designed at
+    std::string symbol = "D";                                           // callout symbol of that grade
 };
 
 struct WallBars {
@@ -120,6 +122,12 @@ MemberTypes member_types_from(const Detailing& det, const MemberTypes& designed)
 // The type that holds a frame, or none.
 const BeamTypeBars* beam_type_of(const Detailing& det, std::size_t frame);
 const ColumnTypeBars* column_type_of(const Detailing& det, std::size_t frame);
+
+// The slab type that holds a project area, or none.
+const SlabBars* slab_type_of(const Detailing& det, std::size_t area);
+
+// "D10-150": a slab's bars as its type calls them (the symbol of the slab's grade).
+std::string slab_bar_text(const Detailing& det, std::size_t area, double dia, double spacing);
 
 // The frame's mark ("B3", "K1"), or its 1-based number when it has no type.
 std::string member_mark(const Detailing& det, std::size_t frame);

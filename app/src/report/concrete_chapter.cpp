@@ -401,11 +401,13 @@ void write_slabs(std::string& out, const ReportContext& cx, const DesignResults&
     if (d.slabs.empty()) return;
     out += "<h3>7.9 Desain pelat</h3>";
     TableRows rows;
+    Detailing scratch;
+    const Detailing& det = detailing_of(cx.project, d, scratch);
     for (const SlabDesign& s : d.slabs)
         rows.push_back({"A" + std::to_string(s.area + 1), fixed(s.lx, 2) + "×" + fixed(s.ly, 2), fixed0(s.h_mm),
                         fixed(s.qu, 2), fixed(s.mx[0], 2) + "/" + fixed(s.mx[1], 2),
-                        fixed(s.my[0], 2) + "/" + fixed(s.my[1], 2), "Ø" + fixed0(s.bar_x_d) + "-" + fixed0(s.bar_x_s),
-                        "Ø" + fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s), fixed(s.ratio_t, 2), fixed(s.ratio, 3),
+                        fixed(s.my[0], 2) + "/" + fixed(s.my[1], 2), slab_bar_text(det, s.area, s.bar_x_d, s.bar_x_s),
+                        slab_bar_text(det, s.area, s.bar_y_d, s.bar_y_s), fixed(s.ratio_t, 2), fixed(s.ratio, 3),
                         ratio_status(s.ratio)});
     table(out, cx,
           {"Area", "L1×L2 (m)", "t (mm)", "qu (kN/m²)", "M1+/− (kNm/m)", "M2+/− (kNm/m)", "Tulangan arah 1",
@@ -664,6 +666,8 @@ void write_examples(std::string& out, const ReportContext& cx, const DesignResul
     write_type_examples<ColumnType, ColumnDesign>(out, cx, d.types.columns, d.columns, "Kolom tipe ", column_example);
     const std::vector<std::string> headers{"Besaran", "Rumus / keterangan", "Hasil"};
     if (const SlabDesign* s = critical_record<SlabDesign>(d.slabs)) {
+        Detailing scratch;
+        const Detailing& slab_det = detailing_of(cx.project, d, scratch);
         out += "<p><b>Pelat kritis A" + std::to_string(s->area + 1) + "</b></p>";
         table(
             out, cx, headers,
@@ -673,8 +677,8 @@ void write_examples(std::string& out, const ReportContext& cx, const DesignResul
               fixed(s->mx[0], 2) + " / " + fixed(s->mx[1], 2) + " / " + fixed(s->my[0], 2) + " / " +
                   fixed(s->my[1], 2) + " kNm/m"},
              {"Tulangan", "As perlu ≥ As,min = 0,0018·b·h",
-              "Ø" + fixed0(s->bar_x_d) + "-" + fixed0(s->bar_x_s) + " / Ø" + fixed0(s->bar_y_d) + "-" +
-                  fixed0(s->bar_y_s)},
+              slab_bar_text(slab_det, s->area, s->bar_x_d, s->bar_x_s) + " / " +
+                  slab_bar_text(slab_det, s->area, s->bar_y_d, s->bar_y_s)},
              {"Rasio", "Mu / φMn", fixed(s->ratio, 3)}});
     }
     if (const FoundationDesign* f = critical_record<FoundationDesign>(d.foundations)) {

@@ -213,9 +213,10 @@ TEST(BeamBarLayout, BarsEndingInTensionNeedLowShear) {
     }
 }
 
-// Two equal 5 × 4 m slabs with Ø10 at 150 both ways merge per label; a third, 5 mm longer,
-// gets rows of its own. BX: ceil(4000/150) + 1 = 28 bars of 5000 + 240 = 5240 mm. The rows bear
-// the detailing record's type mark, not the project's slab type name.
+// Two equal 5 × 4 m slabs with 10 mm bars at 150 both ways merge per label; a third, 5 mm
+// longer, gets rows of its own. BX: ceil(4000/150) + 1 = 28 bars of 5000 + 240 = 5240 mm. The
+// rows bear the detailing record's type mark, not the project's slab type name, and the symbol
+// of the grade the slabs were designed at.
 TEST(BarSchedule, SlabRowsMergeByMarkAndLength) {
     Project p;
     SlabType st;
@@ -239,7 +240,12 @@ TEST(BarSchedule, SlabRowsMergeByMarkAndLength) {
     EXPECT_NEAR(rows[0].length, 5240, 1e-9);
     EXPECT_EQ(rows[0].sets, 2u);
     EXPECT_NEAR(rows[0].weight, 2 * 28 * 0.006165 * 100 * 5.240, 1e-9);
-    EXPECT_EQ(rows[0].shape, "bawah arah x Ø10-150");
+    // slabs are designed at the main bars' fy (BjTS 420B): deformed bars, never the plain Ø
+    EXPECT_EQ(rows[0].shape, "bawah arah x D10-150");
+    Project plain = p;
+    plain.design.rebar_main = "BjTP 280";
+    plain.design.fy_main = 280;
+    EXPECT_EQ(slab_bar_schedule(plain, d)[0].shape, "bawah arah x Ø10-150");
     EXPECT_EQ(rows[2].mark, "S1-TX");
     EXPECT_EQ(rows[2].count, 56u);
     EXPECT_NEAR(rows[2].length, 1490, 1e-9);

@@ -328,8 +328,9 @@ TEST(PileCapSheet, PilesInPlanAndSection) {
     EXPECT_EQ(shafts[0]->x1, x - 600 - 100);
     EXPECT_EQ(shafts[3]->x1, x + 600 + 100);
     EXPECT_EQ(r.all<ent::Line>("S-DIM").size(), 2u);
-    // bars: ⌊(2400 − 150)/150⌋ = 15 spaces along y, ⌊2250/200⌋ = 11 along x, the mat in section
-    EXPECT_EQ(r.all<ent::Line>("R-BAR").size(), 16u + 12u + 1u);
+    // bars: (2400 − 150)/150 = 15 spaces along y, ⌈2250/200⌉ = 12 along x (none wider than 200),
+    // the mat in section
+    EXPECT_EQ(r.all<ent::Line>("R-BAR").size(), 16u + 13u + 1u);
     EXPECT_EQ(r.texts("R-TEXT"),
               (std::vector<std::string>{"PC1 - DENAH (4 TIANG)",
                                         "PC1: 2400x2400x600; bawah D19-150 (arah X) / D19-200 (arah Y)",

@@ -569,8 +569,11 @@ TEST(MemberBarsConsistency, PlansAndElevationsShowEveryMark) {
             for (const SheetText& x : texts)
                 if (x.sheet == row->sheet && x.layer == "R-TEXT" && std::abs(x.y - row->y) < 1e-6 && x.x > row->x)
                     cells.push_back(x.text);
-            EXPECT_NE(std::find(cells.begin(), cells.end(), "%%c" + ws(t.bar_x_d) + "-" + ws(t.bar_x_s)), cells.end());
-            EXPECT_NE(std::find(cells.begin(), cells.end(), "%%c" + ws(t.bar_y_d) + "-" + ws(t.bar_y_s)), cells.end());
+            // slabs are designed at the main bars' 420 MPa: deformed bars, never the plain Ø of 280
+            EXPECT_EQ(t.fy, 420.0);
+            EXPECT_EQ(t.symbol, "D");
+            EXPECT_NE(std::find(cells.begin(), cells.end(), "D" + ws(t.bar_x_d) + "-" + ws(t.bar_x_s)), cells.end());
+            EXPECT_NE(std::find(cells.begin(), cells.end(), "D" + ws(t.bar_y_d) + "-" + ws(t.bar_y_s)), cells.end());
         }
         std::size_t panels = 0;
         std::set<std::string> sheet_marks;  // as the slab plans draw them

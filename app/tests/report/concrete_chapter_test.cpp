@@ -577,8 +577,8 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
         const Chapter c = chapter(p, &d);
         EXPECT_EQ(headings(c.doc), (std::vector<std::string>{"7.9", "7.10a", "7.10", "7.11"}));
         EXPECT_EQ(table_of(c.doc, "Area", "δ/batas").at(1),
-                  (std::vector<std::string>{"A1", "4.00×6.50", "120", "10.32", "4.11/5.23", "2.50/3.50", "Ø10-150",
-                                            "Ø10-200", "0.85", "0.800", "OK"}));
+                  (std::vector<std::string>{"A1", "4.00×6.50", "120", "10.32", "4.11/5.23", "2.50/3.50", "D10-150",
+                                            "D10-200", "0.85", "0.800", "OK"}));  // at the main bars' BjTS 420B
         // collectors without cut checks: their table follows the slab table with no heading
         EXPECT_NE(c.html.find("</table><table><tr><th>z (m)</th>"), std::string::npos);
         const auto collectors = table_of(c.doc, "z (m)", "Gaya kolektor (kN)");
