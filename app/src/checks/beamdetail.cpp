@@ -169,6 +169,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         if (t.governing >= p.frames.size()) continue;
         BeamBarLayout l;
         l.name = t.mark;
+        l.failure = t.failure;
         l.b = t.b;
         l.h = t.h;
         l.bar_d = t.bar_d;

@@ -19,6 +19,7 @@ namespace tavik {
 struct BeamBarLayout {
     std::string name;
     std::string note;
+    std::string failure;  // the type's, why it cannot be built as designed; empty when it can
     double b = 0.0, h = 0.0;
     double ln = 0.0;                          // clear span
     double support_i = 0.0, support_j = 0.0;  // support widths

@@ -669,9 +669,13 @@ std::string member_name(const Detailing& det, std::size_t frame) {
     return member_name(frame < det.marks.size() ? det.marks[frame] : std::string(), frame);
 }
 
+std::string failure_mark(const std::string& failure) {
+    return failure.empty() ? std::string() : "TIDAK MEMENUHI: " + failure;
+}
+
 std::string tie_text(const ColumnTypeBars& t) {
     const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
-    std::string s = "Ø" + fixed(t.tie_d, 0) + ", " + legs(t.legs_u) + " × " + legs(t.legs_v) + " kaki: ";
+    std::string s = "Ø" + fixed(t.tie_d, 0) + ", " + legs(t.legs_u) + " x " + legs(t.legs_v) + " kaki: ";
     if (t.s_lo > 0.0 && t.lo > 0.0) s += "lo " + fixed(t.s_lo, 0) + ", ";
     return s + "joint " + fixed(t.s_joint, 0) + ", luar lo " + fixed(t.s_out, 0);
 }

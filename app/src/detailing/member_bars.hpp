@@ -137,7 +137,11 @@ std::string member_mark(const Detailing& det, std::size_t frame);
 std::string member_name(const Detailing& det, std::size_t frame);
 std::string member_name(const std::string& mark, std::size_t frame);
 
-// The one tie record every document prints: "Ø13, 2 × 3 kaki: lo 80, joint 80, luar lo 150".
+// "TIDAK MEMENUHI: tulangan tidak muat …": the mark a sheet prints beside the detail of a type
+// that cannot be built; empty for a type that can.
+std::string failure_mark(const std::string& failure);
+
+// The one tie record every document prints: "Ø13, 2 x 3 kaki: lo 80, joint 80, luar lo 150".
 std::string tie_text(const ColumnTypeBars& t);
 
 // "4D19", "2 lapis 5D19 + 2D19": the bars of a face.

@@ -180,9 +180,13 @@ void write_beams(std::string& out, const ReportContext& cx, const DesignResults&
             const std::string provided =
                 t ? bars(t->zones[tz].top.n, t->bar_d) + " / " + bars(t->zones[tz].bottom.n, t->bar_d)
                   : bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d);
-            const double ratio = detailed_ratio(b, t, tz, z.ratio);
+            // a type that cannot be built fails in every zone, whatever the zone's own ratio
+            const bool unbuilt = t && !t->failure.empty();
+            const double ratio =
+                unbuilt ? std::max(detailed_ratio(b, t, tz, z.ratio), b.ratio) : detailed_ratio(b, t, tz, z.ratio);
             rows.push_back({member, z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), provided, fixed(z.vu, 1),
-                            fixed(z.tu, 2), stirrups(b.stirrup_d, z.s), fixed(ratio, 3), ratio_status(ratio)});
+                            fixed(z.tu, 2), stirrups(b.stirrup_d, z.s), fixed(ratio, 3),
+                            unbuilt ? "TIDAK OK" : ratio_status(ratio)});
         }
         for (TableRow& r : torsion_rows(b, cx.labels)) torsion.push_back(std::move(r));
     }

@@ -327,7 +327,7 @@ TEST(MemberBars, ColumnChecksTakenWithTheTiesAsDrawn) {
     EXPECT_NEAR(c.d.ratios[0], pm13, 1e-12);
     EXPECT_EQ(r.lines[0].result, fixed(pm13, 3));
     EXPECT_EQ(r.lines.back().result.substr(0, 5), fixed(pm13, 3));
-    EXPECT_EQ(tie_text(t), "Ø13, 4 × 4 kaki: lo 100, joint 100, luar lo 150");
+    EXPECT_EQ(tie_text(t), "Ø13, 4 x 4 kaki: lo 100, joint 100, luar lo 150");
 }
 
 // Slab types: thickness within 0.5 mm and the same bars each way share a mark; new types are

@@ -310,12 +310,14 @@ TEST(MemberBarsConsistency, DrawingSetTablesReadBack) {
             const auto under = below(texts, *label, t.h + 800);
             const std::string want = ws(t.b) + "x" + ws(t.h) + "  " + bars(t.n_bars, t.bar_d);
             EXPECT_NE(std::find(under.begin(), under.end(), want), under.end()) << want;
-            if (t.lo > 0) {
-                const std::string in_lo = "Sengkang di lo: %%c" + ws(t.tie_d) + "-" + ws(t.s_lo) + "  (" +
-                                          std::to_string(std::max(t.legs_u, 2u)) + " x " +
-                                          std::to_string(std::max(t.legs_v, 2u)) + " kaki)";
-                EXPECT_NE(std::find(under.begin(), under.end(), in_lo), under.end()) << in_lo;
-            }
+            // one tie record: size, legs each way, spacing in lo, in the joint and outside, never
+            // wider in lo than outside
+            EXPECT_LE(t.s_lo, t.s_out);
+            const std::string ties = "Sengkang %%c" + ws(t.tie_d) + ", " + std::to_string(std::max(t.legs_u, 2u)) +
+                                     " x " + std::to_string(std::max(t.legs_v, 2u)) +
+                                     " kaki: " + (t.lo > 0 ? "lo " + ws(t.s_lo) + ", " : std::string()) + "joint " +
+                                     ws(t.s_joint) + ", luar lo " + ws(t.s_out);
+            EXPECT_NE(std::find(under.begin(), under.end(), ties), under.end()) << ties;
         }
     }
 }
