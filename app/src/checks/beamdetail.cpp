@@ -1,6 +1,7 @@
 #include "checks/beamdetail.hpp"
 
 #include "base/format.hpp"
+#include "design/ductility.hpp"
 #include "design/srpmk.hpp"
 #include "detailing/development.hpp"
 #include "detailing/footing_detail.hpp"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace tavik {
 
@@ -40,6 +42,116 @@ void append_row(std::vector<BarScheduleRow>& rows, const std::string& mark, cons
     rows.push_back({mark, shape, dia, length, double(sets) * bar_weight(dia, length, count), count, sets});
 }
 
+// The envelope along a member seen from one support face: x from the face (mm, stations in
+// order away from it), hogging and sagging moment (kN·m) and |V| (kN).
+struct Envelope {
+    std::vector<double> x, neg, pos, shear;
+};
+
+Envelope face_envelope(const std::vector<double>& neg, const std::vector<double>& pos, const std::vector<double>& shear,
+                       double lm, double face, double lnm, bool from_i) {
+    Envelope e;
+    const std::size_t n = neg.size();
+    for (std::size_t step = 0; step < n; ++step) {
+        const std::size_t q = from_i ? step : n - 1 - step;
+        const double xk = double(q) * lm / double(n - 1);
+        const double x = (from_i ? xk : lm - xk) - face;
+        if (x > lnm + 1e-6) break;
+        e.x.push_back(x);
+        e.neg.push_back(neg[q]);
+        e.pos.push_back(pos[q]);
+        e.shear.push_back(shear[q]);
+    }
+    return e;
+}
+
+// Where a station curve reaches `level` between stations k and k + 1: the chord's crossing and,
+// with a third station beside them, the crossing of the parabola through the three; `outer`
+// keeps the one farther from the face, else the nearer (the side on which a bar is safe).
+double crossing(const std::vector<double>& x, const std::vector<double>& m, std::size_t k, double level, bool outer) {
+    const double x0 = x[k], x1 = x[k + 1], m0 = m[k], m1 = m[k + 1];
+    const double chord = std::abs(m1 - m0) > 1e-12 ? x0 + (level - m0) / (m1 - m0) * (x1 - x0) : x0;
+    double best = std::clamp(chord, std::min(x0, x1), std::max(x0, x1));
+    const std::size_t third = k + 2 < x.size() ? k + 2 : k > 0 ? k - 1 : k;
+    if (third == k) return best;
+    // Lagrange parabola through the three stations, solved for m = level inside [x0, x1]
+    const double xa = x0, xb = x1, xc = x[third], ma = m0 - level, mb = m1 - level, mc = m[third] - level;
+    const double da = (xa - xb) * (xa - xc), db = (xb - xa) * (xb - xc), dc = (xc - xa) * (xc - xb);
+    if (!(std::abs(da) > 1e-9 && std::abs(db) > 1e-9 && std::abs(dc) > 1e-9)) return best;
+    const double qa = ma / da + mb / db + mc / dc;
+    const double qb = -(ma * (xb + xc) / da + mb * (xa + xc) / db + mc * (xa + xb) / dc);
+    const double qc = ma * xb * xc / da + mb * xa * xc / db + mc * xa * xb / dc;
+    std::vector<double> roots;
+    if (std::abs(qa) < 1e-15) {
+        if (std::abs(qb) > 1e-15) roots.push_back(-qc / qb);
+    } else if (const double disc = qb * qb - 4 * qa * qc; disc >= 0.0) {
+        roots.push_back((-qb - std::sqrt(disc)) / (2 * qa));
+        roots.push_back((-qb + std::sqrt(disc)) / (2 * qa));
+    }
+    for (const double r : roots)
+        if (r >= std::min(x0, x1) - 1e-9 && r <= std::max(x0, x1) + 1e-9 && (outer ? r > best : r < best)) best = r;
+    return best;
+}
+
+// The farthest x in [0, limit] beyond which the curve stays at or below `level`: the crossing
+// after its last station above it; none when no station from the face to the limit is above.
+std::optional<double> last_drop(const std::vector<double>& x, const std::vector<double>& m, double level,
+                                double limit) {
+    std::optional<std::size_t> last;
+    for (std::size_t k = 0; k < x.size() && x[k] <= limit + 1e-6; ++k)
+        if (m[k] > level) last = k;
+    if (!last) return std::nullopt;
+    if (*last + 1 >= x.size()) return std::clamp(x[*last], 0.0, limit);
+    return std::clamp(crossing(x, m, *last, level, true), 0.0, limit);
+}
+
+// The nearest x from the face at which the curve rises above `level`: the crossing before its
+// first station above it.
+std::optional<double> first_rise(const std::vector<double>& x, const std::vector<double>& m, double level,
+                                 double limit) {
+    for (std::size_t k = 0; k < x.size() && x[k] <= limit + 1e-6; ++k) {
+        if (x[k] < 0.0 || !(m[k] > level)) continue;
+        if (k == 0 || x[k] == 0.0) return x[k];
+        return std::max(crossing(x, m, k - 1, level, false), 0.0);
+    }
+    return std::nullopt;
+}
+
+// The point of inflection of the hogging curve: where it first falls to zero beyond the face.
+double inflection(const std::vector<double>& x, const std::vector<double>& m, double limit) {
+    double xinf = 0.0;
+    for (std::size_t k = 0; k < x.size() && x[k] <= limit + 1e-6; ++k) {
+        if (x[k] < 0.0) continue;
+        if (m[k] > 1e-6)
+            xinf = x[k];
+        else if (x[k] > 0.0)
+            return k > 0 && m[k - 1] > 1e-6 ? std::max(crossing(x, m, k - 1, 0.0, true), xinf) : xinf;
+    }
+    return xinf;
+}
+
+// The station of the largest value from the face (the first on equal values), or `none`.
+double peak(const std::vector<double>& x, const std::vector<double>& m, double none) {
+    double best = 0.0, at = none;
+    for (std::size_t k = 0; k < x.size(); ++k)
+        if (x[k] >= 0.0 && m[k] > best) best = m[k], at = x[k];
+    return at;
+}
+
+// A station curve at x, linear between stations; the nearest end value outside them.
+double interpolate(const std::vector<double>& x, const std::vector<double>& m, double at) {
+    if (x.empty()) return 0.0;
+    if (at <= x.front()) return m.front();
+    for (std::size_t k = 0; k + 1 < x.size(); ++k)
+        if (at <= x[k + 1]) return m[k] + (m[k + 1] - m[k]) * (at - x[k]) / (x[k + 1] - x[k]);
+    return m.back();
+}
+
+struct CutOff {
+    double at = 0.0;   // mm from the face
+    std::string rule;  // the clause that governs it
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- beam bar layout
@@ -57,6 +169,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         if (t.governing >= p.frames.size()) continue;
         BeamBarLayout l;
         l.name = t.mark;
+        l.failure = t.failure;
         l.b = t.b;
         l.h = t.h;
         l.bar_d = t.bar_d;
@@ -119,7 +232,18 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
             };
             const double mn_top = capacity(l.n_top), mn_bottom = capacity(l.n_bottom);
             const double e = std::max(dd, 12.0 * l.bar_d), e16 = std::max(e, ln / 16);
-            double top = 0.0, bottom = k_inf;
+            const char* e_rule = dd >= 12.0 * l.bar_d ? "d" : "12db";
+            // §9.7.3.5(a): a bar ended in the tension zone where Vu ≤ 2/3·φVn of the stirrups there
+            const double av = double(std::max(t.stirrup_legs, 2u)) * k_pi * l.stirrup_d * l.stirrup_d / 4;
+            const double fyt = std::max(p.design.fy_stirrup, 240.0);
+            const bool special = special_frame(p.design);
+            const auto phi_vn = [&](double x) {
+                const bool hinge = x < l.support_zone;
+                const double s = hinge ? l.s_support : l.s_mid;
+                const double vc = special && hinge ? 0.0 : 0.17 * std::sqrt(fc) * b * dd;
+                return 0.75 * (vc + (s > 0.0 ? av * fyt * dd / s : 0.0)) / 1000.0;
+            };
+            CutOff top{0.0, {}}, bottom{k_inf, {}};
             for (const std::size_t f : t.members) {
                 if (f >= p.frames.size() || f >= fea::upper(*sets[0]).member_forces.size()) continue;
                 const std::size_t n = fea::upper(*sets[0]).member_forces[f].size();
@@ -129,7 +253,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
                 const auto [fi, fj] = f < offsets.size() ? offsets[f] : std::pair{0.0, 0.0};
                 const double ai = 1000.0 * std::max(fi, 0.0), aj = 1000.0 * std::max(fj, 0.0);
                 const double lnm = lm - ai - aj;
-                std::vector<double> neg(n, 0.0), pos(n, 0.0);
+                std::vector<double> neg(n, 0.0), pos(n, 0.0), shear(n, 0.0);
                 for (const fea::ResultSet* s : sets)
                     for (const fea::Results* r : fea::bound_tables(*s)) {
                         if (f >= r->member_forces.size()) continue;
@@ -137,56 +261,59 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
                         for (std::size_t q = 0; q < n && q < st.size(); ++q) {
                             if (-st[q][5] > neg[q]) neg[q] = -st[q][5];
                             if (st[q][5] > pos[q]) pos[q] = st[q][5];
+                            if (std::abs(st[q][1]) > shear[q]) shear[q] = std::abs(st[q][1]);
                         }
                     }
                 for (const bool from_i : {true, false}) {
-                    const auto at = [&](std::size_t step) { return from_i ? step : n - 1 - step; };
-                    const auto xof = [&](std::size_t step) {
-                        const double xk = double(at(step)) * lm / double(n - 1);
-                        return from_i ? xk - ai : lm - xk - aj;
-                    };
-                    double dtop = 0.0, xinf = 0.0;
-                    for (std::size_t q = 0; q < n; ++q) {
-                        const double x = xof(q);
-                        if (x >= 0.0 && x <= lnm / 2 + 1e-6 && neg[at(q)] > mn_top) dtop = std::max(dtop, x);
-                    }
-                    for (std::size_t q = 0; q < n; ++q) {
-                        const double x = xof(q);
-                        if (x < 0.0 || x > lnm) continue;
-                        if (neg[at(q)] > 1e-6)
-                            xinf = std::max(xinf, x);
-                        else if (x > 0.0)
-                            break;
-                    }
+                    const Envelope env = face_envelope(neg, pos, shear, lm, from_i ? ai : aj, lnm, from_i);
                     if (l.n_top_extra > 0) {
-                        double cut = std::max(dtop + e, l.ld_top);
-                        if (3 * l.n_top < l.n_top + l.n_top_extra) cut = std::max(cut, xinf + e16);
-                        top = std::max(top, cut);
+                        // the extra top bars: the last crossing of φMn of the continuing bars in
+                        // the near half, then e, at least ld from the face (§9.7.3.3)
+                        const std::optional<double> x_top = last_drop(env.x, env.neg, mn_top, lnm / 2);
+                        CutOff cut{l.ld_top, "ld dari muka (SNI 2847 §9.7.3.3)"};
+                        if (x_top && *x_top + e > cut.at)
+                            cut = {*x_top + e,
+                                   "Mu = φMn menerus di " + fixed0(*x_top) + " + " + e_rule + " (SNI 2847 §9.7.3.3)"};
+                        const double xinf = inflection(env.x, env.neg, lnm);
+                        if (3 * l.n_top < l.n_top + l.n_top_extra && xinf + e16 > cut.at)
+                            cut = {xinf + e16,
+                                   "titik balik " + fixed0(xinf) + " + max(d, 12db, Ln/16) (SNI 2847 §9.7.3.8.4)"};
+                        if (cut.at < xinf && interpolate(env.x, env.shear, cut.at) > 2.0 / 3.0 * phi_vn(cut.at) + 1e-9)
+                            cut = {xinf + e, "berhenti di daerah tarik: Vu > 2/3·φVn, titik balik " + fixed0(xinf) +
+                                                 " + " + e_rule + " (SNI 2847 §9.7.3.5)"};
+                        if (cut.at > top.at) top = cut;
                     }
-                    double xmax = ln / 2, best = 0.0;
-                    std::optional<double> xs;
-                    for (std::size_t q = 0; q < n; ++q) {
-                        const double x = xof(q);
-                        if (x < 0.0 || x > lnm) continue;
-                        if (pos[at(q)] > best) {
-                            best = pos[at(q)];
-                            xmax = x;
-                        }
-                        if (pos[at(q)] > mn_bottom && (!xs || x < *xs)) xs = x;
+                    const std::optional<double> xs = first_rise(env.x, env.pos, mn_bottom, lnm);
+                    if (xs) {
+                        const double xmax = peak(env.x, env.pos, ln / 2);
+                        CutOff stop{std::max(*xs - e, 0.0),
+                                    "Mu = φMn menerus di " + fixed0(*xs) + " − " + e_rule + " (SNI 2847 §9.7.3.3)"};
+                        if (xmax - ld_bottom < stop.at)
+                            stop = {std::max(xmax - ld_bottom, 0.0),
+                                    "ld dari momen maksimum di " + fixed0(xmax) + " (SNI 2847 §9.7.3.2)"};
+                        if (stop.at < bottom.at) bottom = stop;
                     }
-                    if (xs) bottom = std::min(bottom, std::max(std::min(*xs - e, xmax - ld_bottom), 0.0));
                 }
             }
             if (enveloped) {
-                l.top_extra_len = std::min(top, ln / 2);
-                l.bottom_extra_stop = std::isfinite(bottom) ? std::max(std::min(bottom, ln / 2 - 50), 0.0) : 0.15 * ln;
+                l.top_extra_len = std::min(top.at, ln / 2);
+                l.top_extra_rule = top.at > ln / 2 ? "sampai tengah bentang" : top.rule;
+                if (std::isfinite(bottom.at)) {
+                    l.bottom_extra_stop = std::max(std::min(bottom.at, ln / 2 - 50), 0.0);
+                    l.bottom_extra_rule = bottom.rule;
+                } else {
+                    l.bottom_extra_stop = 0.15 * ln;
+                    l.bottom_extra_rule = "0,15·Ln: Mu+ tidak melampaui φMn menerus";
+                }
                 l.note = "titik potong dari amplop momen (SNI 2847 §9.7.3)";
             }
         }
         // 8. practical cut-offs
         if (!enveloped) {
             l.top_extra_len = std::max(ln / 3, l.ld_top);
+            l.top_extra_rule = ln / 3 >= l.ld_top ? "Ln/3" : "ld dari muka (SNI 2847 §9.7.3.3)";
             l.bottom_extra_stop = 0.15 * ln;
+            l.bottom_extra_rule = "0,15·Ln";
             l.note = "titik potong praktis Ln/3 dan 0,15·Ln";
         }
         // 9. splice zones
@@ -234,12 +361,12 @@ std::vector<BarScheduleRow> slab_bar_schedule(const Project& p, const DesignResu
         const double lx = 1000.0 * s.lx, ly = 1000.0 * s.ly, hook = 24.0 * s.bar_x_d;
         const std::uint32_t bx = clamp_count(std::ceil(ly / s.bar_x_s)) + 1;
         const std::uint32_t by = clamp_count(std::ceil(lx / s.bar_y_s)) + 1;
-        const std::string xs = fixed0(s.bar_x_d) + "-" + fixed0(s.bar_x_s),
-                          ys = fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s);
-        add_bar_row(rows, prefix, "BX", "bawah arah x Ø" + xs, s.bar_x_d, lx + hook, bx);
-        add_bar_row(rows, prefix, "BY", "bawah arah y Ø" + ys, s.bar_y_d, ly + hook, by);
-        add_bar_row(rows, prefix, "TX", "atas tumpuan arah x Ø" + xs + ", Ln/4", s.bar_x_d, 0.25 * lx + hook, 2 * bx);
-        add_bar_row(rows, prefix, "TY", "atas tumpuan arah y Ø" + ys + ", Ln/4", s.bar_y_d, 0.25 * ly + hook, 2 * by);
+        const std::string xs = type->symbol + fixed0(s.bar_x_d) + "-" + fixed0(s.bar_x_s),
+                          ys = type->symbol + fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s);
+        add_bar_row(rows, prefix, "BX", "bawah arah x " + xs, s.bar_x_d, lx + hook, bx);
+        add_bar_row(rows, prefix, "BY", "bawah arah y " + ys, s.bar_y_d, ly + hook, by);
+        add_bar_row(rows, prefix, "TX", "atas tumpuan arah x " + xs + ", Ln/4", s.bar_x_d, 0.25 * lx + hook, 2 * bx);
+        add_bar_row(rows, prefix, "TY", "atas tumpuan arah y " + ys + ", Ln/4", s.bar_y_d, 0.25 * ly + hook, 2 * by);
     }
     return rows;
 }

@@ -19,6 +19,7 @@ namespace tavik {
 struct BeamBarLayout {
     std::string name;
     std::string note;
+    std::string failure;  // the type's, why it cannot be built as designed; empty when it can
     double b = 0.0, h = 0.0;
     double ln = 0.0;                          // clear span
     double support_i = 0.0, support_j = 0.0;  // support widths
@@ -26,6 +27,8 @@ struct BeamBarLayout {
     double s_support = 0.0, s_mid = 0.0;
     double top_extra_len = 0.0;             // from the support face
     double bottom_extra_stop = 0.0;         // from each support face
+    std::string top_extra_rule;             // what governs top_extra_len, with its clause
+    std::string bottom_extra_rule;          // what governs bottom_extra_stop
     double bottom_support_extra_len = 0.0;  // the supports' extra bottom bars, from the face
     double ld_top = 0.0;
     double ldh = 0.0;

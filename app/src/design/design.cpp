@@ -214,6 +214,7 @@ DesignResults design_members(const Project& p, const AnalysisOutput& o, std::spa
         layout_column_ties(c, e, special_frame(p.design), c.legs >= 3 ? c.legs : 2);
         c.legs = std::max(c.legs, std::min(c.legs_u, c.legs_v));
         column_lines_follow_record(p, c);
+        if (c.frame < d.ratios.size() && !(d.ratios[c.frame] >= c.ratio)) d.ratios[c.frame] = c.ratio;
     }
     // 9. tie-beam bars for the tie force (categories C and higher)
     add_tie_beam_bars(p, d);

@@ -330,6 +330,23 @@ void special_frame(const DesignPass& dp, std::size_t f, const BeamData& m, const
         zs[z].ratio = std::max(zs[z].ratio, ve / (0.75 * (vc + std::min(m.d * m.av * m.fyt / s / 1000.0, vs_max))));
         if (vs_max < vs) bd.note = "Penampang tidak cukup (Ve)";
     }
+    // g2. the stirrups beyond 2h carry Ve where the zone starts, the gravity shear falling
+    // linearly to midspan, Vc counted there (§18.6.5.1, §18.6.5.2), at most d/2 apart (§18.6.4.6)
+    {
+        BeamZone& z = zs[1];
+        const double x = std::min(2.0 * m.h / 1000.0, ln / 2.0);
+        const double ve_2h = m_ln + vg * std::max(1.0 - 2.0 * x / ln, 0.0);
+        const double vc_2h = 0.17 * shear_root(m.fc) * m.b * m.d / 1000.0;
+        const double vs_2h = std::max(ve_2h / 0.75 - vc_2h, 0.0);
+        if (!m.check && z.s > 0.0) {
+            const double s_need = vs_2h > 0.0 ? m.d * m.av * m.fyt / (vs_2h * 1000.0) : m.d / 2.0;
+            z.s = std::min(z.s, round_spacing(std::min(s_need, m.d / 2.0)));
+        }
+        z.ve = ve_2h;
+        if (z.s > 0.0)
+            z.ratio = std::max(z.ratio, ve_2h / (0.75 * (vc_2h + std::min(m.d * m.av * m.fyt / z.s / 1000.0, vs_max))));
+        if (vs_max < vs_2h) bd.note = "Penampang tidak cukup (Ve)";
+    }
     // h. the beam ratio keeps the ρ raise of step b
     for (const BeamZone& z : zs) bd.ratio = std::max(bd.ratio, z.ratio);
     add_line(bd, "Ve", "(Mpr⁻i+Mpr⁺j)/ln + Vg  [§18.6.5.1]",

@@ -512,6 +512,12 @@ void column_lines_follow_record(const Project& p, ColumnDesign& c) {
     const double pm = column_pmm_check(c.b, c.h, p.design.cover_column, c.tie_d, std::span(&governing, 1), fc,
                                        p.design.fy_main, c.n_bars, c.bar_d)
                           .first;
+    // the ratio taken with the record's own ties: a larger hoop than the one designed with
+    // moves the bars inwards
+    if (pm > c.ratio) {
+        c.ratio = pm;
+        if (pm > 1.0 && c.note.empty()) c.note = "Tidak memenuhi";
+    }
     const std::string bars = std::to_string(c.n_bars) + "D" + fixed(c.bar_d, 0);
     const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
     std::string ties =

@@ -49,8 +49,8 @@ std::pair<double, ColumnDemand> column_pmm_check(double b, double h, double cove
                                                  std::uint32_t n, double db);
 
 // The calculation lines of a column once every step of the run has changed its record: bars,
-// ties and PMM ratio of the bars the record holds, and a last line naming the check that gives
-// the column its ratio.
+// ties and PMM ratio of the bars and ties the record holds (the ratio raised to it), and a last
+// line naming the check that gives the column its ratio.
 void column_lines_follow_record(const Project& p, ColumnDesign& c);
 
 // The column step of the pass: appends one ColumnDesign and writes the frame's ratio.

@@ -398,9 +398,10 @@ void check_srpmk(const DesignPass& dp, std::span<const fea::ResultSet> all, Desi
         };
         const auto try_diameter = [&](double tie) {
             dt = tie;
-            bc = std::max(c.b - 2 * cv - dt, c.h - 2 * cv - dt);
+            // bc to the outside of the hoops (§18.7.5.4); hx between the legs' centres
+            bc = std::max(c.b, c.h) - 2 * cv;
             for (legs = 2; legs <= kmax + 1; ++legs) {
-                const double hx = std::max(bc, 1.0) / (legs - 1);
+                const double hx = std::max(bc - dt, 1.0) / (legs - 1);
                 const double so = std::clamp(100.0 + (350.0 - hx) / 3.0, 100.0, 150.0);
                 s = 5.0 * std::floor(std::max(std::min(s_max, so), 75.0) / 5.0);
                 req = required(s);

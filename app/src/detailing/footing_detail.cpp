@@ -126,7 +126,9 @@ FootingType type_of_record(const FoundationDesign& f, double dowel_d, std::uint3
 
 std::optional<std::size_t> footing_bar_spaces(double span, double sp) {
     if (!positive(sp) || !std::isfinite(span)) return std::nullopt;
-    const double n = std::max(std::floor(span / sp), 2.0);
+    // enough spaces that none is wider than sp; a span a whole number of spacings within
+    // rounding keeps that number
+    const double n = std::max(std::ceil(span / sp - 1e-9), 2.0);
     if (!(n <= k_max_bar_spaces)) return std::nullopt;
     return static_cast<std::size_t>(n);
 }

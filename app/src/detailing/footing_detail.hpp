@@ -64,7 +64,8 @@ struct FootingDetailing {
     std::vector<DowelCheck> dowels;    // per foundation record
 };
 
-// The number of bar spaces across a span: max(⌊span / sp⌋, 2), worked in floating point; none
+// The number of bar spaces across a span: max(⌈span / sp⌉, 2), so that the bars spread over the
+// span are never further apart than sp, worked in floating point; none
 // when the spacing is not positive or the count is not a drawable number.
 std::optional<std::size_t> footing_bar_spaces(double span, double sp);
 

@@ -455,6 +455,8 @@ ColumnTypeBars column_type_bars(const Project& p, const std::vector<const Column
     const DevelopmentLength dv = development_length(t.bar_d, fc, dp.fy_main);
     t.ld = dv.ld;
     t.lap = dv.lap_column;
+    t.s_out = std::max(t.s_out, t.s_lo);
+    t.s_joint = t.s_lo > 0.0 ? t.s_lo : t.s_out;
     return t;
 }
 
@@ -527,7 +529,9 @@ std::vector<ColumnTypeBars> detail_columns(const Project& p, const DesignResults
 
 // ---------------------------------------------------------------- slabs and walls
 
-std::vector<SlabBars> detail_slabs(const DesignResults& d) {
+// Slabs are designed at the main bars' fy, so their bars are of that grade.
+std::vector<SlabBars> detail_slabs(const Project& p, const DesignResults& d) {
+    const std::string symbol = bar_symbol(p.design.rebar_main, p.design.fy_main);
     std::vector<SlabBars> out;
     for (const SlabDesign& s : d.slabs) {
         auto it = std::find_if(out.begin(), out.end(), [&](const SlabBars& t) {
@@ -536,8 +540,15 @@ std::vector<SlabBars> detail_slabs(const DesignResults& d) {
                    std::abs(t.bar_y_s - s.bar_y_s) < 0.5;
         });
         if (it == out.end()) {
-            out.push_back(
-                {"S" + std::to_string(out.size() + 1), {}, s.h_mm, s.bar_x_d, s.bar_x_s, s.bar_y_d, s.bar_y_s});
+            out.push_back({"S" + std::to_string(out.size() + 1),
+                           {},
+                           s.h_mm,
+                           s.bar_x_d,
+                           s.bar_x_s,
+                           s.bar_y_d,
+                           s.bar_y_s,
+                           p.design.fy_main,
+                           symbol});
             it = out.end() - 1;
         }
         it->areas.push_back(s.area);
@@ -571,7 +582,7 @@ Detailing detail_members(const Project& p, const DesignResults& d) {
     Detailing det;
     det.beams = detail_beams(p, d);
     det.columns = detail_columns(p, d);
-    det.slabs = detail_slabs(d);
+    det.slabs = detail_slabs(p, d);
     det.walls = detail_walls(d);
     det.marks.assign(p.frames.size(), {});
     for (const BeamTypeBars& t : det.beams)
@@ -657,6 +668,17 @@ const ColumnTypeBars* column_type_of(const Detailing& det, std::size_t frame) {
     return nullptr;
 }
 
+const SlabBars* slab_type_of(const Detailing& det, std::size_t area) {
+    for (const SlabBars& t : det.slabs)
+        if (std::find(t.areas.begin(), t.areas.end(), area) != t.areas.end()) return &t;
+    return nullptr;
+}
+
+std::string slab_bar_text(const Detailing& det, std::size_t area, double dia, double spacing) {
+    const SlabBars* t = slab_type_of(det, area);
+    return (t ? t->symbol : SlabBars{}.symbol) + fixed(dia, 0) + "-" + fixed(spacing, 0);
+}
+
 std::string member_mark(const Detailing& det, std::size_t frame) {
     if (frame < det.marks.size() && !det.marks[frame].empty()) return det.marks[frame];
     return std::to_string(frame + 1);
@@ -664,6 +686,17 @@ std::string member_mark(const Detailing& det, std::size_t frame) {
 
 std::string member_name(const Detailing& det, std::size_t frame) {
     return member_name(frame < det.marks.size() ? std::string_view(det.marks[frame]) : std::string_view(), frame);
+}
+
+std::string failure_mark(const std::string& failure) {
+    return failure.empty() ? std::string() : "TIDAK MEMENUHI: " + failure;
+}
+
+std::string tie_text(const ColumnTypeBars& t) {
+    const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
+    std::string s = "Ø" + fixed(t.tie_d, 0) + ", " + legs(t.legs_u) + " x " + legs(t.legs_v) + " kaki: ";
+    if (t.s_lo > 0.0 && t.lo > 0.0) s += "lo " + fixed(t.s_lo, 0) + ", ";
+    return s + "joint " + fixed(t.s_joint, 0) + ", luar lo " + fixed(t.s_out, 0);
 }
 
 std::string face_text(const BeamFace& f) {
@@ -714,6 +747,33 @@ void apply_detailing(const Project& p, DesignResults& d) {
             d.notes.push_back("Balok tipe " + t.mark + " (" + std::to_string(t.members.size()) +
                               " elemen): " + t.failure + " — perbesar lebar balok atau pakai diameter lebih besar.");
     }
+    // every member takes its type's ties as drawn, and its checks are taken again with them:
+    // a larger hoop moves the bars inwards and lowers φMn (the shear and the confinement only
+    // gain from the type's ties, which are never smaller, fewer or wider than a member's own)
+    for (const ColumnTypeBars& t : det->columns)
+        for (ColumnDesign& c : d.columns) {
+            if (std::find(t.members.begin(), t.members.end(), c.frame) == t.members.end()) continue;
+            c.tie_d = t.tie_d;
+            c.so = t.s_lo;
+            c.tie_s = t.s_out;
+            c.lo = t.lo;
+            c.legs_u = t.legs_u;
+            c.legs_v = t.legs_v;
+            c.legs = std::min(t.legs_u, t.legs_v);
+            c.crossties_u = t.crossties_u;
+            c.crossties_v = t.crossties_v;
+            if (t.ash_prov > 0.0) {
+                c.ash_req = t.ash_req;
+                c.ash_prov = t.ash_prov;
+                for (CheckLine& l : c.lines)
+                    if (l.quantity == "Pengekangan")
+                        l.result = "Ash perlu " + fixed(t.ash_req, 0) + " mm², ada " + fixed(t.ash_prov, 0) +
+                                   " mm² (Ø" + fixed(t.tie_d, 0) + "-" + fixed(t.s_lo, 0) + ", " +
+                                   std::to_string(c.legs) + " kaki)";
+            }
+            column_lines_follow_record(p, c);
+            if (c.frame < d.ratios.size() && !(d.ratios[c.frame] >= c.ratio)) d.ratios[c.frame] = c.ratio;
+        }
     for (const ColumnTypeBars& t : det->columns) {
         if (t.failure.empty()) continue;
         for (ColumnDesign& c : d.columns)

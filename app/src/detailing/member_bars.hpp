@@ -81,7 +81,8 @@ struct ColumnTypeBars {
     std::uint32_t legs_u = 2, legs_v = 2;  // hoop legs each way as drawn
     double hx = 0.0;                       // mm, largest centre distance of supported bars
     double s_lo = 0.0;                     // mm, within lo
-    double s_out = 0.0;                    // mm, outside lo
+    double s_joint = 0.0;                  // mm, through the beam-column joint (§18.8.3.1: as in lo)
+    double s_out = 0.0;                    // mm, outside lo, never closer than s_lo
     double lo = 0.0;                       // mm
     double ash_req = 0.0, ash_prov = 0.0;  // mm², at s_lo with the drawn legs (special frames)
     double as_req = 0.0, as_prov = 0.0;    // mm², largest designed over the members, the type's
@@ -94,6 +95,8 @@ struct SlabBars {
     std::vector<std::size_t> areas;                                     // project areas
     double h = 0.0;                                                     // mm
     double bar_x_d = 0.0, bar_x_s = 0.0, bar_y_d = 0.0, bar_y_s = 0.0;  // mm
+    double fy = 420.0;                                                  // MPa, the grade the slab was designed at
+    std::string symbol = "D";                                           // callout symbol of that grade
 };
 
 struct WallBars {
@@ -131,11 +134,24 @@ double beam_zone_ratio(const BeamDesign& b, const BeamTypeBars* t, std::size_t z
 const BeamTypeBars* beam_type_of(const Detailing& det, std::size_t frame);
 const ColumnTypeBars* column_type_of(const Detailing& det, std::size_t frame);
 
+// The slab type that holds a project area, or none.
+const SlabBars* slab_type_of(const Detailing& det, std::size_t area);
+
+// "D10-150": a slab's bars as its type calls them (the symbol of the slab's grade).
+std::string slab_bar_text(const Detailing& det, std::size_t area, double dia, double spacing);
+
 // The frame's mark ("B3", "K1"), or its 1-based number when it has no type.
 std::string member_mark(const Detailing& det, std::size_t frame);
 
 // The frame as every document names it (`member_name` of project/names.hpp, with this mark).
 std::string member_name(const Detailing& det, std::size_t frame);
+
+// "TIDAK MEMENUHI: tulangan tidak muat …": the mark a sheet prints beside the detail of a type
+// that cannot be built; empty for a type that can.
+std::string failure_mark(const std::string& failure);
+
+// The one tie record every document prints: "Ø13, 2 x 3 kaki: lo 80, joint 80, luar lo 150".
+std::string tie_text(const ColumnTypeBars& t);
 
 // "4D19", "2 lapis 5D19 + 2D19": the bars of a face.
 std::string face_text(const BeamFace& f);

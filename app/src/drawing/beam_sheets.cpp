@@ -72,6 +72,8 @@ void table_section(CadDoc& doc, const BeamType& summary, const BeamTypeBars& t, 
              xc, y - h / 2 - 220, 35, TextAlign::Center);
     put_text(doc, "R-TEXT", "Sengkang %%c" + fixed0(summary.stirrup_dia) + "-" + fixed0(zs.stirrup_spacing), xc,
              y - h / 2 - 310, 35, TextAlign::Center);
+    if (zone == 0 && !t.failure.empty())
+        put_text(doc, "R-TEXT", failure_mark(t.failure), xc - b / 2, y - h / 2 - 400, 35, TextAlign::Left);
 }
 
 // ---------------------------------------------------------------- beam details
@@ -173,8 +175,14 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
         add_entity(doc, "R-BAR", ent::Line{x_start, y, xI + lt, y});
         add_entity(doc, "R-BAR", ent::Line{xJ - lt, y, x_end, y});
         put_text(doc, "R-TEXT", fixed0(lt), xI + lt, y - 90, 60, TextAlign::Center);
+        put_text(doc, "R-TEXT", "(2) " + fixed0(lt) + " dari muka: " + L.top_extra_rule, xt, y_bot - 980, 55,
+                 TextAlign::Left);
     }
-    if (L.n_bottom_extra > 0) add_entity(doc, "R-BAR", ent::Line{xI + lb, yb + 2.5 * bar, xJ - lb, yb + 2.5 * bar});
+    if (L.n_bottom_extra > 0) {
+        add_entity(doc, "R-BAR", ent::Line{xI + lb, yb + 2.5 * bar, xJ - lb, yb + 2.5 * bar});
+        put_text(doc, "R-TEXT", "(4) berhenti " + fixed0(lb) + " dari muka: " + L.bottom_extra_rule, xt,
+                 y_bot - (L.n_top_extra > 0 ? 1090 : 980), 55, TextAlign::Left);
+    }
     if (L.n_bottom_support_extra > 0) {
         const double y = yb + 2.5 * bar, lbs = L.bottom_support_extra_len;
         add_entity(doc, "R-BAR", ent::Line{x_start, y, xI + lbs, y});
@@ -210,6 +218,7 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
     put_text(doc, "R-TEXT",
              "BALOK " + L.name + "  " + fixed0(L.b) + "x" + fixed0(L.h) + "  (" + count_text(L.n_members) + " elemen)",
              xt, y_top + 900, 90, TextAlign::Left);
+    if (!L.failure.empty()) put_text(doc, "R-TEXT", failure_mark(L.failure), xt, y_top + 760, 70, TextAlign::Left);
     // the bar marks, a mark with no bars left out
     std::string marks;
     const std::pair<std::uint32_t, const char*> kinds[] = {{L.n_top, "atas menerus"},
@@ -330,8 +339,7 @@ void draw_beam_table(DrawingBuild& b) {
         table_section(doc, summary, t, 1, "LAPANGAN", x + 1600, y, c, S);
         x += 3600;
     }
-    put_text(doc, "S-TEXT",
-             "Tumpuan = 2h dari muka kolom (SRPMK) / L/4; selimut bersih sesuai CATATAN UMUM. Ukuran dalam mm.", left,
+    put_text(doc, "S-TEXT", "Tumpuan = 2h dari muka kolom; selimut bersih sesuai CATATAN UMUM. Ukuran dalam mm.", left,
              top, 40, TextAlign::Left);
 }
 

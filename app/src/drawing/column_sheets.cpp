@@ -52,19 +52,11 @@ void column_card(CadDoc& doc, const Project& p, const std::vector<double>& level
     // the type summary of the design run is the record's: its count, size and spacings
     put_text(doc, "R-TEXT", fixed0(b) + "x" + fixed0(h) + "  " + std::to_string(t.bar_count) + "D" + fixed0(t.bar_dia),
              x, y_bot - 120, 35, TextAlign::Center);
-    const auto legs = [](std::uint32_t n) { return std::to_string(n < 3 ? 2u : n); };
-    const std::string kaki = "  (" + legs(cd.legs_u) + " x " + legs(cd.legs_v) + " kaki)";
-    const double so = t.spacing_in_lo > 0 ? t.spacing_in_lo : t.spacing_outside_lo;
-    const std::string tie = "%%c" + fixed0(t.tie_dia) + "-";
-    if (t.lo > 0) {
-        put_text(doc, "R-TEXT", "Sengkang di lo: " + tie + fixed0(so) + kaki, x, y_bot - 210, 35, TextAlign::Center);
-        put_text(doc, "R-TEXT",
-                 "Sengkang luar lo: " + tie + fixed0(t.spacing_outside_lo) + "   lo = " + fixed0(t.lo) + " mm", x,
-                 y_bot - 300, 35, TextAlign::Center);
-    } else {
-        put_text(doc, "R-TEXT", "Sengkang " + tie + fixed0(t.spacing_outside_lo) + kaki, x, y_bot - 210, 35,
-                 TextAlign::Center);
-    }
+    // the one tie record: size, legs each way, spacing in lo, in the joint and outside
+    put_text(doc, "R-TEXT", "Sengkang " + tie_text(cd), x, y_bot - 210, 35, TextAlign::Center);
+    if (t.lo > 0) put_text(doc, "R-TEXT", "lo = " + fixed0(t.lo) + " mm", x, y_bot - 300, 35, TextAlign::Center);
+    if (!cd.failure.empty())
+        put_text(doc, "R-TEXT", failure_mark(cd.failure), x, y_bot - (t.lo > 0 ? 390 : 300), 35, TextAlign::Center);
 }
 
 // The deepest non-vertical member framing into the joint, mm, at least 400.
@@ -222,6 +214,8 @@ void draw_column_joint_sheet(DrawingBuild& b) {
                  xL, y_sheet - 360, 70, TextAlign::Left);
     };
     start();
+    Detailing scratch;
+    const Detailing& det = detailing_of(p, d, scratch);
     const double y0 = 75 * s + 2500, cc = p.design.cover_column;
     for (const ColumnType& t : d.types.columns) {
         const ColumnDesign* cd = column_design_of(d, t.governing);
@@ -286,6 +280,8 @@ void draw_column_joint_sheet(DrawingBuild& b) {
                  x, y0 - 600, 60, TextAlign::Center);
         put_text(doc, "R-TEXT", "sambungan lewatan hanya di setengah tinggi tengah (SNI 2847 18.7.4.3)", x, y0 - 760,
                  60, TextAlign::Center);
+        if (const ColumnTypeBars* bars = column_type_of(det, t.governing); bars && !bars->failure.empty())
+            put_text(doc, "R-TEXT", failure_mark(bars->failure), x, y0 - 900, 60, TextAlign::Center);
         close_detail(doc, column);
         x += bw + 3800;
         if (t.name == d.types.columns.front().name && x + 6000 < xR) {

@@ -21,6 +21,7 @@ struct SlabPanelType {
     double dia_x = 0.0, spacing_x = 0.0, thickness = 0.0, dia_y = 0.0, spacing_y = 0.0;  // mm
     std::string mark;                                                                    // "S1"
     std::vector<std::size_t> areas;                                                      // project areas
+    std::string symbol = "D";  // "D" deformed, "Ø" plain: the grade the slab was designed at
 };
 
 // What one build shares between its sheets; the document is filled by them.

@@ -77,6 +77,7 @@ struct PortalContext {
     GridLines grid;
     std::vector<std::string> names_x, names_y;
     double box_min_x = 0.0, box_max_x = 0.0, box_min_y = 0.0, box_max_y = 0.0;  // mm
+    std::vector<std::pair<double, double>> faces;  // m, per frame: from each end joint to its support's face
 };
 
 bool on_line(const Candidate& c, const Vec3& q) { return std::abs((c.on_y_line ? q.y : q.x) - c.coord) < k_on_line; }
@@ -120,11 +121,16 @@ void draw_members(CadDoc& doc, const PortalContext& ctx, const Part& part, const
             text(doc, "S-LABEL", name + " " + fixed(width, 0) + "x" + fixed(depth, 0), xmid, y - depth - 3.5 * S,
                  2.5 * S, TextAlign::Center);
             if (const BeamTypeBars* t = ctx.beam_type[f]) {
-                for (double x : {left + L / 4, right - L / 4})
+                // the support zones, 2h from each column face (as the details and the schedule)
+                const bool reversed = a[0] > e[0];
+                const auto [oi, oj] = f < ctx.faces.size() ? ctx.faces[f] : std::pair{0.0, 0.0};
+                const double face_l = 1000.0 * std::max(reversed ? oj : oi, 0.0);
+                const double face_r = 1000.0 * std::max(reversed ? oi : oj, 0.0);
+                const double zone = std::min(2.0 * depth, std::max(L - face_l - face_r, 0.0) / 2);
+                for (double x : {left + face_l + zone, right - face_r - zone})
                     add_entity(doc, "R-STIRRUP", ent::Line{x, y + 0.8 * S, x, y - depth - 0.8 * S});
                 // support I, midspan, support J from left to right as drawn
-                const bool reversed = a[0] > e[0];
-                const double xs[3] = {left + L / 8, xmid, right - L / 8};
+                const double xs[3] = {left + face_l + zone / 2, xmid, right - face_r - zone / 2};
                 for (std::size_t k = 0; k < 3; ++k) {
                     const BeamZoneBars& z = t->zones[reversed ? 2 - k : k];
                     const double x = xs[k];
@@ -239,6 +245,7 @@ void draw_portal_elevations(DrawingBuild& b) {
     const Project& p = b.project;
     if (b.levels.size() < 2 || p.frames.empty()) return;
     PortalContext ctx{p, b.design, {}, {}, b.levels, level_names(p, b.levels), grid_lines(p), {}, {}};
+    ctx.faces = unbraced_lengths(p);
     ctx.names_x = grid_labels(p, ctx.grid, 0), ctx.names_y = grid_labels(p, ctx.grid, 1);
 
     std::vector<Candidate> drawn;
@@ -301,7 +308,8 @@ void draw_portal_elevations(DrawingBuild& b) {
             draw_elevation(b.doc, ctx, q, Band{xc, um, yt - double(i + 1) * band_h + 2500, b.levels[q.k0]}, S);
         }
         text(b.doc, "S-TEXT",
-             "Balok: atas/bawah = jumlah tulangan atas/bawah di zona tumpuan (L/4) – lapangan – tumpuan; %%c "
+             "Balok: atas/bawah = jumlah tulangan atas/bawah di zona tumpuan (2h dari muka kolom) – lapangan – "
+             "tumpuan; %%c "
              "sengkang-jarak. "
              "Kolom: tulangan memanjang, sengkang daerah lo / luar lo.",
              x0 + 25 * S, 79 * S, 2.5 * S, TextAlign::Left);

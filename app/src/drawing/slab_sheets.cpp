@@ -13,8 +13,10 @@ namespace tavik {
 
 namespace {
 
-// "%%c10-150": diameter and spacing in whole millimetres.
-std::string bar_text(double dia, double spacing) { return "%%c" + whole_number(dia) + "-" + whole_number(spacing); }
+// "D10-150": the grade's symbol, diameter and spacing in whole millimetres.
+std::string bar_text(const std::string& symbol, double dia, double spacing) {
+    return symbol + whole_number(dia) + "-" + whole_number(spacing);
+}
 
 // A slab drawn on the plan of the level at z: its area has corner joints, all at z.
 bool on_level(const Project& p, const SlabDesign& s, double z) {
@@ -51,16 +53,16 @@ void draw_panel(CadDoc& doc, const Project& p, const PlanPlacement& pl, const st
               {e.min_x + 2 * sc, yb},
               {e.max_x - 2 * sc, yb},
               {e.max_x - 2 * sc, yb + 1.2 * sc}});
-    text(doc, "R-TEXT", "B " + bar_text(type.dia_x, type.spacing_x), e.min_x + 0.62 * w, yb + 0.8 * sc, 2.5 * sc, 0,
-         TextAlign::Center);
+    text(doc, "R-TEXT", "B " + bar_text(type.symbol, type.dia_x, type.spacing_x), e.min_x + 0.62 * w, yb + 0.8 * sc,
+         2.5 * sc, 0, TextAlign::Center);
     const double xb = e.min_x + 0.3 * w;
     polyline(doc, "R-BAR",
              {{xb + 1.2 * sc, e.min_y + 2 * sc},
               {xb, e.min_y + 2 * sc},
               {xb, e.max_y - 2 * sc},
               {xb + 1.2 * sc, e.max_y - 2 * sc}});
-    text(doc, "R-TEXT", "B " + bar_text(type.dia_y, type.spacing_y), xb - 0.8 * sc, e.min_y + 0.62 * h, 2.5 * sc, 90,
-         TextAlign::Center);
+    text(doc, "R-TEXT", "B " + bar_text(type.symbol, type.dia_y, type.spacing_y), xb - 0.8 * sc, e.min_y + 0.62 * h,
+         2.5 * sc, 90, TextAlign::Center);
 
     // the top bars: a shared edge once, from the panel of the smaller area index, ln/4 into both
     const std::size_t n = area.joints.size();
@@ -82,16 +84,16 @@ void draw_panel(CadDoc& doc, const Project& p, const PlanPlacement& pl, const st
             if (!next) bar.push_back({xa - 1.2 * sc, far});
             bar.insert(bar.end(), {{xa, far}, {xa, near}, {xa - 1.2 * sc, near}});
             polyline(doc, "R-BAR", std::move(bar));
-            text(doc, "R-TEXT", "A " + bar_text(type.dia_y, type.spacing_y), xa + 0.9 * sc, (far + near) / 2, 2.5 * sc,
-                 90, TextAlign::Center);
+            text(doc, "R-TEXT", "A " + bar_text(type.symbol, type.dia_y, type.spacing_y), xa + 0.9 * sc,
+                 (far + near) / 2, 2.5 * sc, 90, TextAlign::Center);
         } else {
             const double xe = a[0], ya = e.min_y + 0.8 * h, d = std::abs(xe - e.min_x) < 1e-6 ? 1.0 : -1.0;
             const double near = xe + d * 0.25 * w, far = next ? xe - d * 0.25 * (ne.max_x - ne.min_x) : xe + d * 2 * sc;
             if (!next) bar.push_back({far, ya - 1.2 * sc});
             bar.insert(bar.end(), {{far, ya}, {near, ya}, {near, ya - 1.2 * sc}});
             polyline(doc, "R-BAR", std::move(bar));
-            text(doc, "R-TEXT", "A " + bar_text(type.dia_x, type.spacing_x), (far + near) / 2, ya + 0.9 * sc, 2.5 * sc,
-                 0, TextAlign::Center);
+            text(doc, "R-TEXT", "A " + bar_text(type.symbol, type.dia_x, type.spacing_x), (far + near) / 2,
+                 ya + 0.9 * sc, 2.5 * sc, 0, TextAlign::Center);
         }
     }
 
@@ -136,7 +138,7 @@ void draw_slab_plan(DrawingBuild& b, const std::vector<const SlabDesign*>& level
 std::vector<SlabPanelType> slab_panel_types(const Detailing& det) {
     std::vector<SlabPanelType> out;
     for (const SlabBars& t : det.slabs)
-        out.push_back({t.bar_x_d, t.bar_x_s, t.h, t.bar_y_d, t.bar_y_s, t.mark, t.areas});
+        out.push_back({t.bar_x_d, t.bar_x_s, t.h, t.bar_y_d, t.bar_y_s, t.mark, t.areas, t.symbol});
     return out;
 }
 
@@ -174,7 +176,7 @@ void draw_slab_table_sheet(DrawingBuild& b) {
     add_entity(doc, "S-TEXT", ent::Line{xl, yh - 2.5 * s, xl + 255 * s, yh - 2.5 * s});
     for (std::size_t k = 0; k < b.slab_panel_types.size(); ++k) {
         const SlabPanelType& t = b.slab_panel_types[k];
-        const std::string x = bar_text(t.dia_x, t.spacing_x), y = bar_text(t.dia_y, t.spacing_y);
+        const std::string x = bar_text(t.symbol, t.dia_x, t.spacing_x), y = bar_text(t.symbol, t.dia_y, t.spacing_y);
         const std::array<std::string, 6> cells{t.mark, whole_number(t.thickness), x, y, x, y};
         for (std::size_t c = 0; c < cells.size(); ++c)
             text(doc, "R-TEXT", cells[c], xl + k_cols[c] * s, yh - 7 * s * double(k + 1), 3 * s, 0, TextAlign::Left);

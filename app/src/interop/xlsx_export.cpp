@@ -340,8 +340,8 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
         s.text(0, "Pelat");
         s.whole(1, sl.area + 1);
         s.text(2, fixed(sl.lx, 2) + "x" + fixed(sl.ly, 2) + " t" + fixed0(sl.h_mm));
-        s.text(4, std::string("X Ø") + fixed0(sl.bar_x_d) + "-" + fixed0(sl.bar_x_s) + " / Y Ø" + fixed0(sl.bar_y_d) +
-                      "-" + fixed0(sl.bar_y_s));
+        s.text(4, "X " + slab_bar_text(det, sl.area, sl.bar_x_d, sl.bar_x_s) + " / Y " +
+                      slab_bar_text(det, sl.area, sl.bar_y_d, sl.bar_y_s));
         s.number(6, sl.ratio);
     }
     for (const FoundationDesign& f : d.foundations) {

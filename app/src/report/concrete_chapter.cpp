@@ -163,9 +163,13 @@ void write_beams(std::string& out, const ReportContext& cx, const DesignResults&
             const std::string provided =
                 t ? bars(t->zones[tz].top.n, t->bar_d) + " / " + bars(t->zones[tz].bottom.n, t->bar_d)
                   : bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d);
-            const double ratio = beam_zone_ratio(b, t, k);
+            // a type that cannot be built fails in every zone, whatever the zone's own ratio
+            const bool unbuilt = t && !t->failure.empty();
+            const double zone_ratio = beam_zone_ratio(b, t, k);
+            const double ratio = unbuilt ? std::max(zone_ratio, b.ratio) : zone_ratio;
             rows.push_back({member, z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), provided, fixed(z.vu, 1),
-                            fixed(z.tu, 2), stirrups(b.stirrup_d, z.s), fixed(ratio, 3), ratio_status(ratio)});
+                            fixed(z.tu, 2), stirrups(b.stirrup_d, z.s), fixed(ratio, 3),
+                            unbuilt ? "TIDAK OK" : ratio_status(ratio)});
         }
         for (TableRow& r : torsion_rows(b, cx.labels)) torsion.push_back(std::move(r));
     }
@@ -383,11 +387,13 @@ void write_slabs(std::string& out, const ReportContext& cx, const DesignResults&
     if (d.slabs.empty()) return;
     out += "<h3>7.9 Desain pelat</h3>";
     TableRows rows;
+    Detailing scratch;
+    const Detailing& det = detailing_of(cx.project, d, scratch);
     for (const SlabDesign& s : d.slabs)
         rows.push_back({"A" + std::to_string(s.area + 1), fixed(s.lx, 2) + "×" + fixed(s.ly, 2), fixed0(s.h_mm),
                         fixed(s.qu, 2), fixed(s.mx[0], 2) + "/" + fixed(s.mx[1], 2),
-                        fixed(s.my[0], 2) + "/" + fixed(s.my[1], 2), "Ø" + fixed0(s.bar_x_d) + "-" + fixed0(s.bar_x_s),
-                        "Ø" + fixed0(s.bar_y_d) + "-" + fixed0(s.bar_y_s), fixed(s.ratio_flexure, 3),
+                        fixed(s.my[0], 2) + "/" + fixed(s.my[1], 2), slab_bar_text(det, s.area, s.bar_x_d, s.bar_x_s),
+                        slab_bar_text(det, s.area, s.bar_y_d, s.bar_y_s), fixed(s.ratio_flexure, 3),
                         fixed(s.ratio_t, 2) + (s.deflection ? " (δ/batas)" : " (t min/t)"), fixed(s.ratio, 3),
                         ratio_status(s.ratio)});
     table(out, cx,
@@ -705,6 +711,8 @@ void write_examples(std::string& out, const ReportContext& cx, const DesignResul
     write_type_examples<ColumnType, ColumnDesign>(out, cx, d.types.columns, d.columns, "Kolom tipe ", column_example);
     const std::vector<std::string> headers{"Besaran", "Rumus / keterangan", "Hasil"};
     if (const SlabDesign* s = critical_record<SlabDesign>(d.slabs)) {
+        Detailing scratch;
+        const Detailing& slab_det = detailing_of(cx.project, d, scratch);
         out += "<p><b>Pelat kritis A" + std::to_string(s->area + 1) + "</b></p>";
         table(
             out, cx, headers,
@@ -714,8 +722,8 @@ void write_examples(std::string& out, const ReportContext& cx, const DesignResul
               fixed(s->mx[0], 2) + " / " + fixed(s->mx[1], 2) + " / " + fixed(s->my[0], 2) + " / " +
                   fixed(s->my[1], 2) + " kNm/m"},
              {"Tulangan", "As perlu ≥ As,min = 0,0018·b·h",
-              "Ø" + fixed0(s->bar_x_d) + "-" + fixed0(s->bar_x_s) + " / Ø" + fixed0(s->bar_y_d) + "-" +
-                  fixed0(s->bar_y_s)},
+              slab_bar_text(slab_det, s->area, s->bar_x_d, s->bar_x_s) + " / " +
+                  slab_bar_text(slab_det, s->area, s->bar_y_d, s->bar_y_s)},
              {"Rasio lentur", "Mu / φMn", fixed(s->ratio_flexure, 3)},
              s->deflection ? TableRow{"Rasio lendutan", "(3·δD + δL) / (Lmin/240) (§24.2.2)", fixed(s->ratio_t, 3)}
                            : TableRow{"Rasio tebal", "t min / t (§8.3.1.2)", fixed(s->ratio_t, 3)},

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using namespace tavik;
 using namespace tavik::fixture;
@@ -122,18 +123,13 @@ TEST(BeamBarLayout, SupportBottomBarsAboveMidspan) {
     EXPECT_EQ(bottom_at_support + extra->count / 2, 4u);
 }
 
-// The envelope of a written design set: hogging 200·(1 − x/1.8) kN·m near each support, sagging
-// 150·(1 − ((x − 3)/3)²) kN·m, stations every 0.6 m. Two Ø19 bars: d = 500 − 40 − 10 − 9.5 =
-// 440.5 mm, As = 567.06 mm², φMn = 0.9·420·567.06·(440.5 − 420·567.06/(0.85·25·300)/2) = 90.42.
-//   top: the last station above φMn is 0.6 m; cut = max(600 + 440.5, 988) = 1040.5 mm
-//   bottom: first station above φMn at 1.2 m, peak at 3 m, ld = 760: stop = min(1200 − 440.5,
-//   3000 − 760) = 759.5 mm
-TEST(BeamBarLayout, CutOffsFromTheMomentEnvelope) {
-    BeamCase c = beam_case(zones(5, 2, 2, 4), 19);
+// A design set written station by station: hogging `hog`·(1 − x/1.8) kN·m near each support,
+// sagging 150·(1 − ((x − 3)/3)²) kN·m, stations every 0.6 m, |V| = `shear` everywhere.
+AnalysisOutput written_envelope(Project& p, double hog, double shear = 0.0) {
     PCombo u;
     u.name = "U";
     u.design = true;
-    c.p.combos.push_back(u);
+    p.combos.push_back(u);
     AnalysisOutput o;
     fea::ResultSet s;
     s.name = "U";
@@ -142,24 +138,85 @@ TEST(BeamBarLayout, CutOffsFromTheMomentEnvelope) {
     s.max = s.min;
     for (std::size_t k = 0; k < 11; ++k) {
         const double x = 0.6 * double(k);
-        const double hog = std::max(0.0, 200 * (1 - std::min(x, 6 - x) / 1.8));
-        s.min.member_forces[0][k][5] = -hog;
+        s.min.member_forces[0][k][5] = -std::max(0.0, hog * (1 - std::min(x, 6 - x) / 1.8));
         s.max.member_forces[0][k][5] = 150 * (1 - (x - 3) * (x - 3) / 9);
+        s.min.member_forces[0][k][1] = -shear;
+        s.max.member_forces[0][k][1] = shear;
     }
     o.analysis_results.sets.push_back(s);
+    return o;
+}
+
+// Two Ø19 bars: d = 500 − 40 − 10 − 9.5 = 440.5 mm, As = 567.06 mm², φMn = 0.9·420·567.06·
+// (440.5 − 420·567.06/(0.85·25·300)/2) = 90.42 kN·m; e = max(440.5, 12·19 = 228) = d.
+//   top, hogging 200·(1 − x/1.8): straight, so its crossing between the stations 0.6 and 1.2 m is
+//   x = 1800·(1 − 90.42/200) = 986.2 mm; cut = max(986.2 + 440.5, ld 988) = 1426.7 mm (the last
+//   station above φMn, 600 + 440.5, would stop the bars 386 mm short)
+//   bottom, 150·(1 − ((x − 3)/3)²): the parabola through the stations gives (x − 3)² = 9·(1 −
+//   90.42/150), x = 1109.3 mm; ld = 420·19/(2.1·5) = 760 from the peak at 3000: stop = min(1109.3 −
+//   440.5, 3000 − 760) = 668.8 mm
+TEST(BeamBarLayout, CutOffsFromTheEnvelopeCrossing) {
+    BeamCase c = beam_case(zones(5, 2, 2, 4), 19);
+    const AnalysisOutput o = written_envelope(c.p, 200);
     const auto l = beam_bar_layout(c.p, c.d, &o);
     ASSERT_EQ(l.size(), 1u);
+    const double dd = 440.5, as = 2 * std::numbers::pi * 19 * 19 / 4;
+    const double phi_mn = 0.9 * 420 * as * (dd - 420 * as / (0.85 * 25 * 300) / 2) / 1e6;
+    ASSERT_NEAR(phi_mn, 90.42, 0.01);
     EXPECT_EQ(l[0].note, "titik potong dari amplop momen (SNI 2847 §9.7.3)");
-    EXPECT_NEAR(l[0].top_extra_len, 1040.5, 1e-6);
-    EXPECT_NEAR(l[0].bottom_extra_stop, 759.5, 1e-6);
-    // splices: top from max(3000 − 642.2, max(1000, 1040.5)) to min(3000 + 642.2, 6000 − 1040.5)
+    EXPECT_NEAR(l[0].top_extra_len, 1800 * (1 - phi_mn / 200) + dd, 0.05);
+    EXPECT_NE(l[0].top_extra_rule.find("+ d (SNI 2847 §9.7.3.3)"), std::string::npos) << l[0].top_extra_rule;
+    const double x_bottom = 3000 - 3000 * std::sqrt(1 - phi_mn / 150);
+    EXPECT_NEAR(l[0].bottom_extra_stop, x_bottom - dd, 0.05);
+    EXPECT_NE(l[0].bottom_extra_rule.find("§9.7.3.3"), std::string::npos) << l[0].bottom_extra_rule;
+    // splices: top from max(3000 − 642.2, max(1000, 1426.7)) to min(3000 + 642.2, 6000 − 1426.7)
     EXPECT_NEAR(l[0].top_splice_start, 3000 - 1.3 * 988 / 2, 1e-6);
     EXPECT_NEAR(l[0].top_splice_end, 3000 + 1.3 * 988 / 2, 1e-6);
 }
 
-// Two equal 5 × 4 m slabs with Ø10 at 150 both ways merge per label; a third, 5 mm longer,
-// gets rows of its own. BX: ceil(4000/150) + 1 = 28 bars of 5000 + 240 = 5240 mm. The rows bear
-// the detailing record's type mark, not the project's slab type name.
+// B1 of the issue: the continuing 2D19 reached 971 mm from the face, so the extra top bars run
+// 971 + d = 971 + 440.5 = 1411.5 ≈ 1412 mm (the last station, 600 mm, floored at ld 988 gave
+// 988). The hogging peak is set so that 196.3·(1 − 0.971/1.8) = φMn.
+TEST(BeamBarLayout, B1ExtraTopBarsFromTheCrossing) {
+    BeamCase c = beam_case(zones(6, 2, 2, 4), 19);
+    const double dd = 440.5, as = 2 * std::numbers::pi * 19 * 19 / 4;
+    const double phi_mn = 0.9 * 420 * as * (dd - 420 * as / (0.85 * 25 * 300) / 2) / 1e6;
+    const AnalysisOutput o = written_envelope(c.p, phi_mn / (1 - 0.971 / 1.8));
+    const auto l = beam_bar_layout(c.p, c.d, &o);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_NEAR(l[0].top_extra_len, 1411.5, 0.05);
+    // with a hogging that falls to φMn inside ld, ld from the face governs: 1800·(1 − 90.42/100)
+    // + 440.5 = 613 < 988
+    BeamCase low = beam_case(zones(6, 2, 2, 4), 19);
+    const AnalysisOutput ol = written_envelope(low.p, 100);
+    const auto ll = beam_bar_layout(low.p, low.d, &ol);
+    EXPECT_NEAR(ll[0].top_extra_len, 1.3 * 420 * 19 / (2.1 * 5), 1e-6);
+    EXPECT_EQ(ll[0].top_extra_rule, "ld dari muka (SNI 2847 §9.7.3.3)");
+}
+
+// Extra top bars ending in the tension zone (before the inflection at 1800 mm) where the shear
+// exceeds 2/3·φVn are run past the inflection (§9.7.3.5). The cut at 1426.7 lies beyond 2h =
+// 1000, where the midspan stirrups Ø10-150 (two legs, fyt 280) and Vc count: Vc = 0.17·5·300·440.5 = 112.3 kN, Vs =
+// 157.1·280·440.5/150 = 129.2 kN, φVn = 0.75·241.5 = 181.1 kN, 2/3 of it 120.8 kN. At 100 kN the
+// bars stop at 1426.7; at 150 kN they run to 1800 + 440.5 = 2240.5 mm.
+TEST(BeamBarLayout, BarsEndingInTensionNeedLowShear) {
+    for (const auto& [shear, want] : {std::pair{100.0, 1426.7}, std::pair{150.0, 2240.5}}) {
+        SCOPED_TRACE(shear);
+        BeamCase c = beam_case(zones(5, 2, 2, 4), 19);
+        const AnalysisOutput o = written_envelope(c.p, 200, shear);
+        const auto l = beam_bar_layout(c.p, c.d, &o);
+        ASSERT_EQ(l.size(), 1u);
+        EXPECT_NEAR(l[0].top_extra_len, want, 0.1);
+        if (shear > 120) {
+            EXPECT_NE(l[0].top_extra_rule.find("§9.7.3.5"), std::string::npos) << l[0].top_extra_rule;
+        }
+    }
+}
+
+// Two equal 5 × 4 m slabs with 10 mm bars at 150 both ways merge per label; a third, 5 mm
+// longer, gets rows of its own. BX: ceil(4000/150) + 1 = 28 bars of 5000 + 240 = 5240 mm. The
+// rows bear the detailing record's type mark, not the project's slab type name, and the symbol
+// of the grade the slabs were designed at.
 TEST(BarSchedule, SlabRowsMergeByMarkAndLength) {
     Project p;
     SlabType st;
@@ -183,7 +240,12 @@ TEST(BarSchedule, SlabRowsMergeByMarkAndLength) {
     EXPECT_NEAR(rows[0].length, 5240, 1e-9);
     EXPECT_EQ(rows[0].sets, 2u);
     EXPECT_NEAR(rows[0].weight, 2 * 28 * 0.006165 * 100 * 5.240, 1e-9);
-    EXPECT_EQ(rows[0].shape, "bawah arah x Ø10-150");
+    // slabs are designed at the main bars' fy (BjTS 420B): deformed bars, never the plain Ø
+    EXPECT_EQ(rows[0].shape, "bawah arah x D10-150");
+    Project plain = p;
+    plain.design.rebar_main = "BjTP 280";
+    plain.design.fy_main = 280;
+    EXPECT_EQ(slab_bar_schedule(plain, d)[0].shape, "bawah arah x Ø10-150");
     EXPECT_EQ(rows[2].mark, "S1-TX");
     EXPECT_EQ(rows[2].count, 56u);
     EXPECT_NEAR(rows[2].length, 1490, 1e-9);

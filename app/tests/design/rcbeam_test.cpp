@@ -171,6 +171,9 @@ TEST(RcBeam, InadequateSectionIsReported) {
 //   Mpr/ln ≥ Ve/2 → Vc = 0; Vs = 54.99/0.75 = 73.32 kN; s max = min(540.5/4, 6·19, 150) = 114
 //   s = min(114, 540.5·157.08·280/73320) = 114 → 100 mm
 //   ratio = 54.99/(0.75·min(540.5·157.08·280/100/1000, Vs,max)) = 54.99/(0.75·237.73) = 0.3084
+// Beyond 2h the stirrups carry Ve at 2h (Vg = 0: the same 54.99 kN) with Vc = 0.17·5·300·540.5 =
+// 137.8 kN, which takes it alone; the spacing stays within d/2 = 270 → 250 mm: ratio 54.99/(0.75·
+// (137.84 + 540.5·157.08·280/250/1000 = 95.09)) = 0.3148, the beam's largest.
 TEST(RcBeam, SpecialFrameCapacityShear) {
     DesignFixture f = design_fixture();
     f.p.design.ductility = 2;
@@ -181,13 +184,15 @@ TEST(RcBeam, SpecialFrameCapacityShear) {
         EXPECT_EQ(b.zones[z].s, 100.0);
         EXPECT_NEAR(b.zones[z].ratio, 0.3084, 1e-3);
     }
-    EXPECT_EQ(b.zones[1].ve, 0.0);
+    EXPECT_NEAR(b.zones[1].ve, 54.99, 0.01);
+    EXPECT_EQ(b.zones[1].s, 250.0);
+    EXPECT_NEAR(b.zones[1].ratio, 0.3148, 1e-3);
     ASSERT_EQ(b.lines.size(), 9u);
     EXPECT_EQ(b.lines[8].quantity, "Ve");
     EXPECT_EQ(b.lines[8].substitution, "Mpr dengan 1,25fy; ln=5.60 m; Vg=0.0");
-    // the step of the governing support shows its capacity shear and its hoops
+    // the step of the governing zone, beyond 2h, shows its capacity shear and its stirrups
     EXPECT_EQ(b.lines[6].quantity, "Sengkang");
-    EXPECT_EQ(b.lines[6].result, "Ø10-100");
+    EXPECT_EQ(b.lines[6].result, "Ø10-250");
     EXPECT_NE(b.lines[6].substitution.find("Ve=55.0"), std::string::npos) << b.lines[6].substitution;
 }
 

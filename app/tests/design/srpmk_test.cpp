@@ -326,31 +326,47 @@ TEST(Srpmk, CapacityShearAndConfinement) {
     // 380·525·(540.5 − 199 500/12 750) = 104.71 kN·m each, (2·104.71)/2 = 104.71 kN·m, below the
     // column's own Mpr (about 245 kN·m near the balance point). The deepest beam at the top is
     // 600: lu = 3 − 0.6 = 2.4 m; Ve = 104.71/2.4 = 43.63 kN.
-    // Hoops (§18.7.5.4): Ag/Ach = 160 000/320² = 1.5625, 4 bars: at most 3 legs.
-    //   Ø10: bc = 310, s = min(400/4, 6·19) = 100; Ash = 0.3·100·310·25/280·0.5625 = 467.1 >
-    //   3 legs 235.6 even at s = 75 (350.3). Ø13: bc = 307, Ash = 4.6256·s; 3 legs 398.2 mm²
-    //   hold at s = 85 (393.2), not at 90 (416.3).
+    // Hoops (§18.7.5.4): Ag/Ach = 160 000/320² = 1.5625, 4 bars: at most 3 legs; bc to the
+    // outside of the hoops, 400 − 2·40 = 320 whatever the hoop size.
+    //   Ø10: s = min(400/4, 6·19) = 100; Ash = 0.3·100·320·25/280·0.5625 = 482.1 > 3 legs 235.6
+    //   even at s = 75 (361.6). Ø13: Ash = 4.8214·s; 3 legs 398.2 mm² hold at s = 80 (385.7),
+    //   not at 85 (409.8).
     // lo = max(400, 2400/6, 450) = 450. Shear: Vmpr ≥ Ve/2 and no axial load: Vc = 0;
-    //   d = 400 − 40 − 13 − 9.5 = 337.5; Vs = 337.5·398.2·280/85 = 442.7 kN; φVn = 332.0.
+    //   d = 400 − 40 − 13 − 9.5 = 337.5; Vs = 337.5·398.2·280/80 = 470.4 kN; φVn = 352.8.
     Frame2 f = frame2(0);
     const DesignResults d = run(f, records(f, 380, 190));
     const ColumnDesign& c = d.columns[1];
     EXPECT_NEAR(c.ve, 104.71 / 2.4, 0.01);
     EXPECT_EQ(c.tie_d, 13.0);
-    EXPECT_EQ(c.so, 85.0);
+    EXPECT_EQ(c.so, 80.0);
     EXPECT_EQ(c.legs, 3u);
-    EXPECT_NEAR(c.ash_req, 4.62556 * 85, 0.05);
+    EXPECT_NEAR(c.ash_req, 0.3 * 320 * 25.0 / 280 * 0.5625 * 80, 1e-6);
     EXPECT_NEAR(c.ash_prov, 3 * std::numbers::pi * 169 / 4, 1e-9);
-    EXPECT_EQ(c.tie_s, 85.0);
+    EXPECT_EQ(c.tie_s, 80.0);
     EXPECT_EQ(c.lo, 450.0);
-    EXPECT_NEAR(c.ratio, 0.5, 1e-12);  // Ve/φVn = 0.131 stays below the stored 0.5
+    EXPECT_NEAR(c.ratio, 0.5, 1e-12);  // Ve/φVn = 0.124 stays below the stored 0.5
     EXPECT_NEAR(d.ratios[f.col1], 0.5, 1e-12);
     ASSERT_EQ(c.lines.size(), 3u);
     EXPECT_EQ(c.lines[0].quantity, "Ve kolom");
     EXPECT_EQ(c.lines[0].result, "43.6 kN");
-    EXPECT_EQ(c.lines[1].result, "Ash perlu 393 mm², ada 398 mm² (3 kaki)");
+    EXPECT_EQ(c.lines[1].result, "Ash perlu 386 mm², ada 398 mm² (3 kaki)");
     EXPECT_EQ(c.lines[2].result, "450 mm");
     EXPECT_TRUE(c.note.empty());
     // the lower column has no beam at its base: its bottom moment is the column's own Mpr
     EXPECT_GT(d.columns[0].ve, 104.71 / 2.4);
+}
+
+// A 450 × 450 column with 40 mm cover: the core is measured to the outside of the hoops, bc =
+// 450 − 2·40 = 370 (not 357 to the centre of a Ø13 hoop). Ag/Ach = 202 500/136 900 = 1.4792;
+// Ash/s = max(0.3·370·25/280·0.4792, 0.09·370·25/280) = max(4.749, 2.973) = 4.749 mm²/mm.
+TEST(Srpmk, ConfinementCoreToTheOutsideOfTheHoops) {
+    Frame2 f = frame2(0);
+    DesignResults in = records(f, 380, 190);
+    in.columns = {column_record(f.col0, 12, 450, 450), column_record(f.col1, 12, 450, 450)};
+    const DesignResults d = run(f, in);
+    const ColumnDesign& c = d.columns[1];
+    const double ash_per_s = 0.3 * 370 * 25.0 / 280 * (450.0 * 450 / (370.0 * 370) - 1);
+    ASSERT_GT(c.so, 0.0);
+    EXPECT_NEAR(c.ash_req, ash_per_s * c.so, 1e-6);
+    EXPECT_NE(c.lines[1].substitution.find("bc=370"), std::string::npos) << c.lines[1].substitution;
 }

@@ -70,17 +70,18 @@ TEST(FootingDetail, OneMarkPerSizeAndBars) {
     EXPECT_EQ(marks, (std::vector<std::string>{"P1", "P2", "PC3", "P4"}));
     EXPECT_EQ(r.type_of, (std::vector<std::size_t>{0, 1, 2, 0, 3}));
     EXPECT_EQ(r.types[0].members, (std::vector<std::size_t>{0, 3}));
-    // bars across: 1500 − 150 = 1350 over 150 is 9 spaces, 10 bars; over 200, 6 spaces and 7 bars
+    // bars across, never further apart than the spacing: 1500 − 150 = 1350 over 150 is 9 spaces,
+    // 10 bars; over 200, ⌈6.75⌉ = 7 spaces and 8 bars (6 spaces would be 225 apart)
     EXPECT_EQ(r.types[0].along_x.count, 10u);
-    EXPECT_EQ(r.types[1].along_y.count, 7u);
+    EXPECT_EQ(r.types[1].along_y.count, 8u);
     // the cap: 2100 along x (its piles' line), 1200 along y; bars along x spaced over y:
-    // ⌊1050/150⌋ = 7 spaces, 8 bars; along y over x: ⌊1950/200⌋ = 9 spaces, 10 bars
+    // 1050/150 = 7 spaces, 8 bars; along y over x: ⌈1950/200⌉ = 10 spaces, 11 bars
     const FootingType& c = r.types[2];
     EXPECT_TRUE(c.pile_cap);
     EXPECT_EQ(c.size_x, 2100);
     EXPECT_EQ(c.size_y, 1200);
     EXPECT_EQ(c.along_x.count, 8u);
-    EXPECT_EQ(c.along_y.count, 10u);
+    EXPECT_EQ(c.along_y.count, 11u);
 
     // a footing under a combined footing is the combined footing's; one without a spacing is
     // named, not numbered

@@ -3,6 +3,8 @@
 // failing design, a column type over members of different bar sizes, ties in and outside lo, and
 // the hoop legs and hx of §18.7.5.2 in special frames.
 #include "detailing/member_bars.hpp"
+#include "base/format.hpp"
+#include "design/rccolumn.hpp"
 
 #include "fixtures/project_fixture.hpp"
 
@@ -286,6 +288,46 @@ TEST(MemberBars, SpecialFrameHoopsAsDrawn) {
     EXPECT_DOUBLE_EQ(t.s_lo, 85.0);
     EXPECT_NEAR(t.ash_req, 4.6154 * 85, 0.05);
     EXPECT_GE(std::min(t.clear_b, t.clear_h), t.clear_min);
+}
+
+// A 450 × 450 special-frame column designed with 12 D19 and Ø10 ties at 100 in lo: with bc =
+// 450 − 80 = 370, Ag/Ach − 1 = 202500/136900 − 1 = 0.4792, Ash/s = 0.3·370·25/280·0.4792 = 4.749,
+// 474.9 mm² at s = 100; four Ø10 legs (314.2) fail even at 75 (356.2), four Ø13 legs (530.9)
+// hold at 100. The member then carries the hoops as drawn: Ø13, 4 × 4 legs, and its P–M is taken
+// again with the bars 3 mm further in (d' = 40 + 13 + 9.5): the ratio line, the record's ratio
+// and the frame's ratio all read the check with Ø13, never the one with the Ø10 it was designed
+// with.
+TEST(MemberBars, ColumnChecksTakenWithTheTiesAsDrawn) {
+    Columns c = columns_of(450, 1, 2);
+    ColumnDesign col = column(0, 450, 12, 19, 100, 150);
+    col.section = 0;
+    col.ash_req = 470;
+    col.pu = 1800, col.mu3 = 210, col.mu2 = 60;
+    const ColumnDemand demand{col.pu, col.mu3, col.mu2};
+    const double pm10 = column_pmm_check(450, 450, 40, 10, std::span(&demand, 1), 25, 420, 12, 19).first;
+    const double pm13 = column_pmm_check(450, 450, 40, 13, std::span(&demand, 1), 25, 420, 12, 19).first;
+    ASSERT_GT(pm13, pm10);
+    col.ratio = pm10;
+    col.lines = {{"Rasio PMM", "", "", fixed(pm10, 3)}, {"Sengkang", "", "", ""}, {"Rasio", "", "", ""}};
+    c.d.columns = {col};
+    c.d.ratios = {pm10};
+    apply_detailing(c.p, c.d);
+    ASSERT_TRUE(c.d.detailing);
+    const ColumnTypeBars& t = c.d.detailing->columns.at(0);
+    EXPECT_EQ(t.tie_d, 13.0);
+    EXPECT_EQ(t.s_lo, 100.0);
+    const ColumnDesign& r = c.d.columns[0];
+    EXPECT_EQ(r.tie_d, 13.0);
+    EXPECT_EQ(r.so, t.s_lo);
+    EXPECT_EQ(r.tie_s, t.s_out);
+    EXPECT_EQ(r.legs_u, t.legs_u);
+    EXPECT_EQ(r.legs_v, t.legs_v);
+    EXPECT_LE(r.so, r.tie_s);
+    EXPECT_NEAR(r.ratio, pm13, 1e-12);
+    EXPECT_NEAR(c.d.ratios[0], pm13, 1e-12);
+    EXPECT_EQ(r.lines[0].result, fixed(pm13, 3));
+    EXPECT_EQ(r.lines.back().result.substr(0, 5), fixed(pm13, 3));
+    EXPECT_EQ(tie_text(t), "Ø13, 4 x 4 kaki: lo 100, joint 100, luar lo 150");
 }
 
 // Slab types: thickness within 0.5 mm and the same bars each way share a mark; new types are

@@ -76,9 +76,12 @@ TEST(FootingSheet, BarSpacesAndHookLength) {
         double span, sp;
         std::optional<std::size_t> n;
     };
-    for (const Case& c : {Case{450, 300, 2},  // ⌊1.5⌋ = 1, raised to 2
-                          Case{1850, 200, 9}, Case{1850, 0, {}}, Case{1850, -200, {}}, Case{1850, NAN, {}},
-                          Case{1e9, 1e-3, {}}})  // 10¹² spaces: no drawable count
+    // the bars spread over the span at most sp apart: 3850 at 125 takes ⌈30.8⌉ = 31 spaces, 32
+    // bars 124.2 mm apart (30 spaces would be 128.3); 2650 at 175 takes 16 spaces (165.6)
+    for (const Case& c :
+         {Case{450, 300, 2},  // ⌈1.5⌉ = 2
+          Case{1850, 200, 10}, Case{3850, 125, 31}, Case{2650, 175, 16}, Case{1350, 150, 9}, Case{1850, 0, {}},
+          Case{1850, -200, {}}, Case{1850, NAN, {}}, Case{1e9, 1e-3, {}}})  // 10¹² spaces: no drawable count
         EXPECT_EQ(footing_bar_spaces(c.span, c.sp), c.n) << c.span << " " << c.sp;
     EXPECT_NEAR(footing_hook_length(16, 420), 322.56, 1e-9);  // 16·0.24·420/5 = 322.56 > 8·16 = 128
     EXPECT_EQ(footing_hook_length(10, 240), 150);             // 115.2 and 80: raised to 150
@@ -354,8 +357,9 @@ TEST(PileCapSheet, PilesInPlanAndSection) {
     EXPECT_EQ(shafts[0]->x1, x - 600 - 100);
     EXPECT_EQ(shafts[3]->x1, x + 600 + 100);
     EXPECT_EQ(r.all<ent::Line>("S-DIM").size(), 2u);
-    // bars: ⌊(2400 − 150)/150⌋ = 15 spaces along y, ⌊2250/200⌋ = 11 along x, the mat in section
-    EXPECT_EQ(r.all<ent::Line>("R-BAR").size(), 16u + 12u + 1u);
+    // bars: (2400 − 150)/150 = 15 spaces along y, ⌈2250/200⌉ = 12 along x (none wider than 200),
+    // the mat in section
+    EXPECT_EQ(r.all<ent::Line>("R-BAR").size(), 16u + 13u + 1u);
     EXPECT_EQ(r.texts("R-TEXT"),
               (std::vector<std::string>{
                   "PC1 - DENAH (4 TIANG)", "EL. +/-0.00 dasar kolom (tumpuan)", "EL. -0.90 atas pondasi",

@@ -2,6 +2,7 @@
 // beam detail sheets, the column table and the column and joint detail, on small hand-made
 // projects; every entity read from the drawing document as the sheets added it. Expected
 // positions are worked by hand from the sheet rules in the comments beside them.
+#include "detailing/member_bars.hpp"
 #include "drawing/beam_elevations.hpp"
 #include "drawing/beam_sheets.hpp"
 #include "drawing/column_sheets.hpp"
@@ -180,7 +181,7 @@ TEST(BeamTable, CellsRowsAndSheets) {
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(count_texts(b.doc, "Tumpuan = 2h"), 1u);
     EXPECT_EQ(sheet_of(b.doc, note->x), 1u);  // on the last sheet only
-    EXPECT_EQ(note->text.size(), 96u);
+    EXPECT_EQ(note->text, "Tumpuan = 2h dari muka kolom; selimut bersih sesuai CATATAN UMUM. Ukuran dalam mm.");
     if (EzdxfReader().available()) {
         EXPECT_EQ(dxf_text_at(b.doc, "B4 - TUMPUAN"), at(x1 + 4450, 2690 + 370));
     }
@@ -419,6 +420,19 @@ TEST(BeamDetails, SheetsRowsAndSections) {
     }
 }
 
+// A type that cannot be built is drawn with its failure named beside its detail: the beam
+// detail under its title; a type that can be built has no mark.
+TEST(BeamDetails, FailingTypesAreMarked) {
+    const std::string why = "tulangan tidak muat: Tumpuan I 7D19 dalam 3 lapis";
+    Sheets s = one_beam(5.0);
+    DrawingBuild b = s.start();
+    b.beam_layouts = {layout("B1", 4000), layout("B2", 4000)};
+    b.beam_layouts[0].failure = why;
+    draw_beam_details(b);
+    EXPECT_EQ(count_texts(b.doc, "TIDAK MEMENUHI: " + why), 1u);
+    EXPECT_EQ(count_texts(b.doc, "TIDAK MEMENUHI"), 1u);  // B2 passes
+}
+
 // The bar marks of a beam's list: a mark with no bars is left out, the others keep their numbers.
 TEST(BeamDetails, MarksWithNoBarsAreLeftOut) {
     struct Case {
@@ -501,7 +515,7 @@ Sheets column_stack(std::size_t storeys, std::size_t types, double tie_d = 10, d
     for (std::size_t t = 0; t < types; ++t) {
         ColumnDesign c;
         c.frame = t < storeys ? t : 0, c.section = 0, c.b = 400, c.h = 400, c.bar_d = 19, c.tie_d = tie_d,
-        c.tie_s = spacing;
+        c.so = spacing, c.tie_s = 1.5 * spacing, c.lo = 500;
         c.n_bars = 8, c.legs_u = 3, c.legs_v = 1;
         s.d.columns.push_back(c);
         ColumnType ct;
@@ -538,8 +552,9 @@ TEST(ColumnTable, CardsRowsAndTexts) {
     EXPECT_DOUBLE_EQ(centre(outlines[0])[1], 4690);
     EXPECT_DOUBLE_EQ(centre(outlines[3])[1], 4690 - 2100);
     // legs 3 and 1 print 3 and 2; lower ends on levels 0, 1, 2 span Lantai Dasar to the 4th level
-    EXPECT_NE(text_starting(b.doc, "Sengkang di lo: %%c10-100  (3 x 2 kaki)"), nullptr);
-    EXPECT_NE(text_starting(b.doc, "Sengkang luar lo: %%c10-150   lo = 500 mm"), nullptr);
+    // one tie record: size, legs each way, spacing in lo, in the joint and outside
+    EXPECT_NE(text_starting(b.doc, "Sengkang Ø10, 3 x 2 kaki: lo 100, joint 100, luar lo 150"), nullptr);
+    EXPECT_NE(text_starting(b.doc, "lo = 500 mm"), nullptr);
     EXPECT_NE(text_starting(b.doc, "(3 buah, " + level_label(s.p, 0) + " s.d. " + level_label(s.p, 3) + ")"), nullptr);
     EXPECT_NE(text_starting(b.doc, "400x400  8D19"), nullptr);
     EXPECT_NE(text_starting(b.doc, "Sengkang tertutup dengan kait 135 derajat"), nullptr);
@@ -584,33 +599,48 @@ TEST(ColumnTable, HookLengths) {
 }
 
 TEST(ColumnTable, LegsAndTieLines) {
-    // legs below 3 print 2; without lo one tie line with the spacing outside lo (1.5 × 100)
+    // legs below 3 print 2; without lo no lo spacing and no lo line
     struct Case {
         std::uint32_t u, v;
         double lo;
         const char* first;
         const char* second;  // the line below it, none without lo
     };
-    for (const Case& c :
-         {Case{0, 2, 500, "Sengkang di lo: %%c10-100  (2 x 2 kaki)", "Sengkang luar lo: %%c10-150   lo = 500 mm"},
-          Case{3, 0, 500, "Sengkang di lo: %%c10-100  (3 x 2 kaki)", "Sengkang luar lo: %%c10-150   lo = 500 mm"},
-          Case{2, 3, 0, "Sengkang %%c10-150  (2 x 3 kaki)", nullptr}}) {
+    for (const Case& c : {Case{0, 2, 500, "Sengkang Ø10, 2 x 2 kaki: lo 100, joint 100, luar lo 150", "lo = 500 mm"},
+                          Case{3, 0, 500, "Sengkang Ø10, 3 x 2 kaki: lo 100, joint 100, luar lo 150", "lo = 500 mm"},
+                          Case{2, 3, 0, "Sengkang Ø10, 2 x 3 kaki: joint 100, luar lo 150", nullptr}}) {
         SCOPED_TRACE(c.first);
         Sheets s = column_stack(1, 1);
         s.d.columns[0].legs_u = c.u, s.d.columns[0].legs_v = c.v;
+        s.d.columns[0].lo = c.lo;
         s.d.types.columns[0].lo = c.lo;
         DrawingBuild b = s.start();
         draw_column_table(b);
         const ent::Text* first = text_starting(b.doc, "Sengkang ");
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->text, c.first);
-        EXPECT_EQ(count_texts(b.doc, "Sengkang luar lo"), c.second ? 1u : 0u);
-        if (c.second) EXPECT_EQ(text_starting(b.doc, "Sengkang luar lo")->text, c.second);
+        EXPECT_EQ(count_texts(b.doc, "lo = "), c.second ? 1u : 0u);
+        if (c.second) EXPECT_EQ(text_starting(b.doc, "lo = ")->text, c.second);
         // 210 below the section bottom (4690 − 200)
         if (EzdxfReader().available()) {
-            EXPECT_EQ(dxf_text_at(b.doc, c.first), at(b.doc.sheets[0].x + 250 + 800, 4690 - 200 - 210));
+            // the DXF writes Ø as %%c
+            std::string dxf = c.first;
+            dxf.replace(dxf.find("Ø"), std::string("Ø").size(), "%%c");
+            EXPECT_EQ(dxf_text_at(b.doc, dxf), at(b.doc.sheets[0].x + 250 + 800, 4690 - 200 - 210));
         }
     }
+}
+
+// A column type that cannot be built carries its failure on its card.
+TEST(ColumnTable, FailingTypeIsMarked) {
+    Sheets c = column_stack(1, 1);
+    auto det = std::make_shared<Detailing>(detail_members(c.p, c.d));
+    ASSERT_EQ(det->columns.size(), 1u);
+    det->columns[0].failure = "hx 400 > 350 mm (SNI 2847 §18.7.5.2)";
+    c.d.detailing = det;
+    DrawingBuild cb = c.start();
+    draw_column_table(cb);
+    EXPECT_EQ(count_texts(cb.doc, "TIDAK MEMENUHI: hx 400 > 350 mm"), 1u);
 }
 
 TEST(ColumnJointSheet, LapLengths) {

@@ -202,11 +202,17 @@ TEST(PortalElevations, ReinforcementTexts) {
         if (q->text.find(" D16") != std::string::npos) bars.push_back(q);
     ASSERT_EQ(bars.size(), 3u);
     std::sort(bars.begin(), bars.end(), [](const Prim* a, const Prim* b) { return a->x < b->x; });
-    // end J lies left: its zone first, at L/8 from the left end
+    // end J lies left: its zone first. The support zones are 2h = 1000 from the faces of the
+    // 400 mm columns (200 from the axes), as on the details and the schedule: the zone texts stand
+    // at their middles, 200 + 500 from the axes, and the zone ticks at 200 + 1000
     EXPECT_EQ(bars[0]->text, "5/2 D16");
     EXPECT_EQ(bars[1]->text, "2/3 D16");
     EXPECT_EQ(bars[2]->text, "4/2 D16");
-    EXPECT_NEAR(bars[1]->x - bars[0]->x, 5000.0 * 3 / 8, 1e-6);
+    EXPECT_NEAR(bars[1]->x - bars[0]->x, 2500.0 - 700.0, 1e-6);
+    EXPECT_NEAR(bars[2]->x - bars[1]->x, 2500.0 - 700.0, 1e-6);
+    const auto ticks = prims_of(s, sheets[0], "R-STIRRUP", PrimKind::Line);
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_NEAR(std::abs(ticks[1]->x1 - ticks[0]->x1), 5000.0 - 2 * 1200.0, 1e-6);
     EXPECT_TRUE(text_at(s, sheets[0], "Ø10-125"));
     EXPECT_TRUE(text_at(s, sheets[0], "12D16  Ø10-100/150"));
     EXPECT_TRUE(text_at(s, sheets[0], "K1"));

@@ -188,9 +188,9 @@ TEST(SlabPlans, LevelsTypesAndTopBars) {
                    t->v[2] == 2.5 * s;
         });
     };
-    EXPECT_EQ(label_at("B %%c10-150", p0.x0 + 2480, yb + 0.8 * s, 0), 1);
-    EXPECT_EQ(label_at("B %%c10-150", xb - 0.8 * s, p0.y0 + 3100, 90), 1);
-    EXPECT_EQ(label_at("A %%c10-150", xe + 250, ya + 0.9 * s, 0), 1);
+    EXPECT_EQ(label_at("B D10-150", p0.x0 + 2480, yb + 0.8 * s, 0), 1);
+    EXPECT_EQ(label_at("B D10-150", xb - 0.8 * s, p0.y0 + 3100, 90), 1);
+    EXPECT_EQ(label_at("A D10-150", xe + 250, ya + 0.9 * s, 0), 1);
     // panel marks: both S3, t = 120 (the type's)
     const auto marks = on_sheet(r, doc, 0, "TEXT", "S-LABEL");
     EXPECT_EQ(std::count_if(marks.begin(), marks.end(), [](const DxfItem* t) { return t->text == "S3"; }), 2);
@@ -295,11 +295,11 @@ TEST(SlabTable, RowsSectionAndScale) {
             EXPECT_EQ(cell(0, 0), "S1");
             EXPECT_EQ(cell(1, 0), "S2");
             EXPECT_EQ(cell(1, 25), "121");
-            EXPECT_EQ(cell(1, 55), "%%c13-100");
-            EXPECT_EQ(cell(1, 105), "%%c10-200");
-            EXPECT_EQ(cell(1, 155), "%%c13-100");
-            EXPECT_EQ(cell(1, 205), "%%c10-200");
-            EXPECT_EQ(cell(0, 155), "%%c10-150");
+            EXPECT_EQ(cell(1, 55), "D13-100");
+            EXPECT_EQ(cell(1, 105), "D10-200");
+            EXPECT_EQ(cell(1, 155), "D13-100");
+            EXPECT_EQ(cell(1, 205), "D10-200");
+            EXPECT_EQ(cell(0, 155), "D10-150");
         }
         EXPECT_EQ(r.texts("S1").size(), c.types.empty() ? 0u : 1u);
         EXPECT_EQ(r.texts("ATAS ARAH Y").size(), 1u);

@@ -311,12 +311,14 @@ TEST(MemberBarsConsistency, DrawingSetTablesReadBack) {
             const auto under = below(texts, *label, t.h + 800);
             const std::string want = ws(t.b) + "x" + ws(t.h) + "  " + bars(t.n_bars, t.bar_d);
             EXPECT_NE(std::find(under.begin(), under.end(), want), under.end()) << want;
-            if (t.lo > 0) {
-                const std::string in_lo = "Sengkang di lo: %%c" + ws(t.tie_d) + "-" + ws(t.s_lo) + "  (" +
-                                          std::to_string(std::max(t.legs_u, 2u)) + " x " +
-                                          std::to_string(std::max(t.legs_v, 2u)) + " kaki)";
-                EXPECT_NE(std::find(under.begin(), under.end(), in_lo), under.end()) << in_lo;
-            }
+            // one tie record: size, legs each way, spacing in lo, in the joint and outside, never
+            // wider in lo than outside
+            EXPECT_LE(t.s_lo, t.s_out);
+            const std::string ties = "Sengkang %%c" + ws(t.tie_d) + ", " + std::to_string(std::max(t.legs_u, 2u)) +
+                                     " x " + std::to_string(std::max(t.legs_v, 2u)) +
+                                     " kaki: " + (t.lo > 0 ? "lo " + ws(t.s_lo) + ", " : std::string()) + "joint " +
+                                     ws(t.s_joint) + ", luar lo " + ws(t.s_out);
+            EXPECT_NE(std::find(under.begin(), under.end(), ties), under.end()) << ties;
         }
     }
 }
@@ -570,8 +572,11 @@ TEST(MemberBarsConsistency, PlansAndElevationsShowEveryMark) {
             for (const SheetText& x : texts)
                 if (x.sheet == row->sheet && x.layer == "R-TEXT" && std::abs(x.y - row->y) < 1e-6 && x.x > row->x)
                     cells.push_back(x.text);
-            EXPECT_NE(std::find(cells.begin(), cells.end(), "%%c" + ws(t.bar_x_d) + "-" + ws(t.bar_x_s)), cells.end());
-            EXPECT_NE(std::find(cells.begin(), cells.end(), "%%c" + ws(t.bar_y_d) + "-" + ws(t.bar_y_s)), cells.end());
+            // slabs are designed at the main bars' 420 MPa: deformed bars, never the plain Ø of 280
+            EXPECT_EQ(t.fy, 420.0);
+            EXPECT_EQ(t.symbol, "D");
+            EXPECT_NE(std::find(cells.begin(), cells.end(), "D" + ws(t.bar_x_d) + "-" + ws(t.bar_x_s)), cells.end());
+            EXPECT_NE(std::find(cells.begin(), cells.end(), "D" + ws(t.bar_y_d) + "-" + ws(t.bar_y_s)), cells.end());
         }
         std::size_t panels = 0;
         std::set<std::string> sheet_marks;  // as the slab plans draw them

@@ -581,10 +581,11 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
         p.design.bearing_increase = increase;
         const Chapter c = chapter(p, &d);
         EXPECT_EQ(headings(c.doc), (std::vector<std::string>{"7.9", "7.10a", "7.10", "7.11"}));
-        // the flexure ratio and the thickness ratio each under the name of what it is
+        // the flexure ratio and the thickness ratio each under the name of what it is; the bars at the
+        // main bars' BjTS 420B
         EXPECT_EQ(table_of(c.doc, "Area", "Tebal / lendutan").at(1),
-                  (std::vector<std::string>{"A1", "4.00×6.50", "120", "10.32", "4.11/5.23", "2.50/3.50", "Ø10-150",
-                                            "Ø10-200", "0.612", "0.85 (t min/t)", "0.800", "OK"}));
+                  (std::vector<std::string>{"A1", "4.00×6.50", "120", "10.32", "4.11/5.23", "2.50/3.50", "D10-150",
+                                            "D10-200", "0.612", "0.85 (t min/t)", "0.800", "OK"}));
         // collectors without cut checks: their table follows the slab table with no heading
         EXPECT_NE(c.html.find("</table><table><tr><th>z (m)</th>"), std::string::npos);
         const auto collectors = table_of(c.doc, "z (m)", "Gaya kolektor (kN)");
@@ -779,6 +780,41 @@ TEST(ConcreteChapter, BeamRowsRateTheBarsAsDetailed) {
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[1][7], "1.032 (B1 #6)");
     EXPECT_EQ(types[1][8], "TIDAK OK");
+}
+
+// A type whose bars do not fit the section (14 D19 across 250 mm need more than two layers) is
+// built as no design: every zone of its members fails in 7.3, the midspan that passes by its own
+// ratio too, never "OK".
+TEST(ConcreteChapter, BeamRowsOfATypeThatCannotBeBuiltFail) {
+    TAVIK_REQUIRE_HTML_PARSER();
+    Project p = two_storeys();
+    p.sections.push_back(fixture::rect_section("B25", 0, 250, 500));
+    p.frames[5].section = 2;
+    DesignResults d;
+    BeamType t;
+    t.name = "B1", t.members = {5}, t.section = 2, t.governing = 5, t.bar_dia = 19, t.stirrup_dia = 10;
+    d.types.beams.push_back(t);
+    BeamDesign b;
+    b.frame = 5, b.section = 2, b.b = 250, b.h = 500, b.bar_d = 19, b.stirrup_d = 10, b.ratio = 0.6;
+    const auto zone = [](const char* name, std::uint32_t top, std::uint32_t bot) {
+        BeamZone z;
+        z.name = name, z.n_top = top, z.n_bot = bot, z.as_top = top * 283.5, z.as_bot = bot * 283.5, z.s = 100;
+        z.ratio = 0.6;
+        return z;
+    };
+    b.zones = {zone("Tumpuan I", 14, 3), zone("Lapangan", 2, 3), zone("Tumpuan J", 14, 3)};
+    d.beams.push_back(b);
+    d.ratios.assign(p.frames.size(), 0.0);
+    apply_detailing(p, d);
+    ASSERT_FALSE(d.detailing->beams.at(0).failure.empty());
+
+    const auto beams = table_of(chapter(p, &d).doc, "Elemen (tipe)", "Zona");
+    ASSERT_EQ(beams.size(), 4u);
+    for (std::size_t row = 1; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(beams[row][8], "TIDAK OK");
+        EXPECT_GT(std::stod(beams[row][7]), 1.0);
+    }
 }
 
 // ---------------------------------------------------------------- the rows
