@@ -10,6 +10,9 @@
 # for about 25 and runs its tests for about 10 more.
 
 JOBS ?= $(shell nproc)
+# tests side by side: a few more than the cores, as the window checks spend much of their time
+# waiting for the program's frames
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 2 )))
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 FUZZ_DIR := $(TEST_DIR)
@@ -36,7 +39,7 @@ test-build: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 test: test-build
-	scripts/run-tests $(TEST_DIR) $(JOBS)
+	scripts/run-tests $(TEST_DIR) $(TEST_JOBS)
 
 bench: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
