@@ -322,6 +322,15 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         l.top_splice_end = std::min(ln / 2 + l.lap_top / 2, ln - keep);
         l.bottom_splice_start = 2 * h;
         l.bottom_splice_end = std::min(l.lap_bottom + 2 * h, ln / 2);
+        // 10. hoops at min(d/4, 100) along both laps in place of the midspan stirrups there
+        l.s_lap = std::min((h - c - p.design.d_stirrup - l.bar_d / 2) / 4, 100.0);
+        if (l.s_lap > 0.0)
+            for (const double lap :
+                 {l.top_splice_end - l.top_splice_start, l.bottom_splice_end - l.bottom_splice_start})
+                if (lap > 0.0) {
+                    const double more = std::ceil(lap / l.s_lap) - std::floor(lap / l.s_mid);
+                    l.n_stirrups += clamp_count(more);
+                }
         out.push_back(std::move(l));
     }
     return out;
@@ -386,7 +395,11 @@ std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignRe
             if (length > 0.0) append_row(rows, t.mark + "-" + label, shape, dia, length, count, sets);
         };
         // 3. main bars
-        row("1", "memanjang + sambungan " + fixed0(lap) + " di atas lantai", t.bar_d, lap + lmax, t.n_bars);
+        // one splice place with the detail: the lap, or the coupler, at mid clear height
+        if (t.mechanical_splice)
+            row("1", "memanjang, " + column_splice_text(t), t.bar_d, lmax, t.n_bars);
+        else
+            row("1", "memanjang + " + column_splice_text(t), t.bar_d, lap + lmax, t.n_bars);
         // 4. ties
         const double hook = std::max(6.0 * t.tie_d, 75.0);
         const double s = t.s_out > 50.0 ? t.s_out : 50.0;

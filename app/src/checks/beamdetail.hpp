@@ -38,6 +38,7 @@ struct BeamBarLayout {
     double top_splice_start = 0.0, top_splice_end = 0.0;
     double bottom_splice_start = 0.0, bottom_splice_end = 0.0;
     double lap_top = 0.0, lap_bottom = 0.0;
+    double s_lap = 0.0;  // hoops over the laps, min(d/4, 100) (§18.6.3.3), drawn and counted in n_stirrups
     std::uint32_t n_top = 0, n_top_extra = 0, n_bottom = 0, n_bottom_extra = 0, n_stirrups = 0, n_members = 0;
     std::uint32_t n_bottom_support_extra = 0;  // bottom bars added at each support
     // bars per layer as the detailing record places them, layer 1 outermost: [0] support, [1] midspan

@@ -457,6 +457,16 @@ ColumnTypeBars column_type_bars(const Project& p, const std::vector<const Column
     t.lap = dv.lap_column;
     t.s_out = std::max(t.s_out, t.s_lo);
     t.s_joint = t.s_lo > 0.0 ? t.s_lo : t.s_out;
+    // 5. laps only in the centre half of the clear height (§18.7.4.3); a lap longer than that
+    // half takes Type 2 mechanical splices there (§18.2.7.1)
+    for (const ColumnDesign* c : members) {
+        if (c->frame >= p.frames.size() || std::abs(1000.0 * frame_length(p, c->frame) - t.length) > 1e-6) continue;
+        const PFrame& f = p.frames[c->frame];
+        const bool j_top = f.j < p.joints.size() && f.i < p.joints.size() && p.joints[f.j].pos.z >= p.joints[f.i].pos.z;
+        t.hn = std::max(t.length - beam_depth_at(p, j_top ? f.j : f.i), 0.0);
+        break;
+    }
+    t.mechanical_splice = t.hn > 0.0 && t.lap > t.hn / 2.0 + 1e-6;
     return t;
 }
 
@@ -686,6 +696,24 @@ std::string member_mark(const Detailing& det, std::size_t frame) {
 
 std::string member_name(const Detailing& det, std::size_t frame) {
     return member_name(frame < det.marks.size() ? std::string_view(det.marks[frame]) : std::string_view(), frame);
+}
+
+double beam_depth_at(const Project& p, std::size_t joint) {
+    double hb = 400.0;
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        const PFrame& f = p.frames[k];
+        if ((f.i != joint && f.j != joint) || is_vertical(p, k).first || f.section >= p.sections.size()) continue;
+        const double depth = section_props(p.sections[f.section]).depth;
+        hb = std::max(hb, 1000.0 * std::max(std::isfinite(depth) ? depth : 0.0, 0.05));
+    }
+    return hb;
+}
+
+std::string column_splice_text(const ColumnTypeBars& t) {
+    if (t.mechanical_splice)
+        return "sambungan mekanis Tipe 2 di tengah tinggi bersih (lewatan " + fixed(t.lap, 0) +
+               " > hn/2 = " + fixed(t.hn / 2.0, 0) + ", SNI 2847 §18.7.4.3, §18.2.7.1)";
+    return "lewatan " + fixed(t.lap, 0) + " di tengah tinggi bersih (SNI 2847 §18.7.4.3)";
 }
 
 std::string failure_mark(const std::string& failure) {

@@ -87,8 +87,18 @@ struct ColumnTypeBars {
     double ash_req = 0.0, ash_prov = 0.0;  // mm², at s_lo with the drawn legs (special frames)
     double as_req = 0.0, as_prov = 0.0;    // mm², largest designed over the members, the type's
     double ld = 0.0, lap = 0.0;            // mm
+    double hn = 0.0;                       // mm, clear height of the longest member below the deepest beam at its top
+    bool mechanical_splice = false;        // the class B lap does not fit the centre half of hn: Type 2 couplers
     double ratio = 0.0;
 };
+
+// Where and how a column type's bars are spliced, as its detail and the schedule name it: "lewatan
+// 988 di tengah tinggi bersih" or "sambungan mekanis Tipe 2 di tengah tinggi bersih (lewatan 1863
+// > hn/2 = 1550)".
+std::string column_splice_text(const ColumnTypeBars& t);
+
+// The deepest beam framing into a joint, mm, at least 400 (the column's clear height ends there).
+double beam_depth_at(const Project& p, std::size_t joint);
 
 struct SlabBars {
     std::string mark;                                                   // "S1"

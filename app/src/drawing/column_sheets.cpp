@@ -59,18 +59,6 @@ void column_card(CadDoc& doc, const Project& p, const std::vector<double>& level
         put_text(doc, "R-TEXT", failure_mark(cd.failure), x, y_bot - (t.lo > 0 ? 390 : 300), 35, TextAlign::Center);
 }
 
-// The deepest non-vertical member framing into the joint, mm, at least 400.
-double beam_depth_at(const Project& p, std::size_t joint) {
-    double hb = 400;
-    for (std::size_t k = 0; k < p.frames.size(); ++k) {
-        const PFrame& f = p.frames[k];
-        if ((f.i != joint && f.j != joint) || is_vertical(p, k).first || f.section >= p.sections.size()) continue;
-        const double depth = section_props(p.sections[f.section]).depth;
-        hb = std::max(hb, 1000 * std::max(std::isfinite(depth) ? depth : 0.0, 0.05));
-    }
-    return hb;
-}
-
 double root_fc_of(const Project& p, std::size_t section) {
     if (section >= p.sections.size() || p.sections[section].material >= p.materials.size()) return 5.0;
     return std::sqrt(std::max(p.materials[p.sections[section].material].strength / 1000.0, 10.0));
@@ -228,7 +216,10 @@ void draw_column_joint_sheet(DrawingBuild& b) {
         const double L = 1000 * std::hypot(pj.x - pi.x, pj.y - pi.y, pj.z - pi.z);
         const std::size_t top = pi.z > pj.z ? f.i : f.j;
         const double hb = beam_depth_at(p, top);
-        const double lap = column_lap_length(db, p.design.fy_main, root_fc_of(p, cd->section));
+        const ColumnTypeBars* bars = column_type_of(det, t.governing);
+        // a lap that does not fit the centre half of the clear height is a Type 2 coupler there
+        const bool coupler = bars && bars->mechanical_splice;
+        const double lap = coupler ? 0.0 : column_lap_length(db, p.design.fy_main, root_fc_of(p, cd->section));
         const double e = cd->tie_d + cc + db / 2, a = bw / 2 - e;
         const double y_top = y0 + L, y_s = y_top - hb, hn = y_s - y0, y_l = y0 + hn / 2 - lap / 2;
         const double lo = std::max(t.lo, 0.0);
@@ -269,8 +260,11 @@ void draw_column_joint_sheet(DrawingBuild& b) {
             add_dimension(doc, x + bw / 2, y_s - lo, x + bw / 2, y_s, x + bw / 2 + 450, y0, 90, 25, 1,
                           "lo " + fixed0(lo));
         }
-        add_dimension(doc, x + bw / 2, y_l, x + bw / 2, y_l + lap, x + bw / 2 + 800, y0, 90, 25, 1,
-                      "lewatan " + fixed0(lap));
+        if (coupler)
+            put_text(doc, "R-TEXT", "sambungan mekanis Tipe 2", x + bw / 2 + 150, y_l, 60, TextAlign::Left);
+        else
+            add_dimension(doc, x + bw / 2, y_l, x + bw / 2, y_l + lap, x + bw / 2 + 800, y0, 90, 25, 1,
+                          "lewatan " + fixed0(lap));
         put_text(doc, "R-TEXT", "KOLOM " + t.name + "  " + fixed0(bw) + "x" + fixed0(hc), x, y_top + 700, 90,
                  TextAlign::Center);
         const std::string tie = "%%c" + fixed0(t.tie_dia) + "-";
@@ -278,9 +272,11 @@ void draw_column_joint_sheet(DrawingBuild& b) {
                  std::to_string(t.bar_count) + "D" + fixed0(t.bar_dia) + "; sengkang " + tie + fixed0(so) +
                      " di lo dan HBK, " + tie + fixed0(st) + " di luar lo",
                  x, y0 - 600, 60, TextAlign::Center);
-        put_text(doc, "R-TEXT", "sambungan lewatan hanya di setengah tinggi tengah (SNI 2847 18.7.4.3)", x, y0 - 760,
-                 60, TextAlign::Center);
-        if (const ColumnTypeBars* bars = column_type_of(det, t.governing); bars && !bars->failure.empty())
+        put_text(doc, "R-TEXT",
+                 bars ? "sambungan: " + column_splice_text(*bars)
+                      : "sambungan lewatan hanya di setengah tinggi tengah (SNI 2847 18.7.4.3)",
+                 x, y0 - 760, 60, TextAlign::Center);
+        if (bars && !bars->failure.empty())
             put_text(doc, "R-TEXT", failure_mark(bars->failure), x, y0 - 900, 60, TextAlign::Center);
         close_detail(doc, column);
         x += bw + 3800;

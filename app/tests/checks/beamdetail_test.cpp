@@ -62,7 +62,10 @@ std::vector<ZoneSummary> zones(std::uint32_t top_support, std::uint32_t top_mid,
 
 // Ø19 (k = 2.1): ld,top = 1.3·420·19/(2.1·√25) = 988 mm, lap 1284.4; ldh = max(0.24·420·19/5,
 // 152, 150) = 383.0. Stirrups: floor((1000 − 50)/100) = 9 per end, ceil((6000 − 2000)/150) = 27
-// in the middle: 47. Without extra bars the practical top length is max(6000/3, 988) = 2000.
+// in the middle: 47; over the laps hoops at min(d/4, 100) = min(440.5/4, 100) = 100 replace the
+// midspan stirrups (§18.6.3.3): the top lap 1284.4 long (3000 ± 642.2, clear of the extra bars'
+// 2000) takes ceil(12.84) − floor(8.56) = 5 more, the bottom lap 988 from 2h takes ceil(9.88) −
+// floor(6.59) = 4 more: 56. Without extra bars the practical top length is max(6000/3, 988) = 2000.
 TEST(BeamBarLayout, PracticalRuleAndCounts) {
     BeamCase c = beam_case(zones(2, 2, 2, 2), 19);
     const auto l = beam_bar_layout(c.p, c.d, nullptr);
@@ -72,7 +75,8 @@ TEST(BeamBarLayout, PracticalRuleAndCounts) {
     EXPECT_NEAR(l[0].lap_top, 1.3 * 1.3 * 420 * 19 / (2.1 * 5), 1e-9);
     EXPECT_NEAR(l[0].ldh, 0.24 * 420 * 19 / 5, 1e-9);
     EXPECT_EQ(l[0].hook_length, 12 * 19);  // the 90° hook of the schedule's continuous bars
-    EXPECT_EQ(l[0].n_stirrups, 47u);
+    EXPECT_EQ(l[0].s_lap, 100.0);
+    EXPECT_EQ(l[0].n_stirrups, 56u);
     EXPECT_EQ(l[0].n_top_extra, 0u);
     EXPECT_NEAR(l[0].top_extra_len, 2000, 1e-9);
     EXPECT_NEAR(l[0].bottom_extra_stop, 900, 1e-9);
@@ -391,4 +395,36 @@ TEST(BarSchedule, ColumnTiesWithoutConfinementZone) {
     EXPECT_EQ(rows[1].count, 71u);
     EXPECT_EQ(rows[1].shape, "sengkang tertutup kait 135°, 50 di lo=0 / 50");
     EXPECT_NEAR(rows[1].length, 4 * 320 + 2 * 75, 1e-9);
+}
+
+// The schedule names the detail's one splice place. A 3.5 m column of D29 under no beam deeper
+// than 400 (hn = 3100): the class B lap 1.3·420·29/(1.7·5) = 1862.8 exceeds the centre half 1550,
+// so its bars are cut to the storey, 3500, and joined by Type 2 couplers at mid-height; D19 laps
+// 988 there and is cut 3500 + 988.
+TEST(BarSchedule, ColumnSpliceAsDetailed) {
+    for (const auto& [db, length, words] :
+         {std::tuple{19.0, 4488.0, "lewatan 988 di tengah tinggi bersih"},
+          std::tuple{29.0, 3500.0, "sambungan mekanis Tipe 2 di tengah tinggi bersih (lewatan 1863 > hn/2 = 1550"}}) {
+        SCOPED_TRACE(db);
+        Project p;
+        p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0.2, 24, 25000, 0, false});
+        p.sections.push_back(rect_section("K 450", 0, 450, 450));
+        joint(p, 0, 0, 0);
+        joint(p, 0, 0, 3.5);
+        frame(p, 0, 1, 0);
+        p.design.cover_column = 40;
+        p.design.fy_main = 420;
+        p.design.ductility = 0;
+        DesignResults d;
+        ColumnDesign col;
+        col.frame = 0, col.b = col.h = 450, col.bar_d = db, col.n_bars = 8, col.tie_d = 10, col.tie_s = 150;
+        d.columns.push_back(col);
+        ColumnType t;
+        t.name = "K1", t.members = {0}, t.governing = 0;
+        d.types.columns.push_back(t);
+        const auto rows = column_bar_schedule(p, d);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_NEAR(rows[0].length, length, 0.5);
+        EXPECT_NE(rows[0].shape.find(words), std::string::npos) << rows[0].shape;
+    }
 }

@@ -330,6 +330,26 @@ TEST(MemberBars, ColumnChecksTakenWithTheTiesAsDrawn) {
     EXPECT_EQ(tie_text(t), "Ø13, 4 x 4 kaki: lo 100, joint 100, luar lo 150");
 }
 
+// Column laps only in the centre half of the clear height (§18.7.4.3). A 3.5 m column under no
+// beam deeper than 400 has hn = 3100, a centre half of 1550. D19 at fc' 25, fy 420: ld = 420·19/
+// (2.1·5) = 760, lap max(1.3·760, 0.071·420·19) = 988: it fits, lapped there. D29: ld = 420·29/
+// (1.7·5) = 1432.9, lap 1.3·1432.9 = 1862.8 > 1550: Type 2 couplers at mid-height, the bars cut
+// there.
+TEST(MemberBars, ColumnSplicesInTheCentreHalf) {
+    for (const auto& [db, coupler] : {std::pair{19.0, false}, std::pair{29.0, true}}) {
+        SCOPED_TRACE(db);
+        Columns c = columns_of(450, 1, 0);
+        c.d.columns = {column(0, 450, 8, db, 100, 150)};
+        const Detailing det = detail_members(c.p, c.d);
+        ASSERT_EQ(det.columns.size(), 1u);
+        const ColumnTypeBars& t = det.columns[0];
+        EXPECT_NEAR(t.hn, 3100.0, 1e-6);
+        EXPECT_NEAR(t.lap, db == 19.0 ? 988.0 : 1.3 * 420 * 29 / (1.7 * 5), 0.01);
+        EXPECT_EQ(t.mechanical_splice, coupler);
+        EXPECT_EQ(column_splice_text(t).starts_with("sambungan mekanis Tipe 2"), coupler) << column_splice_text(t);
+    }
+}
+
 // Slab types: thickness within 0.5 mm and the same bars each way share a mark; new types are
 // numbered in order of first appearance, each holding its areas.
 TEST(MemberBars, SlabTypesByThicknessAndBars) {

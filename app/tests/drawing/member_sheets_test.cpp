@@ -683,7 +683,8 @@ TEST(ColumnJointSheet, PapersScalesAndTexts) {
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->height, 90);
         EXPECT_EQ(text_starting(b.doc, "HUBUNGAN BALOK-KOLOM (HBK)")->height, 70);
-        EXPECT_EQ(text_starting(b.doc, "sambungan lewatan hanya")->height, 60);
+        ASSERT_NE(text_starting(b.doc, "sambungan: lewatan 988 di tengah tinggi bersih"), nullptr);
+        EXPECT_EQ(text_starting(b.doc, "sambungan: lewatan")->height, 60);
         const ent::Text* plan = text_starting(b.doc, "DENAH HBK");
         ASSERT_NE(plan, nullptr);
         EXPECT_EQ(plan->text, c.plan);
