@@ -279,7 +279,7 @@ struct CombinedFootingDesign {
     double bar_bot_d = 0.0, bar_bot_s = 0.0, bar_top_d = 0.0, bar_top_s = 0.0;  // mm
     double bar_tr_d = 0.0, bar_tr_s = 0.0;                                      // mm, bottom transverse
     double bar_top_tr_d = 0.0, bar_top_tr_s = 0.0;  // mm, top transverse: holding the top bars, shrinkage steel
-    double m_neg = 0.0, m_pos = 0.0;                                            // kN·m
+    double m_neg = 0.0, m_pos = 0.0;                // kN·m
     double ratio = 0.0;
     double ratio_dowel = 0.0;  // ldh of the column dowels over the depth above the bottom mats, the larger column's
     double soil_depth = 0.0;   // m, the soil over the footing's top up to the base joints, counted in its weight
