@@ -660,10 +660,12 @@ double beam_zone_ratio(const BeamDesign& b, const BeamTypeBars* t, std::size_t z
     // a two-zone design reads the type's first zones
     const std::size_t tz = b.zones.size() == 3 ? zone : std::min<std::size_t>(zone, 2);
     if (!t || tz >= t->zones.size()) return design;
+    // a type that cannot be built fails in every zone, whatever the zone's own ratio
+    const double unbuilt = t->failure.empty() ? 0.0 : b.ratio;
     const double* flexure = beam_type_flexure(*t, b.frame);
-    if (!flexure) return design;
+    if (!flexure) return std::max(design, unbuilt);
     const double bound = std::min({*flexure, t->zones[tz].ratio, std::max(b.ratio, 1.0)});
-    return bound > design ? bound : design;
+    return std::max(bound > design ? bound : design, unbuilt);
 }
 
 const BeamTypeBars* beam_type_of(const Detailing& det, std::size_t frame) {

@@ -137,7 +137,8 @@ const double* beam_type_flexure(const BeamTypeBars& t, std::size_t frame);
 // The ratio of zone `zone` of the member's design with the bars as detailed, read by every
 // document: where above the design's, the member's ratio with its type's bars, bounded by the
 // type's largest in the zone; past 1 only where the record raised the member's own ratio (a
-// shortfall within the check's tolerance is no failure). The design's own without a type.
+// shortfall within the check's tolerance is no failure); a type that cannot be built gives every
+// zone at least the member's ratio. The design's own without a type.
 double beam_zone_ratio(const BeamDesign& b, const BeamTypeBars* t, std::size_t zone);
 
 // The type that holds a frame, or none.

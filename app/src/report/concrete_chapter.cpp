@@ -163,10 +163,9 @@ void write_beams(std::string& out, const ReportContext& cx, const DesignResults&
             const std::string provided =
                 t ? bars(t->zones[tz].top.n, t->bar_d) + " / " + bars(t->zones[tz].bottom.n, t->bar_d)
                   : bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d);
-            // a type that cannot be built fails in every zone, whatever the zone's own ratio
+            // a type that cannot be built fails in every zone (its ratio says so too)
             const bool unbuilt = t && !t->failure.empty();
-            const double zone_ratio = beam_zone_ratio(b, t, k);
-            const double ratio = unbuilt ? std::max(zone_ratio, b.ratio) : zone_ratio;
+            const double ratio = beam_zone_ratio(b, t, k);
             rows.push_back({member, z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), provided, fixed(z.vu, 1),
                             fixed(z.tu, 2), stirrups(b.stirrup_d, z.s), fixed(ratio, 3),
                             unbuilt ? "TIDAK OK" : ratio_status(ratio)});
