@@ -115,4 +115,10 @@ double to_mks_pressure(double kpa, DisplayUnits units) {
     return units == DisplayUnits::MKS ? kpa * 1000.0 / 9.80665 : kpa;
 }
 
+std::string stored_number_text(double x) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.6g", x);
+    return buf;
+}
+
 }  // namespace tavik

@@ -38,6 +38,9 @@ std::string exponent_text(double x, int digits);
 // The number text of tables, panels and reports: decimals by magnitude, exponent form
 // below 1e-5 and from 1e5 up (1.235e5, 2.500e-6), "0.00" below 1e-9.
 std::string format_number(double x);
+// A stored value as the model check quotes it: six significant digits, no trailing zeros
+// (printf %.6g: "150", "0.025", "1e+12").
+std::string stored_number_text(double x);
 
 // ---------------------------------------------------------------- display units
 

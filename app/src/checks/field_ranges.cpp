@@ -1,5 +1,6 @@
 #include "checks/field_ranges.hpp"
 
+#include "base/format.hpp"
 #include "project/fields.hpp"
 
 #include <optional>
@@ -15,18 +16,13 @@ namespace tavik {
 
 namespace {
 
-std::string number_text(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
-
 std::string with_unit(const std::string& text, std::string_view unit) {
     return unit.empty() ? text : text + " " + std::string(unit);
 }
 
 std::string range_text(const FieldBounds& b, std::string_view unit) {
-    std::string r = std::string(b.lo_open ? "(" : "[") + number_text(b.lo) + ", " + number_text(b.hi) + "]";
+    std::string r =
+        std::string(b.lo_open ? "(" : "[") + stored_number_text(b.lo) + ", " + stored_number_text(b.hi) + "]";
     if (b.zero_ok) r = "0 atau " + r;
     return with_unit(r, unit);
 }
@@ -85,15 +81,15 @@ private:
                 if (!refuse) return;
                 ModelIssue i = where;
                 i.severity = IssueSeverity::Error;
-                i.message = object + ": " + name + " = " + with_unit(number_text(x), unit) +
+                i.message = object + ": " + name + " = " + with_unit(stored_number_text(x), unit) +
                             ", di luar rentang wajar " + range_text(b, unit) + ".";
                 out_.push_back(std::move(i));
             } else if (min && x < min->min && !(b.zero_ok && x == 0.0)) {
                 ModelIssue i = where;
                 i.severity = IssueSeverity::Warning;
-                i.message = object + ": " + name + " = " + with_unit(number_text(x), unit) + ", di bawah minimum " +
-                            with_unit(number_text(min->min), unit) + " untuk " + min->member + " (" + min->clause +
-                            ").";
+                i.message = object + ": " + name + " = " + with_unit(stored_number_text(x), unit) +
+                            ", di bawah minimum " + with_unit(stored_number_text(min->min), unit) + " untuk " +
+                            min->member + " (" + min->clause + ").";
                 out_.push_back(std::move(i));
             }
         } else if constexpr (is_vector<T> || is_array<T>) {

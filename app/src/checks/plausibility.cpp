@@ -1,8 +1,8 @@
 #include "checks/plausibility.hpp"
 
+#include "base/format.hpp"
 #include "project/doc.hpp"
 
-#include "base/format.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>
@@ -20,14 +20,8 @@ namespace tavik {
 
 namespace {
 
-std::string number_text(double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
-
 std::string range_text(const PlausibleRange& r) {
-    return std::string(r.lo_open ? "(" : "[") + number_text(r.lo) + ", " + number_text(r.hi) + "]" +
+    return std::string(r.lo_open ? "(" : "[") + stored_number_text(r.lo) + ", " + stored_number_text(r.hi) + "]" +
            (*r.unit ? std::string(" ") + r.unit : std::string());
 }
 
@@ -46,7 +40,7 @@ public:
         ModelIssue i = where;
         i.severity = IssueSeverity::Error;
         i.fix = QuickFix::None;
-        i.message = object + ": " + r.name + (field.empty() ? "" : " " + field) + " = " + number_text(v) +
+        i.message = object + ": " + r.name + (field.empty() ? "" : " " + field) + " = " + stored_number_text(v) +
                     (*r.unit ? std::string(" ") + r.unit : std::string()) + ", di luar rentang wajar " + range_text(r) +
                     ".";
         out_.push_back(std::move(i));
@@ -133,17 +127,17 @@ void check_frames(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
                                    selecting_frame(k)));
         if (!zone_i || !zone_j) continue;
         if (fr.rigid_i < 0.0 || fr.rigid_j < 0.0) {
-            out.push_back(
-                error_at(object + ": zona kaku " +
-                             (fr.rigid_i < 0.0 ? "i = " + number_text(fr.rigid_i) : "j = " + number_text(fr.rigid_j)) +
-                             " m negatif; zona kaku diukur dari ujung ke dalam elemen.",
-                         selecting_frame(k)));
+            out.push_back(error_at(object + ": zona kaku " +
+                                       (fr.rigid_i < 0.0 ? "i = " + stored_number_text(fr.rigid_i)
+                                                         : "j = " + stored_number_text(fr.rigid_j)) +
+                                       " m negatif; zona kaku diukur dari ujung ke dalam elemen.",
+                                   selecting_frame(k)));
             continue;
         }
         const std::optional<double> len = frame_length(p, fr);
         if (len && *len > 0.0 && fr.rigid_i + fr.rigid_j >= *len)
-            out.push_back(error_at(object + ": zona kaku i + j = " + number_text(fr.rigid_i + fr.rigid_j) +
-                                       " m tidak lebih pendek dari panjang elemen " + number_text(*len) +
+            out.push_back(error_at(object + ": zona kaku i + j = " + stored_number_text(fr.rigid_i + fr.rigid_j) +
+                                       " m tidak lebih pendek dari panjang elemen " + stored_number_text(*len) +
                                        " m: tidak tersisa bagian yang lentur.",
                                    selecting_frame(k)));
     }
@@ -176,7 +170,8 @@ std::vector<std::pair<const char*, double>> shape_dimensions(const Shape& s) {
 // none for a shape that can be drawn. Dimensions out of range are the range check's.
 std::optional<std::string> shape_conflict(const Shape& s) {
     const auto both = [](const char* a, double va, const char* rel, const char* b, double vb) {
-        return std::string(a) + " = " + number_text(va) + " mm " + rel + " " + b + " = " + number_text(vb) + " mm";
+        return std::string(a) + " = " + stored_number_text(va) + " mm " + rel + " " + b + " = " +
+               stored_number_text(vb) + " mm";
     };
     return std::visit(
         [&](const auto& v) -> std::optional<std::string> {
