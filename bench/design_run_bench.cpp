@@ -18,7 +18,8 @@
 #include "checks/punching.hpp"
 #include "checks/raft.hpp"
 #include "fixtures/run_building.hpp"
-#include "project/doc.hpp"
+#include "project/level_loads.hpp"
+#include "project/levels.hpp"
 
 using namespace tavik;
 

@@ -1,5 +1,9 @@
 // Scaling of the bulk model edits and queries on generated multi-storey frames.
-#include "project/doc.hpp"
+#include "project/divide.hpp"
+#include "project/end_offsets.hpp"
+#include "project/level_loads.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
 
 #include <benchmark/benchmark.h>
 

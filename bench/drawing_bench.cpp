@@ -15,7 +15,7 @@
 #include "drawing/dxf.hpp"
 #include "drawing/layout_check.hpp"
 #include "drawing/tall_building_set.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include <benchmark/benchmark.h>
 

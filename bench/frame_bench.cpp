@@ -2,6 +2,7 @@
 // an idle frame (no input) with the fingerprint and autosave timers both due, which must stay
 // far below a frame's time, and a frame after an edit, which takes the fingerprint again.
 #include "app/frame_update.hpp"
+#include "project/library.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -8,6 +8,7 @@
 #include "checks/design_run.hpp"
 #include "fixtures/run_building.hpp"
 #include "interop/export.hpp"
+#include "project/library.hpp"
 
 #include <cstring>
 #include <fstream>

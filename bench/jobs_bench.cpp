@@ -25,6 +25,7 @@
 #include "drawing/drawings.hpp"
 #include "fixtures/run_building.hpp"
 #include "interop/export.hpp"
+#include "project/levels.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
 #include "report/report_html.hpp"

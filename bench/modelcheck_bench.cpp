@@ -2,7 +2,7 @@
 // search on clustered joints, checked once against the comparison of every pair.
 #include "checks/modelcheck.hpp"
 #include "fixtures/coincident_pairs.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <benchmark/benchmark.h>
 

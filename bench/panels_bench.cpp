@@ -2,7 +2,7 @@
 // list), the member-kind rows and the explorer's material and section counts. Each runs every
 // frame while its panel is shown, so each should stay well under a frame (5 ms).
 #include "app/left_panel.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "base/text.hpp"
 #include "gui/left_panel_ui.hpp"
 #include "gui/panel_kit.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include "fixtures/large_frame.hpp"
 

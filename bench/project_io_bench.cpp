@@ -1,6 +1,6 @@
 // Project file writing and reading for generated building models of 1,000 to 50,000 joints.
 #include "io/project_io.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "base/text.hpp"
 #include "gui/panel_kit.hpp"
 #include "gui/result_windows_ui.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include "fixtures/large_frame.hpp"
 

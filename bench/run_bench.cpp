@@ -12,7 +12,7 @@
 #include "analysis/combo_rebuild.hpp"
 #include "fixtures/run_building.hpp"
 #include "process_times.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "threads.hpp"
 
 using namespace tavik;

@@ -4,6 +4,7 @@
 #include "app/app.hpp"
 
 #include "app/transform.hpp"
+#include "project/library.hpp"
 
 using namespace tavik;
 

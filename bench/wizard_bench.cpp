@@ -6,7 +6,7 @@
 #include "wizard/dxf.hpp"
 #include "wizard/wizard.hpp"
 
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <benchmark/benchmark.h>
 

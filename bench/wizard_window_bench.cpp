@@ -4,7 +4,7 @@
 #include "app/app.hpp"
 #include "app/wizard_window.hpp"
 
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "wizard/wizard.hpp"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The model fingerprint of a large model: 10,000 joints and 20,000 members with one
 // distributed load on every member; the target is well below 5 ms a fingerprint.
 #include "app/workflow.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <benchmark/benchmark.h>
 

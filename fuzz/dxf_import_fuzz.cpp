@@ -4,7 +4,7 @@
 // apart, and whose summary counts the joints and members it holds and every segment or insert the
 // reader left out, by its reason.
 #include "model_invariants.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "wizard/dxf.hpp"
 #include "wizard/wizard.hpp"
 

@@ -1,7 +1,7 @@
 // Writes the seed inputs of the loader fuzz target: valid project files (pretty and compact)
 // of a new project and of a small loaded model, into the folder named by the first argument.
 #include "io/project_io.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <cstdio>
 #include <fstream>

@@ -4,7 +4,7 @@
 // as people type them, and report HTML with user texts in it.
 #include "io/project_io.hpp"
 #include "platform/platform.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "report/report_tables.hpp"
 
 #include <cstdio>

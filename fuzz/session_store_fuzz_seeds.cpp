@@ -4,7 +4,7 @@
 #include "app/app.hpp"
 #include "io/project_io.hpp"
 #include "platform/platform.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <cstdio>
 #include <fstream>

@@ -24,7 +24,11 @@
 #include "heap.hpp"
 #include "math.hpp"
 #include "modal.hpp"
-#include "project/doc.hpp"
+#include "project/level_loads.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
+#include "project/undo.hpp"
 
 namespace tavik {
 

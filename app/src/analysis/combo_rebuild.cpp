@@ -4,7 +4,9 @@
 #include "combos.hpp"
 #include "math.hpp"
 #include "project/deletes.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/level_loads.hpp"
+#include "project/undo.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <limits>
 #include <tuple>
 
-#include "project/doc.hpp"
+#include "project/edits.hpp"
 
 namespace tavik {
 

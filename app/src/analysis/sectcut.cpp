@@ -2,7 +2,7 @@
 
 #include "element.hpp"
 #include "math.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 #include "shell.hpp"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 #include "analysis/storeys.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "analysis/trusswiz.hpp"
 
 #include "analysis/roof.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
 
 #include <algorithm>
 #include <array>

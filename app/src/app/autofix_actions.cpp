@@ -2,6 +2,7 @@
 
 #include "checks/design_run.hpp"
 #include "checks/fixloop.hpp"
+#include "project/undo.hpp"
 
 namespace tavik {
 

@@ -3,7 +3,7 @@
 
 #include "base/text.hpp"
 #include "project/auxgrid.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 
 namespace tavik {
 

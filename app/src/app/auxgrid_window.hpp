@@ -8,7 +8,6 @@
 #include "app/workspace.hpp"
 #include "base/text.hpp"
 #include "project/auxgrid.hpp"
-#include "project/doc.hpp"
 #include "project/types.hpp"
 
 #include <cstddef>

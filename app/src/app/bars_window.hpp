@@ -11,7 +11,6 @@
 #include "design/sketch.hpp"
 #include "drawing/drawing_input.hpp"
 #include "interop/export.hpp"
-#include "project/doc.hpp"
 #include "project/types.hpp"
 #include "report/document.hpp"
 #include "report/report_input.hpp"

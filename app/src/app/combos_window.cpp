@@ -5,7 +5,7 @@
 #include "app/app.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include "combos.hpp"
 #include "seismic.hpp"

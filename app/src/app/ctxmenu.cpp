@@ -8,7 +8,10 @@
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "checks/fixloop.hpp"
-#include "project/doc.hpp"
+#include "project/divide.hpp"
+#include "project/generators.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "design/shelldesign.hpp"
 #include "detailing/development.hpp"
 #include "detailing/member_bars.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 #include "view/colormode.hpp"
 
 #include <algorithm>

@@ -14,7 +14,6 @@
 #include "base/text.hpp"
 #include "design/design.hpp"
 #include "design/sketch.hpp"
-#include "project/doc.hpp"
 #include "project/types.hpp"
 
 #include <cstddef>

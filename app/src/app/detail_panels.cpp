@@ -7,7 +7,7 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "checks/governing.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include <algorithm>
 #include <cmath>

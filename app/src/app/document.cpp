@@ -1,4 +1,7 @@
 #include "app/document.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
+#include "project/undo.hpp"
 
 #include <chrono>
 #include <system_error>

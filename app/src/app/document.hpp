@@ -4,8 +4,9 @@
 #pragma once
 
 #include "platform/platform.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 #include "project/types.hpp"
+#include "project/undo.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,10 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/area_edits.hpp"
-#include "project/doc.hpp"
+#include "project/divide.hpp"
+#include "project/edits.hpp"
+#include "project/generators.hpp"
+#include "project/levels.hpp"
 
 #include <algorithm>
 #include <array>

@@ -7,6 +7,7 @@
 #include "app/report_window.hpp"
 #include "app/workflow.hpp"
 #include "design/footing.hpp"
+#include "project/levels.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"

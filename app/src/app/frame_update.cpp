@@ -17,7 +17,7 @@
 #include "io/png.hpp"
 #include "io/project_io.hpp"
 #include "io/read_error_text.hpp"
-#include "project/doc.hpp"
+#include "project/undo.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "app/item_refs.hpp"
 
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "app/left_panel.hpp"
 #include "app/workflow.hpp"
 #include "design/footing.hpp"
+#include "project/levels.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"

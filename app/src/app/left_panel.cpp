@@ -7,7 +7,9 @@
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
+#include "project/undo.hpp"
 
 #include <algorithm>
 #include <cmath>

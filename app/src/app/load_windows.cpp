@@ -5,7 +5,9 @@
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/level_loads.hpp"
+#include "project/levels.hpp"
 
 #include "math.hpp"
 

@@ -9,7 +9,7 @@
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/level_loads.hpp"
 #include "project/types.hpp"
 
 #include <array>

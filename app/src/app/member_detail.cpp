@@ -4,7 +4,7 @@
 #include "app/bars_window.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 #include "view/colormode.hpp"
 
 #include <algorithm>

@@ -12,7 +12,6 @@
 #include "base/text.hpp"
 #include "design/sketch.hpp"
 #include "detailing/member_bars.hpp"
-#include "project/doc.hpp"
 #include "project/types.hpp"
 
 #include <array>

@@ -18,7 +18,8 @@
 #include "base/format.hpp"
 #include "checks/modelcheck.hpp"
 #include "project/area_edits.hpp"
-#include "project/doc.hpp"
+#include "project/divide.hpp"
+#include "project/edits.hpp"
 
 #include <algorithm>
 #include <cmath>

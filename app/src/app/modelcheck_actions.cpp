@@ -1,7 +1,8 @@
 #include "app/modelcheck_actions.hpp"
 
 #include "app/frame_update.hpp"
-#include "project/doc.hpp"
+#include "project/divide.hpp"
+#include "project/edits.hpp"
 
 namespace tavik {
 

@@ -14,7 +14,6 @@
 #include "drawing/drawing_input.hpp"
 #include "interop/export.hpp"
 #include "io/png.hpp"
-#include "project/doc.hpp"
 #include "project/types.hpp"
 #include "report/document.hpp"
 #include "report/report_input.hpp"

@@ -7,7 +7,7 @@
 #include "base/text.hpp"
 #include "checks/autofix.hpp"
 #include "checks/verdict.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "view/colormode.hpp"
 #include "view/display.hpp"
 

@@ -11,7 +11,7 @@
 #include "app/left_panel.hpp"
 #include "app/review_panel.hpp"
 #include "app/viewport.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,8 @@
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/generators.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
 
 #include <algorithm>
 #include <cmath>

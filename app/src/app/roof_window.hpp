@@ -12,7 +12,6 @@
 #include "app/session_state.hpp"
 #include "app/workspace.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
 #include "project/types.hpp"
 
 #include <array>

@@ -10,7 +10,9 @@
 
 #include "app/frame_update.hpp"
 #include "platform/platform.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/generators.hpp"
+#include "project/levels.hpp"
 #include "wizard/wizard.hpp"
 
 #include <algorithm>

@@ -3,7 +3,8 @@
 
 #include "app/frame_update.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/generators.hpp"
+#include "project/levels.hpp"
 
 #include <algorithm>
 #include <cmath>

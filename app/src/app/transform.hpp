@@ -10,7 +10,6 @@
 #include "app/tool_windows.hpp"
 #include "app/workspace.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
 #include "project/transform.hpp"
 #include "project/types.hpp"
 

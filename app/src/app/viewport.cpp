@@ -6,7 +6,7 @@
 #include "app/workflow.hpp"
 #include "checks/design_run.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "project/doc.hpp"
+#include "project/generators.hpp"
 #include "view/scene.hpp"
 
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "app/wizard_window.hpp"
 #include "app/workflow.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
 
 #include <algorithm>
 #include <iterator>

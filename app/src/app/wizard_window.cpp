@@ -10,7 +10,7 @@
 #include "app/session_state.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 namespace tavik {
 

@@ -19,7 +19,6 @@
 #include "app/workspace.hpp"
 #include "base/paint.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
 #include "project/types.hpp"
 #include "view/camera.hpp"
 #include "wizard/wizard.hpp"

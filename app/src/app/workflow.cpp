@@ -6,7 +6,8 @@
 #include "app/ribbons.hpp"
 #include "app/viewport.hpp"
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/divide.hpp"
+#include "project/edits.hpp"
 #include "project/fields.hpp"
 
 #include <algorithm>

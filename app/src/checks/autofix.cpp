@@ -9,8 +9,9 @@
 #include "design/cfs.hpp"
 #include "design/pass.hpp"
 #include "design/tiebeam.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 #include "project/names.hpp"
+#include "project/undo.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "detailing/development.hpp"
 #include "detailing/footing_detail.hpp"
 #include "detailing/member_bars.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,8 @@
 #include "base/format.hpp"
 #include "checks/critical.hpp"
 #include "checks/irregular.hpp"
-#include "project/doc.hpp"
+#include "project/combo_terms.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <charconv>

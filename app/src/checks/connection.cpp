@@ -3,7 +3,7 @@
 
 #include "base/format.hpp"
 #include "design/cfs.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 #include "project/names.hpp"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "design/ductility.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

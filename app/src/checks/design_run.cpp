@@ -14,7 +14,8 @@
 #include "checks/verdict.hpp"
 #include "detailing/footing_detail.hpp"
 #include "detailing/member_bars.hpp"
-#include "project/doc.hpp"
+#include "project/level_loads.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

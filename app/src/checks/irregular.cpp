@@ -2,7 +2,8 @@
 
 #include "base/format.hpp"
 #include "design/rccolumn.hpp"
-#include "project/doc.hpp"
+#include "project/level_loads.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,8 @@
 #include "checks/llr.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/combo_terms.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,10 @@
 #include "checks/compliance.hpp"
 #include "checks/field_ranges.hpp"
 #include "checks/plausibility.hpp"
-#include "project/doc.hpp"
 #include "project/joint_index.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>

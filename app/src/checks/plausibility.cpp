@@ -1,7 +1,7 @@
 #include "checks/plausibility.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include "seismic.hpp"
 

@@ -4,7 +4,8 @@
 #include "checks/beamdetail.hpp"
 #include "design/tiebeam.hpp"
 #include "detailing/footing_detail.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <array>

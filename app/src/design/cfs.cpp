@@ -1,7 +1,7 @@
 #include "design/cfs.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 #include "design/rcbeam.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

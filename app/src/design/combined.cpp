@@ -11,7 +11,7 @@
 #include "design/design.hpp"
 #include "design/footing.hpp"
 #include "design/rcbeam.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 namespace tavik {
 

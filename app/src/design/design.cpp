@@ -15,7 +15,7 @@
 #include "design/srpmk.hpp"
 #include "design/steel.hpp"
 #include "design/timber.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>

@@ -5,7 +5,8 @@
 #include "design/circcol.hpp"
 #include "design/pass.hpp"
 #include "design/rcbeam.hpp"
-#include "project/doc.hpp"
+#include "project/combo_terms.hpp"
+#include "project/member_queries.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "design/ductility.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/combo_terms.hpp"
 
 #include <algorithm>
 #include <cmath>

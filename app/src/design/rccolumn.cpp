@@ -1,6 +1,6 @@
 #include "design/rccolumn.hpp"
 #include "design/ductility.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include "base/format.hpp"
 #include "design/rcbeam.hpp"

@@ -7,7 +7,9 @@
 #include "design/pass.hpp"
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>

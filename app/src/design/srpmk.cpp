@@ -4,7 +4,8 @@
 #include "base/format.hpp"
 #include "design/rcbeam.hpp"
 #include "design/rccolumn.hpp"
-#include "project/doc.hpp"
+#include "project/combo_terms.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

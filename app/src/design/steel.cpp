@@ -1,6 +1,6 @@
 #include "design/steel.hpp"
 
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

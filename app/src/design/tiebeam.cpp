@@ -4,7 +4,7 @@
 #include "base/text.hpp"
 #include "design/pass.hpp"
 #include "design/rcbeam.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>

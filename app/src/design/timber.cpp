@@ -1,7 +1,9 @@
 #include "design/timber.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/combo_terms.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

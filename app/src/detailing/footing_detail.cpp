@@ -3,7 +3,7 @@
 #include "base/format.hpp"
 #include "design/footing.hpp"
 #include "detailing/development.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

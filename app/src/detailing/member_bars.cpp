@@ -4,7 +4,7 @@
 #include "design/ductility.hpp"
 #include "design/rccolumn.hpp"
 #include "detailing/development.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,8 @@
 #include "drawing/beam_sheets.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -22,7 +22,7 @@
 #include "drawing/steel_sheet.hpp"
 #include "drawing/truss_sheet.hpp"
 #include "drawing/wall_sheets.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include "detailing/member_bars.hpp"
 #include "drawing/draw_helpers.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "drawing/sheet_frame.hpp"
 #include "project/auxgrid.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "drawing/draw_helpers.hpp"
 #include "drawing/plan_grid.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 #include "project/names.hpp"
 
 #include <algorithm>

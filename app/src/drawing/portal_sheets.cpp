@@ -5,7 +5,8 @@
 #include "drawing/draw_helpers.hpp"
 #include "drawing/plan_grid.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

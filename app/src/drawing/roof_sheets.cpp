@@ -6,7 +6,8 @@
 #include "drawing/draw_helpers.hpp"
 #include "drawing/plan_grid.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/library.hpp"
 
 #include <algorithm>
 #include <array>

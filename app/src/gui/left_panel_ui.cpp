@@ -19,7 +19,7 @@
 #include "gui/gui_fonts.hpp"
 #include "gui/member_detail_ui.hpp"
 #include "gui/panel_kit.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 
 #include <imgui.h>
 

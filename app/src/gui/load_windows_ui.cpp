@@ -1,5 +1,6 @@
 #include "gui/load_windows_ui.hpp"
 #include "app/app.hpp"
+#include "project/levels.hpp"
 
 #include "app/load_windows.hpp"
 #include "base/format.hpp"

@@ -11,7 +11,7 @@
 #include "gui/gui_fonts.hpp"
 #include "gui/paint_replay.hpp"
 #include "gui/panel_kit.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "view/colormode.hpp"
 
 #include <imgui.h>

@@ -9,6 +9,7 @@
 #include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
 #include "gui/popup_walk.hpp"
+#include "project/undo.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>

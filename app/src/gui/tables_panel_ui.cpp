@@ -15,7 +15,7 @@
 #include "gui/gui_fonts.hpp"
 #include "gui/member_detail_ui.hpp"
 #include "gui/panel_kit.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>  // RenderTextEllipsis

@@ -4,7 +4,7 @@
 #include "gui/app_ui.hpp"
 #include "gui/gui_fonts.hpp"
 #include "gui/panel_kit.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include <imgui.h>
 

@@ -8,7 +8,8 @@
 #include "base/text.hpp"
 #include "detailing/member_bars.hpp"
 #include "drawing/utf8.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,8 @@
 #include "base/text.hpp"
 #include "checks/plausibility.hpp"
 #include "io/json.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/library.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -7,7 +7,7 @@
 #include "base/format.hpp"
 #include "base/job_context.hpp"
 #include "drawing/dxf_r12.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 
 #include "math.hpp"
 

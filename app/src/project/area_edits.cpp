@@ -1,7 +1,10 @@
 #include "project/area_edits.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
+#include "project/undo.hpp"
 
 #include "math.hpp"
 

@@ -2,7 +2,9 @@
 #include "project/auxgrid.hpp"
 
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <charconv>

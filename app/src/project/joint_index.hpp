@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/format.hpp"
+#include "project/edits.hpp"
 #include "project/types.hpp"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "project/model_lookup.hpp"
 
-#include "project/doc.hpp"
+#include "project/edits.hpp"
 
 #include <utility>
 

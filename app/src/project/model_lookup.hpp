@@ -4,6 +4,7 @@
 // exactly what the plain scans of joint_at_or_add and add_frame_once answer. Units: m.
 #pragma once
 
+#include "project/edits.hpp"
 #include "project/joint_index.hpp"
 #include "project/types.hpp"
 

@@ -1,7 +1,10 @@
 #include "project/transform.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/divide.hpp"
+#include "project/edits.hpp"
+#include "project/levels.hpp"
+#include "project/undo.hpp"
 
 #include "math.hpp"
 

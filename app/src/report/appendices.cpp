@@ -2,7 +2,7 @@
 #include "report/appendices.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 #include "project/names.hpp"
 #include "report/report_tables.hpp"
 

@@ -3,7 +3,7 @@
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 #include "report/report_charts.hpp"
 #include "report/report_rows.hpp"
 

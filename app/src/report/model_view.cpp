@@ -5,7 +5,8 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
 #include "report/report_tables.hpp"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "base/job_context.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 #include "project/names.hpp"
 #include "report/appendices.hpp"
 #include "report/closing_chapters.hpp"

@@ -3,7 +3,7 @@
 
 #include "base/format.hpp"
 #include "design/design.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 #include "report/report_charts.hpp"
 #include "report/report_rows.hpp"
 #include "report/result_rows.hpp"

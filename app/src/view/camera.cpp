@@ -1,7 +1,7 @@
 #include "view/camera.hpp"
 
 #include "math.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 
 #include <algorithm>
 #include <cmath>

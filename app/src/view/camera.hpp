@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/paint.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 #include "project/types.hpp"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 #include "view/scene.hpp"
 
 #include <algorithm>

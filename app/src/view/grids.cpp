@@ -4,7 +4,7 @@
 #include "base/text.hpp"
 #include "math.hpp"
 #include "project/auxgrid.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "base/text.hpp"
 #include "element.hpp"
 #include "math.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 #include "view/result_paint.hpp"
 
 #include <algorithm>

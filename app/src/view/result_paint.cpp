@@ -3,6 +3,7 @@
 #include "base/format.hpp"
 #include "element.hpp"
 #include "math.hpp"
+#include "project/levels.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/paint.hpp"
+#include "project/levels.hpp"
 #include "view/scene.hpp"
 
 #include <array>

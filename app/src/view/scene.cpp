@@ -4,6 +4,8 @@
 #include <bit>
 
 #include "base/text.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
 #include "view/areas.hpp"
 #include "view/contour.hpp"
 #include "view/grids.hpp"

@@ -8,7 +8,7 @@
 #include "base/paint.hpp"
 #include "checks/critical.hpp"
 #include "design/design.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 #include "project/types.hpp"
 #include "view/camera.hpp"
 #include "view/colormode.hpp"

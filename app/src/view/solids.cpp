@@ -2,7 +2,8 @@
 
 #include "element.hpp"
 #include "math.hpp"
-#include "project/doc.hpp"
+#include "project/end_offsets.hpp"
+#include "project/member_queries.hpp"
 #include "view/areas.hpp"
 #include "view/colormode.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "element.hpp"
 #include "math.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 #include "view/members.hpp"
 
 #include <algorithm>

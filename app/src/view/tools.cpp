@@ -1,7 +1,9 @@
 #include "view/tools.hpp"
 
-#include "project/doc.hpp"
+#include "project/divide.hpp"
+#include "project/edits.hpp"
 #include "project/joint_index.hpp"
+#include "project/levels.hpp"
 
 #include <algorithm>
 #include <cmath>

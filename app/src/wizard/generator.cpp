@@ -8,7 +8,10 @@
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/undo.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>

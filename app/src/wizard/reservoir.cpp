@@ -4,7 +4,7 @@
 #include "wizard/wizard.hpp"
 
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
 #include "base/format.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
 #include "seismic.hpp"
 
 #include <algorithm>

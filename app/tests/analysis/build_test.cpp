@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "analysis/roof.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
 
 using namespace tavik;
 using namespace tavik::fixture;

@@ -1,7 +1,7 @@
 #include "analysis/combo_rebuild.hpp"
 
 #include "fixtures/project_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/level_loads.hpp"
 #include "seismic.hpp"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 using namespace tavik;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fixtures/project_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 using namespace tavik;
 using namespace tavik::fixture;

@@ -5,7 +5,7 @@
 #include "analysis/build.hpp"
 #include "fixtures/cut_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "analysis/trusswiz.hpp"
 
 #include "kmat.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "solver.hpp"
 
 #include <gtest/gtest.h>

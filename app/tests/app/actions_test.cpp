@@ -5,7 +5,9 @@
 #include "app/menus.hpp"
 #include "detailing/member_bars.hpp"
 #include "interop/export.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/undo.hpp"
 
 #include "fixtures/app_fixture.hpp"
 

@@ -6,6 +6,8 @@
 #include "io/project_io.hpp"
 #include "io/read_error_text.hpp"
 #include "project/auxgrid.hpp"
+#include "project/library.hpp"
+#include "project/undo.hpp"
 #include "solver.hpp"
 
 #include "fixtures/app_fixture.hpp"

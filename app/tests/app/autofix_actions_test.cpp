@@ -5,6 +5,8 @@
 #include "app/ctxmenu.hpp"
 #include "app/window_table.hpp"
 #include "io/project_io.hpp"
+#include "project/library.hpp"
+#include "project/undo.hpp"
 
 #include "fixtures/app_fixture.hpp"
 

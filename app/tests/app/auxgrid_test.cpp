@@ -5,7 +5,8 @@
 
 #include "base/text.hpp"
 #include "fixtures/project_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/member_queries.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "fixtures/project_fixture.hpp"
 #include "project/auxgrid.hpp"
+#include "project/undo.hpp"
 
 #include "base/text.hpp"
 

@@ -4,7 +4,9 @@
 
 #include "analysis/combo_rebuild.hpp"
 #include "app/app.hpp"
-#include "project/doc.hpp"
+#include "project/combo_terms.hpp"
+#include "project/library.hpp"
+#include "project/undo.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

@@ -7,7 +7,8 @@
 #include "app/ribbons.hpp"
 #include "app/workflow.hpp"
 #include "fixtures/app_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "app/app.hpp"
 #include "app/define_window.hpp"
 #include "app/frame_update.hpp"
+#include "project/library.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

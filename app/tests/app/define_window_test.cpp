@@ -3,6 +3,7 @@
 // steps, the reinforcement sketch and the property texts.
 #include "app/define_window.hpp"
 #include "app/app.hpp"
+#include "project/undo.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

@@ -11,7 +11,7 @@
 #include "base/text.hpp"
 #include "design/srpmk.hpp"
 #include "fixtures/design_results_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <gtest/gtest.h>
 

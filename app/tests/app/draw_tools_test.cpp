@@ -4,7 +4,7 @@
 #include "app/frame_update.hpp"
 #include "app/ribbons.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include "fixtures/app_fixture.hpp"
 

@@ -6,7 +6,7 @@
 #include "app/report_window.hpp"
 #include "app/workflow.hpp"
 #include "interop/export.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
 
 #include "fixtures/app_fixture.hpp"
 

@@ -4,7 +4,9 @@
 #include "app/menus.hpp"
 #include "interop/import.hpp"
 #include "io/project_io.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
+#include "project/undo.hpp"
 
 #include "fixtures/app_fixture.hpp"
 

@@ -27,6 +27,7 @@
 #include "interop/export.hpp"
 #include "interop/import.hpp"
 #include "platform/platform.hpp"
+#include "project/levels.hpp"
 #include "report/docx_report.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"

@@ -2,6 +2,7 @@
 // plotted spectrum and its texts, the velocity-pressure rows and the mass-source edits.
 #include "app/lateral_windows.hpp"
 #include "app/app.hpp"
+#include "project/library.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

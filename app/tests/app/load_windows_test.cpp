@@ -3,7 +3,8 @@
 #include "app/load_windows.hpp"
 
 #include "app/app.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

@@ -7,7 +7,7 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "io/project_io.hpp"
-#include "project/doc.hpp"
+#include "project/undo.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

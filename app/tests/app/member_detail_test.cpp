@@ -2,6 +2,7 @@
 // inside test and plot ranges on small written curves.
 #include "app/member_detail.hpp"
 #include "app/app.hpp"
+#include "project/undo.hpp"
 
 #include "app/bars_window.hpp"
 #include "base/text.hpp"

@@ -11,7 +11,8 @@
 #include "checks/verdict.hpp"
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/edit_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/undo.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,8 @@
 
 #include "analysis/build.hpp"
 #include "math.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
 #include "view/contour.hpp"
 #include "view/loads.hpp"
 #include "view/result_paint.hpp"

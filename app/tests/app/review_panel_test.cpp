@@ -6,7 +6,8 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "checks/verdict.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
+#include "project/undo.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/review_fixture.hpp"

@@ -6,7 +6,7 @@
 #include "app/screen_terms.hpp"
 
 #include "fixtures/app_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include <gtest/gtest.h>
 

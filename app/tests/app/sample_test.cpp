@@ -6,7 +6,7 @@
 #include "app/menus.hpp"
 #include "app/review_panel.hpp"
 #include "design/rccolumn.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "wizard/wizard.hpp"
 
 #include "app/frame_update.hpp"

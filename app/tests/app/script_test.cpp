@@ -2,7 +2,7 @@
 
 #include "app/frame_update.hpp"
 #include "app/ribbons.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include "fixtures/app_fixture.hpp"
 

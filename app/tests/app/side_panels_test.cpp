@@ -10,7 +10,10 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
+#include "project/undo.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

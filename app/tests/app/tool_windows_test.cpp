@@ -6,7 +6,8 @@
 #include "app/window_table.hpp"
 
 #include "app/workflow.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/member_queries.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/app.hpp"
 
 #include "app/frame_update.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/edit_fixture.hpp"

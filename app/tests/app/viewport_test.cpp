@@ -4,6 +4,7 @@
 
 #include "app/frame_update.hpp"
 #include "app/workflow.hpp"
+#include "project/undo.hpp"
 #include "view/central.hpp"
 
 #include "fixtures/app_fixture.hpp"

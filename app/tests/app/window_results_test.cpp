@@ -10,7 +10,7 @@
 #include "app/workflow.hpp"
 #include "base/format.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include "fixtures/app_fixture.hpp"
 

@@ -8,7 +8,7 @@
 #include "base/paint.hpp"
 #include "base/text.hpp"
 #include "fixtures/app_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <gtest/gtest.h>
 

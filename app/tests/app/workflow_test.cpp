@@ -5,7 +5,8 @@
 
 #include "app/frame_update.hpp"
 #include "fixtures/app_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
+#include "project/undo.hpp"
 
 #include <gtest/gtest.h>
 

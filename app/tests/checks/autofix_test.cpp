@@ -6,7 +6,7 @@
 #include "checks/design_run.hpp"
 #include "checks/verdict.hpp"
 #include "fixtures/project_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "seismic.hpp"
 #include "wizard/wizard.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "checks/design_run.hpp"
 #include "fixtures/steel_frame_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // member kind and the minimum; values the design does not read (the bars of a section in design
 // mode) and a 0 that means "chosen by the design" pass.
 #include "checks/field_ranges.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // in kind order; the status line, the kinds the automatic fix leaves, and the worst-first order.
 #include "checks/verdict.hpp"
 
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include <gtest/gtest.h>
 

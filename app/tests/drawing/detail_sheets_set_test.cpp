@@ -9,7 +9,7 @@
 #include "drawing/steel_sheet.hpp"
 #include "drawing/wall_sheets.hpp"
 
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include "ezdxf_reader.hpp"
 #include "fixtures/doc_readers.hpp"

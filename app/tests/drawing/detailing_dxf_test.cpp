@@ -7,7 +7,7 @@
 
 #include "analysis/build.hpp"
 #include "checks/design_run.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "wizard/wizard.hpp"
 
 #include "ezdxf_reader.hpp"

@@ -14,7 +14,7 @@
 #include "fixtures/five_storey_frame.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "fixtures/sample_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "sheet_prims.hpp"
 #include "sheet_probe.hpp"
 

@@ -10,7 +10,8 @@
 #include "drawing/sheet_frame.hpp"
 
 #include "drawing/dxf.hpp"
-#include "project/doc.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
 
 #include "ezdxf_reader.hpp"
 #include "fixtures/drawing_fixture.hpp"

@@ -5,7 +5,7 @@
 #include "drawing/dxf.hpp"
 #include "drawing/sheet_frame.hpp"
 
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include "ezdxf_reader.hpp"
 #include "fixtures/project_fixture.hpp"

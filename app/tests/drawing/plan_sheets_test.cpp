@@ -3,6 +3,7 @@
 #include "drawing/plan_sheets.hpp"
 #include "drawing/layout_check.hpp"
 #include "drawing/sheet_frame.hpp"
+#include "project/library.hpp"
 
 #include "ezdxf_reader.hpp"
 #include "fixtures/drawing_fixture.hpp"

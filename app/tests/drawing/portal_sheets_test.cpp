@@ -4,6 +4,7 @@
 #include "detailing/member_bars.hpp"
 #include "drawing/layout_check.hpp"
 #include "drawing/sheet_frame.hpp"
+#include "project/library.hpp"
 
 #include "ezdxf_reader.hpp"
 #include "fixtures/drawing_fixture.hpp"

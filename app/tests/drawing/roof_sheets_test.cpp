@@ -9,7 +9,7 @@
 #include "ezdxf_reader.hpp"
 #include "fixtures/doc_readers.hpp"
 #include "fixtures/project_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "sheet_prims.hpp"
 
 #include <gtest/gtest.h>

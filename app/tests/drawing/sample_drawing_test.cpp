@@ -6,7 +6,7 @@
 #include "drawing/drawprev.hpp"
 #include "drawing/dxf.hpp"
 #include "drawing/dxf_r12.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include "ezdxf_reader.hpp"
 #include "fixtures/sample_fixture.hpp"

@@ -10,7 +10,7 @@
 #include "drawing/dxf.hpp"
 #include "drawing/quantity_sheet.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "wizard/wizard.hpp"
 
 #include "dxf_items.hpp"

@@ -6,6 +6,7 @@
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
 #include "drawing/layout_check.hpp"
+#include "project/library.hpp"
 #include "project/types.hpp"
 
 #include "ezdxf_reader.hpp"

@@ -4,7 +4,7 @@
 #include "drawing/drawings.hpp"
 #include "drawing/dxf.hpp"
 #include "drawing/sheet_frame.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include "dxf_items.hpp"
 #include "fixtures/drawing_fixture.hpp"

@@ -4,7 +4,7 @@
 #include "drawing/sheet_frame.hpp"
 
 #include "fixtures/project_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "sheet_probe.hpp"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "design/design_results.hpp"
 #include "fixtures/run_building.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 #include "drawing/wall_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "sheet_probe.hpp"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "app/long_work.hpp"
 #include "app/window_table.hpp"
 #include "fixtures/run_building.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "wizard/wizard.hpp"
 
 #include <GLFW/glfw3.h>

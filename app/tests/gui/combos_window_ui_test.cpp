@@ -2,7 +2,7 @@
 // the list, the editor's term buttons and the rebuild's checkpoint, read through the kit's log.
 #include "gui/combos_window_ui.hpp"
 
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include "fixtures/app_fixture.hpp"
 

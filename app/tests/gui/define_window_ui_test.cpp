@@ -5,6 +5,7 @@
 #include "gui/define_window_ui.hpp"
 
 #include "base/text.hpp"
+#include "project/library.hpp"
 
 #include "fixtures/app_fixture.hpp"
 

@@ -7,6 +7,7 @@
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "gui/headless_ui.hpp"
+#include "project/member_queries.hpp"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

@@ -5,7 +5,7 @@
 #include "app/app.hpp"
 
 #include "app/load_windows.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

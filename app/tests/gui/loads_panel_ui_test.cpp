@@ -8,7 +8,7 @@
 #include "app/left_panel.hpp"
 #include "base/text.hpp"
 #include "io/project_io.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

@@ -7,7 +7,7 @@
 #include "gui/panel_kit.hpp"
 
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

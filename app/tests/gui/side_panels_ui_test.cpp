@@ -11,7 +11,7 @@
 #include "app/long_work.hpp"
 #include "base/job_context.hpp"
 #include "base/text.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include "fixtures/app_fixture.hpp"
 #include "fixtures/project_fixture.hpp"

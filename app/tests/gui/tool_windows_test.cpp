@@ -5,6 +5,7 @@
 #include "gui/prefs_window_ui.hpp"
 #include "gui/roof_window_ui.hpp"
 #include "gui/tool_windows_ui.hpp"
+#include "project/library.hpp"
 
 #include "app/roof_window.hpp"
 #include "app/tool_windows.hpp"

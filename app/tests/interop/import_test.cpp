@@ -1,6 +1,6 @@
 #include "interop/import.hpp"
 
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "interop/export.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "wizard/wizard.hpp"
 
 #include "fixtures/doc_readers.hpp"

@@ -16,6 +16,7 @@
 #include "drawing/detailing_dxf.hpp"
 #include "drawing/drawings.hpp"
 #include "interop/export.hpp"
+#include "project/levels.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"
 #include "report/report_html.hpp"

@@ -4,6 +4,7 @@
 
 #include "analysis/build.hpp"
 #include "checks/design_run.hpp"
+#include "project/library.hpp"
 
 #include "interchange_fixture.hpp"
 

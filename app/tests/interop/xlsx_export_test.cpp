@@ -6,6 +6,7 @@
 #include "analysis/build.hpp"
 #include "checks/design_run.hpp"
 #include "detailing/member_bars.hpp"
+#include "project/library.hpp"
 #include "report/report_html.hpp"
 
 #include "fixtures/html_probe.hpp"

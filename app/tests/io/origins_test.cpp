@@ -4,7 +4,7 @@
 #include "io/project_io.hpp"
 
 #include "analysis/build.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 #include "project/seismic_systems.hpp"
 
 #include "fixtures/run_building.hpp"

@@ -1,6 +1,6 @@
 #include "io/project_io.hpp"
 
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <gtest/gtest.h>
 

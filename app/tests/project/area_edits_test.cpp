@@ -4,7 +4,7 @@
 #include "fixtures/edit_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "math.hpp"
-#include "project/doc.hpp"
+#include "project/member_queries.hpp"
 
 #include <gtest/gtest.h>
 

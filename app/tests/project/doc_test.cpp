@@ -1,5 +1,14 @@
-#include "project/doc.hpp"
 #include "math.hpp"
+#include "project/combo_terms.hpp"
+#include "project/divide.hpp"
+#include "project/edits.hpp"
+#include "project/end_offsets.hpp"
+#include "project/generators.hpp"
+#include "project/level_loads.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
+#include "project/undo.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The joint index: lookups and pairs answer what a scan in index order answers.
 #include "project/joint_index.hpp"
+#include "project/edits.hpp"
 
 #include <gtest/gtest.h>
 

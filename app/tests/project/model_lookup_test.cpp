@@ -2,7 +2,8 @@
 // after other edits changed the project between calls.
 #include "project/model_lookup.hpp"
 
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/library.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "fixtures/edit_fixture.hpp"
 #include "fixtures/project_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "base/format.hpp"
 #include "fixtures/html_probe.hpp"
 #include "fixtures/project_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <gtest/gtest.h>
 

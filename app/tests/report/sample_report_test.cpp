@@ -5,7 +5,7 @@
 #include "checks/compliance.hpp"
 #include "checks/design_run.hpp"
 #include "detailing/member_bars.hpp"
-#include "project/doc.hpp"
+#include "project/types.hpp"
 #include "report/docx_report.hpp"
 #include "report/html_reader.hpp"
 #include "report/pdf_report.hpp"

@@ -5,8 +5,8 @@
 // user text escaped once.
 #include "report/steel_chapter.hpp"
 
-#include "project/doc.hpp"
 #include "project/names.hpp"
+#include "project/types.hpp"
 
 #include "fixtures/html_probe.hpp"
 #include "fixtures/member_fixture.hpp"

@@ -3,6 +3,7 @@
 #include "view/camera.hpp"
 
 #include "fixtures/project_fixture.hpp"
+#include "project/levels.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "view/loads.hpp"
 
 #include "base/format.hpp"
+#include "project/library.hpp"
 #include "view_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 // Overlay: critical-response markers, the plane label and the result caption.
 #include "view/overlay.hpp"
 
+#include "project/levels.hpp"
+#include "project/library.hpp"
 #include "view/result_paint.hpp"
 #include "view_fixture.hpp"
 

@@ -5,6 +5,7 @@
 #include "base/format.hpp"
 #include "element.hpp"
 #include "math.hpp"
+#include "project/levels.hpp"
 #include "view_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "fixtures/project_fixture.hpp"
 #include "math.hpp"
+#include "project/member_queries.hpp"
 #include "view/view_fixture.hpp"
 
 #include <gtest/gtest.h>

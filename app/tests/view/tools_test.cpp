@@ -185,7 +185,7 @@ TEST(Tools, ThreeDPointerPointLiesOnTheModelBase) {
 // ================================================================ snapping and drawing edits
 
 #include "fixtures/grid_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
 
 namespace {
 

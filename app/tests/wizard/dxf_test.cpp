@@ -4,7 +4,8 @@
 #include "fixtures/wizard_fixture.hpp"
 
 #include "analysis/build.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/library.hpp"
 
 #include <gtest/gtest.h>
 

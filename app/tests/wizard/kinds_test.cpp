@@ -3,7 +3,9 @@
 #include "fixtures/wizard_fixture.hpp"
 
 #include "analysis/build.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "analysis/build.hpp"
 #include "checks/design_run.hpp"
 #include "fixtures/project_fixture.hpp"
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <gtest/gtest.h>
 

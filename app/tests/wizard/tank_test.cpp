@@ -2,7 +2,7 @@
 
 #include "fixtures/wizard_fixture.hpp"
 
-#include "project/doc.hpp"
+#include "project/library.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,10 @@
 #include "fixtures/wizard_fixture.hpp"
 
 #include "io/project_io.hpp"
-#include "project/doc.hpp"
+#include "project/edits.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
 #include "seismic.hpp"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 // joins it to, in the first plan pane, are printed as "x1 y1 x2 y2 n", n the number of members.
 // Usage: draw_points SCRIPT. Exit status 1 when no such pair is on screen.
 #include "laid_out.hpp"
+#include "project/levels.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,6 +5,7 @@
 // line its member label and on the third its section's name.
 // Usage: member_point SCRIPT. Exit status 1 when no such member is on screen.
 #include "laid_out.hpp"
+#include "project/member_queries.hpp"
 
 #include <cmath>
 #include <cstdio>

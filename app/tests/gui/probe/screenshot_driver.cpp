@@ -21,6 +21,7 @@
 #include "gui/report_window_ui.hpp"
 #include "io/png.hpp"
 #include "platform/platform.hpp"
+#include "project/levels.hpp"
 #include "view/camera.hpp"
 #include "view/scene.hpp"
 
