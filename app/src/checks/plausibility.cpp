@@ -1,7 +1,9 @@
 #include "checks/plausibility.hpp"
 
 #include "base/format.hpp"
+#include "project/fields.hpp"
 #include "project/library.hpp"
+#include "project/member_queries.hpp"
 
 #include "seismic.hpp"
 
@@ -82,28 +84,6 @@ ModelIssue selecting_area(std::size_t a) {
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
-constexpr const char* k_axes[3] = {"x", "y", "z"};
-constexpr const char* k_components[6] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
-constexpr const char* k_loads[6] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
-
-void check_joints(const Project& p, Findings& f) {
-    for (std::size_t k = 0; k < p.joints.size(); ++k) {
-        const PJoint& j = p.joints[k];
-        const std::string object = "Joint " + one_based(k);
-        const double xyz[3] = {j.pos.x, j.pos.y, j.pos.z};
-        for (int a = 0; a < 3; ++a) f.value(Quantity::Coordinate, xyz[a], object, k_axes[a], selecting_joint(k));
-        for (int c = 0; c < 6; ++c)
-            if (j.spring[c] != 0.0) f.value(Quantity::Spring, j.spring[c], object, k_components[c], selecting_joint(k));
-    }
-}
-
-ModelIssue error_at(std::string message, ModelIssue where = {}) {
-    where.message = std::move(message);
-    where.severity = IssueSeverity::Error;
-    where.fix = QuickFix::None;
-    return where;
-}
-
 // The length between the frame's joints; none when an end is missing or not finite.
 std::optional<double> frame_length(const Project& p, const PFrame& fr) {
     if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) return std::nullopt;
@@ -112,58 +92,6 @@ std::optional<double> frame_length(const Project& p, const PFrame& fr) {
     const double l = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
     if (!std::isfinite(l)) return std::nullopt;
     return l;
-}
-
-void check_frames(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
-    for (std::size_t k = 0; k < p.frames.size(); ++k) {
-        const PFrame& fr = p.frames[k];
-        const std::string object = "Elemen " + one_based(k);
-        f.value(Quantity::Angle, fr.beta, object, "beta", selecting_frame(k));
-        const bool zone_i = f.value(Quantity::Coordinate, fr.rigid_i, object, "zona kaku i", selecting_frame(k));
-        const bool zone_j = f.value(Quantity::Coordinate, fr.rigid_j, object, "zona kaku j", selecting_frame(k));
-        if (fr.cardinal < 1 || fr.cardinal > 10)
-            out.push_back(error_at(object + ": titik sisip (cardinal) = " + std::to_string(int(fr.cardinal)) +
-                                       ", harus 1 sampai 9, atau 10 untuk titik berat.",
-                                   selecting_frame(k)));
-        if (!zone_i || !zone_j) continue;
-        if (fr.rigid_i < 0.0 || fr.rigid_j < 0.0) {
-            out.push_back(error_at(object + ": zona kaku " +
-                                       (fr.rigid_i < 0.0 ? "i = " + stored_number_text(fr.rigid_i)
-                                                         : "j = " + stored_number_text(fr.rigid_j)) +
-                                       " m negatif; zona kaku diukur dari ujung ke dalam elemen.",
-                                   selecting_frame(k)));
-            continue;
-        }
-        const std::optional<double> len = frame_length(p, fr);
-        if (len && *len > 0.0 && fr.rigid_i + fr.rigid_j >= *len)
-            out.push_back(error_at(object + ": zona kaku i + j = " + stored_number_text(fr.rigid_i + fr.rigid_j) +
-                                       " m tidak lebih pendek dari panjang elemen " + stored_number_text(*len) +
-                                       " m: tidak tersisa bagian yang lentur.",
-                                   selecting_frame(k)));
-    }
-}
-
-// The dimensions of a shape, each with its name; General sections apart.
-std::vector<std::pair<const char*, double>> shape_dimensions(const Shape& s) {
-    return std::visit(
-        [](const auto& v) -> std::vector<std::pair<const char*, double>> {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, shape::Rect>)
-                return {{"b", v.b}, {"h", v.h}};
-            else if constexpr (std::is_same_v<T, shape::Circle>)
-                return {{"d", v.d}};
-            else if constexpr (std::is_same_v<T, shape::IShape>)
-                return {{"h", v.h}, {"bf", v.bf}, {"tw", v.tw}, {"tf", v.tf}};
-            else if constexpr (std::is_same_v<T, shape::Pipe>)
-                return {{"d", v.d}, {"t", v.t}};
-            else if constexpr (std::is_same_v<T, shape::Box> || std::is_same_v<T, shape::Angle>)
-                return {{"h", v.h}, {"b", v.b}, {"t", v.t}};
-            else if constexpr (std::is_same_v<T, shape::Channel> || std::is_same_v<T, shape::Tee>)
-                return {{"h", v.h}, {"b", v.b}, {"tw", v.tw}, {"tf", v.tf}};
-            else
-                return {};
-        },
-        s);
 }
 
 // The first pair of the shape's dimensions that cannot stand together, as its finding's text;
@@ -206,149 +134,272 @@ std::optional<std::string> shape_conflict(const Shape& s) {
         s);
 }
 
-void check_sections(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
-    std::vector<ModelIssue> users(p.sections.size());  // the frames of each section
-    for (std::size_t k = 0; k < p.frames.size(); ++k)
-        if (p.frames[k].section < users.size()) users[p.frames[k].section].frames.push_back(k);
-    for (std::size_t s = 0; s < p.sections.size(); ++s) {
-        const FrameSection& sec = p.sections[s];
-        const std::string object = "Penampang " + quoted(sec.name);
-        if (const auto* g = std::get_if<shape::General>(&sec.shape)) {
-            f.value(Quantity::SectionArea, g->a_cm2, object, "A", users[s]);
-            f.value(Quantity::SectionInertia, g->i33_cm4, object, "I33", users[s]);
-            f.value(Quantity::SectionInertia, g->i22_cm4, object, "I22", users[s]);
-            f.value(Quantity::SectionInertia, g->j_cm4, object, "J", users[s]);
-            f.value(Quantity::SectionOutline, g->h, object, "h", users[s]);
-            f.value(Quantity::SectionOutline, g->b, object, "b", users[s]);
-            continue;
-        }
-        bool dimensions = true;
-        for (const auto& [name, v] : shape_dimensions(sec.shape))
-            dimensions = f.value(Quantity::SectionDimension, v, object, name, users[s]) && dimensions;
-        if (!dimensions) continue;
-        if (const auto conflict = shape_conflict(sec.shape))
-            out.push_back(error_at(object + ": " + *conflict + ", bentuk ini tidak mungkin.", users[s]));
-    }
+ModelIssue error_at(std::string message, ModelIssue where = {}) {
+    where.message = std::move(message);
+    where.severity = IssueSeverity::Error;
+    where.fix = QuickFix::None;
+    return where;
 }
 
-void check_slab_types(const Project& p, Findings& f) {
-    std::vector<ModelIssue> users(p.slab_types.size());  // the areas of each slab type
-    for (std::size_t k = 0; k < p.areas.size(); ++k)
-        if (p.areas[k].slab < users.size()) users[p.areas[k].slab].areas.push_back(k);
-    for (std::size_t s = 0; s < p.slab_types.size(); ++s) {
-        const SlabType& t = p.slab_types[s];
-        if (t.kind == AreaKind::Roof && t.thickness_mm == 0.0) continue;  // a roof that only carries loads
-        f.value(Quantity::Thickness, t.thickness_mm, "Tipe pelat " + quoted(t.name), "", users[s]);
-    }
+// What holds a record inside another, as a finding names and selects it: the holder's name and
+// selection, unless the record is an item of its own or a load of a case.
+template <class R>
+std::string object_of(const std::string& holder, const R&, std::size_t) {
+    return holder;
+}
+std::string object_of(const std::string&, const SoilLayer&, std::size_t k) {
+    return "Data tanah, lapisan " + one_based(k);
+}
+std::string object_of(const std::string&, const MassCase& m, std::size_t) { return "Sumber massa " + quoted(m.name); }
+std::string object_of(const std::string& holder, const JointLoad& l, std::size_t) {
+    return holder + ", beban joint " + one_based(l.joint);
+}
+std::string object_of(const std::string& holder, const FrameLoadEntry& e, std::size_t) {
+    return holder + ", beban elemen " + one_based(e.frame);
+}
+std::string object_of(const std::string& holder, const AreaLoad& l, std::size_t) {
+    return holder + ", beban area " + one_based(l.area);
+}
+template <class R>
+ModelIssue where_of(const ModelIssue& holder, const R&) {
+    return holder;
+}
+ModelIssue where_of(const ModelIssue&, const JointLoad& l) { return selecting_joint(l.joint); }
+ModelIssue where_of(const ModelIssue&, const FrameLoadEntry& e) { return selecting_frame(e.frame); }
+ModelIssue where_of(const ModelIssue&, const AreaLoad& l) { return selecting_area(l.area); }
+
+// The values as the analysis takes them: a material's constants derived unless entered by hand,
+// its strengths as stored.
+template <class R>
+const R& judged(const R& r) {
+    return r;
+}
+Material judged(const Material& m) {
+    const Material used = analysis_material(m);
+    Material out = m;
+    out.e = used.e;
+    out.nu = used.nu;
+    out.unit_weight = used.unit_weight;
+    return out;
 }
 
-const char* strength_symbol(MaterialKind k) {
-    switch (k) {
-        case MaterialKind::Concrete:
-            return "fc'";
-        case MaterialKind::Steel:
-            return "fy";
-        case MaterialKind::Timber:
-        case MaterialKind::Other:
-            return "f";
-    }
-    return "f";
+// Seismic and wind values are judged while those loads are on.
+template <class R>
+bool judged_at_all(const R&) {
+    return true;
 }
+bool judged_at_all(const SeismicSettings& s) { return s.enabled; }
+bool judged_at_all(const WindSettings& w) { return w.enabled; }
 
-void check_materials(const Project& p, Findings& f) {
-    for (const Material& m : p.materials) {
-        const std::string object = "Material " + quoted(m.name);
-        // the constants the analysis takes: derived from the strength unless entered by hand
-        const Material used = analysis_material(m);
-        f.value(Quantity::Modulus, used.e, object, "");
-        f.value(Quantity::Poisson, used.nu, object, "");
-        f.value(Quantity::UnitWeight, used.unit_weight, object, "");
-        // timber and other materials take their strengths elsewhere: 0 there is "not given"
-        const bool read = m.kind == MaterialKind::Concrete || m.kind == MaterialKind::Steel;
-        if (read || m.strength != 0.0) f.value(Quantity::Strength, m.strength, object, strength_symbol(m.kind));
-        if (m.fu != 0.0) f.value(Quantity::Strength, m.fu, object, "fu");
+// Walks the field tables: every number of a row with a plausibility quantity, through the
+// records inside each record. True when every value walked is plausible.
+class PlausibleWalk {
+public:
+    explicit PlausibleWalk(Findings& f) : f_(f) {}
+
+    template <StoredRecord R>
+    bool record(const R& stored, const std::string& object, const ModelIssue& where) {
+        if (!judged_at_all(stored)) return true;
+        const auto& r = judged(stored);
+        bool ok = true;
+        for_each_row<R>([&](const auto& row) {
+            const auto& v = r.*row.member;
+            if (row.by_hand)
+                ok = own_rule(r, row.key, object, where) && ok;
+            else if ((row.quantity || !row.parts.empty()) && (!row.applies || row.applies(r)))
+                ok = numbers(row, r, v, object, where) && ok;
+            ok = inner(v, object, where) && ok;
+        });
+        return ok;
     }
-}
 
-void check_frame_load(const FrameLoadEntry& e, const std::string& object, Findings& f) {
-    const ModelIssue where = selecting_frame(e.frame);
-    if (const auto* d = std::get_if<DistributedLoad>(&e.load)) {
-        f.value(Quantity::LineLoad, d->wa, object, "wa", where);
-        f.value(Quantity::LineLoad, d->wb, object, "wb", where);
-        f.value(Quantity::Coordinate, d->a, object, "a", where);
-        f.value(Quantity::Coordinate, d->b, object, "b", where);
-    } else if (const auto* pt = std::get_if<PointLoad>(&e.load)) {
-        f.value(Quantity::PointLoad, pt->p, object, "P", where);
-        f.value(Quantity::Coordinate, pt->a, object, "a", where);
-    }
-}
+private:
+    Findings& f_;
 
-void check_cases(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
-    for (std::size_t k = 0; k < p.cases.size(); ++k) {
-        const PCase& c = p.cases[k];
-        if (c.name.empty())
-            out.push_back(error_at("Kasus beban nomor " + one_based(k) +
-                                   " tidak bernama: kombinasi dan hasil tidak dapat menyebutnya. Beri nama."));
-        const std::string head = "Kasus beban " + quoted(c.name);
-        f.value(Quantity::SelfWeight, c.self_weight, head, "");
-        for (const JointLoad& l : c.joint_loads)
-            for (int k = 0; k < 6; ++k)
-                f.value(k < 3 ? Quantity::JointForce : Quantity::JointMoment, l.values[std::size_t(k)],
-                        head + ", beban joint " + one_based(l.joint), k_loads[k], selecting_joint(l.joint));
-        for (const FrameLoadEntry& e : c.frame_loads)
-            check_frame_load(e, head + ", beban elemen " + one_based(e.frame), f);
-        for (const AreaLoad& l : c.area_loads)
-            f.value(Quantity::AreaLoad, l.value, head + ", beban area " + one_based(l.area), "",
-                    selecting_area(l.area));
-    }
-}
-
-// The seismic, wind, mass-source, modal and stiffness settings; seismic and wind only while on.
-void check_settings(const Project& p, Findings& f) {
-    const SeismicSettings& s = p.seismic;
-    if (s.enabled) {
-        const std::string object = "Gempa";
-        const SeismicInput& in = s.input;
-        f.value(Quantity::SpectralSs, in.ss, object, "");
-        f.value(Quantity::SpectralS1, in.s1, object, "");
-        f.value(Quantity::LongPeriod, in.tl, object, "");
-        if (std::uint8_t(in.risk) <= std::uint8_t(RiskCategory::IV))
-            f.value(Quantity::Importance, fea::site_coefficients(in).ie, object, "");
-        f.value(Quantity::ResponseR, in.r, object, "");
-        f.value(Quantity::Overstrength, in.omega0, object, "");
-        f.value(Quantity::DeflectionCd, in.cd, object, "");
-        f.value(Quantity::PeriodCt, in.ct, object, "");
-        f.value(Quantity::PeriodX, in.x, object, "");
-        f.value(Quantity::Redundancy, in.rho, object, "");
-        f.value(Quantity::LiveMassShare, s.psi_live, object, "");
-        for (std::size_t k = 0; k < s.soil.layers.size(); ++k) {
-            const std::string layer = "Data tanah, lapisan " + one_based(k);
-            f.value(Quantity::SoilThickness, s.soil.layers[k].thickness, layer, "");
-            f.value(Quantity::BlowCount, s.soil.layers[k].nspt, layer, "");
+    template <class Row, class R, class T>
+    bool numbers(const Row& row, const R& r, const T& v, const std::string& object, const ModelIssue& where) {
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            if (row.zero_unset && v == T(0)) return true;
+            const std::string_view name = row.shown_by ? row.shown_by(r) : row.shown ? *row.shown : row.key;
+            return f_.value(*row.quantity, double(v), object, std::string(name), where);
+        } else if constexpr (is_vector<T> || is_array<T>) {
+            bool ok = true;
+            if constexpr (std::is_arithmetic_v<typename T::value_type>)
+                for (std::size_t k = 0; k < v.size(); ++k) {
+                    if (row.zero_unset && v[k] == 0) continue;
+                    if (k < row.parts.size())
+                        ok = f_.value(row.parts[k].quantity, double(v[k]), object, std::string(row.parts[k].name),
+                                      where) &&
+                             ok;
+                    else if (row.quantity)
+                        ok = f_.value(*row.quantity, double(v[k]), object,
+                                      std::string(row.key) + "[" + one_based(k) + "]", where) &&
+                             ok;
+                }
+            return ok;
+        } else {
+            return true;
         }
     }
-    const WindSettings& w = p.wind;
-    if (w.enabled) {
-        const std::string object = "Angin";
-        f.value(Quantity::WindSpeed, w.v, object, "V");
-        f.value(Quantity::WindKd, w.kd, object, "");
-        f.value(Quantity::WindKzt, w.kzt, object, "");
-        f.value(Quantity::WindKe, w.ke, object, "");
-        f.value(Quantity::GustFactor, w.g, object, "");
-        f.value(Quantity::ForceCoefficient, w.cf_open, object, "");
+
+    template <class T>
+    bool inner(const T& v, const std::string& object, const ModelIssue& where) {
+        if constexpr (StoredRecord<T>) {
+            return record(v, object, where);
+        } else if constexpr (is_optional<T>) {
+            return !v || inner(*v, object, where);
+        } else if constexpr (is_variant<T>) {
+            return std::visit([&](const auto& alt) { return inner(alt, object, where); }, v);
+        } else if constexpr (is_vector<T> || is_array<T>) {
+            bool ok = true;
+            if constexpr (StoredRecord<typename T::value_type>)
+                for (std::size_t k = 0; k < v.size(); ++k)
+                    ok = record(v[k], object_of(object, v[k], k), where_of(where, v[k])) && ok;
+            return ok;
+        } else {
+            return true;
+        }
     }
-    f.value(Quantity::ModeCount, double(p.modal.modes), "Analisis ragam", "");
-    for (const MassCase& m : p.modal.mass_cases)
-        f.value(Quantity::MassFactor, m.factor, "Sumber massa " + quoted(m.name), "");
-    const DesignPrefs& d = p.design;
-    f.value(Quantity::CrackFactor, d.crack_beam, "Preferensi desain", "balok");
-    f.value(Quantity::CrackFactor, d.crack_column, "Preferensi desain", "kolom");
-    f.value(Quantity::RebarStrength, d.fy_main, "Preferensi desain", "utama");
-    f.value(Quantity::RebarStrength, d.fy_stirrup, "Preferensi desain", "sengkang");
-    f.value(Quantity::BarDiameter, d.d_beam, "Preferensi desain", "balok");
-    f.value(Quantity::BarDiameter, d.d_column, "Preferensi desain", "kolom");
-    f.value(Quantity::BarDiameter, d.d_stirrup, "Preferensi desain", "sengkang");
-    f.value(Quantity::BarDiameter, d.d_slab, "Preferensi desain", "pelat");
+
+    // The rows the tables leave to this check: Ie follows from the risk category.
+    template <class R>
+    bool own_rule(const R&, std::string_view, const std::string&, const ModelIssue&) {
+        return true;
+    }
+    bool own_rule(const SeismicInput& in, std::string_view key, const std::string& object, const ModelIssue& where) {
+        if (key != "risk" || std::uint8_t(in.risk) > std::uint8_t(RiskCategory::IV)) return true;
+        return f_.value(Quantity::Importance, fea::site_coefficients(in).ie, object, "", where);
+    }
+};
+
+// The project's lists and settings in the order their findings come, each with the name its
+// findings give it; any other member of the project follows in stored order, named by its key.
+struct TopLevel {
+    std::string_view key;
+    std::string kind;
+    bool numbered = false;                                   // "Joint 3"; else by name
+    std::vector<std::size_t> ModelIssue::*select = nullptr;  // a finding selects the item itself
+};
+const TopLevel k_top[] = {
+    {"joints", "Joint", true, &ModelIssue::joints},
+    {"frames", "Elemen", true, &ModelIssue::frames},
+    {"sections", "Penampang"},
+    {"slab_types", "Tipe pelat"},
+    {"materials", "Material"},
+    {"cases", "Kasus beban"},
+    {"seismic", "Gempa"},
+    {"wind", "Angin"},
+    {"modal", "Analisis ragam"},
+    {"design", "Preferensi desain"},
+    {"info", "Informasi proyek"},
+    {"foundations", "Pondasi"},
+    {"areas", "Area", true, &ModelIssue::areas},
+    {"combos", "Kombinasi"},
+    {"sdl_breakdown", "Rincian SDL"},
+    {"roof", "Atap"},
+    {"timber", "Data kayu"},
+    {"aux_grids", "Grid bantu"},
+    {"name_at", "Nama grid"},
+};
+
+template <class R>
+std::string item_name(const TopLevel& t, const R& r, std::size_t k) {
+    if constexpr (requires { r.name; })
+        if (!t.numbered) return t.kind + " " + quoted(r.name);
+    return t.kind + " " + one_based(k);
+}
+
+// The users of each section and slab type, which a finding on it selects.
+struct Users {
+    std::vector<ModelIssue> sections, slab_types;
+    explicit Users(const Project& p) : sections(p.sections.size()), slab_types(p.slab_types.size()) {
+        for (std::size_t k = 0; k < p.frames.size(); ++k)
+            if (p.frames[k].section < sections.size()) sections[p.frames[k].section].frames.push_back(k);
+        for (std::size_t k = 0; k < p.areas.size(); ++k)
+            if (p.areas[k].slab < slab_types.size()) slab_types[p.areas[k].slab].areas.push_back(k);
+    }
+    template <class R>
+    ModelIssue of(const TopLevel& t, const R&, std::size_t k) const {
+        if constexpr (std::is_same_v<R, FrameSection>) return sections[k];
+        if constexpr (std::is_same_v<R, SlabType>) return slab_types[k];
+        ModelIssue where;
+        if (t.select) (where.*t.select).push_back(k);
+        return where;
+    }
+};
+
+// The findings on one item that need more than one of its values, after the ranges; `plausible_values`:
+// every value of the item passed.
+void item_rules(const Project& p, const Users&, const PFrame& fr, std::size_t k, bool, std::vector<ModelIssue>& out) {
+    const std::string object = "Elemen " + one_based(k);
+    if (fr.cardinal < 1 || fr.cardinal > 10)
+        out.push_back(error_at(object + ": titik sisip (cardinal) = " + std::to_string(int(fr.cardinal)) +
+                                   ", harus 1 sampai 9, atau 10 untuk titik berat.",
+                               selecting_frame(k)));
+    if (!plausible(Quantity::Coordinate, fr.rigid_i) || !plausible(Quantity::Coordinate, fr.rigid_j)) return;
+    if (fr.rigid_i < 0.0 || fr.rigid_j < 0.0) {
+        out.push_back(error_at(
+            object + ": zona kaku " +
+                (fr.rigid_i < 0.0 ? "i = " + stored_number_text(fr.rigid_i) : "j = " + stored_number_text(fr.rigid_j)) +
+                " m negatif; zona kaku diukur dari ujung ke dalam elemen.",
+            selecting_frame(k)));
+        return;
+    }
+    const std::optional<double> len = frame_length(p, fr);
+    if (len && *len > 0.0 && fr.rigid_i + fr.rigid_j >= *len)
+        out.push_back(error_at(object + ": zona kaku i + j = " + stored_number_text(fr.rigid_i + fr.rigid_j) +
+                                   " m tidak lebih pendek dari panjang elemen " + stored_number_text(*len) +
+                                   " m: tidak tersisa bagian yang lentur.",
+                               selecting_frame(k)));
+}
+void item_rules(const Project&, const Users& users, const FrameSection& sec, std::size_t k, bool plausible_values,
+                std::vector<ModelIssue>& out) {
+    if (!plausible_values) return;
+    if (const auto conflict = shape_conflict(sec.shape))
+        out.push_back(error_at("Penampang " + quoted(sec.name) + ": " + *conflict + ", bentuk ini tidak mungkin.",
+                               users.sections[k]));
+}
+void item_rules(const Project&, const Users&, const PCase& c, std::size_t k, bool, std::vector<ModelIssue>& out) {
+    if (c.name.empty())
+        out.push_back(error_at("Kasus beban nomor " + one_based(k) +
+                               " tidak bernama: kombinasi dan hasil tidak dapat menyebutnya. Beri nama."));
+}
+template <class R>
+void item_rules(const Project&, const Users&, const R&, std::size_t, bool, std::vector<ModelIssue>&) {}
+
+void walk_project(const Project& p, Findings& f, std::vector<ModelIssue>& rules) {
+    PlausibleWalk walk(f);
+    const Users users(p);
+    const auto top = [&](const TopLevel& t, const auto& value) {
+        using T = std::remove_cvref_t<decltype(value)>;
+        if constexpr (StoredRecord<T>) {
+            walk.record(value, t.kind, {});
+        } else if constexpr (is_optional<T>) {
+            if constexpr (StoredRecord<typename T::value_type>)
+                if (value) walk.record(*value, t.kind, {});
+        } else if constexpr (is_vector<T>) {
+            if constexpr (StoredRecord<typename T::value_type>)
+                for (std::size_t k = 0; k < value.size(); ++k) {
+                    const bool ok = walk.record(value[k], item_name(t, value[k], k), users.of(t, value[k], k));
+                    item_rules(p, users, value[k], k, ok, rules);
+                }
+        } else if constexpr (is_array<T>) {
+            if constexpr (is_vector<typename T::value_type>)
+                if constexpr (StoredRecord<typename T::value_type::value_type>)
+                    for (const auto& list : value)
+                        for (std::size_t k = 0; k < list.size(); ++k)
+                            walk.record(list[k], item_name(t, list[k], k), {});
+        }
+    };
+    for (const TopLevel& t : k_top)
+        for_each_row<Project>([&](const auto& row) {
+            if (row.key == t.key) top(t, p.*row.member);
+        });
+    for_each_row<Project>([&](const auto& row) {
+        for (const TopLevel& t : k_top)
+            if (row.key == t.key) return;
+        top(TopLevel{row.key, std::string(row.key)}, p.*row.member);
+    });
 }
 
 // The names the analysis gives what it makes beside the project's own cases: seismic cases while
@@ -414,16 +465,10 @@ std::optional<std::string> field_refusal(Quantity q, double v, Lang lang) {
 
 void check_plausibility(const Project& p, std::vector<ModelIssue>& out) {
     Findings f(out);
-    std::vector<ModelIssue> shapes;  // the findings that need more than one value, after the ranges
-    check_joints(p, f);
-    check_frames(p, f, shapes);
-    check_sections(p, f, shapes);
-    check_slab_types(p, f);
-    check_materials(p, f);
-    check_cases(p, f, shapes);
-    check_settings(p, f);
+    std::vector<ModelIssue> rules;  // the findings that need more than one value, after the ranges
+    walk_project(p, f, rules);
     f.finish();
-    out.insert(out.end(), std::make_move_iterator(shapes.begin()), std::make_move_iterator(shapes.end()));
+    out.insert(out.end(), std::make_move_iterator(rules.begin()), std::make_move_iterator(rules.end()));
     check_unique_names(p.cases, "kasus beban", out);
     check_unique_names(p.combos, "kombinasi", out);
     check_combination_terms(p, out);

@@ -1,196 +1,20 @@
 // The stored fields of the project's records: one table per record, in stored order, of rows
 // {key, member, the value an absent key takes or required, unit, range}, and one table of
 // alternatives by name per variant (shapes, member loads, combination terms). The project file
-// writer and reader (io/), the model fingerprint (app/) and the range check of the model check
-// (checks/) walk these tables; a member added to a record without a row stops the build at the
-// table's completeness check. Units as in project/types.hpp.
+// writer and reader (io/), the model fingerprint (app/) and the plausibility and range checks of
+// the model check (checks/) walk these tables; a member added to a record without a row stops the
+// build at the table's completeness check. Units as in project/types.hpp.
 #pragma once
 
-#include "project/ranges.hpp"
+#include "project/field_rows.hpp"
 #include "project/types.hpp"
 
 #include <array>
-#include <cstddef>
-#include <limits>
 #include <optional>
-#include <string_view>
 #include <tuple>
-#include <type_traits>
-#include <utility>
-#include <variant>
 #include <vector>
 
 namespace tavik {
-
-// The shapes of a stored member that the walks over the tables tell apart.
-template <class T>
-inline constexpr bool is_vector = false;
-template <class T>
-inline constexpr bool is_vector<std::vector<T>> = true;
-template <class T>
-inline constexpr bool is_array = false;
-template <class T, std::size_t N>
-inline constexpr bool is_array<std::array<T, N>> = true;
-template <class T>
-inline constexpr bool is_optional = false;
-template <class T>
-inline constexpr bool is_optional<std::optional<T>> = true;
-template <class T>
-inline constexpr bool is_variant = false;
-template <class... A>
-inline constexpr bool is_variant<std::variant<A...>> = true;
-
-// ---------------------------------------------------------------- ranges
-
-// Bounds of a stored number: outside [lo, hi] (lo itself outside when lo_open) the model check
-// refuses the project; 0 passes as well where it means "chosen by the program" (zero_ok).
-struct FieldBounds {
-    double lo = -std::numeric_limits<double>::infinity();
-    double hi = std::numeric_limits<double>::infinity();
-    bool lo_open = false;
-    bool zero_ok = false;
-};
-
-// A code minimum below which the model check warns, naming the member kind and the minimum.
-struct CodeMinimum {
-    double min = 0.0;
-    const char* member = "";  // "balok", "kolom", "pelat"
-    const char* clause = "";  // "SNI 2847 Tabel 20.5.1.3.1"
-};
-
-// ---------------------------------------------------------------- rows
-
-template <class R, class T>
-struct FieldRow {
-    using Record = R;
-    using Value = T;
-    std::string_view key;
-    T R::*member = nullptr;
-    std::optional<T> absent;  // the value an absent key takes; none: the key is required
-    std::string_view unit;
-    std::optional<Quantity> quantity;   // judged by the plausibility rows of that quantity
-    std::optional<FieldBounds> bounds;  // judged here; numbers and lists of numbers only
-    std::optional<CodeMinimum> code_min;
-    bool (*applies)(const R&) = nullptr;  // the range holds only where this is true; nullptr: always
-    bool by_hand = false;                 // judged by the model check's own rule for it
-    bool hashed = true;                   // false: no part of the model fingerprint
-    bool tuple = false;                   // a fixed array stored as a tuple ("a tuple of size N")
-
-    FieldRow in(std::string_view u, FieldBounds b) const {
-        FieldRow r = *this;
-        r.unit = u;
-        r.bounds = b;
-        return r;
-    }
-    FieldRow as(Quantity q) const {
-        FieldRow r = *this;
-        r.quantity = q;
-        return r;
-    }
-    FieldRow warn_below(CodeMinimum m) const {
-        FieldRow r = *this;
-        r.code_min = m;
-        return r;
-    }
-    FieldRow when(bool (*f)(const R&)) const {
-        FieldRow r = *this;
-        r.applies = f;
-        return r;
-    }
-    FieldRow hand_checked() const {
-        FieldRow r = *this;
-        r.by_hand = true;
-        return r;
-    }
-    FieldRow unhashed() const {
-        FieldRow r = *this;
-        r.hashed = false;
-        return r;
-    }
-    FieldRow as_tuple() const {
-        FieldRow r = *this;
-        r.tuple = true;
-        return r;
-    }
-    // An index into another list, judged by the reference check.
-    FieldRow index() const { return hand_checked(); }
-};
-
-template <class R, class T>
-FieldRow<R, T> req(std::string_view key, T R::*m) {
-    return FieldRow<R, T>{key, m, std::nullopt};
-}
-template <class R, class T, class D>
-FieldRow<R, T> opt(std::string_view key, T R::*m, D absent) {
-    return FieldRow<R, T>{key, m, T(std::move(absent))};
-}
-
-// How a record is stored: an object (also read from an array of its fields in order), an
-// object only, or the pair [first, second].
-enum class RecordForm : std::uint8_t { Object, ObjectOnly, Pair };
-
-// Specialised per record: `name` ("Vec3", as the reader's texts give it), `form`, `rows()` (a
-// tuple of rows in stored order) and `n_derived` (members kept out of the file: set where the
-// record is made, or derived when it is read).
-template <class R>
-struct Fields;
-
-// ---------------------------------------------------------------- completeness
-
-namespace fields_detail {
-struct AnyMember {
-    std::size_t pos;
-    template <class T>
-    constexpr operator T&() const&& noexcept;
-};
-template <class T, std::size_t... I>
-constexpr bool initialises(std::index_sequence<I...>) {
-    return requires { T{AnyMember{I}...}; };
-}
-}  // namespace fields_detail
-
-// The number of members of an aggregate.
-template <class T, std::size_t N = 0>
-constexpr std::size_t member_count() {
-    if constexpr (fields_detail::initialises<T>(std::make_index_sequence<N + 1>{}))
-        return member_count<T, N + 1>();
-    else
-        return N;
-}
-
-template <class R>
-using FieldRows = std::remove_cvref_t<decltype(Fields<R>::rows())>;
-
-// Every member of the record has a row, or is one of its derived members.
-template <class R>
-constexpr bool fields_complete() {
-    return std::tuple_size_v<FieldRows<R>> + Fields<R>::n_derived == member_count<R>();
-}
-
-template <class R, class F>
-void for_each_row(F&& f) {
-    std::apply([&](const auto&... row) { (f(row), ...); }, Fields<R>::rows());
-}
-
-// ---------------------------------------------------------------- alternatives
-
-inline constexpr std::string_view k_shape_names[] = {"Rect",    "Circle", "IShape", "Pipe",   "Box",
-                                                     "Channel", "Angle",  "Tee",    "General"};
-inline constexpr std::string_view k_frame_load_names[] = {"Distributed", "Point"};
-inline constexpr std::string_view k_term_names[] = {"Case", "Combo", "Spectral"};
-static_assert(std::size(k_shape_names) == std::variant_size_v<Shape>);
-static_assert(std::size(k_frame_load_names) == std::variant_size_v<FrameLoad>);
-static_assert(std::size(k_term_names) == std::variant_size_v<ComboTerm>);
-
-template <class V>
-constexpr std::span<const std::string_view> alternative_names() {
-    if constexpr (std::is_same_v<V, Shape>)
-        return k_shape_names;
-    else if constexpr (std::is_same_v<V, FrameLoad>)
-        return k_frame_load_names;
-    else
-        return k_term_names;
-}
 
 // ---------------------------------------------------------------- the tables
 
@@ -219,6 +43,29 @@ inline bool slab_checked(const SlabType& s) { return s.check_mode; }
 inline bool spread_footing(const Foundation& f) { return !f.pile; }
 inline bool pile_cap(const Foundation& f) { return f.pile; }
 inline bool roof_on(const RoofDef& r) { return r.enabled; }
+// Timber and other materials take their strengths elsewhere: 0 there is "not given".
+inline bool strength_read(const Material& m) {
+    return m.kind == MaterialKind::Concrete || m.kind == MaterialKind::Steel || m.strength != 0.0;
+}
+inline const char* strength_symbol(const Material& m) {
+    switch (m.kind) {
+        case MaterialKind::Concrete:
+            return "fc'";
+        case MaterialKind::Steel:
+            return "fy";
+        case MaterialKind::Timber:
+        case MaterialKind::Other:
+            return "f";
+    }
+    return "f";
+}
+inline bool slab_carries(const SlabType& s) { return !(s.kind == AreaKind::Roof && s.thickness_mm == 0.0); }
+inline constexpr FieldPart k_spring_parts[] = {{"UX", Quantity::Spring}, {"UY", Quantity::Spring},
+                                               {"UZ", Quantity::Spring}, {"RX", Quantity::Spring},
+                                               {"RY", Quantity::Spring}, {"RZ", Quantity::Spring}};
+inline constexpr FieldPart k_joint_load_parts[] = {{"FX", Quantity::JointForce},  {"FY", Quantity::JointForce},
+                                                   {"FZ", Quantity::JointForce},  {"MX", Quantity::JointMoment},
+                                                   {"MY", Quantity::JointMoment}, {"MZ", Quantity::JointMoment}};
 
 TAVIK_RECORD(Vec3, "Vec3", Object, 0) {
     using R = Vec3;
@@ -252,11 +99,11 @@ TAVIK_RECORD(Material, "Material", Object, 0) {
     static const auto t = std::tuple{
         req("name", &R::name),
         opt("kind", &R::kind, MaterialKind::Concrete),
-        req("e", &R::e).as(Quantity::Modulus),
-        req("nu", &R::nu).as(Quantity::Poisson),
-        req("unit_weight", &R::unit_weight).as(Quantity::UnitWeight),
-        opt("strength", &R::strength, 0.0).as(Quantity::Strength),
-        opt("fu", &R::fu, 0.0).as(Quantity::Strength),
+        req("e", &R::e).as(Quantity::Modulus, ""),
+        req("nu", &R::nu).as(Quantity::Poisson, ""),
+        req("unit_weight", &R::unit_weight).as(Quantity::UnitWeight, ""),
+        opt("strength", &R::strength, 0.0).as(Quantity::Strength).named_by(strength_symbol).when(strength_read),
+        opt("fu", &R::fu, 0.0).as(Quantity::Strength).unset_at_zero(),
         opt("manual", &R::manual, false),
     };
     return t;
@@ -316,10 +163,10 @@ TAVIK_RECORD(shape::Tee, "Tee", ObjectOnly, 0) {
 }
 TAVIK_RECORD(shape::General, "General", ObjectOnly, 0) {
     using R = shape::General;
-    static const auto t = std::tuple{req("a_cm2", &R::a_cm2).as(Quantity::SectionArea),
-                                     req("i33_cm4", &R::i33_cm4).as(Quantity::SectionInertia),
-                                     req("i22_cm4", &R::i22_cm4).as(Quantity::SectionInertia),
-                                     req("j_cm4", &R::j_cm4).as(Quantity::SectionInertia),
+    static const auto t = std::tuple{req("a_cm2", &R::a_cm2).as(Quantity::SectionArea, "A"),
+                                     req("i33_cm4", &R::i33_cm4).as(Quantity::SectionInertia, "I33"),
+                                     req("i22_cm4", &R::i22_cm4).as(Quantity::SectionInertia, "I22"),
+                                     req("j_cm4", &R::j_cm4).as(Quantity::SectionInertia, "J"),
                                      req("h", &R::h).as(Quantity::SectionOutline),
                                      req("b", &R::b).as(Quantity::SectionOutline)};
     return t;
@@ -355,7 +202,7 @@ TAVIK_RECORD(SlabType, "SlabType", Object, 0) {
     static const auto t = std::tuple{
         req("name", &R::name),
         req("material", &R::material).index(),
-        req("thickness_mm", &R::thickness_mm).as(Quantity::Thickness),
+        req("thickness_mm", &R::thickness_mm).as(Quantity::Thickness, "").when(slab_carries),
         req("kind", &R::kind),
         opt("rebar_d", &R::rebar_d, 0.0).in("mm", bar).when(slab_checked),
         opt("rebar_s", &R::rebar_s, 0.0).in("mm", from(25.0, 1000.0)).when(slab_checked),
@@ -392,7 +239,10 @@ TAVIK_RECORD(PJoint, "PJoint", Object, 0) {
     static const auto t = std::tuple{
         req("pos", &R::pos),
         req("restraint", &R::restraint),
-        opt("spring", &R::spring, std::array<double, 6>{}).as(Quantity::Spring),
+        opt("spring", &R::spring, std::array<double, 6>{})
+            .as(Quantity::Spring)
+            .as_parts(k_spring_parts)
+            .unset_at_zero(),
         opt("foundation", &R::foundation, std::nullopt).index(),
     };
     return t;
@@ -408,8 +258,8 @@ TAVIK_RECORD(PFrame, "PFrame", Object, 0) {
         opt("beta", &R::beta, 0.0).as(Quantity::Angle),
         opt("release_i", &R::release_i, false),
         opt("release_j", &R::release_j, false),
-        opt("rigid_i", &R::rigid_i, 0.0).as(Quantity::Coordinate),
-        opt("rigid_j", &R::rigid_j, 0.0).as(Quantity::Coordinate),
+        opt("rigid_i", &R::rigid_i, 0.0).as(Quantity::Coordinate, "zona kaku i"),
+        opt("rigid_j", &R::rigid_j, 0.0).as(Quantity::Coordinate, "zona kaku j"),
         opt("cardinal", &R::cardinal, std::uint8_t(10)).hand_checked(),
     };
     return t;
@@ -440,7 +290,8 @@ TAVIK_RECORD(PArea, "PArea", Object, 0) {
 
 TAVIK_RECORD(JointLoad, "JointLoad", Pair, 0) {
     using R = JointLoad;
-    static const auto t = std::tuple{req("joint", &R::joint).index(), req("values", &R::values).hand_checked()};
+    static const auto t =
+        std::tuple{req("joint", &R::joint).index(), req("values", &R::values).as_parts(k_joint_load_parts)};
     return t;
 }
 TAVIK_RECORD(DistributedLoad, "Distributed", ObjectOnly, 0) {
@@ -453,7 +304,7 @@ TAVIK_RECORD(DistributedLoad, "Distributed", ObjectOnly, 0) {
 TAVIK_RECORD(PointLoad, "Point", ObjectOnly, 0) {
     using R = PointLoad;
     static const auto t = std::tuple{req("dir", &R::dir), req("a", &R::a).as(Quantity::Coordinate),
-                                     req("p", &R::p).as(Quantity::PointLoad)};
+                                     req("p", &R::p).as(Quantity::PointLoad, "P")};
     return t;
 }
 TAVIK_RECORD(FrameLoadEntry, "FrameLoadEntry", Pair, 0) {
@@ -463,7 +314,7 @@ TAVIK_RECORD(FrameLoadEntry, "FrameLoadEntry", Pair, 0) {
 }
 TAVIK_RECORD(AreaLoad, "AreaLoad", Pair, 0) {
     using R = AreaLoad;
-    static const auto t = std::tuple{req("area", &R::area).index(), req("value", &R::value).as(Quantity::AreaLoad)};
+    static const auto t = std::tuple{req("area", &R::area).index(), req("value", &R::value).as(Quantity::AreaLoad, "")};
     return t;
 }
 
@@ -472,7 +323,7 @@ TAVIK_RECORD(PCase, "PCase", Object, 1) {  // the origin is derived from the nam
     static const auto t = std::tuple{
         req("name", &R::name),
         req("kind", &R::kind),
-        req("self_weight", &R::self_weight).as(Quantity::SelfWeight),
+        req("self_weight", &R::self_weight).as(Quantity::SelfWeight, ""),
         opt("joint_loads", &R::joint_loads, std::vector<JointLoad>{}),
         opt("frame_loads", &R::frame_loads, std::vector<FrameLoadEntry>{}),
         opt("area_loads", &R::area_loads, std::vector<AreaLoad>{}),
@@ -525,25 +376,25 @@ TAVIK_RECORD(Group, "Group", Object, 0) {
 TAVIK_RECORD(SeismicInput, "SeismicInput", Object, 0) {
     using R = SeismicInput;
     static const auto t = std::tuple{
-        req("ss", &R::ss).as(Quantity::SpectralSs),
-        req("s1", &R::s1).as(Quantity::SpectralS1),
+        req("ss", &R::ss).as(Quantity::SpectralSs, ""),
+        req("s1", &R::s1).as(Quantity::SpectralS1, ""),
         req("site", &R::site),
-        req("tl", &R::tl).as(Quantity::LongPeriod),
+        req("tl", &R::tl).as(Quantity::LongPeriod, ""),
         req("risk", &R::risk).hand_checked(),
-        req("r", &R::r).as(Quantity::ResponseR),
-        req("omega0", &R::omega0).as(Quantity::Overstrength),
-        req("cd", &R::cd).as(Quantity::DeflectionCd),
-        req("ct", &R::ct).as(Quantity::PeriodCt),
-        req("x", &R::x).as(Quantity::PeriodX),
-        req("rho", &R::rho).as(Quantity::Redundancy),
+        req("r", &R::r).as(Quantity::ResponseR, ""),
+        req("omega0", &R::omega0).as(Quantity::Overstrength, ""),
+        req("cd", &R::cd).as(Quantity::DeflectionCd, ""),
+        req("ct", &R::ct).as(Quantity::PeriodCt, ""),
+        req("x", &R::x).as(Quantity::PeriodX, ""),
+        req("rho", &R::rho).as(Quantity::Redundancy, ""),
     };
     return t;
 }
 
 TAVIK_RECORD(SoilLayer, "SoilLayer", Pair, 0) {
     using R = SoilLayer;
-    static const auto t = std::tuple{req("thickness", &R::thickness).as(Quantity::SoilThickness),
-                                     req("nspt", &R::nspt).as(Quantity::BlowCount)};
+    static const auto t = std::tuple{req("thickness", &R::thickness).as(Quantity::SoilThickness, ""),
+                                     req("nspt", &R::nspt).as(Quantity::BlowCount, "")};
     return t;
 }
 TAVIK_RECORD(SoilData, "SoilData", Object, 0) {
@@ -559,7 +410,7 @@ TAVIK_RECORD(SeismicSettings, "SeismicSettings", Object, 2) {  // the system's r
         req("system", &R::system),
         req("dir_x", &R::dir_x),
         req("dir_y", &R::dir_y),
-        req("psi_live", &R::psi_live).as(Quantity::LiveMassShare),
+        req("psi_live", &R::psi_live).as(Quantity::LiveMassShare, ""),
         req("make_combos", &R::make_combos),
         req("response_spectrum", &R::response_spectrum),
         req("enabled", &R::enabled),
@@ -573,14 +424,14 @@ TAVIK_RECORD(SeismicSettings, "SeismicSettings", Object, 2) {  // the system's r
 TAVIK_RECORD(WindSettings, "WindSettings", Object, 0) {
     using R = WindSettings;
     static const auto t = std::tuple{
-        req("v", &R::v).as(Quantity::WindSpeed),
+        req("v", &R::v).as(Quantity::WindSpeed, "V"),
         req("exposure", &R::exposure),
-        req("kd", &R::kd).as(Quantity::WindKd),
-        req("kzt", &R::kzt).as(Quantity::WindKzt),
-        req("ke", &R::ke).as(Quantity::WindKe),
-        req("g", &R::g).as(Quantity::GustFactor),
+        req("kd", &R::kd).as(Quantity::WindKd, ""),
+        req("kzt", &R::kzt).as(Quantity::WindKzt, ""),
+        req("ke", &R::ke).as(Quantity::WindKe, ""),
+        req("g", &R::g).as(Quantity::GustFactor, ""),
         req("enclosed", &R::enclosed),
-        req("cf_open", &R::cf_open).as(Quantity::ForceCoefficient),
+        req("cf_open", &R::cf_open).as(Quantity::ForceCoefficient, ""),
         req("dir_x", &R::dir_x),
         req("dir_y", &R::dir_y),
         req("make_combos", &R::make_combos),
@@ -592,13 +443,14 @@ TAVIK_RECORD(WindSettings, "WindSettings", Object, 0) {
 
 TAVIK_RECORD(MassCase, "MassCase", Pair, 0) {
     using R = MassCase;
-    static const auto t = std::tuple{req("name", &R::name), req("factor", &R::factor).as(Quantity::MassFactor)};
+    static const auto t = std::tuple{req("name", &R::name), req("factor", &R::factor).as(Quantity::MassFactor, "")};
     return t;
 }
 TAVIK_RECORD(ModalSettings, "ModalSettings", Object, 0) {
     using R = ModalSettings;
-    static const auto t = std::tuple{req("modes", &R::modes).as(Quantity::ModeCount), req("self_mass", &R::self_mass),
-                                     req("mass_cases", &R::mass_cases), opt("vertical_mass", &R::vertical_mass, false)};
+    static const auto t =
+        std::tuple{req("modes", &R::modes).as(Quantity::ModeCount, ""), req("self_mass", &R::self_mass),
+                   req("mass_cases", &R::mass_cases), opt("vertical_mass", &R::vertical_mass, false)};
     return t;
 }
 TAVIK_RECORD(ComboSettings, "ComboSettings", Object, 0) {
@@ -615,24 +467,24 @@ TAVIK_RECORD(DesignPrefs, "DesignPrefs", Object, 0) {
     // SNI 2847 §25.7.2.2: ties of D10 at least around longitudinal bars up to D32
     constexpr CodeMinimum column_bar{10.0, "kolom", "SNI 2847 §25.7.2.2"};
     static const auto t = std::tuple{
-        req("fy_main", &R::fy_main).as(Quantity::RebarStrength),
-        req("fy_stirrup", &R::fy_stirrup).as(Quantity::RebarStrength),
+        req("fy_main", &R::fy_main).as(Quantity::RebarStrength, "utama"),
+        req("fy_stirrup", &R::fy_stirrup).as(Quantity::RebarStrength, "sengkang"),
         opt("rebar_main", &R::rebar_main, "BjTS 420B"),
         opt("rebar_stirrup", &R::rebar_stirrup, "BjTS 280"),
         req("cover_beam", &R::cover_beam).in("mm", positive(100.0)).warn_below(cover_of("balok", 40.0)),
         req("cover_column", &R::cover_column).in("mm", positive(100.0)).warn_below(cover_of("kolom", 40.0)),
         req("cover_slab", &R::cover_slab).in("mm", positive(100.0)).warn_below(cover_of("pelat", 20.0)),
-        req("d_beam", &R::d_beam).as(Quantity::BarDiameter),
-        req("d_column", &R::d_column).as(Quantity::BarDiameter).warn_below(column_bar),
-        req("d_stirrup", &R::d_stirrup).as(Quantity::BarDiameter).warn_below(column_bar),
-        req("d_slab", &R::d_slab).as(Quantity::BarDiameter),
+        req("d_beam", &R::d_beam).as(Quantity::BarDiameter, "balok"),
+        req("d_column", &R::d_column).as(Quantity::BarDiameter, "kolom").warn_below(column_bar),
+        req("d_stirrup", &R::d_stirrup).as(Quantity::BarDiameter, "sengkang").warn_below(column_bar),
+        req("d_slab", &R::d_slab).as(Quantity::BarDiameter, "pelat"),
         opt("auto_dia", &R::auto_dia, true),
         req("ductility", &R::ductility).in("", from(0.0, 2.0)),
         opt("bolt_grade", &R::bolt_grade, std::uint8_t(0)).in("", from(0.0, 1.0)),
         req("p_delta", &R::p_delta),
         opt("pattern_live", &R::pattern_live, false),
-        opt("crack_beam", &R::crack_beam, 0.35).as(Quantity::CrackFactor),
-        opt("crack_column", &R::crack_column, 0.7).as(Quantity::CrackFactor),
+        opt("crack_beam", &R::crack_beam, 0.35).as(Quantity::CrackFactor, "balok"),
+        opt("crack_column", &R::crack_column, 0.7).as(Quantity::CrackFactor, "kolom"),
         opt("mesh_size", &R::mesh_size, 1.0).in("m", positive(100.0)),
         opt("steel_dam", &R::steel_dam, false),
         opt("steel_k", &R::steel_k, 1.0).in("", positive(10.0)),

@@ -490,6 +490,13 @@ TEST(ModelCheck, ImplausibleSettingsShapesAndReferences) {
         {"Ss 1000 g", seismic([](SeismicInput& s) { s.ss = 1000; }),
          "Gempa: Ss = 1000 g, di luar rentang wajar (0, 4] g."},
         {"R 0", seismic([](SeismicInput& s) { s.r = 0; }), "Gempa: R = 0, di luar rentang wajar [1, 8]."},
+        {"a joint moment of 1e9 kN·m",
+         [](Project& p) {
+             p.cases[0].joint_loads.push_back({1, {0, 0, 0, 0, 1e9, 0}});
+         },
+         "Kasus beban \"DEAD\", beban joint 2: momen MY = 1e+09 kN·m, di luar rentang wajar [-1e+08, 1e+08] kN·m."},
+        {"a spring of -5", [](Project& p) { p.joints[0].spring[1] = -5; },
+         "Joint 1: pegas UY = -5 kN/m, kN·m/rad, di luar rentang wajar [0, 1e+12] kN/m, kN·m/rad."},
         {"mass source -1", [](Project& p) { p.modal.mass_cases[0].factor = -1; },
          "Sumber massa \"DEAD\": faktor sumber massa = -1, di luar rentang wajar [0, 10]."},
         {"I with 2 tf > h", shape_of(shape::IShape{300, 150, 6.5, 160}),
