@@ -159,17 +159,20 @@ std::vector<WindLevel> add_wind_cases(const Project& p, fea::FeModel& model, con
 // The roof generator's wind member loads added to "WX" and "WY" (when the roof is enabled).
 void add_roof_wind(const Project& p, fea::FeModel& model, const MeshMap* mesh, std::vector<std::string>& warnings);
 
+// The seismic cases put into the model and what the run takes over from making them.
+struct SeismicCases {
+    std::vector<std::pair<char, fea::ElfResult>> elf;  // the equivalent-lateral-force result of each direction
+    // The first-order solution that served the periods and the lateral forces (the cases added
+    // after it leave the stiffness as it was); none when the seismic cases needed no solve.
+    std::optional<fea::LinearSolution> first_order;
+    std::optional<fea::ModalAnalysis> first_modes;  // the modes that gave the periods
+    std::vector<CaseOrigin> origins;                // one per model case, the given ones grown with the cases added
+};
+
 // Seismic cases "EX"/"EY" with their eccentric and torsion variants, and the spectral cases
-// "RSX"/"RSY", put into the model; the equivalent-lateral-force result of each direction.
-RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
-    const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification);
-// The same; `first_order`, when given, receives the first-order solution that served the periods
-// and the lateral forces (the cases added after it leave the stiffness as it was), none when the
-// seismic cases needed no solve; `first_modes`, when given, the modes that gave the periods;
-// `origins`, when given, one origin per model case, grown with the cases added.
-RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
-    const Project& p, fea::FeModel& model, const std::vector<TorsionAmplification>& amplification,
-    std::optional<fea::LinearSolution>* first_order, std::optional<fea::ModalAnalysis>* first_modes = nullptr,
-    std::vector<CaseOrigin>* origins = nullptr);
+// "RSX"/"RSY", put into the model; `origins`, the origin of each model case so far.
+RunResult<SeismicCases> add_seismic_cases(const Project& p, fea::FeModel& model,
+                                          const std::vector<TorsionAmplification>& amplification,
+                                          std::vector<CaseOrigin> origins = {});
 
 }  // namespace tavik

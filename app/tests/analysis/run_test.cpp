@@ -415,7 +415,7 @@ TEST(BuildRun, SeismicCasesFollowTheSwitches) {
         ASSERT_TRUE(elf.ok()) << elf.error();
         EXPECT_EQ(case_names(m, 1), r.cases);
         std::string letters;
-        for (const auto& [d, e] : *elf) letters += d;
+        for (const auto& [d, e] : elf->elf) letters += d;
         EXPECT_EQ(letters, r.elf);
         std::vector<std::string> spectral;
         for (const auto& s : m.spectral) spectral.push_back(s.name);
@@ -427,7 +427,7 @@ TEST(BuildRun, SeismicCasesFollowTheSwitches) {
                 EXPECT_EQ(c.self_weight, 0.0) << c.name;
             }
         // without modes the lateral forces use the approximate period
-        for (const auto& [d, e] : *elf) EXPECT_EQ(e.period.has_value(), r.modes > 0);
+        for (const auto& [d, e] : elf->elf) EXPECT_EQ(e.period.has_value(), r.modes > 0);
     }
 }
 
@@ -500,10 +500,10 @@ TEST(BuildRun, ElfPeriodIsThatOfTheModeMovingMostMass) {
             }
     const auto elf = add_seismic_cases(p, m, {});
     ASSERT_TRUE(elf.ok());
-    ASSERT_EQ(elf->size(), 2u);
+    ASSERT_EQ(elf->elf.size(), 2u);
     for (int d = 0; d < 2; ++d) {
-        ASSERT_TRUE((*elf)[d].second.period);
-        EXPECT_NEAR(*(*elf)[d].second.period, t[d], 1e-9 * t[d]);
+        ASSERT_TRUE(elf->elf[d].second.period);
+        EXPECT_NEAR(*elf->elf[d].second.period, t[d], 1e-9 * t[d]);
     }
     EXPECT_NE(t[0], t[1]);
 }

@@ -388,7 +388,7 @@ TEST(SniLoadsCheck, BuilderMovesEveryStoreyForceByFivePercentOfThePlan) {
     ASSERT_TRUE(m.ok()) << m.error();
     const auto elf = add_seismic_cases(p, *m, {});
     ASSERT_TRUE(elf.ok()) << elf.error();
-    ASSERT_EQ(elf->size(), 2u);
+    ASSERT_EQ(elf->elf.size(), 2u);
 
     auto find_case = [&](const std::string& name) -> const fea::FeCase* {
         for (const auto& c : m->cases)
@@ -405,7 +405,7 @@ TEST(SniLoadsCheck, BuilderMovesEveryStoreyForceByFivePercentOfThePlan) {
         }
         return mz;
     };
-    for (const auto& [d, e] : *elf) {
+    for (const auto& [d, e] : elf->elf) {
         SCOPED_TRACE(d);
         const std::string name = d == 'X' ? "EX" : "EY";
         const double plan = d == 'X' ? 5.0 : 6.0;
