@@ -1,26 +1,49 @@
 // The workbook, drawing and maximum-forces windows: inputs, save steps and table texts.
 #include "app/export_windows.hpp"
-#include "app/app.hpp"
-#include "app/item_refs.hpp"
-#include "app/left_panel.hpp"
-#include "app/long_work.hpp"
-#include "app/report_window.hpp"
-#include "app/workflow.hpp"
-#include "design/footing.hpp"
-#include "project/levels.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "app/app.hpp"
+#include "app/design_window.hpp"
+#include "app/frame_update.hpp"
+#include "app/grid_window.hpp"
+#include "app/item_refs.hpp"
+#include "app/left_panel.hpp"
+#include "app/long_work.hpp"
+#include "app/modelcheck_actions.hpp"
+#include "app/report_window.hpp"
+#include "app/review_panel.hpp"
+#include "app/workflow.hpp"
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "base/text.hpp"
+#include "checks/design_run.hpp"
+#include "checks/modelcheck.hpp"
+#include "checks/verdict.hpp"
+#include "design/footing.hpp"
 #include "design/rccolumn.hpp"
+#include "interop/export.hpp"
+#include "io/project_io.hpp"
+#include "io/read_error_text.hpp"
+#include "project/auxgrid.hpp"
+#include "project/edits.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
+#include "report/docx_report.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_report.hpp"
+#include "report/report_html.hpp"
+#include "report/report_pages.hpp"
+
 #include "seismic.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <numbers>
@@ -108,6 +131,39 @@ const std::vector<SectionForceEnvelope>& cached_max_forces(const Document& doc, 
         results.max_forces_key = key;
     }
     return results.max_forces_rows;
+}
+
+void serve_max_forces_csv(Document& doc, Results& results, Session& session) {
+    if (!results.analysis) {
+        show_message(session, tr("Gaya dalam terbesar (CSV)", "Largest internal forces (CSV)"),
+                     std::string(tr("Belum ada hasil analisa, jadi ", "There are no analysis results yet, so ")) +
+                         k_max_forces_csv_name +
+                         tr(" tidak ditulis. Jalankan analisa (F5) lalu simpan lagi.",
+                            " was not written. Run the analysis (F5), then save again."));
+        return;
+    }
+    const std::string text = write_max_forces_csv(max_forces_records(doc.project, *results.analysis), doc.project,
+                                                  results.design ? results.design->types : MemberTypes{});
+    if (const auto status = save_file_dialog(k_max_forces_csv_name, "csv", text)) report_save(session, *status);
+}
+
+// A writer this version lacks (workbook, drawings, the report's Word and PDF forms): its request is refused.
+void refuse_missing_writer(Session& session, const char* title_id, const char* title_en) {
+    show_message(session, tr(title_id, title_en),
+                 tr("Penulis berkas ini belum tersedia di versi ini; tidak ada berkas yang ditulis.",
+                    "This file writer is not available in this version yet; nothing was written."));
+}
+
+void serve_ifc_export(Document& doc, const Results& results, Session& session) {
+    // with design results the members carry their marks (Name and Tag)
+    start_file_job(doc, session, "IFC", "model.ifc", "ifc", [snap = take_snapshot(doc, results, session)] {
+        return fea::Result<std::string>(export_ifc(snap->project(), snap->design_or_null()));
+    });
+}
+
+void dxf_plan_defaults(Document& doc, Windows& win) {
+    const std::size_t n = joint_elevations(doc.project).size();
+    if (win.dxf.dxf_plan_levels.size() != n) win.dxf.dxf_plan_levels.assign(n, true);
 }
 
 }  // namespace tavik

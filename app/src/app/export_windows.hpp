@@ -87,4 +87,15 @@ const std::vector<SectionForceEnvelope>& cached_max_forces(const Document& doc, 
 struct ExportRequests {
     bool save = false;
 };
+
+// The export windows' requests. CSV: nothing without analysis results.
+void serve_max_forces_csv(Document& doc, Results& results, Session& session);
+// "model.ifc", the axis model of the project, through the save dialog; with design results its
+// members are named by their marks.
+void serve_ifc_export(Document& doc, const Results& results, Session& session);
+// One plan flag per storey level; a list of the right length is kept.
+void dxf_plan_defaults(Document& doc, Windows& win);
+// The message window saying that a file writer is not in this version; nothing is written.
+void refuse_missing_writer(Session& session, const char* title_id, const char* title_en);
+
 }  // namespace tavik

@@ -1,12 +1,42 @@
 #include "app/grid_window.hpp"
-#include "app/app.hpp"
 
+#include "analysis/build.hpp"
+#include "analysis/combo_rebuild.hpp"
+#include "app/app.hpp"
+#include "app/design_window.hpp"
+#include "app/export_windows.hpp"
+#include "app/frame_update.hpp"
+#include "app/left_panel.hpp"
+#include "app/long_work.hpp"
+#include "app/modelcheck_actions.hpp"
+#include "app/report_window.hpp"
+#include "app/review_panel.hpp"
+#include "app/workflow.hpp"
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "base/text.hpp"
+#include "checks/design_run.hpp"
+#include "checks/modelcheck.hpp"
+#include "checks/verdict.hpp"
+#include "interop/export.hpp"
+#include "io/project_io.hpp"
+#include "io/read_error_text.hpp"
 #include "project/auxgrid.hpp"
+#include "project/edits.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
+#include "report/docx_report.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_report.hpp"
+#include "report/report_html.hpp"
+#include "report/report_pages.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace tavik {
 
@@ -140,6 +170,94 @@ GridPanelsLayout grid_panels_layout(float content) {
 
 float grid_window_content(float window, bool scrollbar) {
     return window - 2 * k_grid_window_pad - (scrollbar ? k_grid_scrollbar : 0.0f);
+}
+
+void load_grid_editor_rows(Document& doc, Windows& win) {
+    const Project& p = doc.project;
+    const GridLines g = grid_lines(p);
+    win.grid.grid_x_rows.clear();
+    win.grid.grid_y_rows.clear();
+    win.grid.level_edit_rows.clear();
+    const std::vector<std::string> xs = grid_labels(p, g, 0), ys = grid_labels(p, g, 1);
+    for (std::size_t i = 0; i < g.x.size(); ++i) win.grid.grid_x_rows.push_back({g.x[i], xs[i], g.x[i]});
+    for (std::size_t i = 0; i < g.y.size(); ++i) win.grid.grid_y_rows.push_back({g.y[i], ys[i], g.y[i]});
+    const std::vector<double> levels = level_elevations(p);
+    const std::vector<std::string> names = level_names(p, levels);
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        win.grid.level_edit_rows.push_back({levels[k], names[k], levels[k]});
+    win.grid.grid_rows_loaded = true;
+    win.grid.faults = {};
+}
+
+std::size_t apply_grid_definitions(Document& doc, Results& results, Workspace& ws, Windows& win) {
+    // Rows never loaded would wipe the definitions and names: apply the model's own lines instead.
+    if (!win.grid.grid_rows_loaded) load_grid_editor_rows(doc, win);
+    push_undo(doc, results, ws);
+    Project& p = doc.project;
+    const auto coord = [](Vec3& v, int axis) -> double& { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+    // Parked far away first, so that a joint moved onto another changed line is not moved again.
+    constexpr double k_park = 10000.0;
+    std::size_t count = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        std::vector<std::pair<double, double>> moves;  // (model coordinate, new coordinate)
+        for (const auto& r : grid_rows(win.grid, axis))
+            if (r.loaded && std::isfinite(*r.loaded) && std::isfinite(r.value) && std::abs(r.value - *r.loaded) > 1e-6)
+                moves.emplace_back(*r.loaded, r.value);
+        for (const auto& [m, c] : moves)
+            for (auto& j : p.joints)
+                if (std::abs(coord(j.pos, axis) - m) < k_grid_tol) coord(j.pos, axis) = m + k_park;
+        for (const auto& [m, c] : moves)
+            for (auto& j : p.joints)
+                if (std::abs(coord(j.pos, axis) - (m + k_park)) < k_grid_tol) {
+                    coord(j.pos, axis) = c;
+                    ++count;
+                }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        // The editor passes increasing lists; a start-up script may not, so the stored lists are
+        // kept ascending with one entry per coordinate.
+        std::vector<double> coords;
+        for (const auto& r : grid_rows(win.grid, axis))
+            if (std::isfinite(r.value)) coords.push_back(r.value);
+        std::sort(coords.begin(), coords.end());
+        coords.erase(
+            std::unique(coords.begin(), coords.end(), [](double a, double b) { return std::abs(b - a) < k_joint_tol; }),
+            coords.end());
+        if (axis < 2)
+            p.grid_defs[axis] = std::move(coords);
+        else
+            p.level_defs = std::move(coords);
+        std::vector<NameAt> named;
+        for (const auto& r : grid_rows(win.grid, axis)) {
+            const std::string name(trim_white_space(r.name));
+            if (!name.empty() && std::isfinite(r.value)) named.push_back({r.value, name});
+        }
+        p.name_at[axis] = std::move(named);
+        p.grid_names[axis].clear();  // names now follow the coordinates
+    }
+    return count;
+}
+
+void apply_grid(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    if (!apply_allowed(win.grid.faults)) return;  // a field still shows a refused or clamped value
+    const std::size_t n = apply_grid_definitions(doc, results, ws, win);
+    const bool step = win.grid.grid_step_mode != GridStepMode::Off;
+    win.grid.open = false;
+    win.grid.grid_step_mode = GridStepMode::Off;
+    win.grid.grid_rows_loaded = false;
+    for (auto& v : ws.views) v.fit_pending = true;
+    if (step) {
+        const std::vector<double> levels = level_elevations(doc.project);
+        if (levels.size() >= 2) show_level_plan(doc, ws, levels[1]);
+        ws.workflow_tab = WorkflowTab::Model;  // MODEL
+        notify(session,
+               tr("Grid siap. Pilih Kolom di pita Model lalu klik titik grid (atau tarik kotak) di denah; kolom "
+                  "dibuat dari level di bawahnya.",
+                  "Grid ready. Pick Column and click grid points on the plan."));
+    } else {
+        notify(session, std::string(tr("Grid diterapkan; joint dipindah:", "Grid applied; joints moved:")) + " " +
+                            std::to_string(n));
+    }
 }
 
 }  // namespace tavik

@@ -125,4 +125,14 @@ GridPanelsLayout grid_panels_layout(float content);
 // The content width of a window `window` points wide, with or without its vertical scrollbar.
 float grid_window_content(float window, bool scrollbar);
 
+// Fills the grid editor's rows from the project's grid lines and levels.
+void load_grid_editor_rows(Document& doc, Windows& win);
+// Checkpoint, then the rows become the project's grid and level definitions and names (trimmed,
+// blank names dropped; the positional names emptied); joints within 0.001 m of a line or level
+// whose coordinate changed move with it, each once per axis. Rows not loaded are loaded from
+// the model first. Returns the number of joint moves.
+std::size_t apply_grid_definitions(Document& doc, Results& results, Workspace& ws, Windows& win);
+// The grid window's apply: definitions, window closed, views refitted, notification.
+void apply_grid(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
+
 }  // namespace tavik

@@ -1,24 +1,50 @@
 // The seismic, wind and modal windows: presets, spectrum, pressure table and texts.
 #include "app/lateral_windows.hpp"
-#include "app/app.hpp"
-#include "app/item_refs.hpp"
-#include "app/left_panel.hpp"
-#include "app/workflow.hpp"
-#include "design/footing.hpp"
-#include "project/levels.hpp"
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "app/app.hpp"
+#include "app/design_window.hpp"
+#include "app/export_windows.hpp"
+#include "app/frame_update.hpp"
+#include "app/grid_window.hpp"
+#include "app/item_refs.hpp"
+#include "app/left_panel.hpp"
+#include "app/long_work.hpp"
+#include "app/modelcheck_actions.hpp"
+#include "app/report_window.hpp"
+#include "app/review_panel.hpp"
+#include "app/workflow.hpp"
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "base/text.hpp"
+#include "checks/design_run.hpp"
+#include "checks/modelcheck.hpp"
+#include "checks/verdict.hpp"
+#include "design/footing.hpp"
 #include "design/rccolumn.hpp"
+#include "interop/export.hpp"
+#include "io/project_io.hpp"
+#include "io/read_error_text.hpp"
+#include "project/auxgrid.hpp"
+#include "project/edits.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
+#include "report/docx_report.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_report.hpp"
+#include "report/report_html.hpp"
+#include "report/report_pages.hpp"
+
 #include "seismic.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <numbers>
@@ -256,6 +282,51 @@ void add_mass_case(ModalSettings& m, std::span<const std::string> case_names) {
 
 void remove_mass_case(ModalSettings& m, std::size_t i) {
     if (i < m.mass_cases.size()) m.mass_cases.erase(m.mass_cases.begin() + std::ptrdiff_t(i));
+}
+
+void set_slab_diaphragms(Project& p) {
+    const std::vector<double> levels = joint_elevations(p);
+    const double zb = levels.empty() ? 0.0 : levels.front();
+    const bool semi = p.seismic.semi_rigid;
+    for (PArea& a : p.areas) {
+        if (a.kind != AreaKind::Slab && a.kind != AreaKind::Deck) continue;
+        if (a.joints.empty() || a.joints.front() >= p.joints.size()) continue;
+        const double z0 = p.joints[a.joints.front()].pos.z;
+        const bool level = std::all_of(a.joints.begin(), a.joints.end(), [&](std::size_t j) {
+            return j < p.joints.size() && std::abs(p.joints[j].pos.z - z0) < k_joint_tol;
+        });
+        if (!level) continue;
+        if (a.slab < p.slab_types.size() && p.slab_types[a.slab].ks > 0.0) continue;  // on ground
+        if (!(std::abs(z0 - zb) >= 1e-6)) continue;                                   // at the base
+        a.diaphragm = !semi;
+        a.shell = semi;
+    }
+}
+
+void apply_seismic(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    push_undo(doc, results, ws);
+    drop_stale_results(doc, results, ws);
+    Project& p = doc.project;
+    p.seismic.enabled = true;
+    set_slab_diaphragms(p);
+    ensure_quake_cases(p);
+    if (p.seismic.make_combos) regenerate_combos(p);
+    win.seismic.open = false;
+    notify(session, tr("Beban gempa diterapkan (EX/EY dihitung saat analisa).",
+                       "Seismic loads applied (EX/EY computed at analysis)."));
+}
+
+void apply_wind(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    push_undo(doc, results, ws);
+    drop_stale_results(doc, results, ws);
+    Project& p = doc.project;
+    p.wind.enabled = true;
+    if (p.wind.dir_x) p.cases[find_or_add_case(p, "WX", CaseKind::Wind)].auto_ = true;
+    if (p.wind.dir_y) p.cases[find_or_add_case(p, "WY", CaseKind::Wind)].auto_ = true;
+    if (p.wind.make_combos) regenerate_combos(p);
+    win.wind.open = false;
+    notify(session,
+           tr("Beban angin diterapkan (WX/WY dihitung saat analisa).", "Wind loads applied (computed at analysis)."));
 }
 
 }  // namespace tavik

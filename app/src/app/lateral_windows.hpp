@@ -154,4 +154,9 @@ void add_mass_case(ModalSettings& m, std::span<const std::string> case_names);
 // Removes entry i after the rows are drawn; an index past the list does nothing.
 void remove_mass_case(ModalSettings& m, std::size_t i);
 
+// Floor slabs and decks above the base, level and not on ground, made rigid or semi-rigid.
+void set_slab_diaphragms(Project& p);
+void apply_seismic(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
+void apply_wind(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
+
 }  // namespace tavik

@@ -1,18 +1,47 @@
 #include "app/load_windows.hpp"
 
+#include "analysis/build.hpp"
+#include "analysis/combo_rebuild.hpp"
 #include "app/app.hpp"
+#include "app/design_window.hpp"
+#include "app/export_windows.hpp"
+#include "app/frame_update.hpp"
+#include "app/grid_window.hpp"
+#include "app/left_panel.hpp"
 #include "app/loads_panel.hpp"
+#include "app/long_work.hpp"
+#include "app/modelcheck_actions.hpp"
+#include "app/report_window.hpp"
+#include "app/review_panel.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "base/text.hpp"
+#include "checks/design_run.hpp"
+#include "checks/modelcheck.hpp"
+#include "checks/verdict.hpp"
+#include "interop/export.hpp"
+#include "io/project_io.hpp"
+#include "io/read_error_text.hpp"
+#include "project/auxgrid.hpp"
 #include "project/edits.hpp"
 #include "project/level_loads.hpp"
 #include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
+#include "report/docx_report.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_report.hpp"
+#include "report/report_html.hpp"
+#include "report/report_pages.hpp"
 
 #include "math.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <set>
 
 namespace tavik {
@@ -168,6 +197,114 @@ void apply_hydrostatic_load(Document& doc, Results& results, Workspace& ws, Wind
             " (" + std::to_string(skipped) + " " +
             tr("area dilewati: kurang dari 3 joint atau segaris)", "areas skipped: fewer than 3 joints or collinear)");
     notify(session, text);
+}
+
+std::vector<std::size_t> selected_areas(const Document& doc, const Workspace& ws) {
+    std::vector<std::size_t> out;
+    for (const std::size_t a : ws.selection.areas)
+        if (a < doc.project.areas.size()) out.push_back(a);
+    return out;
+}
+
+std::vector<std::size_t> sdl_target_slabs(const Document& doc, const Workspace& ws) {
+    const Project& p = doc.project;
+    std::vector<std::size_t> out = selected_areas(doc, ws);
+    if (!out.empty()) return out;
+    for (std::size_t a = 0; a < p.areas.size(); ++a)
+        if (p.areas[a].kind == AreaKind::Slab || p.areas[a].kind == AreaKind::Deck) out.push_back(a);
+    return out;
+}
+
+std::vector<std::size_t> wall_load_targets(const Document& doc, const Workspace& ws) {
+    const Project& p = doc.project;
+    std::vector<std::size_t> out;
+    for (const std::size_t f : ws.selection.frames) {
+        if (f >= p.frames.size()) continue;
+        const PFrame& fr = p.frames[f];
+        if (fr.i >= p.joints.size() || fr.j >= p.joints.size()) continue;
+        if (!is_vertical(p, f).first) out.push_back(f);
+    }
+    return out;
+}
+
+double storey_height_above(const Project& p, std::size_t frame) {
+    return storey_height_above(p, joint_elevations(p), frame);
+}
+
+double storey_height_above(const Project& p, std::span<const double> levels, std::size_t frame) {
+    if (frame >= p.frames.size()) return 0.0;
+    const PFrame& f = p.frames[frame];
+    if (f.i >= p.joints.size() || f.j >= p.joints.size()) return 0.0;
+    const double z0 = std::min(p.joints[f.i].pos.z, p.joints[f.j].pos.z);
+    for (const double z : levels)
+        if (z > z0 + 1e-6) return std::min(z - z0, 10.0);
+    return 10.0;  // no level above: the window still shows a wall, capped as any storey
+}
+
+WallLineLoad wall_line_load(const Document& doc, const Windows& win, std::span<const double> levels,
+                            std::size_t frame) {
+    const Project& p = doc.project;
+    const std::size_t type = std::min<std::size_t>(win.wall_load.wall_type, WALL_TYPES.size() - 1);
+    WallLineLoad out;
+    out.frame = frame;
+    out.w = WALL_TYPES[type].load * (1.0 - win.wall_load.wall_openings / 100.0);
+    if (win.wall_load.wall_from_storey) {
+        const std::size_t s = frame < p.frames.size() ? p.frames[frame].section : p.sections.size();
+        const double depth = s < p.sections.size() ? section_props(p.sections[s]).depth : 0.0;
+        const double d = std::max(std::isfinite(depth) ? depth : 0.0, 0.05);
+        out.h = std::max(storey_height_above(p, levels, frame) - d, 0.0);
+    } else {
+        out.h = win.wall_load.wall_height;
+    }
+    out.q = out.h * out.w;
+    return out;
+}
+
+double sdl_total(const SdlWindow& w) {
+    double total = 0.0;
+    for (std::size_t k = 0; k < std::min(w.sdl_items.size(), SDL_ITEMS.size()); ++k)
+        if (w.sdl_items[k]) total += SDL_ITEMS[k].load;
+    for (const auto& row : w.sdl_custom) total += row.second;
+    return total;
+}
+
+void apply_sdl(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    const double total = sdl_total(win.sdl);
+    const std::vector<std::size_t> targets = sdl_target_slabs(doc, ws);
+    push_undo(doc, results, ws);
+    Project& p = doc.project;
+    PCase& c = p.cases[find_or_add_case(p, "SDL", CaseKind::SuperDead)];
+    if (win.sdl.sdl_replace) {
+        const std::set<std::size_t> hit(targets.begin(), targets.end());
+        std::erase_if(c.area_loads, [&](const AreaLoad& l) { return hit.count(l.area) > 0; });
+    }
+    for (const std::size_t a : targets) c.area_loads.push_back({a, total});
+    p.sdl_breakdown.clear();
+    for (std::size_t k = 0; k < std::min(win.sdl.sdl_items.size(), SDL_ITEMS.size()); ++k)
+        if (win.sdl.sdl_items[k]) p.sdl_breakdown.push_back({SDL_ITEMS[k].label, SDL_ITEMS[k].load});
+    for (const auto& row : win.sdl.sdl_custom)
+        if (!row.first.empty()) p.sdl_breakdown.push_back({row.first, row.second});
+    drop_stale_results(doc, results, ws);
+    notify(session, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
+}
+
+void apply_wall_loads(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
+    const std::vector<std::size_t> targets = wall_load_targets(doc, ws);
+    const std::vector<double> levels = joint_elevations(doc.project);
+    std::vector<WallLineLoad> lines;
+    for (const std::size_t f : targets) lines.push_back(wall_line_load(doc, win, levels, f));
+    push_undo(doc, results, ws);
+    Project& p = doc.project;
+    const std::size_t c = find_or_add_case(p, "SDL", CaseKind::SuperDead);
+    for (const WallLineLoad& l : lines) {
+        const std::size_t f = l.frame;
+        const double q = l.q;
+        if (q > 0.0)  // NaN and zero add nothing
+            p.cases[c].frame_loads.push_back({f, DistributedLoad{LoadDir::Gravity, 0.0, 0.0, q, q}});
+    }
+    drop_stale_results(doc, results, ws);
+    notify(session, std::string(tr("Beban dinding diterapkan ke", "Wall load applied to")) + " " +
+                        std::to_string(targets.size()) + " " + tr("balok", "beams"));
 }
 
 }  // namespace tavik

@@ -136,4 +136,30 @@ void assign_live_load_preset(Document& doc, Results& results, Workspace& ws, Ses
 // with fewer than three joints or no extent (A < 1e-9 m²) are skipped and counted.
 void apply_hydrostatic_load(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
 
+// The selected areas that exist in the project, ascending.
+std::vector<std::size_t> selected_areas(const Document& doc, const Workspace& ws);
+// The areas the SDL goes to: the selected areas, else every slab or deck area.
+std::vector<std::size_t> sdl_target_slabs(const Document& doc, const Workspace& ws);
+// The selected members that are not vertical.
+std::vector<std::size_t> wall_load_targets(const Document& doc, const Workspace& ws);
+// m from the member's lower end to the next joint level above it (more than 1e-6 higher), at
+// most 10; 10 when no level lies above.
+double storey_height_above(const Project& p, std::size_t frame);
+// The same over the joint elevations already taken (`joint_elevations`).
+double storey_height_above(const Project& p, std::span<const double> levels, std::size_t frame);
+// The wall on one target member: height h (m), load of the wall face w (kN/m², openings taken
+// off) and line load q = h · w (kN/m). With the height from the storey, h = max(storey height
+// − max(depth, 0.05), 0); else the typed height.
+struct WallLineLoad {
+    std::size_t frame = 0;
+    double h = 0.0, w = 0.0, q = 0.0;
+};
+WallLineLoad wall_line_load(const Document& doc, const Windows& win, std::span<const double> levels, std::size_t frame);
+// The SDL total (kN/m²) of the ticked items and the custom rows.
+double sdl_total(const SdlWindow& w);
+// Writes the SDL into case "SDL" of the target slabs and notifies "SDL … kN/m² → N pelat".
+void apply_sdl(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
+// Line loads of the chosen wall on the target members, in case "SDL".
+void apply_wall_loads(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session);
+
 }  // namespace tavik

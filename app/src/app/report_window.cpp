@@ -1,13 +1,42 @@
 // The report window and the report preview: format, writers, requests and page layout.
 #include "app/report_window.hpp"
+
+#include "analysis/build.hpp"
+#include "analysis/combo_rebuild.hpp"
 #include "app/app.hpp"
+#include "app/design_window.hpp"
+#include "app/export_windows.hpp"
+#include "app/frame_update.hpp"
+#include "app/grid_window.hpp"
+#include "app/left_panel.hpp"
 #include "app/long_work.hpp"
+#include "app/modelcheck_actions.hpp"
+#include "app/review_panel.hpp"
 #include "app/workflow.hpp"
 #include "base/job_context.hpp"
 #include "base/text.hpp"
+#include "checks/design_run.hpp"
+#include "checks/modelcheck.hpp"
+#include "checks/verdict.hpp"
+#include "interop/export.hpp"
+#include "io/project_io.hpp"
+#include "io/read_error_text.hpp"
+#include "project/auxgrid.hpp"
+#include "project/edits.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
+#include "report/docx_report.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_report.hpp"
+#include "report/report_html.hpp"
+#include "report/report_pages.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace tavik {
@@ -220,6 +249,45 @@ void serve_preview_action(Document& doc, Windows& win, Session& session, std::ui
     }
     save_bytes_job(doc, session, title, word ? ReportFormat::Word : ReportFormat::Pdf,
                    [blocks, info, writer] { return writer(*blocks, info); });
+}
+
+void close_report_window(App& app) {
+    app.win.report.report_window = std::nullopt;
+    app.win.report.report_format_set = false;
+}
+
+ReportWriters report_writers() {
+    ReportWriters w;
+    w.html = write_report_html;
+    w.blocks = parse_report_html;
+    w.pdf = write_report_pdf;
+    w.docx = write_report_docx;
+    w.build_preview = report_pages;
+    return w;
+}
+
+void serve_report_requests(App& app, bool preview, bool print, bool save) {
+    serve_report_requests(app, ReportRequests{preview, print, save}, report_writers());
+}
+
+fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf) {
+    return write_private_temp(k_print_copy_name, pdf);
+}
+
+void finish_print(Session& session, const fea::Result<std::string>& pdf,
+                  const std::function<void(const std::filesystem::path&)>& open_file) {
+    if (!pdf) {
+        show_message(session, tr("Cetak", "Print"), pdf.error());
+        return;
+    }
+    const auto path = write_print_copy(*pdf);
+    if (!path) {
+        show_message(session, tr("Cetak", "Print"), path.error());
+        return;
+    }
+    if (open_file) open_file(*path);
+    notify(session, tr("Laporan dibuka di aplikasi PDF bawaan — cetak dari sana.",
+                       "Report opened in your PDF viewer — print from there."));
 }
 
 }  // namespace tavik

@@ -14,6 +14,7 @@
 #include "drawing/drawing_input.hpp"
 #include "interop/export.hpp"
 #include "io/png.hpp"
+#include "platform/platform.hpp"
 #include "project/types.hpp"
 #include "report/document.hpp"
 #include "report/report_input.hpp"
@@ -156,5 +157,15 @@ bool preview_stale(const Document& doc, const Windows& win);
 // writer's error titled "PDF" or "Word"), 3 printed through the private print copy.
 void serve_preview_action(Document& doc, Windows& win, Session& session, std::uint8_t action,
                           const ReportWriters& writers);
+
+inline constexpr const char* k_print_copy_name = "Tavik_Laporan_cetak.pdf";
+void serve_report_requests(App& app, bool preview, bool print, bool save);
+void close_report_window(App& app);
+// The report's print copy in the private temporary folder, replacing an older one.
+fea::Result<std::filesystem::path> write_print_copy(std::string_view pdf);
+// What printing does with the PDF writer's outcome: a failure goes to the message window titled
+// "Cetak"; otherwise the print copy is written and opened in the desktop's PDF viewer.
+void finish_print(Session& session, const fea::Result<std::string>& pdf,
+                  const std::function<void(const std::filesystem::path&)>& open_file = open_with_shell);
 
 }  // namespace tavik

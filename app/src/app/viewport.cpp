@@ -1,17 +1,43 @@
 #include "app/viewport.hpp"
-#include "app/long_work.hpp"
 
+#include "analysis/build.hpp"
+#include "analysis/combo_rebuild.hpp"
+#include "app/design_window.hpp"
 #include "app/drawing_cache.hpp"
+#include "app/export_windows.hpp"
 #include "app/frame_update.hpp"
+#include "app/grid_window.hpp"
+#include "app/left_panel.hpp"
+#include "app/long_work.hpp"
+#include "app/modelcheck_actions.hpp"
+#include "app/report_window.hpp"
+#include "app/review_panel.hpp"
 #include "app/workflow.hpp"
+#include "base/job_context.hpp"
 #include "checks/design_run.hpp"
+#include "checks/modelcheck.hpp"
+#include "checks/verdict.hpp"
 #include "drawing/sheet_frame.hpp"
+#include "interop/export.hpp"
+#include "io/project_io.hpp"
+#include "io/read_error_text.hpp"
+#include "project/auxgrid.hpp"
+#include "project/edits.hpp"
 #include "project/generators.hpp"
+#include "project/levels.hpp"
+#include "project/library.hpp"
+#include "project/member_queries.hpp"
+#include "report/docx_report.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_report.hpp"
+#include "report/report_html.hpp"
+#include "report/report_pages.hpp"
 #include "view/scene.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-
 #include <limits>
 #include <vector>
 
@@ -609,6 +635,42 @@ ClickToolTexts click_tool_texts(const Document& doc, const Workspace& ws) {
 void finish_click_tool(Workspace& ws) {
     ws.click_tool.reset();
     ws.copy_source.reset();
+}
+
+void show_level_plan(Document& doc, Workspace& ws, double z) {
+    const auto levels = level_elevations(doc.project);
+    std::size_t level = levels.size();
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        if (std::abs(levels[k] - z) < 0.001) {
+            level = k;
+            break;
+        }
+    if (level == levels.size()) return;
+    const std::size_t n_views = ws.views.size();
+    const std::size_t k = std::min<std::size_t>(std::clamp<std::uint32_t>(ws.pane_count, 1, 4), n_views);
+    std::size_t target = k;
+    for (std::size_t p = 0; p < k; ++p)
+        if (ws.views[p].kind == ViewKind::PlanXY) {
+            target = p;
+            break;
+        }
+    if (target == k) {
+        if (k == 1 && n_views > 1) {
+            ws.pane_count = 2;
+            ws.views[1] = ws.views[0];
+            ws.views[1].fit_pending = true;
+            target = 0;
+        } else {
+            target = std::min<std::size_t>(k - 1, ws.active_pane);
+        }
+        ws.views[target].kind = ViewKind::PlanXY;
+        ws.views[target].ortho = true;
+    }
+    View& v = ws.views[target];
+    v.plane = level;
+    v.show_all_planes = false;
+    v.fit_pending = true;
+    ws.active_pane = std::uint32_t(target);
 }
 
 }  // namespace tavik
