@@ -19,10 +19,6 @@
 
 namespace tavik {
 
-// A uniform hash grid of points or boxes. The queries return candidates only; every caller
-// applies its own exact test, so results match a direct scan over all items.
-
-
 using fea::cross;
 using fea::dot;
 using fea::norm;
@@ -31,6 +27,8 @@ inline bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v
 
 inline double dist(const Vec3& a, const Vec3& b) { return norm(a - b); }
 
+// A uniform hash grid of points or boxes. The queries return candidates only; every caller
+// applies its own exact test, so results match a direct scan over all items.
 class HashGrid {
 public:
     explicit HashGrid(double cell) : cell_(cell > 0.0 && std::isfinite(cell) ? cell : 1.0) {}
