@@ -1,47 +1,19 @@
 #include "app/load_windows.hpp"
 
-#include "analysis/build.hpp"
-#include "analysis/combo_rebuild.hpp"
 #include "app/app.hpp"
-#include "app/design_window.hpp"
-#include "app/export_windows.hpp"
-#include "app/frame_update.hpp"
-#include "app/grid_window.hpp"
-#include "app/left_panel.hpp"
 #include "app/loads_panel.hpp"
-#include "app/long_work.hpp"
-#include "app/modelcheck_actions.hpp"
-#include "app/report_window.hpp"
-#include "app/review_panel.hpp"
 #include "app/workflow.hpp"
 #include "base/format.hpp"
-#include "base/job_context.hpp"
 #include "base/text.hpp"
-#include "checks/design_run.hpp"
-#include "checks/modelcheck.hpp"
-#include "checks/verdict.hpp"
-#include "interop/export.hpp"
-#include "io/project_io.hpp"
-#include "io/read_error_text.hpp"
-#include "project/auxgrid.hpp"
 #include "project/edits.hpp"
 #include "project/level_loads.hpp"
 #include "project/levels.hpp"
-#include "project/library.hpp"
 #include "project/member_queries.hpp"
-#include "report/docx_report.hpp"
-#include "report/html_reader.hpp"
-#include "report/pdf_report.hpp"
-#include "report/report_html.hpp"
-#include "report/report_pages.hpp"
 
 #include "math.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <limits>
 #include <set>
 
 namespace tavik {
