@@ -151,7 +151,9 @@ TEST(BoundaryElementSheet, OneDetailPerWallType) {
     EXPECT_NE(texts[3].find("tulangan vertikal D22-150;"), std::string::npos);
     std::size_t d22 = 0;
     for (const ent::Circle* c : r.all<ent::Circle>("R-BAR")) d22 += std::abs(c->radius - 11.0) < 1e-9;
-    EXPECT_EQ(d22, 16u);  // four pairs at each end of the second detail
+    // four pairs at each end of the second detail, and its web bars between the zones: 1800 at
+    // 150 is 12 spaces, 11 bars in its one curtain
+    EXPECT_EQ(d22, 16u + 11u);
 }
 
 TEST(BoundaryElementSheet, HoopLegsAndBars) {
@@ -215,11 +217,11 @@ TEST(BoundaryElementSheet, LongWallKeepsItsTrueLength) {
     d.walls = {wall(0, 20000, 300, 900), wall(1, 6000, 300, 900)};
     const SheetRun r(paper(0), &d, draw_boundary_element_sheet);
     const auto dims = r.dimensions();
-    ASSERT_EQ(dims.size(), 4u);
+    ASSERT_EQ(dims.size(), 6u);                   // per wall its zone, its length and its cover
     EXPECT_EQ(dims[1]->x2 - dims[1]->x1, 14520);  // drawn shortened
     EXPECT_EQ(dims[1]->text, "20000");            // and dimensioned with its length
     EXPECT_EQ(dims[0]->text, "");
-    EXPECT_EQ(dims[3]->text, "");  // the wall that fits: the measured value
+    EXPECT_EQ(dims[4]->text, "");  // the wall that fits: the measured value
     const auto breaks = r.all<ent::LwPolyline>("S-DIM");
     ASSERT_EQ(breaks.size(), 1u);
     EXPECT_EQ(breaks[0]->points.front()[0], 1100 + 14520 / 2);  // at the middle of the drawn wall
