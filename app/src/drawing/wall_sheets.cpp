@@ -552,16 +552,13 @@ void draw_wall_sheet(DrawingBuild& b) {
             place(yb0 + 50, ytop_wall - hbeam - 50);
             place(ytop_wall + 50, ydraw - 150);
         }
-        // dimensions right of the section: the dowel's hook depth, the storey, the two laps
+        // dimensions right of the section, their measures: the dowel's hook depth, the storey,
+        // the two laps (named by the callouts beside them)
         const double xd = xv + std::max({wb, wbeam, t}) / 2 + 10 * s;
-        add_dimension(doc, xv + t / 2, hook_y, xv + t / 2, yb0, xd, yb0, 90, s, 1.0,
-                      "kait " + whole_number(yb0 - hook_y));
-        add_dimension(doc, xv + t / 2, yb0, xv + t / 2, yb0 + lap_base, xd, yb0, 90, s, 1.0,
-                      "lewatan " + whole_number(lap_base));
-        add_dimension(doc, xv + t / 2, yb0, xv + t / 2, ytop_wall, xd + 12 * s, yb0, 90, s, 1.0,
-                      "hw " + whole_number(hs));
-        add_dimension(doc, xv + t / 2, ytop_wall, xv + t / 2, ytop_wall + lap_floor, xd, yb0, 90, s, 1.0,
-                      "lewatan " + whole_number(lap_floor));
+        add_dimension(doc, xv + t / 2, hook_y, xv + t / 2, yb0, xd, yb0, 90, s, 1.0, "");
+        add_dimension(doc, xv + t / 2, yb0, xv + t / 2, yb0 + lap_base, xd, yb0, 90, s, 1.0, "");
+        add_dimension(doc, xv + t / 2, yb0, xv + t / 2, ytop_wall, xd + 12 * s, yb0, 90, s, 1.0, "");
+        add_dimension(doc, xv + t / 2, ytop_wall, xv + t / 2, ytop_wall + lap_floor, xd, yb0, 90, s, 1.0, "");
         // the clear cover to the horizontal bars, near the top of the drawn wall
         add_dimension(doc, xv - t / 2, ydraw - 300, xv - t / 2 + cv, ydraw - 300, xv, ydraw - 300 - 6 * s, 0, s, 1.0,
                       "", DimText::BeforeFirst);
@@ -581,11 +578,13 @@ void draw_wall_sheet(DrawingBuild& b) {
              "sambungan lewatan tulangan vertikal badan di atas dasar dan di atas tiap lantai: " +
                  whole_number(laps.lap) + " (1,3 ld)" +
                  (laps.yielding ? ", " + whole_number(laps.lap_yield) + " (1,25 x) sampai " + whole_number(laps.hcr) +
-                                      " di atas dasar (SNI 2847 §18.10.2.3)"
+                                      " di atas dasar (SNI 2847 Pasal 18.10.2.3)"
                                 : std::string()),
              xt, yb0 + lap_base / 2, 2.2 * s, TextAlign::Left);
         text(doc, "R-TEXT", "LANTAI / BALOK (h = " + whole_number(hbeam) + ")", xt, ytop_wall - hbeam / 2, 2.2 * s,
              TextAlign::Left);
+        text(doc, "R-TEXT", "lewatan " + whole_number(lap_floor) + " di atas lantai", xt, ytop_wall + lap_floor / 2,
+             2.2 * s, TextAlign::Left);
         text(doc, "R-TEXT", "POTONGAN VERTIKAL DINDING " + area_name(mark, w.area), xv, ydraw + 8 * s, 3 * s,
              TextAlign::Center);
         close_detail(doc, cut);
