@@ -1,8 +1,10 @@
-// The two shear-wall sheets: "DETAIL BALOK KOPEL DINDING GESER", up to six distinct coupling beams
+// The shear-wall sheets: "DETAIL BALOK KOPEL DINDING GESER", up to six distinct coupling beams
 // in elevation between wall stubs with their diagonal or straight bars, stirrups and development
-// lengths; and "DETAIL ELEMEN BATAS DINDING GESER", each distinct special boundary element in plan
-// with its hoop, inner legs and bars, a wall longer than the sheet allows cut with a break mark
-// and dimensioned with its true length.
+// lengths; "DETAIL ELEMEN BATAS DINDING GESER", each distinct special boundary element in plan
+// with the columns at the wall's ends, the one set of hoops confining both, inner legs and bars,
+// a wall longer than the sheet allows cut with a break mark and dimensioned with its true length;
+// and "DETAIL PENULANGAN DINDING GESER", every wall at its foot in plan and in vertical section
+// with its dowels and laps. Every section dimensions its clear cover.
 #pragma once
 
 #include "drawing/drawings.hpp"
