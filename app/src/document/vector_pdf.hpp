@@ -1,9 +1,9 @@
 // A PDF written directly, for documents of many plain primitives (the drawing set, the report):
-// pages of painted paths, glyph runs in the two built-in fonts and pictures. Each font is embedded as the subset of
-// the glyphs drawn (TrueType, glyph ids kept, shown by id) with the Unicode text of each glyph
-// for readers; numbers are written by std::to_chars, page contents deflated. Pages are in
-// points with the origin at the top-left corner and y growing downwards, as on pdf_surface.
-// The paint records are pdf_surface's: PdfPathBatch and PdfTextBatch.
+// pages of painted paths, glyph runs in the two built-in fonts and pictures. Each font is
+// embedded as the subset of the glyphs drawn (TrueType, glyph ids kept, shown by id) with the
+// Unicode text of each glyph for readers; numbers are written by std::to_chars, page contents
+// deflated. Pages are in points with the origin at the top-left corner and y growing downwards.
+// The paint records are document/pdf_surface's: PdfPathBatch and PdfTextBatch.
 #pragma once
 
 #include "document/pdf_fonts.hpp"
@@ -36,8 +36,8 @@ fea::Result<VectorPdf> open_vector_pdf(const PdfFonts& fonts);
 void vector_pdf_page(VectorPdf& doc, double width, double height);
 // The subpaths as one path, filled (non-zero winding) and/or stroked (`stroke_width` points, butt
 // caps, mitre joins of limit 10); a subpath of fewer than two points, or with any not finite, is
-// left out. For opaque paints the picture of a pdf_path each where the filled subpaths run the
-// same way round and none crosses itself.
+// left out. For opaque paints the picture of each subpath painted alone where the filled
+// subpaths run the same way round and none crosses itself.
 void vector_pdf_paths(VectorPdf& doc, const PdfPathBatch& batch, std::optional<Rgb> fill, std::optional<Rgb> stroke,
                       double stroke_width);
 
@@ -68,7 +68,7 @@ struct PdfShapes {
 // as are the shapes when ops and points do not agree.
 void vector_pdf_shapes(VectorPdf& doc, const PdfShapes& shapes, const PdfPaint& paint);
 
-// The glyphs at their origins, as pdf_text_batch draws them, shown by glyph id.
+// The glyphs at their origins, each turned with the batch, shown by glyph id.
 void vector_pdf_text(VectorPdf& doc, const PdfTextBatch& batch);
 
 // Cuts what is drawn until the matching vector_pdf_end_clip to the rectangle.

@@ -52,18 +52,17 @@ struct PictureItem {
     std::string png;
     double x = 0.0, y = 0.0, w = 0.0, h = 0.0;
 };
-// A chart: its picture painted as vectors, or the renderer's raster of an SVG the picture reader
-// does not follow.
+// A chart: its picture painted as vectors, or an SVG the picture reader does not follow, drawn
+// by the renderer as a raster.
 struct PlacedChart {
     std::shared_ptr<const ChartPicture> picture;
-    std::string png;
+    std::optional<ParsedSvg> svg;
     double x = 0.0, y = 0.0, w = 0.0, h = 0.0;
 };
 using PdfItem = std::variant<TextItem, RectItem, PictureItem, PlacedChart>;
 
-// Raster pixels per SVG pixel for a chart the picture reader does not follow: 288 dpi at a
-// point a pixel.
-constexpr float k_raster_scale = 4.0f;
+// Raster pixels per point of the page for a chart the picture reader does not follow: 288 dpi.
+constexpr double k_raster_per_point = 4.0;
 
 // A table row wrapped into its columns.
 struct RowLines {
@@ -275,13 +274,10 @@ struct Layout {
             h = picture->height;
             item.picture = std::make_shared<const ChartPicture>(std::move(*picture));
         } else {
-            const std::optional<ParsedSvg> svg = parse_svg(b.text);
-            if (!svg || !(svg->width > 0.0) || !(svg->height > 0.0)) return;
-            std::optional<SvgRaster> raster = rasterize_svg(*svg, k_raster_scale);
-            if (!raster) return;
-            w = svg->width;
-            h = svg->height;
-            item.png = std::move(raster->png);
+            item.svg = parse_svg(b.text);
+            if (!item.svg) return;
+            w = item.svg->width;
+            h = item.svg->height;
         }
         if (!(w > 0.0) || !(h > 0.0)) return;
         fit(w, h, k_bottom - k_top - 6.0);
@@ -557,7 +553,9 @@ private:
 
 void draw_chart(VectorPdf& doc, const PdfFonts& fonts, const PlacedChart& c) {
     if (!c.picture) {
-        vector_pdf_png(doc, c.png, c.x, c.y, c.w, c.h);
+        if (!c.svg || !(c.svg->width > 0.0)) return;
+        const std::optional<SvgRaster> raster = rasterize_svg(*c.svg, float(k_raster_per_point * c.w / c.svg->width));
+        if (raster) vector_pdf_png(doc, raster->png, c.x, c.y, c.w, c.h);
         return;
     }
     ChartPainter painter(fonts, c);
