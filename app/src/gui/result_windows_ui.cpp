@@ -335,7 +335,7 @@ void section_cut_dialog(Document& doc, Results& results, Workspace& ws, Windows&
     quick_cut_row(doc.project, cut);
     plain_text(std::string(tr("Kasus / kombinasi", "Case / combination")) + ": " + set.name);
 
-    const std::vector<std::string>& labels = frame_labels(doc);
+    const std::vector<std::string>& labels = screen_member_names(doc, results);
     const CutTable table = cut_result_table(o, set, cut.axis, cut.coordinate, labels);
     const std::array<std::string, 7> header = cut_table_header();
     cut_rows_grid("##cut_result", &header, table.rows);
