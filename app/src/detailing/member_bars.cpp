@@ -832,6 +832,13 @@ std::string member_name(const Detailing& det, std::size_t frame) {
     return member_name(frame < det.marks.size() ? std::string_view(det.marks[frame]) : std::string_view(), frame);
 }
 
+std::string area_name(const Detailing& det, std::size_t area) {
+    for (const WallBars& t : det.walls)
+        if (std::find(t.areas.begin(), t.areas.end(), area) != t.areas.end()) return area_name(t.mark, area);
+    const SlabBars* slab = slab_type_of(det, area);
+    return area_name(slab ? std::string_view(slab->mark) : std::string_view(), area);
+}
+
 double beam_depth_at(const Project& p, std::size_t joint) {
     double hb = 400.0;
     for (std::size_t k = 0; k < p.frames.size(); ++k) {

@@ -189,6 +189,8 @@ std::string member_mark(const Detailing& det, std::size_t frame);
 
 // The frame as every document names it (`member_name` of project/names.hpp, with this mark).
 std::string member_name(const Detailing& det, std::size_t frame);
+// A wall or slab as every document names it (`area_name`): its wall type's or slab type's mark.
+std::string area_name(const Detailing& det, std::size_t area);
 
 // "TIDAK MEMENUHI: tulangan tidak muat …": the mark a sheet prints beside the detail of a type
 // that cannot be built; empty for a type that can.

@@ -1072,13 +1072,13 @@ TEST(FrameUpdate, DispatcherWindowsInTheirFixedOrder) {
     for (std::size_t k = 0; k < w.size(); ++k) EXPECT_EQ(std::size_t(w[k].id), k);
     set_english(false);
     App app = app_with(two_storey());
-    EXPECT_EQ(window_title(app, WindowId::Failing), "⚠ Elemen tidak memenuhi (rasio > 1,0)");
+    EXPECT_EQ(window_title(app, WindowId::Failing), "⚠ Pemeriksaan yang tidak memenuhi");
     EXPECT_EQ(window_title(app, WindowId::FixResult), "Hasil perbaikan otomatis");  // no icon
     EXPECT_EQ(window_title(app, WindowId::AuxGrid), "Grid miring / radial");
     EXPECT_EQ(window_title(app, WindowId::Recovery), "↺ Pemulihan proyek");
     app.win.detail.member_detail = 0;
     EXPECT_EQ(window_title(app, WindowId::MemberDetail),
-              "ⓘ Detail desain elemen — " + member_labels(app.doc.project)[0]);
+              "ⓘ Detail desain elemen — " + screen_member_name(app.doc, app.results, 0));
     app.win.design_results.design_steel_form = true;
     set_english(true);
     EXPECT_EQ(window_title(app, WindowId::DesignResults), "✔ Steel design results — SNI 1729:2020 (LRFD)");
