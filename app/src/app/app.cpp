@@ -285,12 +285,18 @@ App app_new(const StartInput& in) {
         if (const auto recent = session_get(*in.store, k_key_recent)) app.doc.recent_files = read_recent(*recent);
         if (const auto text = session_get(*in.store, k_key_project)) {
             auto loaded = load_project(*text);
+            const std::string first_error = loaded ? std::string() : loaded.error();
+            // a repeated entry (damage): the first of them that loads
+            for (std::size_t k = 0; !loaded && k < in.later_projects.size(); ++k) {
+                log_line("session project entry " + std::to_string(k + 1) + " not loaded: " + loaded.error());
+                loaded = load_project(in.later_projects[k]);
+            }
             if (loaded) {
                 app.doc.project = std::move(*loaded);
                 restored = true;
                 restore_own_file(app.doc, *in.store);
             } else {
-                keep_refused_session(app.session, *text, loaded.error(), in);
+                keep_refused_session(app.session, *text, first_error, in);
             }
         }
         if (restored) {
