@@ -443,13 +443,13 @@ bool model_check_allows_run(const Project& p, Results& results, Session& session
     results.redesign_previous_forces = false;
     results.last_error.reset();
     // The model check gates the run: any error refuses it, with the whole list shown.
-    const auto issues = check_model(p);
+    const auto issues = check_model(p, screen_lang());
     const auto error = std::find_if(issues.begin(), issues.end(),
                                     [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
     if (error == issues.end()) return true;
     log_line(std::string("analysis refused by the model check: [") + severity_word(error->severity) + "] " +
              error->message);
-    std::string body = format_model_issues(issues);
+    std::string body = format_model_issues(issues, screen_lang());
     results.last_error = body;
     show_message(session, tr(k_model_check_title_id, k_model_check_title_en), std::move(body));
     return false;
