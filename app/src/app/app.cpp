@@ -539,7 +539,7 @@ std::optional<std::string> project_bytes(App& app) {
     auto bytes = write_project_pretty(app.doc.project);
     if (bytes) return std::move(*bytes);
     log_line("save refused: " + bytes.error());
-    notify(app.session, "Gagal menyimpan: " + bytes.error());
+    notify(app.session, tr("Gagal menyimpan: ", "Save failed: ") + bytes.error());
     show_message(app.session, tr("Gagal menyimpan", "Save failed"), app.doc.file_path + ": " + bytes.error());
     return std::nullopt;
 }
@@ -837,7 +837,7 @@ void apply_sdl(Document& doc, Results& results, Workspace& ws, Windows& win, Ses
     for (const auto& row : win.sdl.sdl_custom)
         if (!row.first.empty()) p.sdl_breakdown.push_back({row.first, row.second});
     drop_stale_results(doc, results, ws);
-    notify(session, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
+    notify(session, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + tr(" pelat", " slabs"));
 }
 
 void apply_wall_loads(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {
