@@ -116,9 +116,11 @@ void BM_RunAnalysisFreeJoints(benchmark::State& state) {
         p.joints.push_back(PJoint{.pos = {100.0 + double(k % 1000), 100.0 + double(k / 1000), 0.0}});
     fea::SolveStats solve;
     bench::ProcessTimes times;
+    RunStats st;
     for (auto _ : state) {
+        st = {};
         const bench::ProcessTimes t0 = bench::process_times_now();
-        auto out = run_analysis(p);
+        auto out = run_analysis(p, &st);
         times = bench::process_times_since(t0);
         if (!out) {
             state.SkipWithError(out.error().text.c_str());
@@ -130,6 +132,12 @@ void BM_RunAnalysisFreeJoints(benchmark::State& state) {
     state.counters["free_joints"] = double(n);
     state.counters["equations"] = double(solve.equations);
     state.counters["factorise_ms"] = solve.factorise_ms;
+    state.counters["cases_ms"] = solve.cases_ms;
+    state.counters["modal_ms"] = solve.modal_ms;
+    state.counters["derive_ms"] = st.derive_ms;
+    state.counters["build_ms"] = st.build_ms + st.mesh_ms + st.wind_ms + st.seismic_ms;
+    state.counters["analyze_ms"] = st.analyze_ms;
+    state.counters["rerun_ms"] = st.rerun_ms;
     state.counters["wall_ms"] = times.wall_ms;
     state.counters["peak_MB"] = bench::peak_rss_mb();
 }
