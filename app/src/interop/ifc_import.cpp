@@ -3,8 +3,6 @@
 #include "interop/import.hpp"
 
 #include "base/job_context.hpp"
-
-#include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "math.hpp"
 
