@@ -60,19 +60,23 @@ std::size_t slot_of(char sdc) {
 
 }  // namespace
 
-std::pair<bool, std::string> seismic_system_limit(std::optional<HeightLimitFamily> family, char sdc, double hn) {
-    if (!family) return {true, "periksa Tabel 12 secara manual untuk sistem ini"};
+std::pair<bool, std::string> seismic_system_limit(std::optional<HeightLimitFamily> family, char sdc, double hn,
+                                                  Lang lang) {
+    const char* manual =
+        in_lang(lang, "periksa Tabel 12 secara manual untuk sistem ini", "check Table 12 by hand for this system");
+    if (!family) return {true, manual};
     const Slot s = k_family_slots[std::size_t(*family)][slot_of(sdc)];
     const std::string letter(1, sdc);
+    const std::string kds = in_lang(lang, "KDS ", "SDC ");
     switch (s.kind) {
         case SlotKind::NotPermitted:
-            return {false, "tidak diizinkan (TI) untuk KDS " + letter};
+            return {false, in_lang(lang, "tidak diizinkan (TI) untuk KDS ", "not permitted (NP) for SDC ") + letter};
         case SlotKind::Unlimited:
-            return {true, "KDS " + letter + ": tanpa batas tinggi (TB)"};
+            return {true, kds + letter + in_lang(lang, ": tanpa batas tinggi (TB)", ": no height limit (NL)")};
         case SlotKind::Limit:
-            return {hn <= s.limit + 1e-6, "KDS " + letter + ": hn ≤ " + fixed(s.limit, 0) + " m"};
+            return {hn <= s.limit + 1e-6, kds + letter + ": hn ≤ " + fixed(s.limit, 0) + " m"};
     }
-    return {true, "periksa Tabel 12 secara manual untuk sistem ini"};
+    return {true, manual};
 }
 
 // ---------------------------------------------------------------- rows and verdicts

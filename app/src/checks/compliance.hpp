@@ -8,6 +8,7 @@
 #include "analysis/analysis_output.hpp"
 #include "analysis/sectcut.hpp"
 #include "base/paint.hpp"
+#include "base/text.hpp"
 #include "design/design.hpp"
 #include "project/types.hpp"
 
@@ -134,7 +135,8 @@ std::string shortest_number(double x);
 
 // (allowed, explanation) for the system's height-limit family (`SeismicSystemTraits::family`),
 // the seismic design category letter ('A' … 'F'; any other letter counts as F) and the height
-// hn (m). A system of no known family is allowed with a request to check Table 12 by hand.
-std::pair<bool, std::string> seismic_system_limit(std::optional<HeightLimitFamily> family, char sdc, double hn);
+// hn (m), in `lang`. A system of no known family is allowed with a request to check Table 12 by hand.
+std::pair<bool, std::string> seismic_system_limit(std::optional<HeightLimitFamily> family, char sdc, double hn,
+                                                  Lang lang = Lang::Id);
 
 }  // namespace tavik

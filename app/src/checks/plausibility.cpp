@@ -20,6 +20,67 @@ namespace tavik {
 
 namespace {
 
+// The language of the texts of the check running on this thread.
+thread_local Lang t_lang = Lang::Id;
+const char* say(const char* id, const char* en) { return in_lang(t_lang, id, en); }
+
+// The quantity's name as the finding gives it.
+const char* quantity_name(const PlausibleRange& r) {
+    if (t_lang == Lang::Id) return r.name;
+    switch (r.quantity) {
+        case Quantity::Coordinate:
+            return "coordinate";
+        case Quantity::SectionDimension:
+            return "dimension";
+        case Quantity::SectionOutline:
+            return "outline";
+        case Quantity::SectionArea:
+            return "area";
+        case Quantity::SectionInertia:
+            return "moment of inertia";
+        case Quantity::Thickness:
+            return "thickness";
+        case Quantity::Strength:
+            return "strength";
+        case Quantity::UnitWeight:
+            return "unit weight";
+        case Quantity::Spring:
+            return "spring";
+        case Quantity::JointForce:
+            return "force";
+        case Quantity::JointMoment:
+            return "moment";
+        case Quantity::LineLoad:
+            return "distributed load";
+        case Quantity::PointLoad:
+            return "point load";
+        case Quantity::AreaLoad:
+            return "area load";
+        case Quantity::SelfWeight:
+            return "self-weight factor";
+        case Quantity::Angle:
+            return "angle";
+        case Quantity::SoilThickness:
+            return "layer thickness";
+        case Quantity::LiveMassShare:
+            return "live load share";
+        case Quantity::WindSpeed:
+            return "wind speed";
+        case Quantity::MassFactor:
+            return "mass source factor";
+        case Quantity::ModeCount:
+            return "number of modes";
+        case Quantity::CrackFactor:
+            return "cracking factor";
+        case Quantity::RebarStrength:
+            return "rebar fy";
+        case Quantity::BarDiameter:
+            return "bar diameter";
+        default:
+            return r.name;  // a symbol (E, R, Cd, ...)
+    }
+}
+
 std::string range_text(const PlausibleRange& r) {
     return std::string(r.lo_open ? "(" : "[") + stored_number_text(r.lo) + ", " + stored_number_text(r.hi) + "]" +
            (*r.unit ? std::string(" ") + r.unit : std::string());
@@ -40,9 +101,9 @@ public:
         ModelIssue i = where;
         i.severity = IssueSeverity::Error;
         i.fix = QuickFix::None;
-        i.message = object + ": " + r.name + (field.empty() ? "" : " " + field) + " = " + stored_number_text(v) +
-                    (*r.unit ? std::string(" ") + r.unit : std::string()) + ", di luar rentang wajar " + range_text(r) +
-                    ".";
+        i.message = object + ": " + quantity_name(r) + (field.empty() ? "" : " " + field) + " = " +
+                    stored_number_text(v) + (*r.unit ? std::string(" ") + r.unit : std::string()) +
+                    say(", di luar rentang wajar ", ", outside the plausible range ") + range_text(r) + ".";
         out_.push_back(std::move(i));
         return false;
     }
@@ -51,9 +112,12 @@ public:
         for (std::size_t q = 0; q < k_n_quantities; ++q)
             if (seen_[q] > k_shown) {
                 ModelIssue i;
-                i.message = "… dan " + std::to_string(seen_[q] - k_shown) + " nilai " +
-                            plausible_range(Quantity(q)).name + " lain di luar rentang wajar " +
-                            range_text(plausible_range(Quantity(q))) + ".";
+                const PlausibleRange& r = plausible_range(Quantity(q));
+                i.message = t_lang == Lang::Id
+                                ? "… dan " + std::to_string(seen_[q] - k_shown) + " nilai " + r.name +
+                                      " lain di luar rentang wajar " + range_text(r) + "."
+                                : "… and " + std::to_string(seen_[q] - k_shown) + " more " + quantity_name(r) +
+                                      " values outside the plausible range " + range_text(r) + ".";
                 out_.push_back(std::move(i));
             }
     }
@@ -117,29 +181,37 @@ std::optional<double> frame_length(const Project& p, const PFrame& fr) {
 void check_frames(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& fr = p.frames[k];
-        const std::string object = "Elemen " + one_based(k);
+        const std::string object = say("Elemen ", "Element ") + one_based(k);
         f.value(Quantity::Angle, fr.beta, object, "beta", selecting_frame(k));
-        const bool zone_i = f.value(Quantity::Coordinate, fr.rigid_i, object, "zona kaku i", selecting_frame(k));
-        const bool zone_j = f.value(Quantity::Coordinate, fr.rigid_j, object, "zona kaku j", selecting_frame(k));
+        const bool zone_i =
+            f.value(Quantity::Coordinate, fr.rigid_i, object, say("zona kaku i", "rigid zone i"), selecting_frame(k));
+        const bool zone_j =
+            f.value(Quantity::Coordinate, fr.rigid_j, object, say("zona kaku j", "rigid zone j"), selecting_frame(k));
         if (fr.cardinal < 1 || fr.cardinal > 10)
-            out.push_back(error_at(object + ": titik sisip (cardinal) = " + std::to_string(int(fr.cardinal)) +
-                                       ", harus 1 sampai 9, atau 10 untuk titik berat.",
-                                   selecting_frame(k)));
+            out.push_back(error_at(
+                object + say(": titik sisip (cardinal) = ", ": insertion point (cardinal) = ") +
+                    std::to_string(int(fr.cardinal)) +
+                    say(", harus 1 sampai 9, atau 10 untuk titik berat.", ", must be 1 to 9, or 10 for the centroid."),
+                selecting_frame(k)));
         if (!zone_i || !zone_j) continue;
         if (fr.rigid_i < 0.0 || fr.rigid_j < 0.0) {
-            out.push_back(error_at(object + ": zona kaku " +
+            out.push_back(error_at(object + say(": zona kaku ", ": rigid zone ") +
                                        (fr.rigid_i < 0.0 ? "i = " + stored_number_text(fr.rigid_i)
                                                          : "j = " + stored_number_text(fr.rigid_j)) +
-                                       " m negatif; zona kaku diukur dari ujung ke dalam elemen.",
+                                       say(" m negatif; zona kaku diukur dari ujung ke dalam elemen.",
+                                           " m is negative; a rigid zone is measured from the end into the element."),
                                    selecting_frame(k)));
             continue;
         }
         const std::optional<double> len = frame_length(p, fr);
         if (len && *len > 0.0 && fr.rigid_i + fr.rigid_j >= *len)
-            out.push_back(error_at(object + ": zona kaku i + j = " + stored_number_text(fr.rigid_i + fr.rigid_j) +
-                                       " m tidak lebih pendek dari panjang elemen " + stored_number_text(*len) +
-                                       " m: tidak tersisa bagian yang lentur.",
-                                   selecting_frame(k)));
+            out.push_back(error_at(
+                object + say(": zona kaku i + j = ", ": rigid zones i + j = ") +
+                    stored_number_text(fr.rigid_i + fr.rigid_j) +
+                    say(" m tidak lebih pendek dari panjang elemen ", " m are not shorter than the element's length ") +
+                    stored_number_text(*len) +
+                    say(" m: tidak tersisa bagian yang lentur.", " m: no flexible part is left."),
+                selecting_frame(k)));
     }
 }
 
@@ -173,6 +245,12 @@ std::optional<std::string> shape_conflict(const Shape& s) {
         return std::string(a) + " = " + stored_number_text(va) + " mm " + rel + " " + b + " = " +
                stored_number_text(vb) + " mm";
     };
+    const char* not_less = say("tidak kurang dari", "not less than");
+    const char* more = say("lebih dari", "more than");
+    const char* no_web = say(": badan tidak bertinggi", ": the web has no height");
+    const char* web_wider = say(": badan lebih lebar dari sayap", ": the web is wider than the flange");
+    const char* no_hollow = say(": tidak ada rongga", ": no hollow is left");
+    const char* no_leg = say(": kaki tanpa panjang", ": a leg without length");
     return std::visit(
         [&](const auto& v) -> std::optional<std::string> {
             using T = std::decay_t<decltype(v)>;
@@ -184,22 +262,21 @@ std::optional<std::string> shape_conflict(const Shape& s) {
                         return v.b;
                 }();
                 const char* b_name = std::is_same_v<T, shape::IShape> ? "bf" : "b";
-                if (2.0 * v.tf >= v.h)
-                    return both("2·tf", 2.0 * v.tf, "tidak kurang dari", "h", v.h) + ": badan tidak bertinggi";
-                if (v.tw > b) return both("tw", v.tw, "lebih dari", b_name, b) + ": badan lebih lebar dari sayap";
+                if (2.0 * v.tf >= v.h) return both("2·tf", 2.0 * v.tf, not_less, "h", v.h) + no_web;
+                if (v.tw > b) return both("tw", v.tw, more, b_name, b) + web_wider;
             } else if constexpr (std::is_same_v<T, shape::Tee>) {
-                if (v.tf >= v.h) return both("tf", v.tf, "tidak kurang dari", "h", v.h) + ": badan tidak bertinggi";
-                if (v.tw > v.b) return both("tw", v.tw, "lebih dari", "b", v.b) + ": badan lebih lebar dari sayap";
+                if (v.tf >= v.h) return both("tf", v.tf, not_less, "h", v.h) + no_web;
+                if (v.tw > v.b) return both("tw", v.tw, more, "b", v.b) + web_wider;
             } else if constexpr (std::is_same_v<T, shape::Pipe>) {
-                if (2.0 * v.t > v.d) return both("2·t", 2.0 * v.t, "lebih dari", "d", v.d) + ": dinding melewati pusat";
+                if (2.0 * v.t > v.d)
+                    return both("2·t", 2.0 * v.t, more, "d", v.d) +
+                           say(": dinding melewati pusat", ": the wall passes the centre");
             } else if constexpr (std::is_same_v<T, shape::Box>) {
-                if (2.0 * v.t >= v.b)
-                    return both("2·t", 2.0 * v.t, "tidak kurang dari", "b", v.b) + ": tidak ada rongga";
-                if (2.0 * v.t >= v.h)
-                    return both("2·t", 2.0 * v.t, "tidak kurang dari", "h", v.h) + ": tidak ada rongga";
+                if (2.0 * v.t >= v.b) return both("2·t", 2.0 * v.t, not_less, "b", v.b) + no_hollow;
+                if (2.0 * v.t >= v.h) return both("2·t", 2.0 * v.t, not_less, "h", v.h) + no_hollow;
             } else if constexpr (std::is_same_v<T, shape::Angle>) {
-                if (v.t >= v.h) return both("t", v.t, "tidak kurang dari", "h", v.h) + ": kaki tanpa panjang";
-                if (v.t >= v.b) return both("t", v.t, "tidak kurang dari", "b", v.b) + ": kaki tanpa panjang";
+                if (v.t >= v.h) return both("t", v.t, not_less, "h", v.h) + no_leg;
+                if (v.t >= v.b) return both("t", v.t, not_less, "b", v.b) + no_leg;
             }
             return std::nullopt;
         },
@@ -212,7 +289,7 @@ void check_sections(const Project& p, Findings& f, std::vector<ModelIssue>& out)
         if (p.frames[k].section < users.size()) users[p.frames[k].section].frames.push_back(k);
     for (std::size_t s = 0; s < p.sections.size(); ++s) {
         const FrameSection& sec = p.sections[s];
-        const std::string object = "Penampang " + quoted(sec.name);
+        const std::string object = say("Penampang ", "Section ") + quoted(sec.name);
         if (const auto* g = std::get_if<shape::General>(&sec.shape)) {
             f.value(Quantity::SectionArea, g->a_cm2, object, "A", users[s]);
             f.value(Quantity::SectionInertia, g->i33_cm4, object, "I33", users[s]);
@@ -227,7 +304,8 @@ void check_sections(const Project& p, Findings& f, std::vector<ModelIssue>& out)
             dimensions = f.value(Quantity::SectionDimension, v, object, name, users[s]) && dimensions;
         if (!dimensions) continue;
         if (const auto conflict = shape_conflict(sec.shape))
-            out.push_back(error_at(object + ": " + *conflict + ", bentuk ini tidak mungkin.", users[s]));
+            out.push_back(error_at(
+                object + ": " + *conflict + say(", bentuk ini tidak mungkin.", ", this shape cannot be."), users[s]));
     }
 }
 
@@ -238,7 +316,7 @@ void check_slab_types(const Project& p, Findings& f) {
     for (std::size_t s = 0; s < p.slab_types.size(); ++s) {
         const SlabType& t = p.slab_types[s];
         if (t.kind == AreaKind::Roof && t.thickness_mm == 0.0) continue;  // a roof that only carries loads
-        f.value(Quantity::Thickness, t.thickness_mm, "Tipe pelat " + quoted(t.name), "", users[s]);
+        f.value(Quantity::Thickness, t.thickness_mm, say("Tipe pelat ", "Slab type ") + quoted(t.name), "", users[s]);
     }
 }
 
@@ -287,18 +365,20 @@ void check_cases(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
     for (std::size_t k = 0; k < p.cases.size(); ++k) {
         const PCase& c = p.cases[k];
         if (c.name.empty())
-            out.push_back(error_at("Kasus beban nomor " + one_based(k) +
-                                   " tidak bernama: kombinasi dan hasil tidak dapat menyebutnya. Beri nama."));
-        const std::string head = "Kasus beban " + quoted(c.name);
+            out.push_back(error_at(say("Kasus beban nomor ", "Load case number ") + one_based(k) +
+                                   say(" tidak bernama: kombinasi dan hasil tidak dapat menyebutnya. Beri nama.",
+                                       " has no name: combinations and results cannot name it. Give it a name.")));
+        const std::string head = say("Kasus beban ", "Load case ") + quoted(c.name);
         f.value(Quantity::SelfWeight, c.self_weight, head, "");
         for (const JointLoad& l : c.joint_loads)
             for (int k = 0; k < 6; ++k)
                 f.value(k < 3 ? Quantity::JointForce : Quantity::JointMoment, l.values[std::size_t(k)],
-                        head + ", beban joint " + one_based(l.joint), k_loads[k], selecting_joint(l.joint));
+                        head + say(", beban joint ", ", joint load ") + one_based(l.joint), k_loads[k],
+                        selecting_joint(l.joint));
         for (const FrameLoadEntry& e : c.frame_loads)
-            check_frame_load(e, head + ", beban elemen " + one_based(e.frame), f);
+            check_frame_load(e, head + say(", beban elemen ", ", element load ") + one_based(e.frame), f);
         for (const AreaLoad& l : c.area_loads)
-            f.value(Quantity::AreaLoad, l.value, head + ", beban area " + one_based(l.area), "",
+            f.value(Quantity::AreaLoad, l.value, head + say(", beban area ", ", area load ") + one_based(l.area), "",
                     selecting_area(l.area));
     }
 }
@@ -307,7 +387,7 @@ void check_cases(const Project& p, Findings& f, std::vector<ModelIssue>& out) {
 void check_settings(const Project& p, Findings& f) {
     const SeismicSettings& s = p.seismic;
     if (s.enabled) {
-        const std::string object = "Gempa";
+        const std::string object = say("Gempa", "Seismic");
         const SeismicInput& in = s.input;
         f.value(Quantity::SpectralSs, in.ss, object, "");
         f.value(Quantity::SpectralS1, in.s1, object, "");
@@ -322,14 +402,14 @@ void check_settings(const Project& p, Findings& f) {
         f.value(Quantity::Redundancy, in.rho, object, "");
         f.value(Quantity::LiveMassShare, s.psi_live, object, "");
         for (std::size_t k = 0; k < s.soil.layers.size(); ++k) {
-            const std::string layer = "Data tanah, lapisan " + one_based(k);
+            const std::string layer = say("Data tanah, lapisan ", "Soil data, layer ") + one_based(k);
             f.value(Quantity::SoilThickness, s.soil.layers[k].thickness, layer, "");
             f.value(Quantity::BlowCount, s.soil.layers[k].nspt, layer, "");
         }
     }
     const WindSettings& w = p.wind;
     if (w.enabled) {
-        const std::string object = "Angin";
+        const std::string object = say("Angin", "Wind");
         f.value(Quantity::WindSpeed, w.v, object, "V");
         f.value(Quantity::WindKd, w.kd, object, "");
         f.value(Quantity::WindKzt, w.kzt, object, "");
@@ -337,18 +417,22 @@ void check_settings(const Project& p, Findings& f) {
         f.value(Quantity::GustFactor, w.g, object, "");
         f.value(Quantity::ForceCoefficient, w.cf_open, object, "");
     }
-    f.value(Quantity::ModeCount, double(p.modal.modes), "Analisis ragam", "");
+    f.value(Quantity::ModeCount, double(p.modal.modes), say("Analisis ragam", "Modal analysis"), "");
     for (const MassCase& m : p.modal.mass_cases)
-        f.value(Quantity::MassFactor, m.factor, "Sumber massa " + quoted(m.name), "");
+        f.value(Quantity::MassFactor, m.factor, say("Sumber massa ", "Mass source ") + quoted(m.name), "");
     const DesignPrefs& d = p.design;
-    f.value(Quantity::CrackFactor, d.crack_beam, "Preferensi desain", "balok");
-    f.value(Quantity::CrackFactor, d.crack_column, "Preferensi desain", "kolom");
-    f.value(Quantity::RebarStrength, d.fy_main, "Preferensi desain", "utama");
-    f.value(Quantity::RebarStrength, d.fy_stirrup, "Preferensi desain", "sengkang");
-    f.value(Quantity::BarDiameter, d.d_beam, "Preferensi desain", "balok");
-    f.value(Quantity::BarDiameter, d.d_column, "Preferensi desain", "kolom");
-    f.value(Quantity::BarDiameter, d.d_stirrup, "Preferensi desain", "sengkang");
-    f.value(Quantity::BarDiameter, d.d_slab, "Preferensi desain", "pelat");
+    const std::string prefs = say("Preferensi desain", "Design preferences");
+    const char* beam = say("balok", "beam");
+    const char* column = say("kolom", "column");
+    const char* stirrup = say("sengkang", "stirrup");
+    f.value(Quantity::CrackFactor, d.crack_beam, prefs, beam);
+    f.value(Quantity::CrackFactor, d.crack_column, prefs, column);
+    f.value(Quantity::RebarStrength, d.fy_main, prefs, say("utama", "main"));
+    f.value(Quantity::RebarStrength, d.fy_stirrup, prefs, stirrup);
+    f.value(Quantity::BarDiameter, d.d_beam, prefs, beam);
+    f.value(Quantity::BarDiameter, d.d_column, prefs, column);
+    f.value(Quantity::BarDiameter, d.d_stirrup, prefs, stirrup);
+    f.value(Quantity::BarDiameter, d.d_slab, prefs, say("pelat", "slab"));
 }
 
 // The names the analysis gives what it makes beside the project's own cases: seismic cases while
@@ -370,17 +454,19 @@ void check_combination_terms(const Project& p, std::vector<ModelIssue>& out) {
         if (!c.manual) continue;
         for (const ComboTermFactor& t : c.terms) {
             const std::string& name = term_name(t.term);
-            const std::string head = "Kombinasi " + quoted(c.name) + " menyebut ";
+            const std::string head = say("Kombinasi ", "Combination ") + quoted(c.name) + say(" menyebut ", " names ");
+            const char* missing = say(" yang tidak ada.", ", which does not exist.");
             if (std::holds_alternative<combo_term::Combo>(t.term)) {
                 if (name == c.name)
-                    out.push_back(error_at(head + "dirinya sendiri: kombinasi tidak dapat memuat dirinya."));
+                    out.push_back(error_at(head + say("dirinya sendiri: kombinasi tidak dapat memuat dirinya.",
+                                                      "itself: a combination cannot hold itself.")));
                 else if (!combos.count(name))
-                    out.push_back(error_at(head + "kombinasi " + quoted(name) + " yang tidak ada."));
+                    out.push_back(error_at(head + say("kombinasi ", "combination ") + quoted(name) + missing));
             } else if (std::holds_alternative<combo_term::Spectral>(t.term)) {
                 const bool made = spectra && ((name == "RSX" && s.dir_x) || (name == "RSY" && s.dir_y));
-                if (!made) out.push_back(error_at(head + "spektrum " + quoted(name) + " yang tidak ada."));
+                if (!made) out.push_back(error_at(head + say("spektrum ", "spectrum ") + quoted(name) + missing));
             } else if (!cases.count(name) && !generated_case_name(p, name)) {
-                out.push_back(error_at(head + "kasus beban " + quoted(name) + " yang tidak ada."));
+                out.push_back(error_at(head + say("kasus beban ", "load case ") + quoted(name) + missing));
             }
         }
     }
@@ -395,8 +481,13 @@ void check_unique_names(const std::vector<Item>& items, const char* what, std::v
         const auto found = count.find(it.name);
         if (found == count.end() || found->second < 2) continue;
         ModelIssue i;
-        i.message = std::string("Nama ") + what + " " + quoted(it.name) + " dipakai " + std::to_string(found->second) +
-                    " kali: kombinasi yang menyebutnya tidak jelas merujuk yang mana. Beri nama yang berbeda.";
+        i.message = t_lang == Lang::Id
+                        ? std::string("Nama ") + what + " " + quoted(it.name) + " dipakai " +
+                              std::to_string(found->second) +
+                              " kali: kombinasi yang menyebutnya tidak jelas merujuk yang mana. Beri nama yang berbeda."
+                        : std::string("The ") + what + " name " + quoted(it.name) + " is used " +
+                              std::to_string(found->second) +
+                              " times: a combination naming it does not say which it means. Give distinct names.";
         out.push_back(std::move(i));
         count.erase(found);  // one finding per name, where it first stands
     }
@@ -412,7 +503,13 @@ std::optional<std::string> field_refusal(Quantity q, double v, Lang lang) {
            range_text(plausible_range(q)) + in_lang(lang, "; nilai lama dipakai", "; the old value stays");
 }
 
-void check_plausibility(const Project& p, std::vector<ModelIssue>& out) {
+void check_plausibility(const Project& p, std::vector<ModelIssue>& out, Lang lang) {
+    const Lang outer = t_lang;
+    t_lang = lang;
+    struct Restore {
+        Lang lang;
+        ~Restore() { t_lang = lang; }
+    } restore{outer};
     Findings f(out);
     std::vector<ModelIssue> shapes;  // the findings that need more than one value, after the ranges
     check_joints(p, f);
@@ -424,8 +521,8 @@ void check_plausibility(const Project& p, std::vector<ModelIssue>& out) {
     check_settings(p, f);
     f.finish();
     out.insert(out.end(), std::make_move_iterator(shapes.begin()), std::make_move_iterator(shapes.end()));
-    check_unique_names(p.cases, "kasus beban", out);
-    check_unique_names(p.combos, "kombinasi", out);
+    check_unique_names(p.cases, say("kasus beban", "load case"), out);
+    check_unique_names(p.combos, say("kombinasi", "combination"), out);
     check_combination_terms(p, out);
 }
 
