@@ -105,6 +105,44 @@ BENCHMARK(BM_RunAnalysis)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// The two-storey building of the run above with N joints that nothing connects, supports or
+// loads (an import's leftovers, a model cleaned of its members): the analysis should cost what the
+// building alone does. Reports the wall time, the equations and the peak memory.
+void BM_RunAnalysisFreeJoints(benchmark::State& state) {
+    Project p = run_building(2, 6, 2.0);
+    const auto n = std::size_t(state.range(0));
+    p.joints.reserve(p.joints.size() + n);
+    for (std::size_t k = 0; k < n; ++k)
+        p.joints.push_back(PJoint{.pos = {100.0 + double(k % 1000), 100.0 + double(k / 1000), 0.0}});
+    fea::SolveStats solve;
+    bench::ProcessTimes times;
+    RunStats st;
+    for (auto _ : state) {
+        st = {};
+        const bench::ProcessTimes t0 = bench::process_times_now();
+        auto out = run_analysis(p, &st);
+        times = bench::process_times_since(t0);
+        if (!out) {
+            state.SkipWithError(out.error().text.c_str());
+            return;
+        }
+        solve = out->analysis_results.stats;
+        benchmark::DoNotOptimize(out->analysis_results.sets.size());
+    }
+    state.counters["free_joints"] = double(n);
+    state.counters["equations"] = double(solve.equations);
+    state.counters["factorise_ms"] = solve.factorise_ms;
+    state.counters["cases_ms"] = solve.cases_ms;
+    state.counters["modal_ms"] = solve.modal_ms;
+    state.counters["derive_ms"] = st.derive_ms;
+    state.counters["build_ms"] = st.build_ms + st.mesh_ms + st.wind_ms + st.seismic_ms;
+    state.counters["analyze_ms"] = st.analyze_ms;
+    state.counters["rerun_ms"] = st.rerun_ms;
+    state.counters["wall_ms"] = times.wall_ms;
+    state.counters["peak_MB"] = bench::peak_rss_mb();
+}
+BENCHMARK(BM_RunAnalysisFreeJoints)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -3,8 +3,8 @@
 // its project file, F5 (check, analysis, design), save the report as PDF, save the drawing set as
 // PDF from the tab that shows its sheets. Each step's time is a counter (open_ms, f5_ms,
 // report_ms, sheets_ms: the set built as its tab opens, drawings_ms: its PDF) beside the wall,
-// user and system time of the whole session; writer_ms is the drawing PDF's writer alone, run
-// again after the session.
+// user and system time of the whole session; writer_ms is the drawing PDF's writer alone and
+// report_writer_ms the report PDF's (its blocks made beforehand), run again after the session.
 // Bound: session ≤ 5 s as the median of the repetitions at a load average ≤ 10, with F5 ≤ 1.5 s,
 // the report PDF ≤ 1.5 s and the drawings PDF ≤ 1.0 s.
 #include "app/app.hpp"
@@ -18,6 +18,10 @@
 #include "io/project_io.hpp"
 #include "platform/platform.hpp"
 #include "process_times.hpp"
+#include "report/document.hpp"
+#include "report/html_reader.hpp"
+#include "report/pdf_report.hpp"
+#include "report/report_html.hpp"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -67,7 +71,7 @@ void BM_Session(benchmark::State& state) {
     set_file_dialogs(
         {[&](const std::vector<std::string>&) -> std::optional<fs::path> { return project_file; },
          [&](const std::string& name, const std::string&) -> std::optional<fs::path> { return out / name; }});
-    double open_ms = 0, f5_ms = 0, report_ms = 0, sheets_ms = 0, drawings_ms = 0, writer_ms = 0;
+    double open_ms = 0, f5_ms = 0, report_ms = 0, sheets_ms = 0, drawings_ms = 0, writer_ms = 0, report_writer_ms = 0;
     bench::ProcessTimes times;
     std::size_t sheets = 0;
     for (auto _ : state) {
@@ -114,6 +118,11 @@ void BM_Session(benchmark::State& state) {
         t = Clock::now();
         if (app.drawing_set) benchmark::DoNotOptimize(write_drawing_pdf(*app.drawing_set, load_pdf_fonts()));
         writer_ms = ms_since(t);
+        const std::vector<DocBlock> blocks =
+            parse_report_html(write_report_html(report_input(app.doc, app.results, app.win)));
+        t = Clock::now();
+        benchmark::DoNotOptimize(write_report_pdf(blocks, report_doc_info(app.doc.project)));
+        report_writer_ms = ms_since(t);
         state.ResumeTiming();
     }
     state.counters["open_ms"] = open_ms;
@@ -122,6 +131,7 @@ void BM_Session(benchmark::State& state) {
     state.counters["sheets_ms"] = sheets_ms;
     state.counters["drawings_ms"] = drawings_ms;
     state.counters["writer_ms"] = writer_ms;
+    state.counters["report_writer_ms"] = report_writer_ms;
     state.counters["wall_ms"] = times.wall_ms;
     state.counters["user_ms"] = times.user_ms;
     state.counters["sys_ms"] = times.sys_ms;

@@ -298,7 +298,18 @@ void add_pattern_live(const Project& p, Project& copy) {
 void add_notional_loads(Project& copy) {
     const std::vector<double> levels = joint_elevations(copy);
     std::vector<std::vector<std::size_t>> free_joints(levels.size());
+    // a joint no member or area reaches carries nothing: it would hold a share no stiffness takes
+    // (all count when none is reached)
+    std::vector<bool> reached(copy.joints.size(), false);
+    for (const PFrame& f : copy.frames)
+        for (const std::size_t j : {f.i, f.j})
+            if (j < reached.size()) reached[j] = true;
+    for (const PArea& a : copy.areas)
+        for (const std::size_t j : a.joints)
+            if (j < reached.size()) reached[j] = true;
+    if (std::find(reached.begin(), reached.end(), true) == reached.end()) reached.assign(reached.size(), true);
     for (std::size_t j = 0; j < copy.joints.size(); ++j) {
+        if (!reached[j]) continue;
         const PJoint& pj = copy.joints[j];
         const bool held = std::any_of(pj.restraint.begin(), pj.restraint.end(), [](bool r) { return r; }) ||
                           std::any_of(pj.spring.begin(), pj.spring.end(), [](double k) { return k != 0.0; });

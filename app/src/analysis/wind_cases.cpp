@@ -61,13 +61,33 @@ struct Box {
     Vec3 lo, hi;
 };
 
-Box joint_box(const fea::FeModel& m) {
-    Box b{m.joints.front().pos, m.joints.front().pos};
-    for (const fea::FeJoint& j : m.joints) {
-        b.lo = {std::min(b.lo.x, j.pos.x), std::min(b.lo.y, j.pos.y), std::min(b.lo.z, j.pos.z)};
-        b.hi = {std::max(b.hi.x, j.pos.x), std::max(b.hi.y, j.pos.y), std::max(b.hi.z, j.pos.z)};
+// The joints a member or shell reaches; all when none is reached. A joint nothing reaches is no
+// part of the building's outline and takes no wind.
+std::vector<bool> reached_joints(const fea::FeModel& m) {
+    std::vector<bool> out(m.joints.size(), false);
+    const auto reach = [&](std::size_t j) {
+        if (j < out.size()) out[j] = true;
+    };
+    for (const fea::FeMember& f : m.frames) {
+        reach(f.i);
+        reach(f.j);
     }
-    return b;
+    for (const fea::FeShell& sh : m.shells)
+        for (const std::size_t j : sh.joints) reach(j);
+    if (std::find(out.begin(), out.end(), true) == out.end()) out.assign(out.size(), true);
+    return out;
+}
+
+Box joint_box(const fea::FeModel& m, const std::vector<bool>& reached) {
+    std::optional<Box> b;
+    for (std::size_t k = 0; k < m.joints.size(); ++k) {
+        if (!reached[k]) continue;
+        const Vec3& p = m.joints[k].pos;
+        if (!b) b = Box{p, p};
+        b->lo = {std::min(b->lo.x, p.x), std::min(b->lo.y, p.y), std::min(b->lo.z, p.z)};
+        b->hi = {std::max(b->hi.x, p.x), std::max(b->hi.y, p.y), std::max(b->hi.z, p.z)};
+    }
+    return b.value_or(Box{m.joints.front().pos, m.joints.front().pos});
 }
 
 // The storey levels that take wind: the project's storey elevations within the model's height,
@@ -109,7 +129,8 @@ void enclosed_wind(const Project& p, const fea::FeModel& m, const WindDirection&
                    std::vector<WindLevel>& rows) {
     const WindSettings& w = p.wind;
     const int across = 1 - d.axis;
-    const Box box = joint_box(m);
+    const std::vector<bool> reached = reached_joints(m);
+    const Box box = joint_box(m, reached);
     const double z_min = box.lo.z, z_max = box.hi.z;
     const double b_width = along(box.hi, across) - along(box.lo, across);
     const double l_depth = along(box.hi, d.axis) - along(box.lo, d.axis);
@@ -121,6 +142,7 @@ void enclosed_wind(const Project& p, const fea::FeModel& m, const WindDirection&
     const double facade_at[2] = {along(box.lo, d.axis), along(box.hi, d.axis)};
     std::vector<FacadeJoint> facade[2];
     for (std::size_t j = 0; j < m.joints.size(); ++j) {
+        if (!reached[j]) continue;
         const Vec3& pos = m.joints[j].pos;
         for (int f = 0; f < 2; ++f)
             if (std::abs(along(pos, d.axis) - facade_at[f]) <= k_joint_tol)
@@ -165,8 +187,7 @@ void enclosed_wind(const Project& p, const fea::FeModel& m, const WindDirection&
 // Method B: a force-coefficient line load on every member, per whole member.
 void open_wind(const Project& p, const fea::FeModel& m, const MeshMap* mesh, const WindDirection& d, fea::FeCase& c) {
     const WindSettings& w = p.wind;
-    double z_min = m.joints.front().pos.z;
-    for (const fea::FeJoint& j : m.joints) z_min = std::min(z_min, j.pos.z);
+    const double z_min = joint_box(m, reached_joints(m)).lo.z;
     const std::vector<fea::FeMember>& members = mesh ? mesh->member_frames : m.frames;
     std::vector<std::pair<fea::FrameLoad, std::size_t>> loads;
     for (std::size_t k = 0; k < members.size(); ++k) {

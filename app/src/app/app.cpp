@@ -289,12 +289,18 @@ App app_new(const StartInput& in) {
         if (const auto recent = session_get(*in.store, k_key_recent)) app.doc.recent_files = read_recent(*recent);
         if (const auto text = session_get(*in.store, k_key_project)) {
             auto loaded = load_project(*text);
+            const std::string first_error = loaded ? std::string() : loaded.error();
+            // a repeated entry (damage): the first of them that loads
+            for (std::size_t k = 0; !loaded && k < in.later_projects.size(); ++k) {
+                log_line("session project entry " + std::to_string(k + 1) + " not loaded: " + loaded.error());
+                loaded = load_project(in.later_projects[k]);
+            }
             if (loaded) {
                 app.doc.project = std::move(*loaded);
                 restored = true;
                 restore_own_file(app.doc, *in.store);
             } else {
-                keep_refused_session(app.session, *text, loaded.error(), in);
+                keep_refused_session(app.session, *text, first_error, in);
             }
         }
         if (restored) {
@@ -441,13 +447,13 @@ bool model_check_allows_run(const Project& p, Results& results, Session& session
     results.redesign_previous_forces = false;
     results.last_error.reset();
     // The model check gates the run: any error refuses it, with the whole list shown.
-    const auto issues = check_model(p);
+    const auto issues = check_model(p, screen_lang());
     const auto error = std::find_if(issues.begin(), issues.end(),
                                     [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
     if (error == issues.end()) return true;
     log_line(std::string("analysis refused by the model check: [") + severity_word(error->severity) + "] " +
              error->message);
-    std::string body = format_model_issues(issues);
+    std::string body = format_model_issues(issues, screen_lang());
     results.last_error = body;
     show_message(session, tr(k_model_check_title_id, k_model_check_title_en), std::move(body));
     return false;
@@ -537,7 +543,7 @@ std::optional<std::string> project_bytes(App& app) {
     auto bytes = write_project_pretty(app.doc.project);
     if (bytes) return std::move(*bytes);
     log_line("save refused: " + bytes.error());
-    notify(app.session, "Gagal menyimpan: " + bytes.error());
+    notify(app.session, tr("Gagal menyimpan: ", "Save failed: ") + bytes.error());
     show_message(app.session, tr("Gagal menyimpan", "Save failed"), app.doc.file_path + ": " + bytes.error());
     return std::nullopt;
 }

@@ -103,6 +103,7 @@ struct StartInput {
     std::int64_t now = 0;                       // s since 1970, names the kept file
     bool jobs_beside_window = false;            // the window's: `open` is read on the worker
     bool store_damaged = false;                 // the store did not read whole: its project is offered for recovery
+    std::vector<std::string> later_projects;    // a repeated "project" key's later entries (SessionFault)
 };
 
 // Builds the application state and restores the session. Never fails.

@@ -49,21 +49,20 @@ void edit_selected(Document& doc, Results& results, Workspace& ws, const std::se
 
 }  // namespace
 
-std::string context_menu_title(const Document& doc, const Workspace& ws) {
+std::string context_menu_title(const Document& doc, const Results& results, const Workspace& ws) {
     const Selection& s = ws.selection;
     const Project& p = doc.project;
     if (only(s, 0, 1, 0) && *s.frames.begin() < p.frames.size()) {
         const std::size_t f = *s.frames.begin();
-        const std::vector<std::string>& labels = frame_labels(doc);
         const std::size_t sec = p.frames[f].section;
-        return std::string(role_word(frame_role(p, f))) + " " + (f < labels.size() ? labels[f] : std::string()) +
-               " · " + section_name(p, sec);
+        return std::string(role_word(frame_role(p, f))) + " " + screen_member_name(doc, results, f) + " · " +
+               section_name(p, sec);
     }
     if (only(s, 0, 0, 1) && *s.areas.begin() < p.areas.size()) {
         const std::size_t a = *s.areas.begin();
         const PArea& area = p.areas[a];
         const char* kind = area.kind == AreaKind::Wall ? tr("Dinding", "Wall") : tr("Pelat", "Slab");
-        return std::string(kind) + " A" + std::to_string(a + 1) + " · " +
+        return std::string(kind) + " " + screen_area_name(results, a) + " · " +
                (area.slab < p.slab_types.size() ? p.slab_types[area.slab].name : std::string());
     }
     if (only(s, 1, 0, 0) && *s.joints.begin() < p.joints.size()) {

@@ -19,7 +19,7 @@ namespace tavik {
 
 // "Balok B3 · WF 300", "Dinding A2 · Dinding 200", "Joint 7 · Sendi" or
 // "2 elemen · 1 area · 3 joint".
-std::string context_menu_title(const Document& doc, const Workspace& ws);
+std::string context_menu_title(const Document& doc, const Results& results, const Workspace& ws);
 
 // ---------------------------------------------------------------- which sections show
 

@@ -131,6 +131,9 @@ DesignCell link(std::string text, CellClick click, const char* hover_id = nullpt
 }
 
 std::string label_of(const ScheduleInput& in, std::size_t frame) { return member_label(in.labels, frame); }
+std::string area_label(const ScheduleInput& in, std::size_t area) {
+    return in.d.detailing ? area_name(*in.d.detailing, area) : area_name("", area);
+}
 
 // Display-unit values of the RC tables.
 std::string in_units(double v, QuantityKind k) { return format_number(v * format_quantity(k).first); }
@@ -292,7 +295,7 @@ std::vector<DesignCell> slab_cells(const ScheduleInput& in, GridRowRef r) {
     const SlabDesign& s = in.d.slabs[r.record];
     CellClick click;
     click.pick = DesignPick{DesignPickKind::Slab, r.record, 0};
-    return {link("A" + one_based(s.area), click),
+    return {link(area_label(in, s.area), click),
             plain(fixed(s.lx, 2) + "×" + fixed(s.ly, 2)),
             plain(fixed0(s.h_mm)),
             plain(fixed(s.qu, 2)),
@@ -505,7 +508,7 @@ std::vector<DesignCell> column_type_cells(const ScheduleInput& in, GridRowRef r)
 
 std::vector<DesignCell> wall_cells(const ScheduleInput& in, GridRowRef r) {
     const WallDesign& w = in.d.walls[r.record];
-    return {plain("A" + one_based(w.area)),
+    return {plain(area_label(in, w.area)),
             plain(fixed0(w.lw) + "×" + fixed0(w.hw) + "×" + fixed0(w.tw)),
             plain(fixed(w.pu, 1)),
             plain(fixed(w.mu, 1)),
@@ -698,7 +701,7 @@ void paint_design_item(paint::Painter& painter, Box r, const ScheduleInput& in, 
         case DesignPickKind::Slab:
             if (shown.index < d.slabs.size()) {
                 const SlabDesign& s = d.slabs[shown.index];
-                slab_design_text(painter, r, s, prefs.cover_slab, "A" + one_based(s.area), dark);
+                slab_design_text(painter, r, s, prefs.cover_slab, area_label(in, s.area), dark);
             }
             break;
         case DesignPickKind::Footing:

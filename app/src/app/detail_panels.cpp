@@ -1,5 +1,8 @@
 #include "app/detail_panels.hpp"
+
 #include "app/app.hpp"
+#include "detailing/member_bars.hpp"
+#include "project/names.hpp"
 
 #include "app/design_window.hpp"
 #include "app/screen_terms.hpp"
@@ -93,9 +96,9 @@ AreaDetail area_detail(const DesignResults* d, std::size_t area) {
     return a;
 }
 
-SlabView slab_view(const SlabDesign& s) {
+SlabView slab_view(const SlabDesign& s, std::string name) {
     SlabView v;
-    v.heading = {"A" + one_based(s.area),
+    v.heading = {std::move(name),
                  std::string("· ") + tr("Pelat", "Slab") + " · t = " + fixed(s.h_mm, 0) + " mm · " + fixed(s.lx, 2) +
                      " × " + fixed(s.ly, 2) + " m",
                  ratio_heading(s.ratio)};
@@ -117,9 +120,9 @@ SlabView slab_view(const SlabDesign& s) {
     return v;
 }
 
-WallView wall_view(const WallDesign& w) {
+WallView wall_view(const WallDesign& w, std::string name) {
     WallView v;
-    v.heading = {"A" + one_based(w.area),
+    v.heading = {std::move(name),
                  std::string("· ") + tr("Dinding geser", "Shear wall") + " · lw = " + fixed(w.lw / 1000.0, 2) +
                      " m · hw = " + fixed(w.hw / 1000.0, 2) + " m · t = " + fixed(w.tw, 0) + " mm",
                  ratio_heading(w.ratio)};
@@ -146,8 +149,9 @@ WallView wall_view(const WallDesign& w) {
 
 PierWallView pier_wall_view(const DesignResults& d, std::size_t area, std::span<const std::size_t> walls) {
     PierWallView v;
-    v.heading = "A" + one_based(area) + " · " + tr("Dinding geser berlubang", "Shear wall with openings") + " (" +
-                std::to_string(walls.size()) + " pier)";
+    v.heading = (d.detailing ? area_name(*d.detailing, area) : area_name("", area)) + " · " +
+                tr("Dinding geser berlubang", "Shear wall with openings") + " (" + std::to_string(walls.size()) +
+                " pier)";
     v.headers = {"Pier", "lw (m)", "Pu / Mu / Vu", tr("Vertikal", "Vertical"), "Horizontal", tr("Rasio", "Ratio")};
     for (const std::size_t k : walls) {
         if (k >= d.walls.size()) continue;

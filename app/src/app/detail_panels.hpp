@@ -69,21 +69,23 @@ struct SlabView {
     std::string note;  // empty: none
     const char* hint = "";
 };
-SlabView slab_view(const SlabDesign& s);
+// `name`: the slab as the screens name it (`screen_area_name`).
+SlabView slab_view(const SlabDesign& s, std::string name);
 
 struct WallView {
     DetailHeading heading;
     ValueRows rows;
     std::string note;
 };
-WallView wall_view(const WallDesign& w);
+// `name`: the wall as the screens name it (`screen_area_name`).
+WallView wall_view(const WallDesign& w, std::string name);
 
 struct PierRow {
     std::array<std::string, 5> cells;  // name, lw, Pu / Mu / Vu, vertical, horizontal
     StatusLabel status;
 };
 struct PierWallView {
-    std::string heading;  // "A1 · Dinding geser berlubang (2 pier)"
+    std::string heading;  // "W1 #1 · Dinding geser berlubang (2 pier)"
     std::array<std::string, 6> headers;
     std::vector<PierRow> rows;
     std::vector<StatusLabel> coupling;  // one line per coupling beam of the wall

@@ -80,10 +80,11 @@ void beams_on_all_grid_lines(Document& doc, Results& results, Workspace& ws, Ses
 void raft_command(Document& doc, Results& results, Workspace& ws, Session& session) {
     switch (raft_refusal(doc.project)) {
         case RaftRefusal::NoJoints:
-            notify(session, "Model kosong");
+            notify(session, tr("Model kosong", "The model is empty"));
             return;
         case RaftRefusal::NoGrid:
-            notify(session, "Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).");
+            notify(session, tr("Pelat rakit memerlukan grid X dan Y (minimal 2 garis tiap arah).",
+                               "A raft needs X and Y grids (at least 2 lines each way)."));
             return;
         case RaftRefusal::None:
             break;

@@ -195,7 +195,7 @@ void process_pending_files(App& app) {
                                   }
                                   auto& lib = app.doc.steel_library;
                                   lib.insert(lib.end(), read->rows.begin(), read->rows.end());
-                                  notify(app.session, name + ": " + steel_library_summary(*read));
+                                  notify(app.session, name + ": " + steel_library_summary(*read, screen_lang()));
                               }));
                 break;
             case FileKind::Ifc:
@@ -211,7 +211,7 @@ void process_pending_files(App& app) {
                                       return;
                                   }
                                   // the count placed and every item left out, with its line or entity
-                                  const std::string summary = model_import_summary(*m);
+                                  const std::string summary = model_import_summary(*m, screen_lang());
                                   replace_project(app, std::move(m->project));
                                   notify(app.session, tr("Geometri diimpor — periksa penampang & beban",
                                                          "Geometry imported — check sections & loads") +

@@ -4,6 +4,7 @@
 #include "base/format.hpp"
 #include "base/text.hpp"
 #include "project/auxgrid.hpp"
+#include "project/levels.hpp"
 
 #include <algorithm>
 #include <cmath>

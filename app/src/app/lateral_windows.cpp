@@ -11,6 +11,7 @@
 #include "base/text.hpp"
 #include "design/footing.hpp"
 #include "design/rccolumn.hpp"
+#include "project/edits.hpp"
 #include "project/levels.hpp"
 
 #include "seismic.hpp"

@@ -257,7 +257,7 @@ void apply_sdl(Document& doc, Results& results, Workspace& ws, Windows& win, Ses
     for (const auto& row : win.sdl.sdl_custom)
         if (!row.first.empty()) p.sdl_breakdown.push_back({row.first, row.second});
     drop_stale_results(doc, results, ws);
-    notify(session, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + " pelat");
+    notify(session, "SDL " + fixed(total, 2) + " kN/m² → " + std::to_string(targets.size()) + tr(" pelat", " slabs"));
 }
 
 void apply_wall_loads(Document& doc, Results& results, Workspace& ws, Windows& win, Session& session) {

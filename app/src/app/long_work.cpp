@@ -1,6 +1,7 @@
 #include "app/long_work.hpp"
 
 #include "app/workflow.hpp"
+#include "base/job_context.hpp"
 #include "checks/compliance.hpp"
 #include "checks/design_run.hpp"
 #include "platform/platform.hpp"
@@ -40,6 +41,9 @@ bool start_job(Document& doc, Session& s, Job job) {
     }
     if (!s.jobs_beside_window) {
         const std::string title = job.title;
+        // run here, the job's texts still in the screen's language
+        const JobContext here{{}, {}, screen_lang(), nullptr};
+        const JobScope scope(here);
         try {
             if (const auto apply = job.work()) apply();
         } catch (const std::exception& e) {

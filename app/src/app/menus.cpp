@@ -134,7 +134,8 @@ void import_ifc(App& a) { pick_file(FileKind::Ifc, {"ifc"}, a.doc.dialog_queue);
 void import_etabs(App& a) { pick_file(FileKind::TextModel, {"e2k", "s2k"}, a.doc.dialog_queue); }
 
 void check_model_message(App& a) {
-    show_message(a.session, tr("Periksa model", "Model check"), format_model_issues(check_model(a.doc.project)));
+    show_message(a.session, tr("Periksa model", "Model check"),
+                 format_model_issues(check_model(a.doc.project, screen_lang()), screen_lang()));
 }
 
 // The drawing set, the member detailing and the IFC model written afresh through the save dialog.

@@ -6,7 +6,9 @@
 
 namespace tavik {
 
-std::string model_check_text(const Document& doc) { return format_model_issues(check_model(doc.project)); }
+std::string model_check_text(const Document& doc) {
+    return format_model_issues(check_model(doc.project, screen_lang()), screen_lang());
+}
 
 void show_model_check(Document& doc, Session& session) {
     show_message(session, tr(k_model_check_title_id, k_model_check_title_en), model_check_text(doc));

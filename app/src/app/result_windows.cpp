@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tavik {
 
@@ -76,9 +77,10 @@ std::array<std::string, 8> element_table_headers() {
     return {tr("Elemen", "Elem."), tr("Penampang", "Section"), "N max/min", "|V2|", "|V3|", "|T|", "|M2|", "|M3|"};
 }
 
-std::array<std::string, 8> element_row(const Project& p, const fea::ResultSet& s, std::size_t member) {
+std::array<std::string, 8> element_row(const Project& p, const fea::ResultSet& s, std::size_t member,
+                                       std::string name) {
     std::array<std::string, 8> row;
-    row[0] = std::to_string(member + 1);
+    row[0] = std::move(name);
     if (member < p.frames.size() && p.frames[member].section < p.sections.size())
         row[1] = p.sections[p.frames[member].section].name;
     double n_max = -std::numeric_limits<double>::infinity(), n_min = std::numeric_limits<double>::infinity();

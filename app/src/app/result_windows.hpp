@@ -46,9 +46,9 @@ std::array<std::string, 7> joint_table_headers(std::size_t tab);
 std::string joint_cell(const fea::ResultSet& s, std::size_t tab, std::size_t joint, std::size_t c);
 
 std::array<std::string, 8> element_table_headers();
-// Member number, section name, "N max / N min" along the member and the largest |V2|, |V3|,
-// |T|, |M2|, |M3|.
-std::array<std::string, 8> element_row(const Project& p, const fea::ResultSet& s, std::size_t member);
+// The member's name (`screen_member_name`), section name, "N max / N min" along the member and
+// the largest |V2|, |V3|, |T|, |M2|, |M3|.
+std::array<std::string, 8> element_row(const Project& p, const fea::ResultSet& s, std::size_t member, std::string name);
 
 // ---------------------------------------------------------------- run-wide tabs
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "analysis/analysis_output.hpp"
+#include "app/document.hpp"
 #include "app/load_windows.hpp"
 #include "app/workspace.hpp"
 #include "checks/compliance.hpp"
@@ -63,6 +64,14 @@ struct Results {
     std::optional<DriftMemo> drift_memo;
     std::optional<GravitySummaryMemo> gravity_memo;  // the gravity summary at a model fingerprint
     std::optional<DetailMemo> detail_memo;           // the detail panels' fixes and candidate checks
+    // The members' screen names and the project revision, generation and frame count they were
+    // made at (a cache only; see `screen_member_names`).
+    struct NamesMemo {
+        std::uint64_t revision = 0, generation = 0;
+        std::size_t frames = 0;
+        std::vector<std::string> names;
+    };
+    mutable std::optional<NamesMemo> names_memo;
     std::optional<Validation> validation;
     std::optional<std::string> last_error;
     bool redesign_previous_forces = false;  // status-bar mark: design ran on the previous forces
@@ -70,6 +79,16 @@ struct Results {
     std::vector<SectionForceEnvelope> max_forces_rows;
     std::array<std::uint64_t, 3> max_forces_key{~std::uint64_t(0), 0, 0};
 };
+
+// Every member as the screens name it, one per frame: `member_name` with the design's type marks
+// ("B1 #23"), "#23" for a member of no type and before a design run; worked out once per
+// project revision and results generation.
+const std::vector<std::string>& screen_member_names(const Document& doc, const Results& r);
+// Frame `frame` in that list; "#n" past it.
+std::string screen_member_name(const Document& doc, const Results& r, std::size_t frame);
+// A wall or slab as the screens name it: `area_name` with the design's type marks ("W1 #61"),
+// "A61" without a type or before a design run.
+std::string screen_area_name(const Results& r, std::size_t area);
 
 // The analysis and design results go; the generation moves.
 void clear_results(Results& r);

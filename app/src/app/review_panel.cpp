@@ -38,8 +38,8 @@ std::string joint_result_header(const std::string& set_name) {
     return std::string(tr("Hasil", "Results")) + " — " + set_name;
 }
 
-std::string member_result_header(const std::string& set_name) {
-    return std::string(tr("Gaya dalam", "Internal forces")) + " — " + set_name;
+std::string member_result_header(const std::string& set_name, const std::string& member) {
+    return std::string(tr("Gaya dalam", "Internal forces")) + " " + member + " — " + set_name;
 }
 
 JointResultLines joint_result_texts(const PJoint& joint, const fea::ResultSet& set, std::size_t index) {
@@ -453,7 +453,7 @@ std::vector<CriticalLine> critical_lines(std::span<const CriticalItem> items, st
         line.value = format_number(it.value * f) + " " + unit;
         if (it.frame) {
             const std::size_t m = *it.frame;
-            line.link = (m < labels.size() ? labels[m] : std::to_string(m + 1)) + " @ " + fixed(it.x, 2) + " m";
+            line.link = (m < labels.size() ? labels[m] : member_name("", m)) + " @ " + fixed(it.x, 2) + " m";
             line.member = m;
         } else if (it.joint) {
             line.link = "joint " + std::to_string(*it.joint + 1);

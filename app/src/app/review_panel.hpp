@@ -26,9 +26,9 @@ namespace tavik {
 
 // ---------------------------------------------------------------- selection results
 
-// "Hasil — ENVELOPE" / "Results — …" and "Gaya dalam — …" / "Internal forces — …".
+// "Hasil — ENVELOPE" / "Results — …" and "Gaya dalam B1 #23 — …" / "Internal forces B1 #23 — …".
 std::string joint_result_header(const std::string& set_name);
-std::string member_result_header(const std::string& set_name);
+std::string member_result_header(const std::string& set_name, const std::string& member);
 
 struct JointResultLines {
     std::string displacements;           // "Ux 1.23  Uy 0.00  Uz -4.56 mm"

@@ -75,10 +75,13 @@ std::vector<std::size_t> valid_selected(const std::set<std::size_t>& selected, s
 }
 
 std::string joint_block_title(std::size_t n) { return "Joint (" + count_text(n) + ")"; }
-std::string frame_block_title(std::size_t n) {
+std::string frame_block_title(std::size_t n, const std::string& single) {
+    if (n == 1) return std::string(tr("Elemen", "Member")) + " " + single;
     return std::string(tr("Elemen", "Elements")) + " (" + count_text(n) + ")";
 }
-std::string area_block_title(std::size_t n) { return "Area (" + count_text(n) + ")"; }
+std::string area_block_title(std::size_t n, const std::string& single) {
+    return n == 1 ? "Area " + single : "Area (" + count_text(n) + ")";
+}
 
 std::string active_case_name(const Document& doc, const Workspace& ws) {
     const auto& cases = doc.project.cases;

@@ -37,10 +37,11 @@ void open_member_detail_first(Windows& win, std::size_t frame);
 
 // The selected indices below `n`, ascending.
 std::vector<std::size_t> valid_selected(const std::set<std::size_t>& selected, std::size_t n);
-// "Joint (2)", "Elemen (1)" / "Elements (1)", "Area (3)".
+// "Joint (2)", "Elemen (2)" / "Elements (2)", "Area (3)"; one member or area by its name,
+// `single`: "Elemen B1 #23", "Area W1 #61".
 std::string joint_block_title(std::size_t n);
-std::string frame_block_title(std::size_t n);
-std::string area_block_title(std::size_t n);
+std::string frame_block_title(std::size_t n, const std::string& single);
+std::string area_block_title(std::size_t n, const std::string& single);
 // A load header's case name: the active case clamped to the list, empty without cases.
 std::string active_case_name(const Document& doc, const Workspace& ws);
 

@@ -7,6 +7,7 @@
 #include "checks/design_run.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "project/generators.hpp"
+#include "project/levels.hpp"
 #include "view/scene.hpp"
 
 #include <cmath>
@@ -87,6 +88,7 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         mv.passfail_colours = app.ws.pass_fail_colours;
         mv.ratio_colours = app.ws.ratio_colours;
         mv.design = app.results.design ? &*app.results.design : nullptr;
+        mv.member_names = screen_member_names(app.doc, app.results);
         mv.show_legend = app.ws.show_legend;
         mv.legend_pane = app.ws.pane_count == 1 || app.ws.active_pane == j;
         mv.pixels_per_point = in.pixels_per_point;
@@ -125,7 +127,7 @@ CentralFrame central_frame(App& app, const CentralInput& in, paint::Painter& out
         cx.result_view = app.ws.view_mode == ViewMode::Results;
         cx.result_index = app.ws.result_display.result_index;
         if (app.ws.view_mode == ViewMode::Results && app.results.analysis)
-            cx.member_labels = frame_labels(app.doc);  // per pane: an earlier pane may have edited
+            cx.member_labels = screen_member_names(app.doc, app.results);  // per pane: an earlier pane may have edited
         cx.english = english();
         const ToolOutcome done = handle_view_tools(
             ToolState{app.ws.views[j], app.ws.selection, app.ws.hover, app.ws.pointer_position, app.ws.drag_start}, cx,
@@ -581,7 +583,7 @@ void apply_click_tool(App& app, std::size_t frame) {
     app.ws.selection.frames.insert(frame);
 }
 
-ClickToolTexts click_tool_texts(const Document& doc, const Workspace& ws) {
+ClickToolTexts click_tool_texts(const Document& doc, const Results& results, const Workspace& ws) {
     if (!ws.click_tool) return {};
     switch (*ws.click_tool) {
         case ClickTool::AssignSection:
@@ -596,8 +598,7 @@ ClickToolTexts click_tool_texts(const Document& doc, const Workspace& ws) {
         case ClickTool::CopyProperties: {
             if (!ws.copy_source)
                 return {tr("Salin sifat", "Copy properties"), tr("Klik elemen sumber.", "Click the source member.")};
-            const std::vector<std::string>& labels = frame_labels(doc);
-            const std::string label = *ws.copy_source < labels.size() ? labels[*ws.copy_source] : std::string();
+            const std::string label = screen_member_name(doc, results, *ws.copy_source);
             return {tr("Salin sifat", "Copy properties"), std::string(tr("Sumber", "Source")) + ": " + label + " — " +
                                                               tr("klik elemen tujuan", "click target members")};
         }

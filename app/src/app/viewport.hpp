@@ -104,7 +104,7 @@ struct ClickToolTexts {
     std::string heading;
     std::string line;
 };
-ClickToolTexts click_tool_texts(const Document& doc, const Workspace& ws);
+ClickToolTexts click_tool_texts(const Document& doc, const Results& results, const Workspace& ws);
 // "Selesai" / "Done": the click tool ends and the copy source is forgotten.
 void finish_click_tool(Workspace& ws);
 

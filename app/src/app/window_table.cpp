@@ -34,12 +34,12 @@ std::string base_label(WindowId id);
 std::string member_detail_label(const App& a) {
     std::string label = base_label(W::MemberDetail);
     if (a.win.detail.member_detail && *a.win.detail.member_detail < a.doc.project.frames.size())
-        label += " — " + frame_labels(a.doc)[*a.win.detail.member_detail];
+        label += " — " + screen_member_name(a.doc, a.results, *a.win.detail.member_detail);
     return label;
 }
 
 std::string diagrams_label(const App& a) {
-    const std::vector<std::string>& labels = frame_labels(a.doc);
+    const std::vector<std::string>& labels = screen_member_names(a.doc, a.results);
     const std::size_t m = a.win.diagram_member.value_or(labels.size());
     return base_label(W::Diagrams) + " " + (m < labels.size() ? labels[m] : std::string());
 }
@@ -104,8 +104,8 @@ void load_grid_rows_once(App& a) {
 
 // clang-format off
 constexpr WindowSpec k_windows[] = {
-    {.id = W::Failing, .key = "###win01", .icon = "⚠", .label_id = "Elemen tidak memenuhi (rasio > 1,0)",
-     .label_en = "Failing members (ratio > 1.0)", .width = 520, .height = 380,
+    {.id = W::Failing, .key = "###win01", .icon = "⚠", .label_id = "Pemeriksaan yang tidak memenuhi",
+     .label_en = "Failing checks", .width = 520, .height = 380,
      .view_only = true,
      .flag = [](Windows& w) { return &w.failing.open; },
      .apply = [](App& a, Rq& r, bool&) { if (r.failing.click) apply_failing_click(a.ws, *r.failing.click); }},

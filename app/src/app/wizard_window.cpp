@@ -9,6 +9,7 @@
 #include "app/long_work.hpp"
 #include "app/session_state.hpp"
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "project/library.hpp"
 
@@ -558,6 +559,9 @@ bool wizard_preview_rebuild(WizardWindow& w, bool form_changed) {
     WizardParams run = clone_wizard_params(w.wizard);
     run.keep_definitions = false;  // the scratch project has nothing to keep
     const auto kind = w.wizard_kind;
+    // built here, its summary in the screen's language as a job's would be
+    const JobContext here{{}, {}, screen_lang(), nullptr};
+    const JobScope scope(here);
     const auto result = generate_from_wizard(kind, run, p);
     w.wizard_preview_message = result ? *result : result.error();
     w.wizard_preview = std::move(p);

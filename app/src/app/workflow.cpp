@@ -250,7 +250,7 @@ void validate_model(App& app) {
     take_fingerprint(app.doc, app.session.clock);
     Validation v;
     v.stamp = app.doc.fingerprint;
-    v.issues = check_model(app.doc.project);
+    v.issues = check_model(app.doc.project, screen_lang());
     notify(app.session, validation_notice(count_issues(v.issues)));
     app.results.validation = std::move(v);
 }

@@ -100,9 +100,11 @@ UnstoppableStep::~UnstoppableStep() {
 
 void set_unstoppable_step_hook(void (*hook)()) { g_unstoppable_hook.store(hook); }
 
-const char* job_text(const char* id, const char* en) {
+const char* job_text(const char* id, const char* en) { return in_lang(job_lang(), id, en); }
+
+Lang job_lang() {
     const JobContext* ctx = t_job.ctx;
-    return in_lang(ctx ? ctx->lang : Lang::Id, id, en);
+    return ctx ? ctx->lang : Lang::Id;
 }
 
 }  // namespace tavik

@@ -107,5 +107,7 @@ void set_unstoppable_step_hook(void (*hook)());
 
 // The half of a bilingual step text for the job's language (Indonesian with no job).
 const char* job_text(const char* id, const char* en);
+// The job's language (Indonesian with no job).
+Lang job_lang();
 
 }  // namespace tavik

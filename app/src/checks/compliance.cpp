@@ -61,19 +61,23 @@ std::size_t slot_of(char sdc) {
 
 }  // namespace
 
-std::pair<bool, std::string> seismic_system_limit(std::optional<HeightLimitFamily> family, char sdc, double hn) {
-    if (!family) return {true, "periksa Tabel 12 secara manual untuk sistem ini"};
+std::pair<bool, std::string> seismic_system_limit(std::optional<HeightLimitFamily> family, char sdc, double hn,
+                                                  Lang lang) {
+    const char* manual =
+        in_lang(lang, "periksa Tabel 12 secara manual untuk sistem ini", "check Table 12 by hand for this system");
+    if (!family) return {true, manual};
     const Slot s = k_family_slots[std::size_t(*family)][slot_of(sdc)];
     const std::string letter(1, sdc);
+    const std::string kds = in_lang(lang, "KDS ", "SDC ");
     switch (s.kind) {
         case SlotKind::NotPermitted:
-            return {false, "tidak diizinkan (TI) untuk KDS " + letter};
+            return {false, in_lang(lang, "tidak diizinkan (TI) untuk KDS ", "not permitted (NP) for SDC ") + letter};
         case SlotKind::Unlimited:
-            return {true, "KDS " + letter + ": tanpa batas tinggi (TB)"};
+            return {true, kds + letter + in_lang(lang, ": tanpa batas tinggi (TB)", ": no height limit (NL)")};
         case SlotKind::Limit:
-            return {hn <= s.limit + 1e-6, "KDS " + letter + ": hn ≤ " + fixed(s.limit, 0) + " m"};
+            return {hn <= s.limit + 1e-6, kds + letter + ": hn ≤ " + fixed(s.limit, 0) + " m"};
     }
-    return {true, "periksa Tabel 12 secara manual untuk sistem ini"};
+    return {true, manual};
 }
 
 // ---------------------------------------------------------------- rows and verdicts
@@ -1267,6 +1271,35 @@ std::string named_system(const SeismicSettings& s, bool walls, bool braces, doub
 
 }  // namespace
 
+namespace {
+
+// The frame's least part of a storey shear, in all and per direction ("X 40 % di tingkat 1"), and
+// the storeys below a quarter ("X tingkat 2 (0 %)").
+struct StoreyFrameShares {
+    double least = 1.0;
+    std::string by_direction, below;
+};
+StoreyFrameShares storey_frame_shares(std::span<const LateralShare> shares) {
+    StoreyFrameShares out;
+    for (const LateralShare& sh : shares) {
+        std::vector<StoreyShare> storeys = sh.storeys;
+        if (storeys.empty()) storeys.push_back({1, sh.base_shear, sh.frame});
+        const StoreyShare* low = &storeys.front();
+        for (const StoreyShare& st : storeys) {
+            if (st.frame < low->frame) low = &st;
+            if (st.frame < 0.25)
+                out.below += (out.below.empty() ? "" : ", ") + std::string(1, sh.direction) + " tingkat " +
+                             std::to_string(st.storey) + " (" + percent(st.frame) + ")";
+        }
+        out.least = std::min(out.least, low->frame);
+        out.by_direction += (out.by_direction.empty() ? "" : ", ") + std::string(1, sh.direction) + " " +
+                            percent(low->frame) + " di tingkat " + std::to_string(low->storey);
+    }
+    return out;
+}
+
+}  // namespace
+
 ComplianceItem seismic_system_item(const SeismicSettings& s, char sdc, double hn,
                                    std::span<const LateralShare> shares) {
     using V = ComplianceVerdict;
@@ -1334,15 +1367,17 @@ ComplianceItem seismic_system_item(const SeismicSettings& s, char sdc, double hn
         note = "Menurut SNI 1726 Tabel 12 model ini adalah: " + named_system(s, walls, braces, least_frame->frame) +
                ". Pilih sistem itu (dialog Gempa) atau pisahkan elemen yang tidak termasuk sistem.";
     } else if (declared == LateralElements::FrameWithWalls) {
-        // §7.2.5.1: the moment frame of a dual system takes at least 25 % of the seismic force
-        value += "; " + frame_text;
-        requirement += "; rangka ≥ 25 % geser dasar (§7.2.5.1)";
-        if (least_frame->frame < 0.25) {
+        // §7.2.5.1: the moment frame of a dual system resists at least 25 % of the seismic forces;
+        // checked storey by storey on the model the members are designed from, so that a frame
+        // designed for its part holds a quarter of every storey's shear
+        const StoreyFrameShares fs = storey_frame_shares(shares);
+        value += "; rangka memikul paling sedikit " + percent(fs.least) + " geser tingkat (" + fs.by_direction + ")";
+        requirement += "; rangka ≥ 25 % geser tiap tingkat (§7.2.5.1)";
+        if (!fs.below.empty()) {
             verdict = V::Fail;
-            note =
-                "Rangka memikul kurang dari 25 % geser dasar: bukan sistem ganda (§7.2.5.1). Menurut SNI 1726 "
-                "Tabel 12 model ini adalah: " +
-                named_system(s, walls, braces, least_frame->frame) + ".";
+            note = "Rangka memikul kurang dari 25 % geser tingkat pada " + fs.below +
+                   ": bukan sistem ganda (§7.2.5.1). Menurut SNI 1726 Tabel 12 model ini adalah: " +
+                   named_system(s, walls, braces, fs.least) + ".";
         }
     } else if (walls) {
         value += "; " + wall_text;
@@ -1357,24 +1392,33 @@ std::vector<LateralShare> lateral_shares(const Project& p, const AnalysisOutput&
     std::vector<LateralShare> out;
     const std::vector<double> levels = storey_levels(p);
     if (levels.size() < 2) return out;
-    const double z = 0.5 * (levels[0] + levels[1]);
     for (const auto& [letter, name, comp] : {std::tuple{'X', "EX", 0}, std::tuple{'Y', "EY", 1}}) {
         const fea::ResultSet* set = fea::find_result(o.analysis_results, name);
         if (!set) continue;
-        const CutResult cut = section_cut_forces(o, fea::upper(*set), 2, z, std::nullopt, {});
         const auto along = [c = comp](const Vec3& v) { return c == 0 ? v.x : v.y; };
-        const double v = along(cut.total.force);
-        if (!(std::abs(v) > 1e-9)) continue;
-        double brace = 0.0;
-        for (const CutRow& r : cut.members)
-            if (r.frame < p.frames.size() && frame_role(p, r.frame) == Role::Bracing) brace += along(r.force);
         LateralShare sh;
         sh.direction = letter;
-        sh.base_shear = std::abs(v);
-        sh.wall = along(cut.shells.force) / v;
-        sh.brace = brace / v;
-        sh.frame = 1.0 - sh.wall - sh.brace;
-        out.push_back(sh);
+        // a cut halfway up every storey: the walls' and braces' parts, the frame's the rest
+        for (std::size_t k = 0; k + 1 < levels.size(); ++k) {
+            const double z = 0.5 * (levels[k] + levels[k + 1]);
+            const CutResult cut = section_cut_forces(o, fea::upper(*set), 2, z, std::nullopt, {});
+            const double v = along(cut.total.force);
+            if (k == 0 && !(std::abs(v) > 1e-9)) break;
+            if (!(std::abs(v) > 1e-3 * sh.base_shear)) continue;  // a storey the force hardly reaches
+            double brace = 0.0;
+            for (const CutRow& r : cut.members)
+                if (r.frame < p.frames.size() && frame_role(p, r.frame) == Role::Bracing) brace += along(r.force);
+            const double wall = along(cut.shells.force) / v, braced = brace / v;
+            if (k == 0) {
+                sh.base_shear = std::abs(v);
+                sh.wall = wall;
+                sh.brace = braced;
+                sh.frame = 1.0 - wall - braced;
+            }
+            sh.storeys.push_back({k + 1, std::abs(v), 1.0 - wall - braced});
+        }
+        if (sh.storeys.empty()) continue;
+        out.push_back(std::move(sh));
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include "analysis/analysis_output.hpp"
 #include "analysis/sectcut.hpp"
 #include "base/paint.hpp"
+#include "base/text.hpp"
 #include "design/design.hpp"
 #include "project/types.hpp"
 
@@ -57,14 +58,22 @@ ComplianceItem push_check_item(std::string_view group, std::string_view clause, 
 // A required load combination: "ada" (pass) or "tidak ada" (fail) against "wajib".
 ComplianceItem push_presence_item(bool present, std::string_view title, std::string_view clause);
 
+// The frame's part of one storey's shear, across a horizontal cut halfway up the storey.
+struct StoreyShare {
+    std::size_t storey = 1;  // from the base, 1 the lowest
+    double shear = 0.0;      // kN, along the direction across the cut
+    double frame = 0.0;      // fraction of the storey shear the frame takes
+};
 // The parts of one direction's equivalent-lateral-force base shear that the kinds of element take,
-// across a horizontal cut halfway up the lowest storey (SNI 1726 Table 12, §7.2.5.1).
+// across a horizontal cut halfway up the lowest storey (SNI 1726 Table 12), and the frame's part of
+// every storey's shear (§7.2.5.1).
 struct LateralShare {
     char direction = 'X';
-    double base_shear = 0.0;  // kN, along the direction across the cut
-    double frame = 0.0;       // fraction of the base shear: columns and the other frame members
-    double wall = 0.0;        // walls and every other shell
-    double brace = 0.0;       // braces
+    double base_shear = 0.0;             // kN, along the direction across the cut
+    double frame = 0.0;                  // fraction of the base shear: columns and the other frame members
+    double wall = 0.0;                   // walls and every other shell
+    double brace = 0.0;                  // braces
+    std::vector<StoreyShare> storeys{};  // every storey with a shear, from the base; empty: the base cut's alone
 };
 // One per direction whose case ("EX", "EY") has results and a base shear across the cut; none
 // with fewer than two storey levels.
@@ -72,7 +81,7 @@ std::vector<LateralShare> lateral_shares(const Project& p, const AnalysisOutput&
 // "Sistem penahan gaya seismik" (SNI 1726 Table 12): the declared system against its height limit
 // and, given the shares, against what takes the base shear: walls or braces above 5 % of it in a
 // moment frame fail the row with their share and the system the table names; a dual system's
-// frame takes at least 25 % in every direction (§7.2.5.1).
+// frame takes at least 25 % of every storey's shear in every direction (§7.2.5.1).
 ComplianceItem seismic_system_item(const SeismicSettings& s, char sdc, double hn, std::span<const LateralShare> shares);
 
 // The whole checklist, built anew from the project, the analysis of the last run and the
@@ -126,7 +135,8 @@ std::string shortest_number(double x);
 
 // (allowed, explanation) for the system's height-limit family (`SeismicSystemTraits::family`),
 // the seismic design category letter ('A' … 'F'; any other letter counts as F) and the height
-// hn (m). A system of no known family is allowed with a request to check Table 12 by hand.
-std::pair<bool, std::string> seismic_system_limit(std::optional<HeightLimitFamily> family, char sdc, double hn);
+// hn (m), in `lang`. A system of no known family is allowed with a request to check Table 12 by hand.
+std::pair<bool, std::string> seismic_system_limit(std::optional<HeightLimitFamily> family, char sdc, double hn,
+                                                  Lang lang = Lang::Id);
 
 }  // namespace tavik

@@ -16,6 +16,25 @@ namespace tavik {
 
 namespace {
 
+// The language of the texts of the check running on this thread.
+thread_local Lang t_lang = Lang::Id;
+const char* say(const char* id, const char* en) { return in_lang(t_lang, id, en); }
+
+// The member kind a code minimum names ("balok", "kolom", "pelat").
+std::string member_word(std::string_view member) {
+    if (t_lang == Lang::Id) return std::string(member);
+    if (member == "balok") return "beams";
+    if (member == "kolom") return "columns";
+    if (member == "pelat") return "slabs";
+    return std::string(member);
+}
+
+// "SNI 2847 Tabel 20.5.1.3.1": "Table" in English.
+std::string clause_text(std::string clause) {
+    if (t_lang == Lang::En) replace_all(clause, "Tabel", "Table");
+    return clause;
+}
+
 std::string with_unit(const std::string& text, std::string_view unit) {
     return unit.empty() ? text : text + " " + std::string(unit);
 }
@@ -23,7 +42,7 @@ std::string with_unit(const std::string& text, std::string_view unit) {
 std::string range_text(const FieldBounds& b, std::string_view unit) {
     std::string r =
         std::string(b.lo_open ? "(" : "[") + stored_number_text(b.lo) + ", " + stored_number_text(b.hi) + "]";
-    if (b.zero_ok) r = "0 atau " + r;
+    if (b.zero_ok) r = say("0 atau ", "0 or ") + r;
     return with_unit(r, unit);
 }
 
@@ -82,14 +101,16 @@ private:
                 ModelIssue i = where;
                 i.severity = IssueSeverity::Error;
                 i.message = object + ": " + name + " = " + with_unit(stored_number_text(x), unit) +
-                            ", di luar rentang wajar " + range_text(b, unit) + ".";
+                            say(", di luar rentang wajar ", ", outside the plausible range ") + range_text(b, unit) +
+                            ".";
                 out_.push_back(std::move(i));
             } else if (min && x < min->min && !(b.zero_ok && x == 0.0)) {
                 ModelIssue i = where;
                 i.severity = IssueSeverity::Warning;
                 i.message = object + ": " + name + " = " + with_unit(stored_number_text(x), unit) +
-                            ", di bawah minimum " + with_unit(stored_number_text(min->min), unit) + " untuk " +
-                            min->member + " (" + min->clause + ").";
+                            say(", di bawah minimum ", ", below the minimum ") +
+                            with_unit(stored_number_text(min->min), unit) + say(" untuk ", " for ") +
+                            member_word(min->member) + " (" + clause_text(min->clause) + ").";
                 out_.push_back(std::move(i));
             }
         } else if constexpr (is_vector<T> || is_array<T>) {
@@ -137,9 +158,15 @@ void each(RangeWalk& w, const char* kind, const std::vector<R>& list, std::vecto
 
 }  // namespace
 
-void check_field_ranges(const Project& p, std::vector<ModelIssue>& out) {
+void check_field_ranges(const Project& p, std::vector<ModelIssue>& out, Lang lang) {
+    const Lang outer = t_lang;
+    t_lang = lang;
+    struct Restore {
+        Lang lang;
+        ~Restore() { t_lang = lang; }
+    } restore{outer};
     RangeWalk w(out);
-    w.record(p.info, "Informasi proyek", "", {});
+    w.record(p.info, say("Informasi proyek", "Project information"), "", {});
     each(w, "Material", p.materials, nullptr);
     // sections, slab types and foundations as far as the model uses them: the others are never designed
     std::vector<bool> sections(p.sections.size()), slabs(p.slab_types.size()), foundations(p.foundations.size());
@@ -149,24 +176,24 @@ void check_field_ranges(const Project& p, std::vector<ModelIssue>& out) {
         if (a.slab < slabs.size()) slabs[a.slab] = true;
     for (const PJoint& j : p.joints)
         if (j.foundation && *j.foundation < foundations.size()) foundations[*j.foundation] = true;
-    each(w, "Penampang", p.sections, nullptr, &sections);
-    each(w, "Tipe pelat", p.slab_types, nullptr, &slabs);
-    each(w, "Pondasi", p.foundations, nullptr, &foundations);
+    each(w, say("Penampang", "Section"), p.sections, nullptr, &sections);
+    each(w, say("Tipe pelat", "Slab type"), p.slab_types, nullptr, &slabs);
+    each(w, say("Pondasi", "Foundation"), p.foundations, nullptr, &foundations);
     each(w, "Joint", p.joints, &ModelIssue::joints);
-    each(w, "Elemen", p.frames, &ModelIssue::frames);
+    each(w, say("Elemen", "Element"), p.frames, &ModelIssue::frames);
     each(w, "Area", p.areas, &ModelIssue::areas);
-    each(w, "Kasus beban", p.cases, nullptr);
-    each(w, "Kombinasi", p.combos, nullptr);
-    w.record(p.seismic, "Gempa", "", {});
-    w.record(p.wind, "Angin", "", {});
-    w.record(p.modal, "Analisis ragam", "", {});
-    w.record(p.design, "Preferensi desain", "", {});
-    each(w, "Rincian SDL", p.sdl_breakdown, nullptr);
-    if (p.roof) w.record(*p.roof, "Atap", "", {});
-    each(w, "Data kayu", p.timber, nullptr);
-    each(w, "Grid bantu", p.aux_grids, nullptr);
-    for (const auto& names : p.name_at) each(w, "Nama grid", names, nullptr);
-    w.own_rows(p, "Proyek");
+    each(w, say("Kasus beban", "Load case"), p.cases, nullptr);
+    each(w, say("Kombinasi", "Combination"), p.combos, nullptr);
+    w.record(p.seismic, say("Gempa", "Seismic"), "", {});
+    w.record(p.wind, say("Angin", "Wind"), "", {});
+    w.record(p.modal, say("Analisis ragam", "Modal analysis"), "", {});
+    w.record(p.design, say("Preferensi desain", "Design preferences"), "", {});
+    each(w, say("Rincian SDL", "SDL breakdown"), p.sdl_breakdown, nullptr);
+    if (p.roof) w.record(*p.roof, say("Atap", "Roof"), "", {});
+    each(w, say("Data kayu", "Timber data"), p.timber, nullptr);
+    each(w, say("Grid bantu", "Auxiliary grid"), p.aux_grids, nullptr);
+    for (const auto& names : p.name_at) each(w, say("Nama grid", "Grid name"), names, nullptr);
+    w.own_rows(p, say("Proyek", "Project"));
 }
 
 }  // namespace tavik

@@ -2,9 +2,10 @@
 // (project/fields.hpp): an error per value outside its range, naming the object, the field,
 // the value and the range, and a warning per value below its code minimum naming the member
 // kind and the minimum. The numbers judged by kind of quantity are plausibility.hpp's. Texts
-// are Indonesian.
+// in the language asked for.
 #pragma once
 
+#include "base/text.hpp"
 #include "checks/modelcheck.hpp"
 #include "project/types.hpp"
 
@@ -12,6 +13,6 @@
 
 namespace tavik {
 
-void check_field_ranges(const Project& p, std::vector<ModelIssue>& out);
+void check_field_ranges(const Project& p, std::vector<ModelIssue>& out, Lang lang = Lang::Id);
 
 }  // namespace tavik

@@ -22,22 +22,22 @@
 
 namespace tavik {
 
-const char* severity_word(IssueSeverity s) {
+const char* severity_word(IssueSeverity s, Lang lang) {
     switch (s) {
         case IssueSeverity::Error:
-            return "KESALAHAN";
+            return in_lang(lang, "KESALAHAN", "ERROR");
         case IssueSeverity::Warning:
-            return "PERINGATAN";
+            return in_lang(lang, "PERINGATAN", "WARNING");
         case IssueSeverity::Info:
             return "INFO";
     }
     return "INFO";
 }
 
-std::string format_model_issues(const std::vector<ModelIssue>& issues) {
-    if (issues.empty()) return "Tidak ada masalah ditemukan.";
+std::string format_model_issues(const std::vector<ModelIssue>& issues, Lang lang) {
+    if (issues.empty()) return in_lang(lang, "Tidak ada masalah ditemukan.", "No problems found.");
     std::string out;
-    for (const auto& i : issues) out += std::string("[") + severity_word(i.severity) + "] " + i.message + "\n";
+    for (const auto& i : issues) out += std::string("[") + severity_word(i.severity, lang) + "] " + i.message + "\n";
     return out;
 }
 
@@ -130,6 +130,10 @@ CoincidentPairs coincident_joint_pairs(std::span<const PJoint> joints, std::size
 
 namespace {
 
+// The language of the texts of the check running on this thread.
+thread_local Lang t_lang = Lang::Id;
+const char* say(const char* id, const char* en) { return in_lang(t_lang, id, en); }
+
 ModelIssue issue(std::string message, IssueSeverity s, QuickFix fix = QuickFix::None) {
     ModelIssue i;
     i.message = std::move(message);
@@ -206,21 +210,25 @@ void check_references(const Project& p, std::vector<ModelIssue>& out) {
         if (f.section < used.size()) used[f.section] = true;
     for (std::size_t s = 0; s < p.sections.size(); ++s)
         if (!used[s] && p.sections[s].material >= p.materials.size())
-            out.push_back(issue("Penampang \"" + p.sections[s].name + "\" memakai material nomor " +
-                                    one_based(p.sections[s].material) + " yang tidak ada.",
+            out.push_back(issue(say("Penampang \"", "Section \"") + p.sections[s].name +
+                                    say("\" memakai material nomor ", "\" uses material number ") +
+                                    one_based(p.sections[s].material) +
+                                    say(" yang tidak ada.", ", which does not exist."),
                                 Error));
     for (const SlabType& t : p.slab_types)
         if (t.material >= p.materials.size())
-            out.push_back(issue(
-                "Tipe pelat \"" + t.name + "\" memakai material nomor " + one_based(t.material) + " yang tidak ada.",
-                Error));
+            out.push_back(issue(say("Tipe pelat \"", "Slab type \"") + t.name +
+                                    say("\" memakai material nomor ", "\" uses material number ") +
+                                    one_based(t.material) + say(" yang tidak ada.", ", which does not exist."),
+                                Error));
     const std::size_t nj = p.joints.size();
     for (std::size_t k = 0; k < p.frames.size(); ++k) {
         const PFrame& f = p.frames[k];
         if (f.i < nj && f.j < nj) continue;
-        ModelIssue i = issue(
-            "Batang " + one_based(k) + " memakai titik nomor " + one_based(f.i >= nj ? f.i : f.j) + " yang tidak ada.",
-            Error);
+        ModelIssue i =
+            issue(say("Batang ", "Member ") + one_based(k) + say(" memakai titik nomor ", " uses joint number ") +
+                      one_based(f.i >= nj ? f.i : f.j) + say(" yang tidak ada.", ", which does not exist."),
+                  Error);
         i.frames = {k};
         out.push_back(std::move(i));
     }
@@ -228,20 +236,24 @@ void check_references(const Project& p, std::vector<ModelIssue>& out) {
         const PArea& a = p.areas[k];
         const auto bad = std::find_if(a.joints.begin(), a.joints.end(), [&](std::size_t j) { return j >= nj; });
         if (bad != a.joints.end()) {
-            ModelIssue i =
-                issue("Area " + one_based(k) + " memakai titik nomor " + one_based(*bad) + " yang tidak ada.", Error);
+            ModelIssue i = issue("Area " + one_based(k) + say(" memakai titik nomor ", " uses joint number ") +
+                                     one_based(*bad) + say(" yang tidak ada.", ", which does not exist."),
+                                 Error);
             i.areas = {k};
             out.push_back(std::move(i));
         }
         if (!p.slab_types.empty() && a.slab >= p.slab_types.size()) {
-            ModelIssue i = issue(
-                "Area " + one_based(k) + " memakai tipe pelat nomor " + one_based(a.slab) + " yang tidak ada.", Error);
+            ModelIssue i = issue("Area " + one_based(k) + say(" memakai tipe pelat nomor ", " uses slab type number ") +
+                                     one_based(a.slab) + say(" yang tidak ada.", ", which does not exist."),
+                                 Error);
             i.areas = {k};
             out.push_back(std::move(i));
         }
     }
     if (!p.areas.empty() && p.slab_types.empty())
-        out.push_back(issue("Model memiliki area tetapi belum ada tipe pelat (Definisi › Tipe pelat).", Error));
+        out.push_back(issue(say("Model memiliki area tetapi belum ada tipe pelat (Definisi › Tipe pelat).",
+                                "The model has areas but no slab type yet (Define › Slab types)."),
+                            Error));
 }
 
 // ---------------------------------------------------------------- checks 1 to 15
@@ -249,13 +261,16 @@ void check_references(const Project& p, std::vector<ModelIssue>& out) {
 void check_coincident(const Project& p, std::vector<ModelIssue>& out) {
     const CoincidentPairs pairs = coincident_joint_pairs(p.joints, 5);
     for (const auto& [a, b] : pairs.first) {
-        ModelIssue i = issue("Joint " + one_based(a) + " dan " + one_based(b) + " berimpit (< 1 mm).", Warning,
-                             QuickFix::MergeJoints);
+        ModelIssue i = issue("Joint " + one_based(a) + say(" dan ", " and ") + one_based(b) +
+                                 say(" berimpit (< 1 mm).", " coincide (< 1 mm)."),
+                             Warning, QuickFix::MergeJoints);
         i.joints = {a, b};
         out.push_back(std::move(i));
     }
     if (pairs.count > 5)
-        out.push_back(issue("… dan " + std::to_string(pairs.count - 5) + " pasang joint berimpit lainnya.", Warning));
+        out.push_back(issue(say("… dan ", "… and ") + std::to_string(pairs.count - 5) +
+                                say(" pasang joint berimpit lainnya.", " more pairs of coincident joints."),
+                            Warning));
 }
 
 void check_unconnected(const Facts& f, std::vector<ModelIssue>& out) {
@@ -263,8 +278,9 @@ void check_unconnected(const Facts& f, std::vector<ModelIssue>& out) {
     for (std::size_t k = 0; k < f.connected.size(); ++k)
         if (!f.connected[k]) free.push_back(k);
     if (free.empty()) return;
-    ModelIssue i =
-        issue(std::to_string(free.size()) + " joint tidak terhubung ke elemen.", Info, QuickFix::RemoveFreeJoints);
+    ModelIssue i = issue(
+        std::to_string(free.size()) + say(" joint tidak terhubung ke elemen.", " joints not connected to any element."),
+        Info, QuickFix::RemoveFreeJoints);
     i.joints = std::move(free);
     out.push_back(std::move(i));
 }
@@ -282,30 +298,38 @@ void check_frames(const Project& p, const Facts& f, const std::vector<double>& a
         if (f.frame_ok[k]) {
             const double len = joint_distance(p.joints[fr.i].pos, p.joints[fr.j].pos);
             if (len < 1e-6) {
-                ModelIssue i = issue("Elemen " + one_based(k) + " panjangnya nol (joint " + one_based(fr.i) +
+                ModelIssue i = issue(say("Elemen ", "Element ") + one_based(k) +
+                                         say(" panjangnya nol (joint ", " has zero length (joint ") + one_based(fr.i) +
                                          " = joint " + one_based(fr.j) + ").",
                                      Error, QuickFix::MergeJoints);
                 i.frames = {k};
                 out.push_back(std::move(i));
             } else if (len < 0.05) {
-                ModelIssue i = issue("Elemen " + one_based(k) + " sangat pendek (" + fixed(len, 3) +
-                                         " m): berisiko kekakuan tidak seimbang.",
+                ModelIssue i = issue(say("Elemen ", "Element ") + one_based(k) +
+                                         say(" sangat pendek (", " is very short (") + fixed(len, 3) +
+                                         say(" m): berisiko kekakuan tidak seimbang.",
+                                             " m): its stiffness may be out of balance with the rest."),
                                      Warning);
                 i.frames = {k};
                 out.push_back(std::move(i));
             }
         }
         if (fr.section >= p.sections.size()) {
-            ModelIssue i = issue("Elemen " + one_based(k) + " memakai penampang yang tidak ada.", Error);
+            ModelIssue i = issue(say("Elemen ", "Element ") + one_based(k) +
+                                     say(" memakai penampang yang tidak ada.", " uses a section that does not exist."),
+                                 Error);
             i.frames = {k};
             out.push_back(std::move(i));
             continue;
         }
         const FrameSection& s = p.sections[fr.section];
         if (s.material >= p.materials.size())
-            out.push_back(issue("Penampang " + s.name + " memakai material yang tidak ada.", Error));
+            out.push_back(issue(say("Penampang ", "Section ") + s.name +
+                                    say(" memakai material yang tidak ada.", " uses a material that does not exist."),
+                                Error));
         else if (!(areas[fr.section] > 0.0))
-            out.push_back(issue("Penampang " + s.name + " berluas nol.", Error));
+            out.push_back(
+                issue(say("Penampang ", "Section ") + s.name + say(" berluas nol.", " has zero area."), Error));
     }
 }
 
@@ -355,7 +379,9 @@ void check_unsupported_parts(const Project& p, const Facts& f, std::vector<Model
     const std::size_t n = std::size_t(std::count(state.begin(), state.end(), std::uint8_t(1)));
     if (n == 0) return;
     ModelIssue i = issue(
-        std::to_string(n) + " bagian struktur tidak terhubung ke tumpuan (terpisah dari model utama) → mekanisme.",
+        std::to_string(n) + say(" bagian struktur tidak terhubung ke tumpuan (terpisah dari model utama) → mekanisme.",
+                                " parts of the structure are not connected to a support (apart from the main model) → "
+                                "mechanism."),
         Error);
     std::vector<bool> loose(nj, false);
     for (std::size_t k = 0; k < nj; ++k)
@@ -372,16 +398,19 @@ void check_loads(const Project& p, std::vector<ModelIssue>& out) {
     // No case at all: no self-weight either, so no load and no mass for the seismic run.
     if (p.cases.empty()) {
         out.push_back(
-            issue("Tidak ada kasus beban: tanpa kasus beban tidak ada beban maupun massa (berat sendiri) "
-                  "untuk analisa dan gempa. Tambahkan kasus beban, misalnya DEAD dengan faktor berat "
-                  "sendiri 1 (Beban › Kasus beban).",
+            issue(say("Tidak ada kasus beban: tanpa kasus beban tidak ada beban maupun massa (berat sendiri) "
+                      "untuk analisa dan gempa. Tambahkan kasus beban, misalnya DEAD dengan faktor berat "
+                      "sendiri 1 (Beban › Kasus beban).",
+                      "No load case: without a load case there is neither load nor mass (self weight) for the "
+                      "analysis and the seismic run. Add a load case, e.g. DEAD with self-weight factor 1 "
+                      "(Loads › Load cases)."),
                   Error));
         return;
     }
     for (const PCase& c : p.cases)
         if (c.self_weight != 0.0 || !c.joint_loads.empty() || !c.frame_loads.empty() || !c.area_loads.empty()) return;
     if (p.seismic.enabled || p.wind.enabled) return;
-    out.push_back(issue("Tidak ada beban yang didefinisikan.", Warning));
+    out.push_back(issue(say("Tidak ada beban yang didefinisikan.", "No load is defined."), Warning));
 }
 
 // A ratio as people read it: one decimal below 1e7, else engineering form (a mantissa from 1 to
@@ -413,9 +442,11 @@ void check_axial_contrast(const Project& p, const std::vector<double>& areas, st
     }
     // the largest EA of all is a positive one whenever one is positive
     if (any_positive && hi / lo > 100000.0)
-        out.push_back(issue(
-            "Kontras kekakuan aksial antar-elemen sangat besar (" + ratio_text(hi / lo) + "): kondisi numerik buruk.",
-            Warning));
+        out.push_back(issue(say("Kontras kekakuan aksial antar-elemen sangat besar (",
+                                "The axial stiffnesses of the elements differ very much (") +
+                                ratio_text(hi / lo) +
+                                say("): kondisi numerik buruk.", "): poor numerical conditioning."),
+                            Warning));
 }
 
 // The stiffness terms a member puts on the diagonal (kN/m, kN·m/rad): the smallest of them beside
@@ -455,20 +486,24 @@ void check_numeric_span(const Project& p, const Facts& f, std::vector<ModelIssue
     for (const Terms& t : terms) {
         if (!(t.small < k_numeric_span * largest) || n++ >= 5) continue;
         const PFrame& fr = p.frames[t.frame];
-        ModelIssue i =
-            issue("Elemen " + one_based(t.frame) + " (panjang " + format_number(t.length) + " m): kekakuannya hanya " +
-                      exponent_text(t.small / largest, 1) +
-                      " kali kekakuan terbesar model, di bawah ketelitian bilangan (1e-12): matriks kekakuan "
-                      "singular secara numerik. Periksa koordinat joint " +
-                      one_based(fr.i) + " dan " + one_based(fr.j) + ".",
-                  Error);
+        ModelIssue i = issue(
+            say("Elemen ", "Element ") + one_based(t.frame) + say(" (panjang ", " (length ") + format_number(t.length) +
+                say(" m): kekakuannya hanya ", " m): its stiffness is only ") + exponent_text(t.small / largest, 1) +
+                say(" kali kekakuan terbesar model, di bawah ketelitian bilangan (1e-12): matriks kekakuan "
+                    "singular secara numerik. Periksa koordinat joint ",
+                    " times the model's largest, below the precision of the numbers (1e-12): the stiffness "
+                    "matrix is numerically singular. Check the coordinates of joints ") +
+                one_based(fr.i) + say(" dan ", " and ") + one_based(fr.j) + ".",
+            Error);
         i.frames = {t.frame};
         i.joints = {fr.i, fr.j};
         out.push_back(std::move(i));
     }
     if (n > 5)
-        out.push_back(issue(
-            "… dan " + std::to_string(n - 5) + " elemen lain dengan kekakuan di bawah ketelitian bilangan.", Error));
+        out.push_back(issue(say("… dan ", "… and ") + std::to_string(n - 5) +
+                                say(" elemen lain dengan kekakuan di bawah ketelitian bilangan.",
+                                    " more elements with a stiffness below the precision of the numbers."),
+                            Error));
 }
 
 void check_diaphragms(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
@@ -479,7 +514,10 @@ void check_diaphragms(const Project& p, const Facts& f, std::vector<ModelIssue>&
         const bool level = std::none_of(a.joints.begin(), a.joints.end(),
                                         [&](std::size_t j) { return std::fabs(p.joints[j].pos.z - z0) > 0.001; });
         if (level) continue;
-        ModelIssue i = issue("Area A" + one_based(k) + " bertanda diafragma tetapi tidak horizontal/sebidang.", Error);
+        ModelIssue i = issue("Area A" + one_based(k) +
+                                 say(" bertanda diafragma tetapi tidak horizontal/sebidang.",
+                                     " is marked as a diaphragm but is not level/plane."),
+                             Error);
         i.areas = {k};
         out.push_back(std::move(i));
     }
@@ -490,7 +528,8 @@ void check_concrete_strength(const Project& p, std::vector<ModelIssue>& out) {
         if (s.material >= p.materials.size()) continue;
         const Material& m = p.materials[s.material];
         if (m.kind == MaterialKind::Concrete && !(m.strength > 0.0))
-            out.push_back(issue("Material " + m.name + " (beton) belum memiliki fc'.", Warning));
+            out.push_back(issue(
+                "Material " + m.name + say(" (beton) belum memiliki fc'.", " (concrete) has no fc' yet."), Warning));
     }
 }
 
@@ -508,7 +547,8 @@ void check_live_load(const Project& p, std::vector<ModelIssue>& out) {
             i.areas.push_back(k);
     }
     if (i.areas.empty()) return;
-    i.message = std::to_string(i.areas.size()) + " pelat/atap belum diberi beban hidup (fungsi ruang belum diisi).";
+    i.message = std::to_string(i.areas.size()) + say(" pelat/atap belum diberi beban hidup (fungsi ruang belum diisi).",
+                                                     " slabs/roofs have no live load yet (no occupancy given).");
     out.push_back(std::move(i));
 }
 
@@ -523,19 +563,25 @@ void check_foundations(const Project& p, std::vector<ModelIssue>& out) {
     const std::string n = std::to_string(i.joints.size());
     if (d.found_kind == 1 && (d.pile_qall > 0.0 || !p.seismic.soil.layers.empty())) {
         i.severity = Info;
-        i.message = n + " tumpuan memakai pondasi tiang bawaan (D " + fixed(d.pile_d, 0) + " mm, L " +
-                    fixed(d.pile_len, 1) + " m).";
+        i.message = n +
+                    say(" tumpuan memakai pondasi tiang bawaan (D ", " supports use the default pile foundation (D ") +
+                    fixed(d.pile_d, 0) + " mm, L " + fixed(d.pile_len, 1) + " m).";
     } else if (d.found_kind == 1) {
-        i.message = n +
-                    " tumpuan memakai pondasi tiang bawaan tanpa daya dukung: isi Qa per tiang dari "
-                    "penyelidikan tanah atau data N-SPT (Definisi › Pondasi).";
+        i.message = n + say(" tumpuan memakai pondasi tiang bawaan tanpa daya dukung: isi Qa per tiang dari "
+                            "penyelidikan tanah atau data N-SPT (Definisi › Pondasi).",
+                            " supports use the default pile foundation without a bearing capacity: enter Qa per "
+                            "pile from the soil investigation or N-SPT data (Define › Foundations).");
     } else if (std::fabs(d.qa_default - 150.0) <= 0.01) {
-        i.message = n +
-                    " tumpuan belum diberi data pondasi: pondasi didesain dengan daya dukung asumsi qa = "
-                    "150 kPa. Isi qa dari penyelidikan tanah (data pondasi atau qa umum di Definisi › Pondasi).";
+        i.message =
+            n + say(" tumpuan belum diberi data pondasi: pondasi didesain dengan daya dukung asumsi qa = "
+                    "150 kPa. Isi qa dari penyelidikan tanah (data pondasi atau qa umum di Definisi › Pondasi).",
+                    " supports have no foundation data yet: footings are designed for an assumed bearing "
+                    "capacity qa = 150 kPa. Enter qa from the soil investigation (foundation data or the "
+                    "general qa in Define › Foundations).");
     } else {
         i.severity = Info;
-        i.message = n + " tumpuan memakai qa umum proyek = " + fixed(d.qa_default, 0) + " kPa.";
+        i.message = n + say(" tumpuan memakai qa umum proyek = ", " supports use the project's general qa = ") +
+                    fixed(d.qa_default, 0) + " kPa.";
     }
     out.push_back(std::move(i));
 }
@@ -545,30 +591,37 @@ void check_seismic_system(const Project& p, const Facts& f, std::vector<ModelIss
     const char sdc = fea::site_coefficients(p.seismic.input).sdc;
     const double hn = f.levels.empty() ? 0.0 : f.levels.back() - f.levels.front();
     const std::string& system = p.seismic.system;
-    const auto [allowed, text] = seismic_system_limit(p.seismic.system_traits.family, sdc, hn);
+    const auto [allowed, text] = seismic_system_limit(p.seismic.system_traits.family, sdc, hn, t_lang);
     if (!allowed)
-        out.push_back(issue("Sistem \"" + system + "\" " + text + " (SNI 1726 Tabel 12, hn = " + fixed(hn, 1) +
-                                " m). Pilih sistem lain di dialog Gempa.",
-                            Error, QuickFix::SeismicDialog));
+        out.push_back(issue(
+            say("Sistem \"", "System \"") + system + "\" " + text +
+                say(" (SNI 1726 Tabel 12, hn = ", " (SNI 1726 Table 12, hn = ") + fixed(hn, 1) +
+                say(" m). Pilih sistem lain di dialog Gempa.", " m). Choose another system in the Seismic dialog."),
+            Error, QuickFix::SeismicDialog));
     const std::uint8_t required = required_ductility(sdc);
     const std::uint8_t used = ductility_level(p.design);
     if (used < required && p.seismic.system_traits.concrete)
-        out.push_back(issue(std::string("KDS ") + sdc + " mensyaratkan detailing " + k_ductility_names[required] +
-                                " tetapi preferensi desain memakai " + k_ductility_names[used] + " (SNI 2847 §18).",
-                            Error));
+        out.push_back(
+            issue(say("KDS ", "SDC ") + std::string(1, sdc) + say(" mensyaratkan detailing ", " requires ") +
+                      k_ductility_names[required] +
+                      say(" tetapi preferensi desain memakai ", " detailing but the design preferences use ") +
+                      k_ductility_names[used] + " (SNI 2847 §18).",
+                  Error));
 }
 
 void check_multi_storey(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
     if (f.levels.size() > 2 && !p.seismic.enabled)
-        out.push_back(
-            issue("Gedung bertingkat tetapi beban gempa (SNI 1726) belum dibuat.", Warning, QuickFix::SeismicDialog));
+        out.push_back(issue(say("Gedung bertingkat tetapi beban gempa (SNI 1726) belum dibuat.",
+                                "A multi-storey building without seismic loads (SNI 1726) yet."),
+                            Warning, QuickFix::SeismicDialog));
 }
 
 void check_combinations(const Project& p, std::vector<ModelIssue>& out) {
     if (p.combos.empty()) {
         if (p.cases.size() > 1)
-            out.push_back(issue("Belum ada kombinasi pembebanan: desain hanya memakai kasus tunggal.", Warning,
-                                QuickFix::Combinations));
+            out.push_back(issue(say("Belum ada kombinasi pembebanan: desain hanya memakai kasus tunggal.",
+                                    "No load combination yet: the design uses the single cases only."),
+                                Warning, QuickFix::Combinations));
         return;
     }
     const bool service = std::any_of(p.combos.begin(), p.combos.end(),
@@ -576,8 +629,10 @@ void check_combinations(const Project& p, std::vector<ModelIssue>& out) {
     const bool footings = std::any_of(p.joints.begin(), p.joints.end(), vertically_restrained);
     if (!service && footings)
         out.push_back(
-            issue("Belum ada kombinasi layan (ASD): tekanan tanah pondasi dihitung dari jumlah D + L saja, "
-                  "tanpa angin dan gempa. Buat ulang kombinasi SNI.",
+            issue(say("Belum ada kombinasi layan (ASD): tekanan tanah pondasi dihitung dari jumlah D + L saja, "
+                      "tanpa angin dan gempa. Buat ulang kombinasi SNI.",
+                      "No service (ASD) combination yet: footing soil pressures come from D + L alone, without "
+                      "wind and earthquake. Generate the SNI combinations again."),
                   Warning, QuickFix::Combinations));
 }
 
@@ -600,23 +655,31 @@ void check_free_columns(const Project& p, const Facts& f, std::vector<ModelIssue
         i.frames.push_back(k);
     }
     if (i.frames.empty()) return;
-    i.message = std::to_string(i.frames.size()) +
-                " kolom tidak disambung balok/pelat di ujung atasnya (kantilever bebas). Pastikan memang disengaja.";
+    i.message =
+        std::to_string(i.frames.size()) +
+        say(" kolom tidak disambung balok/pelat di ujung atasnya (kantilever bebas). Pastikan memang disengaja.",
+            " columns have no beam/slab at their top end (free cantilevers). Make sure this is intended.");
     out.push_back(std::move(i));
 }
 
 }  // namespace
 
-std::vector<ModelIssue> check_model(const Project& p) {
+std::vector<ModelIssue> check_model(const Project& p, Lang lang) {
+    const Lang outer = t_lang;
+    t_lang = lang;
+    struct Restore {
+        Lang lang;
+        ~Restore() { t_lang = lang; }
+    } restore{outer};
     std::vector<ModelIssue> out;
     check_references(p, out);
     // 0. an empty model stops here
     if (p.frames.empty() && p.areas.empty()) {
-        out.push_back(issue("Model belum memiliki elemen.", Error));
+        out.push_back(issue(say("Model belum memiliki elemen.", "The model has no elements yet."), Error));
         return out;
     }
-    check_plausibility(p, out);
-    check_field_ranges(p, out);
+    check_plausibility(p, out, lang);
+    check_field_ranges(p, out, lang);
     const Facts f = gather_facts(p);
     const std::vector<double> areas = section_areas(p);
     check_coincident(p, out);        // 1
@@ -624,7 +687,9 @@ std::vector<ModelIssue> check_model(const Project& p) {
     check_frames(p, f, areas, out);  // 3
     if (!any_supported(f))           // 4, else 5
         out.push_back(
-            issue("Tidak ada tumpuan: struktur bebas bergerak (mekanisme). Beri tumpuan pada joint dasar.", Error));
+            issue(say("Tidak ada tumpuan: struktur bebas bergerak (mekanisme). Beri tumpuan pada joint dasar.",
+                      "No support: the structure is free to move (mechanism). Support the base joints."),
+                  Error));
     else
         check_unsupported_parts(p, f, out);
     check_loads(p, out);                  // 6

@@ -1,11 +1,12 @@
 // The model check: ordered findings on the whole project before every analysis, each with
 // its severity, the objects it concerns and the quick action offered. Reads the project only;
-// texts are Indonesian only. Dangling references come first, as errors, so that no later
+// texts in the language asked for (the screen's). Dangling references come first, as errors, so that no later
 // check reads outside a list; then the implausible values and those outside their stored
 // ranges (plausibility.hpp, field_ranges.hpp), as errors, so that no analysis runs on them.
 // Distances in m.
 #pragma once
 
+#include "base/text.hpp"
 #include "project/types.hpp"
 
 #include <cstddef>
@@ -38,13 +39,13 @@ struct ModelIssue {
     QuickFix fix = QuickFix::None;
 };
 
-// "KESALAHAN", "PERINGATAN", "INFO".
-const char* severity_word(IssueSeverity s);
+// "KESALAHAN", "PERINGATAN", "INFO" (English: "ERROR", "WARNING", "INFO").
+const char* severity_word(IssueSeverity s, Lang lang = Lang::Id);
 
-std::vector<ModelIssue> check_model(const Project& p);
+std::vector<ModelIssue> check_model(const Project& p, Lang lang = Lang::Id);
 
 // "[WORD] message\n" per finding; "Tidak ada masalah ditemukan." for none.
-std::string format_model_issues(const std::vector<ModelIssue>& issues);
+std::string format_model_issues(const std::vector<ModelIssue>& issues, Lang lang = Lang::Id);
 
 // ---------------------------------------------------------------- coincident joints
 

@@ -168,7 +168,7 @@ struct TimberConnectionDesign {
     std::string text;
     std::string mode;
     std::size_t frame = 0;
-    double pu = 0.0;      // kN
+    double pu = 0.0;      // kN, the governing end force, compression positive
     double bolt_d = 0.0;  // mm
     std::size_t rows = 0;
     std::size_t per_row = 0;

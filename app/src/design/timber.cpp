@@ -65,25 +65,34 @@ struct EndForce {
     double p = 0.0;       // N, magnitude
     double lambda = 0.0;  // of its set
 };
+// The governing end forces of each sense: tension and compression are checked apart, the net
+// sections only in tension.
+struct EndForces {
+    EndForce tension, compression;
+};
 
-// The end force with the largest |P|/λ over the first and last stations of both tables.
-EndForce end_force(const DesignPass& dp, std::size_t frame) {
-    EndForce out;
-    double best = -1.0;
+// Of each sense, the end force with the largest |P|/λ over the first and last stations of both
+// tables (the analysis gives N with tension positive).
+EndForces end_forces(const DesignPass& dp, std::size_t frame) {
+    EndForces out;
+    double best_t = -1.0, best_c = -1.0;
     for (const DesignSet& set : dp.sets) {
         const double lambda = timber_time_effect_factor(dp.p, set.name());
-        if (best < 0.0) out.lambda = lambda;
+        if (best_t < 0.0) out.tension.lambda = out.compression.lambda = lambda;
         for (const SetHalf& table : {set.min(), set.max()}) {
             const auto& st = stations_of(table, frame);
             if (st.empty()) continue;
             for (const fea::Six* s : {&st.front(), &st.back()}) {
-                const double p = std::abs((*s)[0]) * 1000.0;
-                if (p / lambda > best) {
-                    best = p / lambda;
-                    out = {p, lambda};
+                const double n = (*s)[0] * 1000.0;
+                double& best = n >= 0.0 ? best_t : best_c;
+                if (std::abs(n) / lambda > best) {
+                    best = std::abs(n) / lambda;
+                    (n >= 0.0 ? out.tension : out.compression) = {std::abs(n), lambda};
                 }
             }
         }
+        best_t = std::max(best_t, 0.0);
+        best_c = std::max(best_c, 0.0);
     }
     return out;
 }
@@ -97,8 +106,10 @@ void design_timber_connection(const DesignPass& dp, std::size_t frame, const Tim
                               double b, DesignResults& out) {
     TimberConnectionDesign r;
     r.frame = frame;
-    const EndForce ef = end_force(dp, frame);
-    r.pu = ef.p / 1000.0;
+    const EndForces ef = end_forces(dp, frame);
+    // compression positive; the larger force per λ stands for the end until an arrangement is rated
+    const bool compression_first = ef.compression.p / ef.compression.lambda > ef.tension.p / ef.tension.lambda;
+    r.pu = compression_first ? ef.compression.p / 1000.0 : 0.0 - ef.tension.p / 1000.0;
     if (!(ref.g > 0.0)) {
         r.text = "Berat jenis G kayu belum diisi (Definisi › Material) — sambungan baut belum diperiksa.";
         r.ratio = k_nan;
@@ -107,7 +118,6 @@ void design_timber_connection(const DesignPass& dp, std::size_t frame, const Tim
     }
     const double lm = std::min(d, b), w = std::max(d, b);
     const double em_am = e_mpa * d * b;
-    const double ft = ref.ft * k_ft * ef.lambda;
     std::optional<TimberConnectionDesign> kept;
     for (const double bolt : k_bolt_sizes) {
         const double rows_floor = std::floor((w - 3.0 * bolt) / (2.5 * bolt));
@@ -117,11 +127,20 @@ void design_timber_connection(const DesignPass& dp, std::size_t frame, const Tim
                 for (const double ts : k_plate_sizes) {
                     const BoltYield y = timber_bolt_yield(bolt, lm, ts, ref.g);
                     const double cg = timber_group_factor(n, bolt, 4.0 * bolt, em_am, k_es * 2.0 * ts * w);
-                    const double group = double(n * rows) * y.z * cg * k_bolt_kf_phi * ef.lambda;
-                    const double net = ft * std::max(d * b - (bolt + 1.6) * double(rows) * lm, 0.0);
-                    const double plates = std::min(k_plate_yield * 2 * ts * w,
-                                                   k_plate_rupture * (2 * ts * w - (bolt + 2) * 2 * double(rows) * ts));
-                    const double capacity = std::max(std::min({group, net, plates}), 1e-9);
+                    const double group_z = double(n * rows) * y.z * cg * k_bolt_kf_phi;  // N, before λ
+                    const double gross_yield = k_plate_yield * 2 * ts * w;
+                    // tension: the bolts, the timber's net section and the plates' yield and rupture
+                    const double lt = ef.tension.lambda;
+                    const double net = ref.ft * k_ft * lt * std::max(d * b - (bolt + 1.6) * double(rows) * lm, 0.0);
+                    const double plates =
+                        std::min(gross_yield, k_plate_rupture * (2 * ts * w - (bolt + 2) * 2 * double(rows) * ts));
+                    const double cap_t = std::max(std::min({group_z * lt, net, plates}), 1e-9);
+                    // compression: the bolts and the plates' gross yield; the timber's compression is
+                    // the member check's
+                    const double lc = ef.compression.lambda;
+                    const double cap_c = std::max(std::min(group_z * lc, gross_yield), 1e-9);
+                    const double ratio_t = ef.tension.p / cap_t, ratio_c = ef.compression.p / cap_c;
+                    const bool tension_governs = ratio_t > ratio_c || (ratio_t == ratio_c && !compression_first);
                     TimberConnectionDesign c = r;
                     c.text = connection_text(bolt);
                     c.mode = y.mode;
@@ -131,9 +150,10 @@ void design_timber_connection(const DesignPass& dp, std::size_t frame, const Tim
                     c.plate_t = ts;
                     c.z_bolt = y.z / 1000.0;
                     c.cg = cg;
-                    c.phi_z_group = group / 1000.0;
+                    c.pu = tension_governs ? 0.0 - ef.tension.p / 1000.0 : ef.compression.p / 1000.0;
+                    c.phi_z_group = group_z * (tension_governs ? lt : lc) / 1000.0;
                     c.phi_t_net = net / 1000.0;
-                    c.ratio = ef.p / capacity;
+                    c.ratio = std::max(ratio_t, ratio_c);
                     if (c.ratio <= 1.0) {
                         out.timber_connections.push_back(std::move(c));
                         return;

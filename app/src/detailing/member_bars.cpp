@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -339,7 +340,9 @@ void column_faces(ColumnTypeBars& t, double e) {
     if (!along_b.empty()) t.hx = std::max(t.hx, largest_gap(along_b, t.crossties_v));
 }
 
-ColumnTypeBars column_type_bars(const Project& p, const std::vector<const ColumnDesign*>& members) {
+// `be_d`, `be_s`: the hoops of the wall boundary elements the members stand in (mm), 0 for none.
+ColumnTypeBars column_type_bars(const Project& p, const std::vector<const ColumnDesign*>& members, double be_d,
+                                double be_s) {
     ColumnTypeBars t;
     const DesignPrefs& dp = p.design;
     const bool special = special_frame(dp);
@@ -406,6 +409,16 @@ ColumnTypeBars column_type_bars(const Project& p, const std::vector<const Column
     };
     lay_out(min_legs, same != nullptr);
     t.clear_min = std::max(40.0, 1.5 * t.bar_d);
+    // 2a. at the end of a wall's special boundary element the ties confine the element too: one
+    // set, the larger bar and the closer spacing of the two (§18.10.6.4), over the whole height
+    if (be_s > 0.0) {
+        t.boundary = true;
+        if (be_d > t.tie_d + 1e-9) {
+            t.tie_d = be_d;
+            lay_out(std::max({t.legs_u, t.legs_v, min_legs}), false);
+        }
+        t.s_lo = t.s_lo > 0.0 ? std::min(t.s_lo, be_s) : be_s;
+    }
     // 3. where the design confined the members, Ash with the legs drawn (§18.7.5.4): more legs,
     // then closer ties down to 75 mm, then a larger hoop, until it holds
     const bool confined =
@@ -455,7 +468,7 @@ ColumnTypeBars column_type_bars(const Project& p, const std::vector<const Column
     const DevelopmentLength dv = development_length(t.bar_d, fc, dp.fy_main);
     t.ld = dv.ld;
     t.lap = dv.lap_column;
-    t.s_out = std::max(t.s_out, t.s_lo);
+    t.s_out = t.boundary ? t.s_lo : std::max(t.s_out, t.s_lo);
     t.s_joint = t.s_lo > 0.0 ? t.s_lo : t.s_out;
     // 5. laps only in the centre half of the clear height (§18.7.4.3); a lap longer than that
     // half takes Type 2 mechanical splices there (§18.2.7.1)
@@ -473,16 +486,49 @@ ColumnTypeBars column_type_bars(const Project& p, const std::vector<const Column
 struct ColumnKey {
     double bar_d = 0.0, tie_d = 0.0, s_lo = 0.0, s_out = 0.0;
     std::uint32_t n = 0;
+    double be_d = 0.0, be_s = 0.0;  // the boundary element's hoops it stands in; 0 none
 };
 
-ColumnKey column_key(const ColumnDesign& c) {
+ColumnKey column_key(const ColumnDesign& c, std::pair<double, double> be) {
     const double s_in = c.so > 0.0 && c.tie_s > 0.0 ? std::min(c.so, c.tie_s) : std::max(c.so, c.tie_s);
-    return {c.bar_d, c.tie_d, s_in, c.tie_s, c.n_bars};
+    return {c.bar_d, c.tie_d, s_in, c.tie_s, c.n_bars, be.first, be.second};
 }
 
 bool same_key(const ColumnKey& a, const ColumnKey& b) {
     return a.n == b.n && std::abs(a.bar_d - b.bar_d) < 0.1 && std::abs(a.tie_d - b.tie_d) < 0.1 &&
-           std::abs(a.s_lo - b.s_lo) < 0.5 && std::abs(a.s_out - b.s_out) < 0.5;
+           std::abs(a.s_lo - b.s_lo) < 0.5 && std::abs(a.s_out - b.s_out) < 0.5 && std::abs(a.be_d - b.be_d) < 0.1 &&
+           std::abs(a.be_s - b.be_s) < 0.5;
+}
+
+// The corners of a wall's base, in the area's order: its two lowest joints; none for another shape.
+std::optional<std::array<Vec3, 2>> wall_base(const Project& p, std::size_t area) {
+    if (area >= p.areas.size()) return std::nullopt;
+    const PArea& a = p.areas[area];
+    double zmin = std::numeric_limits<double>::infinity();
+    for (const std::size_t j : a.joints) {
+        if (j >= p.joints.size()) return std::nullopt;
+        zmin = std::min(zmin, p.joints[j].pos.z);
+    }
+    std::vector<Vec3> base;
+    for (const std::size_t j : a.joints)
+        if (std::abs(p.joints[j].pos.z - zmin) <= 1e-4) base.push_back(p.joints[j].pos);
+    if (base.size() != 2) return std::nullopt;
+    return std::array<Vec3, 2>{base[0], base[1]};
+}
+
+// Per frame, the hoops (diameter, spacing) of the special boundary elements its column stands in.
+std::vector<std::pair<double, double>> boundary_hoops(const Project& p, const DesignResults& d) {
+    std::vector<std::pair<double, double>> out(p.frames.size(), {0.0, 0.0});
+    for (const WallDesign& w : d.walls) {
+        if (!w.boundary || !w.boundary->required || !(w.boundary->hoop_s > 0.0)) continue;
+        for (const auto& f : wall_end_columns(p, w.area, w.lw)) {
+            if (!f || *f >= out.size()) continue;
+            auto& [hd, hs] = out[*f];
+            hd = std::max(hd, w.boundary->hoop_d);
+            hs = hs > 0.0 ? std::min(hs, w.boundary->hoop_s) : w.boundary->hoop_s;
+        }
+    }
+    return out;
 }
 
 // A record without bars (results made by hand) takes its type summary's.
@@ -505,6 +551,10 @@ std::vector<ColumnTypeBars> detail_columns(const Project& p, const DesignResults
     const auto record = [&](std::size_t f) { return f < by_frame.size() ? by_frame[f] : nullptr; };
     std::size_t n = 0;
     std::deque<ColumnDesign> filled;
+    const auto hoops = boundary_hoops(p, d);
+    const auto hoop_of = [&](const ColumnDesign* c) {
+        return c->frame < hoops.size() ? hoops[c->frame] : std::pair{0.0, 0.0};
+    };
     for (const ColumnType& parent : d.types.columns) {
         std::vector<const ColumnDesign*> work;
         for (const std::size_t f : parent.members) {
@@ -526,10 +576,16 @@ std::vector<ColumnTypeBars> detail_columns(const Project& p, const DesignResults
         const bool group = design_group_of(p, work.front()->frame).has_value();
         const auto parts = split_by(work, group, [&](const ColumnDesign* a, const ColumnDesign* b) {
             return std::abs(1000.0 * (frame_length(p, a->frame) - frame_length(p, b->frame))) <= k_span_tol &&
-                   same_key(column_key(*a), column_key(*b));
+                   same_key(column_key(*a, hoop_of(a)), column_key(*b, hoop_of(b)));
         });
         for (const auto& part : parts) {
-            ColumnTypeBars t = column_type_bars(p, part);
+            double be_d = 0.0, be_s = 0.0;
+            for (const ColumnDesign* c : part) {
+                const auto [hd, hs] = hoop_of(c);
+                be_d = std::max(be_d, hd);
+                if (hs > 0.0) be_s = be_s > 0.0 ? std::min(be_s, hs) : hs;
+            }
+            ColumnTypeBars t = column_type_bars(p, part, be_d, be_s);
             t.mark = group ? parent.name : "K" + std::to_string(++n);
             out.push_back(std::move(t));
         }
@@ -584,9 +640,84 @@ std::vector<WallBars> detail_walls(const DesignResults& d) {
     return out;
 }
 
+// Each special boundary element with the columns at its wall's ends: one set of hoops, the
+// larger bar and the closer spacing of the element's and the columns' (whose types took the
+// element's hoops in already).
+std::vector<WallBoundary> wall_boundaries(const Project& p, const DesignResults& d, const Detailing& det) {
+    std::vector<WallBoundary> out;
+    for (std::size_t k = 0; k < d.walls.size(); ++k) {
+        const WallDesign& w = d.walls[k];
+        if (!w.boundary || !w.boundary->required) continue;
+        const BoundaryElement& be = *w.boundary;
+        WallBoundary b;
+        b.record = k;
+        b.area = w.area;
+        if (const WallBars* t = wall_type_of(det, w.area)) b.wall = t->mark;
+        b.length = be.length;
+        b.height = be.height;
+        b.hoop_d = be.hoop_d;
+        b.hoop_s = be.hoop_s;
+        b.legs_across = be.legs_across;
+        b.legs_along = be.legs_along;
+        const auto base = wall_base(p, w.area);
+        const bool along_x = base && std::abs((*base)[1].x - (*base)[0].x) >= std::abs((*base)[1].y - (*base)[0].y);
+        const auto ends = wall_end_columns(p, w.area, w.lw);
+        for (std::size_t e = 0; e < 2; ++e) {
+            const ColumnTypeBars* c = ends[e] ? column_type_of(det, *ends[e]) : nullptr;
+            if (!c) continue;
+            b.columns[e] = c->mark;
+            b.along[e] = along_x ? c->b : c->h;
+            b.across[e] = along_x ? c->h : c->b;
+            b.hoop_d = std::max(b.hoop_d, c->tie_d);
+            const double s = c->s_lo > 0.0 ? c->s_lo : c->s_out;
+            if (s > 0.0) b.hoop_s = std::min(b.hoop_s, s);
+        }
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the record
+
+std::array<std::optional<std::size_t>, 2> wall_end_columns(const Project& p, std::size_t area, double lw) {
+    std::array<std::optional<std::size_t>, 2> out;
+    const auto base = wall_base(p, area);
+    if (!base) return out;
+    const Vec3 &a = (*base)[0], &b = (*base)[1];
+    if (std::abs(1000.0 * std::hypot(b.x - a.x, b.y - a.y) - lw) > 1.0) return out;
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        if (fr.i >= p.joints.size() || fr.j >= p.joints.size() || !is_vertical(p, f).first) continue;
+        const Vec3& low = p.joints[p.joints[fr.i].pos.z <= p.joints[fr.j].pos.z ? fr.i : fr.j].pos;
+        for (std::size_t e = 0; e < 2; ++e) {
+            const Vec3& q = (*base)[e];
+            if (!out[e] && std::abs(low.x - q.x) <= 1e-4 && std::abs(low.y - q.y) <= 1e-4 &&
+                std::abs(low.z - q.z) <= 1e-4)
+                out[e] = f;
+        }
+    }
+    return out;
+}
+
+const ColumnTypeBars* column_type_named(const Detailing& det, std::string_view mark) {
+    for (const ColumnTypeBars& t : det.columns)
+        if (t.mark == mark) return &t;
+    return nullptr;
+}
+
+const WallBars* wall_type_of(const Detailing& det, std::size_t area) {
+    for (const WallBars& t : det.walls)
+        if (std::find(t.areas.begin(), t.areas.end(), area) != t.areas.end()) return &t;
+    return nullptr;
+}
+
+const WallBoundary* wall_boundary_of(const Detailing& det, std::size_t record) {
+    for (const WallBoundary& b : det.boundaries)
+        if (b.record == record) return &b;
+    return nullptr;
+}
 
 Detailing detail_members(const Project& p, const DesignResults& d) {
     Detailing det;
@@ -604,6 +735,7 @@ Detailing detail_members(const Project& p, const DesignResults& d) {
     for (const SteelType& t : d.types.steel)
         for (const std::size_t f : t.members)
             if (f < det.marks.size() && det.marks[f].empty()) det.marks[f] = t.name;
+    det.boundaries = wall_boundaries(p, d, det);
     return det;
 }
 
@@ -698,6 +830,13 @@ std::string member_mark(const Detailing& det, std::size_t frame) {
 
 std::string member_name(const Detailing& det, std::size_t frame) {
     return member_name(frame < det.marks.size() ? std::string_view(det.marks[frame]) : std::string_view(), frame);
+}
+
+std::string area_name(const Detailing& det, std::size_t area) {
+    for (const WallBars& t : det.walls)
+        if (std::find(t.areas.begin(), t.areas.end(), area) != t.areas.end()) return area_name(t.mark, area);
+    const SlabBars* slab = slab_type_of(det, area);
+    return area_name(slab ? std::string_view(slab->mark) : std::string_view(), area);
 }
 
 double beam_depth_at(const Project& p, std::size_t joint) {
@@ -813,6 +952,23 @@ void apply_detailing(const Project& p, DesignResults& d) {
             }
         d.notes.push_back("Kolom tipe " + t.mark + " (" + std::to_string(t.members.size()) + " elemen): " + t.failure +
                           " — perbesar penampang kolom.");
+    }
+    // a wall's boundary element is built with the one set that confines it and its end columns
+    for (const WallBoundary& b : det->boundaries) {
+        if (b.record >= d.walls.size() || !d.walls[b.record].boundary) continue;
+        BoundaryElement& be = *d.walls[b.record].boundary;
+        // Ash = 0.09·s·bc·fc'/fyt goes with s, the legs' area with the bar's
+        if (be.hoop_s > 0.0) be.ash_req *= b.hoop_s / be.hoop_s;
+        if (be.hoop_d > 0.0) be.ash_prov *= bar_area(b.hoop_d) / bar_area(be.hoop_d);
+        const std::string was = "D" + fixed(be.hoop_d, 0) + "-" + fixed(be.hoop_s, 0);
+        const std::string now = "D" + fixed(b.hoop_d, 0) + "-" + fixed(b.hoop_s, 0);
+        be.hoop_d = b.hoop_d;
+        be.hoop_s = b.hoop_s;
+        if (const auto at = be.text.find(was); at != std::string::npos) be.text.replace(at, was.size(), now);
+        std::string with;
+        for (const std::string& c : b.columns)
+            if (!c.empty() && with.find(c) == std::string::npos) with += (with.empty() ? "" : ", ") + c;
+        if (!with.empty()) be.text += "; satu set dengan sengkang kolom " + with + " di ujung dinding";
     }
     // the types' largest ratios and governing members as raised above, so that a type whose
     // bars fail is not summed up as passing; each type was built from the detailed type at its index

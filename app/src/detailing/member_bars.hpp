@@ -13,8 +13,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavik {
@@ -89,6 +91,8 @@ struct ColumnTypeBars {
     double ld = 0.0, lap = 0.0;            // mm
     double hn = 0.0;                       // mm, clear height of the longest member below the deepest beam at its top
     bool mechanical_splice = false;        // the class B lap does not fit the centre half of hn: Type 2 couplers
+    bool boundary = false;                 // stands at the end of a wall's special boundary element: its ties
+                                           // confine the element too, at s_lo over the whole height
     double ratio = 0.0;
 };
 
@@ -117,12 +121,28 @@ struct WallBars {
     std::uint32_t curtains = 1;
 };
 
+// A wall's special boundary element as built (§18.10.6.4): the column standing at an end of the
+// wall is taken into the element, and one set of hoops, the larger and closer of the column's
+// ties and the element's own, confines column and element over the element's height.
+struct WallBoundary {
+    std::size_t record = 0;                         // index of the wall's record in the design's walls
+    std::size_t area = 0;                           // the wall
+    std::string wall;                               // its type's mark
+    double length = 0.0;                            // mm, from the wall's end line (the column's axis) at each end
+    double height = 0.0;                            // mm, above the critical section
+    double hoop_d = 0.0, hoop_s = 0.0;              // mm, the one set
+    std::uint32_t legs_across = 2, legs_along = 2;  // of the hoops beyond the columns
+    std::array<std::string, 2> columns;             // the column type at the first and second end; empty: none
+    std::array<double, 2> along{}, across{};        // mm, that column's size along and across the wall
+};
+
 struct Detailing {
     std::vector<BeamTypeBars> beams;
     std::vector<ColumnTypeBars> columns;
     std::vector<SlabBars> slabs;
     std::vector<WallBars> walls;
-    std::vector<std::string> marks;  // one per frame; empty for a member without a type
+    std::vector<WallBoundary> boundaries;  // one per wall with a special boundary element
+    std::vector<std::string> marks;        // one per frame; empty for a member without a type
 };
 
 // The reinforcement of every designed concrete beam, column, slab and wall.
@@ -145,6 +165,19 @@ double beam_zone_ratio(const BeamDesign& b, const BeamTypeBars* t, std::size_t z
 const BeamTypeBars* beam_type_of(const Detailing& det, std::size_t frame);
 const ColumnTypeBars* column_type_of(const Detailing& det, std::size_t frame);
 
+// The column type of that mark, or none.
+const ColumnTypeBars* column_type_named(const Detailing& det, std::string_view mark);
+
+// The wall type of a project area, or none.
+const WallBars* wall_type_of(const Detailing& det, std::size_t area);
+// The built boundary element of the design's wall record `record`, or none.
+const WallBoundary* wall_boundary_of(const Detailing& det, std::size_t record);
+
+// The column frames standing at the two ends of a wall's base (its first base corner first), each
+// whose lower end is at that corner and at the wall's foot; none for an end without one, both
+// none for a wall whose base is not lw long (a pier between openings).
+std::array<std::optional<std::size_t>, 2> wall_end_columns(const Project& p, std::size_t area, double lw);
+
 // The slab type that holds a project area, or none.
 const SlabBars* slab_type_of(const Detailing& det, std::size_t area);
 
@@ -156,6 +189,8 @@ std::string member_mark(const Detailing& det, std::size_t frame);
 
 // The frame as every document names it (`member_name` of project/names.hpp, with this mark).
 std::string member_name(const Detailing& det, std::size_t frame);
+// A wall or slab as every document names it (`area_name`): its wall type's or slab type's mark.
+std::string area_name(const Detailing& det, std::size_t area);
 
 // "TIDAK MEMENUHI: tulangan tidak muat …": the mark a sheet prints beside the detail of a type
 // that cannot be built; empty for a type that can.

@@ -2,6 +2,7 @@
 
 #include "document/builtin_fonts.hpp"
 
+#include <cairo.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -372,6 +373,20 @@ int write_font(Objects& o, const Face& f) {
 
 // ---------------------------------------------------------------- 4. pages, paths and texts
 
+// What the page's graphics state holds, as far as the content written so far set it.
+struct PaintState {
+    // colours unknown (-1) at the page's start
+    std::array<int, 3> fill{-1, -1, -1}, stroke{-1, -1, -1};
+    double width = -1.0;
+    // the rest at the page's defaults
+    LineCap cap = LineCap::Butt;
+    LineJoin join = LineJoin::Miter;
+    double miter_limit = 10.0;
+    std::vector<double> dash;
+    double dash_offset = 0.0;
+    int opacity = -1;  // the ExtGState in use; -1 opaque
+};
+
 struct VectorPdfImpl {
     Objects o;
     std::vector<Face> faces;  // by BuiltinFont
@@ -379,10 +394,10 @@ struct VectorPdfImpl {
     std::vector<int> page_objects;
     bool in_page = false;
     std::string content;  // of the page
-    // the paint of the page's graphics state: unknown (-1) at its start
-    std::array<int, 3> fill{-1, -1, -1}, stroke{-1, -1, -1};
-    double width = -1.0;
-    std::string failed;  // a stream zlib refused
+    PaintState state;
+    std::vector<PaintState> saved;                 // at each open clip
+    std::vector<std::array<double, 2>> opacities;  // by ExtGState: fill, stroke
+    std::vector<int> images;                       // by image resource: its object
 };
 
 VectorPdf::VectorPdf() = default;
@@ -394,6 +409,7 @@ namespace {
 
 void end_page(VectorPdfImpl& d) {
     if (!d.in_page) return;
+    for (; !d.saved.empty(); d.saved.pop_back()) d.content += "Q\n";
     d.o.stream(d.page_objects.back() + 1, d.content);
     d.content.clear();
     d.in_page = false;
@@ -409,6 +425,97 @@ void set_colour(VectorPdfImpl& d, std::array<int, 3>& now, Rgb c, const char* op
     }
     d.content += op;
     d.content += '\n';
+}
+
+void set_width(VectorPdfImpl& d, double width) {
+    if (width == d.state.width) return;
+    d.state.width = width;
+    put_number(d.content, width);
+    d.content += " w\n";
+}
+
+double opacity_of(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1.0; }
+
+void set_opacity(VectorPdfImpl& d, double fill, double stroke) {
+    int want = -1;
+    if (fill < 1.0 || stroke < 1.0) {
+        const std::array<double, 2> pair{fill, stroke};
+        const auto at = std::ranges::find(d.opacities, pair);
+        want = int(at - d.opacities.begin());
+        if (at == d.opacities.end()) d.opacities.push_back(pair);
+    }
+    if (want == d.state.opacity) return;
+    // back to opaque through a state of full opacity
+    if (want < 0) {
+        const std::array<double, 2> opaque{1.0, 1.0};
+        const auto at = std::ranges::find(d.opacities, opaque);
+        want = int(at - d.opacities.begin());
+        if (at == d.opacities.end()) d.opacities.push_back(opaque);
+        if (want == d.state.opacity) return;
+    }
+    d.state.opacity = want;
+    d.content += "/G";
+    put_int(d.content, want);
+    d.content += " gs\n";
+}
+
+// The stroke's cap, join, mitre limit and dashes, where they differ from the state's.
+void set_line(VectorPdfImpl& d, const PdfPaint& p) {
+    PaintState& st = d.state;
+    std::string& c = d.content;
+    if (p.cap != st.cap) {
+        st.cap = p.cap;
+        put_int(c, int(p.cap));
+        c += " J\n";
+    }
+    if (p.join != st.join) {
+        st.join = p.join;
+        put_int(c, int(p.join));
+        c += " j\n";
+    }
+    const double miter = std::isfinite(p.miter_limit) ? std::max(p.miter_limit, 1.0) : 10.0;
+    if (p.join == LineJoin::Miter && miter != st.miter_limit) {
+        st.miter_limit = miter;
+        put_number(c, miter);
+        c += " M\n";
+    }
+    // dashes all finite and not negative, not all zero; an odd list goes round twice
+    std::vector<double> dash;
+    bool any = false, sound = true;
+    for (double v : p.dash) {
+        sound = sound && std::isfinite(v) && v >= 0.0;
+        any = any || v > 0.0;
+    }
+    if (sound && any) {
+        dash = p.dash;
+        if (dash.size() % 2) dash.insert(dash.end(), p.dash.begin(), p.dash.end());
+    }
+    const double offset = dash.empty() || !std::isfinite(p.dash_offset) ? 0.0 : p.dash_offset;
+    if (dash != st.dash || offset != st.dash_offset) {
+        st.dash = dash;
+        st.dash_offset = offset;
+        c += '[';
+        for (std::size_t k = 0; k < dash.size(); ++k) {
+            if (k) c += ' ';
+            put_number(c, dash[k], 3);
+        }
+        c += "] ";
+        put_number(c, offset, 3);
+        c += " d\n";
+    }
+}
+
+void put_point(std::string& c, const std::array<double, 2>& q, const char* op) {
+    // a thousandth of a point: a third of a micrometre of paper
+    put_number(c, q[0], 3);
+    c += ' ';
+    put_number(c, q[1], 3);
+    c += op;
+}
+
+// The painting operator of a path, after its pieces.
+void put_paint(std::string& c, bool fill, bool stroke, bool even_odd) {
+    c += fill && stroke ? (even_odd ? "B*\n" : "B\n") : fill ? (even_odd ? "f*\n" : "f\n") : "S\n";
 }
 
 }  // namespace
@@ -444,8 +551,7 @@ void vector_pdf_page(VectorPdf& doc, double width, double height) {
     d.content = "1 0 0 -1 0 ";
     put_number(d.content, height);
     d.content += " cm\n";
-    d.fill = d.stroke = {-1, -1, -1};
-    d.width = -1.0;
+    d.state = PaintState{};
 }
 
 void vector_pdf_paths(VectorPdf& doc, const PdfPathBatch& batch, std::optional<Rgb> fill, std::optional<Rgb> stroke,
@@ -455,14 +561,13 @@ void vector_pdf_paths(VectorPdf& doc, const PdfPathBatch& batch, std::optional<R
     const auto& pts = batch.points;
     std::string& c = d.content;
     const std::size_t mark = c.size();
-    if (fill) set_colour(d, d.fill, *fill, "rg");
+    const PaintState before = d.state;
+    set_opacity(d, 1.0, 1.0);
+    if (fill) set_colour(d, d.state.fill, *fill, "rg");
     if (stroke) {
-        set_colour(d, d.stroke, *stroke, "RG");
-        if (stroke_width != d.width) {
-            d.width = stroke_width;
-            put_number(c, stroke_width);
-            c += " w\n";
-        }
+        set_colour(d, d.state.stroke, *stroke, "RG");
+        set_width(d, stroke_width);
+        set_line(d, PdfPaint{});
     }
     bool any = false;
     for (std::size_t k = 0; k < batch.starts.size(); ++k) {
@@ -471,21 +576,81 @@ void vector_pdf_paths(VectorPdf& doc, const PdfPathBatch& batch, std::optional<R
         bool finite = true;
         for (std::size_t i = b; i < e && finite; ++i) finite = std::isfinite(pts[i][0]) && std::isfinite(pts[i][1]);
         if (!finite) continue;
-        // a thousandth of a point: a third of a micrometre of paper
-        for (std::size_t i = b; i < e; ++i) {
-            put_number(c, pts[i][0], 3);
-            c += ' ';
-            put_number(c, pts[i][1], 3);
-            c += i == b ? " m\n" : " l\n";
-        }
+        for (std::size_t i = b; i < e; ++i) put_point(c, pts[i], i == b ? " m\n" : " l\n");
         if (k < batch.closed.size() && batch.closed[k]) c += "h\n";
         any = true;
     }
     if (!any) {
         c.resize(mark);  // the paint set above stays as it was
+        d.state = before;
         return;
     }
-    c += fill && stroke ? "B\n" : fill ? "f\n" : "S\n";
+    put_paint(c, bool(fill), bool(stroke), false);
+}
+
+void vector_pdf_shapes(VectorPdf& doc, const PdfShapes& shapes, const PdfPaint& paint) {
+    VectorPdfImpl& d = *doc.impl;
+    const double fill_opacity = opacity_of(paint.fill_opacity), stroke_opacity = opacity_of(paint.stroke_opacity);
+    const bool fill = paint.fill && fill_opacity > 0.0;
+    const bool stroke = paint.stroke && stroke_opacity > 0.0 && std::isfinite(paint.width) && paint.width > 0.0;
+    if (!d.in_page || (!fill && !stroke)) return;
+    // the points each op takes, and whether they are all there
+    std::size_t need = 0;
+    for (char op : shapes.ops) need += op == 'C' ? 3 : op == 'Z' ? 0 : 1;
+    if (need != shapes.points.size()) return;
+    std::string& c = d.content;
+    const std::size_t mark = c.size();
+    const PaintState before = d.state;
+    set_opacity(d, fill ? fill_opacity : 1.0, stroke ? stroke_opacity : 1.0);
+    if (fill) set_colour(d, d.state.fill, *paint.fill, "rg");
+    if (stroke) {
+        set_colour(d, d.state.stroke, *paint.stroke, "RG");
+        set_width(d, paint.width);
+        set_line(d, paint);
+    }
+    const auto& pts = shapes.points;
+    bool any = false;
+    std::size_t op = 0, at = 0;
+    while (op < shapes.ops.size()) {
+        // one subpath: from its 'M' to the next
+        std::size_t end_op = op + 1, end_at = at + 1;
+        while (end_op < shapes.ops.size() && shapes.ops[end_op] != 'M') {
+            end_at += shapes.ops[end_op] == 'C' ? 3 : shapes.ops[end_op] == 'Z' ? 0 : 1;
+            ++end_op;
+        }
+        bool sound = shapes.ops[op] == 'M' && end_op > op + 1;
+        for (std::size_t i = at; i < end_at && sound; ++i) sound = std::isfinite(pts[i][0]) && std::isfinite(pts[i][1]);
+        if (sound) {
+            std::size_t i = at;
+            for (std::size_t k = op; k < end_op; ++k) {
+                switch (shapes.ops[k]) {
+                    case 'M':
+                        put_point(c, pts[i++], " m\n");
+                        break;
+                    case 'L':
+                        put_point(c, pts[i++], " l\n");
+                        break;
+                    case 'C':
+                        put_point(c, pts[i++], " ");
+                        put_point(c, pts[i++], " ");
+                        put_point(c, pts[i++], " c\n");
+                        break;
+                    default:
+                        c += "h\n";
+                        break;
+                }
+            }
+            any = true;
+        }
+        op = end_op;
+        at = end_at;
+    }
+    if (!any) {
+        c.resize(mark);
+        d.state = before;
+        return;
+    }
+    put_paint(c, fill, stroke, paint.even_odd);
 }
 
 void vector_pdf_text(VectorPdf& doc, const PdfTextBatch& batch) {
@@ -493,12 +658,13 @@ void vector_pdf_text(VectorPdf& doc, const PdfTextBatch& batch) {
     if (!d.in_page || batch.glyphs.empty() || !std::isfinite(batch.size) || !std::isfinite(batch.degrees)) return;
     Face& face = d.faces[batch.font == BuiltinFont::Sans ? 0 : 1];
     std::string& c = d.content;
+    set_opacity(d, 1.0, 1.0);
     c += "BT\n/F";
     put_int(c, batch.font == BuiltinFont::Sans ? 0 : 1);
     c += ' ';
     put_number(c, batch.size);
     c += " Tf\n";
-    set_colour(d, d.fill, batch.colour, "rg");
+    set_colour(d, d.state.fill, batch.colour, "rg");
     // along the baseline and across it, on the page whose y runs down
     const double r = batch.degrees * 3.14159265358979323846 / 180.0, ux = std::cos(r), uy = -std::sin(r);
     // a run of glyphs each at the end of the one before is one show; another starts a new one
@@ -540,6 +706,109 @@ void vector_pdf_text(VectorPdf& doc, const PdfTextBatch& batch) {
     c += "ET\n";
 }
 
+void vector_pdf_begin_clip(VectorPdf& doc, double x, double y, double w, double h) {
+    VectorPdfImpl& d = *doc.impl;
+    if (!d.in_page) return;
+    d.saved.push_back(d.state);
+    d.content += "q\n";
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return;
+    put_point(d.content, {x, y}, " ");
+    put_point(d.content, {std::max(w, 0.0), std::max(h, 0.0)}, " re W n\n");
+}
+
+void vector_pdf_end_clip(VectorPdf& doc) {
+    VectorPdfImpl& d = *doc.impl;
+    if (!d.in_page || d.saved.empty()) return;
+    d.content += "Q\n";
+    d.state = std::move(d.saved.back());
+    d.saved.pop_back();
+}
+
+namespace {
+
+struct PngReader {
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+cairo_status_t read_png(void* closure, unsigned char* data, unsigned int length) {
+    auto* r = static_cast<PngReader*>(closure);
+    if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::copy_n(r->bytes.data() + r->at, length, data);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The picture's image object (and its mask, when any pixel is not opaque); 0 when the bytes
+// do not read as a PNG.
+int write_image(Objects& o, std::string_view png) {
+    PngReader reader{png};
+    cairo_surface_t* image = cairo_image_surface_create_from_png_stream(read_png, &reader);
+    const auto done = [&](int n) {
+        cairo_surface_destroy(image);
+        return n;
+    };
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return done(0);
+    cairo_surface_flush(image);
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const cairo_format_t format = cairo_image_surface_get_format(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    if (!data || w <= 0 || h <= 0 || (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)) return done(0);
+    std::string rgb, alpha;
+    rgb.reserve(3 * std::size_t(w) * std::size_t(h));
+    alpha.reserve(std::size_t(w) * std::size_t(h));
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride));
+        for (int x = 0; x < w; ++x) {
+            // premultiplied native ARGB to straight RGB and alpha
+            const std::uint32_t v = row[x];
+            const unsigned a = format == CAIRO_FORMAT_RGB24 ? 255u : v >> 24;
+            for (int k = 0; k < 3; ++k) {
+                const unsigned p = v >> (16 - 8 * k) & 0xFF;
+                rgb += char(a == 0 ? 0 : a == 255 ? p : std::min(255u, (p * 255 + a / 2) / a));
+            }
+            alpha += char(a);
+            opaque = opaque && a == 255;
+        }
+    }
+    const int n = o.reserve(), mask = opaque ? 0 : o.reserve();
+    std::string dict = " /Type /XObject /Subtype /Image /Width ";
+    put_int(dict, w);
+    dict += " /Height ";
+    put_int(dict, h);
+    const std::string common = dict;
+    dict += " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate true";
+    if (mask) dict += " /SMask " + ref(mask);
+    o.stream(n, rgb, dict);
+    if (mask) o.stream(mask, alpha, common + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Interpolate true");
+    return done(n);
+}
+
+}  // namespace
+
+bool vector_pdf_png(VectorPdf& doc, std::string_view png, double x, double y, double w, double h) {
+    VectorPdfImpl& d = *doc.impl;
+    if (!d.in_page || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) || !(w > 0.0) ||
+        !(h > 0.0))
+        return false;
+    const int image = write_image(d.o, png);
+    if (!image) return false;
+    d.images.push_back(image);
+    std::string& c = d.content;
+    c += "q\n";
+    // the image's rows run down from its top
+    for (double v : {w, 0.0, 0.0, -h, x, y + h}) {
+        put_number(c, v);
+        c += ' ';
+    }
+    c += "cm\n/I";
+    put_int(c, static_cast<long long>(d.images.size() - 1));
+    c += " Do\nQ\n";
+    return true;
+}
+
 // ---------------------------------------------------------------- 5. the document's end
 
 fea::Result<std::string> finish_vector_pdf(VectorPdf& doc) {
@@ -554,7 +823,30 @@ fea::Result<std::string> finish_vector_pdf(VectorPdf& doc) {
         put_int(s, static_cast<long long>(k));
         s += ' ' + ref(font);
     }
-    s += " >> >>";
+    s += " >>";
+    if (!d.opacities.empty()) {
+        s += " /ExtGState <<";
+        for (std::size_t k = 0; k < d.opacities.size(); ++k) {
+            s += " /G";
+            put_int(s, static_cast<long long>(k));
+            s += " << /ca ";
+            put_number(s, d.opacities[k][0], 4);
+            s += " /CA ";
+            put_number(s, d.opacities[k][1], 4);
+            s += " >>";
+        }
+        s += " >>";
+    }
+    if (!d.images.empty()) {
+        s += " /XObject <<";
+        for (std::size_t k = 0; k < d.images.size(); ++k) {
+            s += " /I";
+            put_int(s, static_cast<long long>(k));
+            s += ' ' + ref(d.images[k]);
+        }
+        s += " >>";
+    }
+    s += " >>";
     o.object(d.resources, s);
     s = "<< /Type /Pages /Kids [";
     for (int p : d.page_objects) s += ref(p) + ' ';

@@ -65,6 +65,9 @@ void table_section(CadDoc& doc, const BeamType& summary, const BeamTypeBars& t, 
     }
     add_dimension(doc, xc - b / 2, y - h / 2, xc + b / 2, y - h / 2, xc, y - h / 2 - 70, 0, S, 1, "");
     add_dimension(doc, xc - b / 2, y - h / 2, xc - b / 2, y + h / 2, xc - b / 2 - 70, y, 90, S, 1, "");
+    // the clear cover to the stirrup, its text below the section
+    add_dimension(doc, xc + b / 2, y - h / 2, xc + b / 2, y - h / 2 + c, xc + b / 2 + 70, y, 90, S, 1, "",
+                  DimText::BeforeFirst);
     put_text(doc, "R-TEXT", summary.name + " - " + label, xc, y + h / 2 + 120, 45, TextAlign::Center);
     put_text(doc, "R-TEXT",
              "Atas " + count_text(zs.top_bars) + "D" + fixed0(summary.bar_dia) + "  Bawah " +
@@ -140,6 +143,8 @@ void enlarged_section(CadDoc& doc, const BeamBarLayout& L, double cover, int i, 
     }
     add_dimension(doc, cx - B, cy + H, cx + B, cy + H, cx, cy + H + 60, 0, 25, 0.4, "");
     add_dimension(doc, cx + B, cy - H, cx + B, cy + H, cx + B + 60, cy, 90, 25, 0.4, "");
+    add_dimension(doc, cx - B, cy - H, cx - B, cy - H + 2.5 * cover, cx - B - 60, cy, 90, 25, 0.4, "",
+                  DimText::BeforeFirst);
     put_text(doc, "R-TEXT", std::string("POT. ") + (i == 0 ? "TUMPUAN" : "LAPANGAN"), cx, cy + H + 260, 70,
              TextAlign::Center);
     put_text(doc, "R-TEXT", count_text(n_top) + "D" + fixed0(bar) + " / " + count_text(n_bottom) + "D" + fixed0(bar),

@@ -44,13 +44,18 @@ double dim_text_rotation(double angle) {
 
 namespace {
 
+// A dimension's text stands this many sizes off its line: a centred text is drawn with its
+// middle at its anchor (0.35 em above the baseline, the em 1.4 × its height of 2.5 sizes), so its
+// box reaches (0.35 + 0.24) em = 2.05 sizes back towards the line; 2.4 keeps the line clear of it.
+constexpr double k_dim_text_off = 2.4;
+
 // A block line: layer "0", by block, linetype scale 1.
 CadEntity by_block(Entity e) { return {"0", std::move(e), 0, 1.0}; }
 
 }  // namespace
 
 void add_dimension(CadDoc& doc, double x1, double y1, double x2, double y2, double px, double py, double angle,
-                   double scale, double factor, std::string_view text) {
+                   double scale, double factor, std::string_view text, DimText place) {
     const double a = scale, b = factor;
     // 1. the style, shared by scale and factor
     std::string style = dim_style_name(a, b);
@@ -81,8 +86,19 @@ void add_dimension(CadDoc& doc, double x1, double y1, double x2, double y2, doub
     };
     side({x1, y1}, d1);
     side({x2, y2}, d2);
-    const double tx = (d1[0] + d2[0]) / 2 - 0.8 * a * uy, ty = (d1[1] + d2[1]) / 2 + 0.8 * a * ux;
-    out.push_back(by_block(ent::Text{shown, tx, ty, 2.5 * a, dim_text_rotation(angle), TextAlign::Center}));
+    // beside an end: the text starts 2 sizes past the end's tick, running on along the line
+    const double rotation = dim_text_rotation(angle);
+    const bool turned = std::fabs(rotation - angle) > 1e-9;
+    const double t_lo = std::min(t1, t2), t_hi = std::max(t1, t2);
+    const double along = place == DimText::Middle        ? (t1 + t2) / 2
+                         : place == DimText::BeforeFirst ? (t1 <= t2 ? t_lo - 2 * a : t_hi + 2 * a)
+                                                         : (t1 <= t2 ? t_hi + 2 * a : t_lo - 2 * a);
+    const bool forward = place == DimText::AfterSecond ? t2 >= t1 : t1 > t2;
+    const TextAlign align = place == DimText::Middle ? TextAlign::Center
+                            : forward != turned      ? TextAlign::Left
+                                                     : TextAlign::Right;
+    const double tx = px + along * ux - k_dim_text_off * a * uy, ty = py + along * uy + k_dim_text_off * a * ux;
+    out.push_back(by_block(ent::Text{shown, tx, ty, 2.5 * a, rotation, align}));
     // 6. the block, then 7. the dimension through add_entity
     std::string name = block.name;
     add_block(doc, std::move(block));

@@ -175,11 +175,15 @@ const BlockDef* find_block(const CadDoc& doc, std::string_view name);
 void add_entity(CadDoc& doc, std::string_view layer, Entity e);
 // A solid hatch of one loop.
 void add_solid_fill(CadDoc& doc, std::string_view layer, std::vector<DrawPt> points);
+// Where a dimension's text stands: over the middle of its line, or beyond its first or second
+// end (a length too short to hold its text between the extension lines: a cover).
+enum class DimText : std::uint8_t { Middle, BeforeFirst, AfterSecond };
+
 // A rotated linear dimension on "S-DIM" between (x1, y1) and (x2, y2), its line through (px, py)
 // in the direction `angle`; `scale` sizes it, `factor` multiplies the measured length, a
 // non-empty `text` replaces the measured value. Makes the anonymous block "*D{n}".
 void add_dimension(CadDoc& doc, double x1, double y1, double x2, double y2, double px, double py, double angle,
-                   double scale, double factor, std::string_view text);
+                   double scale, double factor, std::string_view text, DimText place = DimText::Middle);
 // An insert of the named block at (x, y) with one attribute per ATTDEF of the block, valued by
 // the first pair of its tag (empty without one); no attributes when the block is missing.
 void add_block_insert(CadDoc& doc, std::string_view layer, std::string_view block, double x, double y, double scale,

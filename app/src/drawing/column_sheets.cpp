@@ -49,6 +49,8 @@ void column_card(CadDoc& doc, const Project& p, const std::vector<double>& level
         add_entity(doc, "R-BAR", ent::Circle{x + v, y + u, cd.bar_d / 2});
     add_dimension(doc, x - b / 2, y_top, x + b / 2, y_top, x, y_top + 70, 0, s, 1, "");
     add_dimension(doc, x + b / 2, y_bot, x + b / 2, y_top, x + b / 2 + 70, y, 90, s, 1, "");
+    // the clear cover to the tie, its text below the section
+    add_dimension(doc, x - b / 2, y_bot, x - b / 2, y_bot + c, x - b / 2 - 70, y, 90, s, 1, "", DimText::BeforeFirst);
     put_text(doc, "R-TEXT", "KOLOM " + t.name, x, y_top + 200, 50, TextAlign::Center);
     // the type summary of the design run is the record's: its count, size and spacings
     put_text(doc, "R-TEXT", fixed0(b) + "x" + fixed0(h) + "  " + std::to_string(t.bar_count) + "D" + fixed0(t.bar_dia),

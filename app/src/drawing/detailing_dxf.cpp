@@ -14,6 +14,17 @@ namespace {
 
 constexpr std::size_t k_block = 12;  // beams in one column of rows
 
+// The clear cover dimensioned on the left face from the bottom (x, y) up by `cover`: a line 60
+// out with ticks, extension lines, its value to the left of the line.
+void cover_dimension(std::string& out, double x, double y, double cover) {
+    const double xl = x - 60;
+    dxf_r12_line(out, "R-TEXT", x - 10, y, xl - 15, y);
+    dxf_r12_line(out, "R-TEXT", x - 10, y + cover, xl - 15, y + cover);
+    dxf_r12_line(out, "R-TEXT", xl, y - 15, xl, y + cover + 15);
+    for (const double yy : {y, y + cover}) dxf_r12_line(out, "R-TEXT", xl - 8, yy - 8, xl + 8, yy + 8);
+    dxf_r12_text(out, "R-TEXT", xl - 110, y + cover / 2 - 20, 40, "sel. " + fixed0(cover));
+}
+
 // A member of a type draws its type's bars of the zone, in the type's layers, under the type's
 // mark and its own number; one without a type draws its own design record.
 void beam_zone(std::string& out, const BeamDesign& r, std::size_t k, const BeamTypeBars* t, double cover, double x,
@@ -22,6 +33,7 @@ void beam_zone(std::string& out, const BeamDesign& r, std::size_t k, const BeamT
     const double b = r.b, h = r.h, db = t ? t->bar_d : r.bar_d, ds = t ? t->stirrup_d : r.stirrup_d;
     dxf_r12_rect(out, "R-CONC", x, y, b, h);
     dxf_r12_rect(out, "R-STIRRUP", x, y, b - 2 * cover, h - 2 * cover);
+    cover_dimension(out, x - b / 2, y - h / 2, cover);
     const double a = cover + ds + db / 2;
     const BeamZoneBars* tz = t ? &t->zones[r.zones.size() == 3 ? k : std::min<std::size_t>(k, 2)] : nullptr;
     if (tz) {
@@ -65,6 +77,7 @@ void column_section(std::string& out, const ColumnDesign& r, const ColumnTypeBar
     const double b = c.b, h = c.h;
     dxf_r12_rect(out, "R-CONC", x, y, b, h);
     dxf_r12_rect(out, "R-STIRRUP", x, y, b - 2 * cover, h - 2 * cover);
+    cover_dimension(out, x - b / 2, y - h / 2, cover);
     const double e = cover + c.tie_d + c.bar_d / 2;
     for (const auto& [u, v] : rect_bar_positions(b, h, e, std::min(c.n_bars, k_drawn_bar_limit)))
         dxf_r12_circle(out, "R-BAR", x + v, y + u, c.bar_d / 2);

@@ -67,10 +67,11 @@ bool boundary_elements(const DrawingBuild& b) {
     return b.design && std::any_of(b.design->walls.begin(), b.design->walls.end(),
                                    [](const WallDesign& w) { return w.boundary && w.boundary->required; });
 }
+bool walls(const DrawingBuild& b) { return b.design && !b.design->walls.empty(); }
 bool stairs(const DrawingBuild& b) { return has_stair_members(b.project); }
 
-// Steps 3 to 21; their sheet writers come with later sheets of the set.
-const std::array<Step, 19> k_steps{{
+// Steps 3 to 22; their sheet writers come with later sheets of the set.
+const std::array<Step, 20> k_steps{{
     {has_levels, draw_foundation_plan},                // 3 foundation plan
     {above_base, draw_level_plans},                    // 4 level plans
     {always, draw_portal_elevations},                  // 5 portal elevations
@@ -90,6 +91,7 @@ const std::array<Step, 19> k_steps{{
     {boundary_elements, draw_boundary_element_sheet},  // 19 boundary elements
     {stairs, draw_stair_sheet},                        // 20 stair
     {always, draw_roof_plan},                          // 21 roof plan (drawn for an enabled roof only)
+    {walls, draw_wall_sheet},                          // 22 walls: plan and vertical sections, dowels, laps
 }};
 
 void shared_values(DrawingBuild& b) {

@@ -55,7 +55,7 @@ DrawingSetResult build_drawing_set(const DrawingInput& in, DrawingOutput output 
 
 // The builder's values for an input, before any sheet (the current paper set).
 DrawingBuild start_drawing_build(const DrawingInput& in);
-// The steps 3 to 21 whose sheets come for this build (whether or not their writers are in).
+// The steps 3 to 22 whose sheets come for this build (whether or not their writers are in).
 std::vector<int> drawn_steps(const DrawingBuild& b);
 
 // The five symbol blocks, each unless the document has one of its name.

@@ -191,7 +191,7 @@ void draw_slab_table_sheet(DrawingBuild& b) {
     const double t = positive(any ? b.slab_panel_types[0].thickness : 120.0, 120.0);
     const double d = positive(any ? b.slab_panel_types[0].dia_x : 10.0, 10.0);
     // the heading 25 mm of paper above the slab, and at 1:10 above the ln/4 dimensions, whose line
-    // stands 260 full-size mm up with its text 3.3 mm of paper over it
+    // stands 260 full-size mm up with its text 4.9 mm of paper over it
     const double heading_up = std::max(25 * s, 260 + 6 * s);
     // the slab's top 225 mm of paper up, lowered under the table's last row where the rows would
     // reach the heading (two types on A3), yet with the lowest label above the sheet's title; a

@@ -2,13 +2,20 @@
 
 #include "base/format.hpp"
 #include "base/text.hpp"
+#include "design/ductility.hpp"
+#include "design/rccolumn.hpp"
+#include "detailing/development.hpp"
 #include "detailing/member_bars.hpp"
+#include "drawing/beam_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
+#include "project/member_queries.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tavik {
@@ -122,6 +129,145 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
          xL, 75 * s + 100, 2.5 * s, TextAlign::Left);
 }
 
+namespace {
+
+// The column standing at one end of a wall section, its axis at xa: outline, ties and crossties
+// at its cover, bars; `b_along`: its width b runs along the wall.
+void end_column(CadDoc& doc, const ColumnTypeBars& t, bool b_along, double xa, double y, double cc) {
+    const double A = b_along ? t.b : t.h, C = b_along ? t.h : t.b;
+    rect(doc, "R-CONC", xa - A / 2, y - C / 2, xa + A / 2, y + C / 2);
+    rect(doc, "R-STIRRUP", xa - A / 2 + cc, y - C / 2 + cc, xa + A / 2 - cc, y + C / 2 - cc);
+    const double e = cc + t.tie_d + t.bar_d / 2;
+    // u runs along h, v along b
+    for (const auto& [u, v] : rect_bar_positions(t.b, t.h, e, std::min(t.n_bars, k_drawn_bar_limit)))
+        add_entity(doc, "R-BAR", ent::Circle{xa + (b_along ? v : u), y + (b_along ? u : v), t.bar_d / 2});
+    const auto leg = [&](double q, bool across_b) {
+        // a leg across b at height q along h, or across h at q along b
+        if (across_b == b_along)
+            add_entity(doc, "R-STIRRUP", ent::Line{xa - (A / 2 - e), y + q, xa + (A / 2 - e), y + q});
+        else
+            add_entity(doc, "R-STIRRUP", ent::Line{xa + q, y - (C / 2 - e), xa + q, y + (C / 2 - e)});
+    };
+    for (const double q : t.crossties_u) leg(q, true);
+    for (const double q : t.crossties_v) leg(q, false);
+}
+
+// The plan section of a wall: its ends' columns, its special boundary elements (none for
+// `lbe` 0), the web's bars and the dimensions, the left end line at xw, the wall drawn L long.
+struct WallPlan {
+    double t = 0.0, lw = 0.0, lbe = 0.0;                             // mm
+    double hoop_d = 0.0, d_vert = 0.0, s_vert = 0.0, d_horiz = 0.0;  // mm
+    std::uint32_t legs_across = 0, curtains = 1;
+    std::array<const ColumnTypeBars*, 2> col{};
+    std::array<double, 2> A{}, C{};  // mm, the columns along and across the wall
+    double cv = 40.0, cc = 40.0;     // mm, the wall's and the columns' cover
+    double dim_scale = 20.0;         // of the dimensions
+};
+
+void draw_wall_plan(CadDoc& doc, const WallPlan& w, double xw, double y, double L) {
+    const double t = w.t, lw = w.lw, lbe = w.lbe, hoop_d = w.hoop_d, d_vert = w.d_vert, s_vert = w.s_vert,
+                 d_horiz = w.d_horiz, cv = w.cv, cc = w.cc;
+    const std::uint32_t curtains = w.curtains;
+    const auto& col = w.col;
+    const auto& A = w.A;
+    const auto& C = w.C;
+    const double depth = std::max({t, C[0], C[1]});
+    const std::array<double, 2> xa{xw, xw + L}, sgn{1.0, -1.0};
+    // 1. the web between the columns' faces
+    std::array<double, 2> face{};
+    for (std::size_t e = 0; e < 2; ++e) face[e] = xa[e] + sgn[e] * (col[e] ? A[e] / 2 : 0.0);
+    rect(doc, "R-CONC", face[0], y - t / 2, face[1], y + t / 2);
+    for (std::size_t e = 0; e < 2; ++e)
+        if (col[e]) end_column(doc, *col[e], std::abs(A[e] - col[e]->b) < 1e-9, xa[e], y, cc);
+    // 2. each end's element: the column, and hoops beyond its face to lbe from the wall's end line
+    const double yv = t / 2 - cv - hoop_d - d_vert / 2;  // element bars from the axis
+    std::array<double, 2> inner{};                       // where the element ends
+    std::optional<std::array<double, 2>> cover_at;       // a hoop's bottom leg, for the cover
+    for (std::size_t e = 0; e < 2; ++e) {
+        if (!(lbe > 0.0)) {  // no element: the web runs to the column, or to the end's bar
+            inner[e] = col[e] ? face[e] : xa[e] + sgn[e] * (cv + d_horiz + d_vert / 2);
+            continue;
+        }
+        inner[e] = xa[e] + sgn[e] * lbe;
+        const double h0 = col[e] ? xa[e] + sgn[e] * (A[e] / 2 - cc - col[e]->tie_d) : xa[e] + sgn[e] * cv;
+        const double h1 = inner[e] - sgn[e] * cv;
+        if (!(sgn[e] * (h1 - face[e]) > hoop_d + d_vert)) {
+            inner[e] = std::max(sgn[e] * inner[e], sgn[e] * face[e]) * sgn[e];
+            continue;  // the column holds the whole element
+        }
+        rect(doc, "R-STIRRUP", std::min(h0, h1), y - t / 2 + cv, std::max(h0, h1), y + t / 2 - cv);
+        if (!cover_at) cover_at = std::array<double, 2>{(face[e] + h1) / 2, y - t / 2};
+        const std::size_t m = w.legs_across;
+        const double lo = std::min(h0, h1), hi = std::max(h0, h1);
+        for (std::size_t i = 1; m >= 3 && i + 1 < m; ++i) {
+            const double x = lo + double(i) * (hi - lo) / double(m - 1);
+            add_entity(doc, "R-STIRRUP", ent::Line{x, y - t / 2 + cv, x, y + t / 2 - cv});
+        }
+        // the element's bars along both faces: beside a column from its face on, else n + 1
+        // pairs 50 inside the zone's ends, n = max(⌊(lbe − 80)/150⌋, 2)
+        const double b0 = col[e] ? face[e] + sgn[e] * 60 : xa[e] + sgn[e] * 50;
+        const double b1 = col[e] ? inner[e] - sgn[e] * (cv + hoop_d + d_vert / 2) : inner[e] - sgn[e] * 50;
+        const auto n = col[e] ? count_of(std::ceil(std::abs(b1 - b0) / 150.0), 1.0) : count_of((lbe - 80) / 150, 2.0);
+        const double yb = col[e] ? yv : t / 2 - 50;
+        for (std::size_t i = 0; n && i <= *n; ++i) {
+            const double x = e == 0 ? b0 + double(i) * (b1 - b0) / double(*n) : b1 + double(i) * (b0 - b1) / double(*n);
+            for (const double yy : {y - yb, y + yb}) add_entity(doc, "R-BAR", ent::Circle{x, yy, d_vert / 2});
+        }
+    }
+    // 3. the web's bars between the elements: vertical bars never wider apart than s_vert,
+    // horizontal bars through into the elements and columns
+    const double yw = curtains >= 2 ? t / 2 - cv - d_horiz - d_vert / 2 : 0.0;
+    // a free end without an element has its own end bar
+    const std::size_t first = col[0] || lbe > 0.0 ? 1 : 0, past = col[1] || lbe > 0.0 ? 0 : 1;
+    if (s_vert > 0.0 && inner[1] > inner[0])
+        if (const auto n = count_of(std::ceil((inner[1] - inner[0]) / s_vert), 1.0))
+            for (std::size_t i = first; i < *n + past; ++i)
+                for (const double yy : curtains >= 2 ? std::vector<double>{y - yw, y + yw} : std::vector<double>{y})
+                    add_entity(doc, "R-BAR",
+                               ent::Circle{inner[0] + double(i) * (inner[1] - inner[0]) / double(*n), yy, d_vert / 2});
+    const double yh = curtains >= 2 ? t / 2 - cv - d_horiz / 2 : 0.0;
+    std::array<double, 2> h_end{};
+    for (std::size_t e = 0; e < 2; ++e)
+        h_end[e] = col[e] ? xa[e] - sgn[e] * (A[e] / 2 - cc - col[e]->tie_d - col[e]->bar_d) : xa[e] + sgn[e] * cv;
+    for (const double yy : curtains >= 2 ? std::vector<double>{y - yh, y + yh} : std::vector<double>{y})
+        if (d_horiz > 0.0) add_entity(doc, "R-BAR", ent::Line{h_end[0], yy, h_end[1], yy});
+    // 4. dimensions: the columns and the element beyond them, the wall between the end lines,
+    // and the clear cover to the hoops
+    const double yT = y + depth / 2;
+    const double ds = w.dim_scale;
+    const auto dim = [&](double a, double c, double level, std::string text) {
+        add_dimension(doc, std::min(a, c), yT, std::max(a, c), yT, (a + c) / 2, yT + level * ds / 20, 0, ds, 1.0, text);
+    };
+    if (col[0]) {
+        dim(xa[0] - A[0] / 2, face[0], 200, "");
+        if (lbe > 0.0 && inner[0] > face[0] + 1.0) dim(face[0], inner[0], 200, "");
+    } else if (lbe > 0.0) {
+        dim(xa[0], inner[0], 200, "");
+    }
+    // out to out; a wall cut to fit: its true length on the dimension and a break mark at the cut
+    const bool cut = L < lw;
+    const double out0 = xa[0] - (col[0] ? A[0] / 2 : 0.0), out1 = xa[1] + (col[1] ? A[1] / 2 : 0.0);
+    dim(out0, out1, 400, cut ? whole_number(lw + (xa[0] - out0) + (out1 - xa[1])) : "");
+    if (cut) {
+        const double xm = xw + L / 2;
+        add_entity(doc, "S-DIM",
+                   ent::LwPolyline{{{xm, y - t / 2 - 100},
+                                    {xm, y - 60},
+                                    {xm - 60, y - 20},
+                                    {xm + 60, y + 20},
+                                    {xm, y + 60},
+                                    {xm, y + t / 2 + 100}},
+                                   0.0,
+                                   false});
+    }
+    // the cover: to a hoop of the element, else to the web's horizontal bars
+    const double web_at = inner[0] + std::min(300.0, std::max(inner[1] - inner[0], 0.0) / 4);
+    const std::array<double, 2> at = cover_at ? *cover_at : std::array<double, 2>{web_at, y - t / 2};
+    add_dimension(doc, at[0], at[1], at[0], at[1] + cv, at[0] - 6 * ds, at[1], 90, ds, 1.0, "", DimText::BeforeFirst);
+}
+
+}  // namespace
+
 void draw_boundary_element_sheet(DrawingBuild& b) {
     CadDoc& doc = b.doc;
     const auto [x0, s] = draw_title_block(doc, "DETAIL ELEMEN BATAS DINDING GESER", paper_scale(20));
@@ -131,76 +277,318 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
     std::vector<std::string> keys;
     Detailing scratch;
     const Detailing& det = detailing_of(b.project, *b.design, scratch);
-    for (const WallDesign& w : b.design->walls) {
+    const double cv = std::max(b.project.design.cover_column, 40.0), cc = b.project.design.cover_column;
+    const std::string hoop_symbol = bar_symbol(b.project.design.rebar_stirrup, b.project.design.fy_stirrup);
+    for (std::size_t r = 0; r < b.design->walls.size(); ++r) {
+        const WallDesign& w = b.design->walls[r];
         if (!w.boundary || !w.boundary->required) continue;
         const BoundaryElement& be = *w.boundary;
         const double t = w.tw, lw = w.lw, lbe = be.length;
         // the wall's bars are its type's: walls of two types never share a detail
-        const auto type = std::find_if(det.walls.begin(), det.walls.end(), [&](const WallBars& wb) {
-            return std::find(wb.areas.begin(), wb.areas.end(), w.area) != wb.areas.end();
-        });
-        const std::string mark = type != det.walls.end() ? type->mark : std::string();
-        const double d_vert = type != det.walls.end() ? type->d_vert : w.d_vert;
-        const double s_vert = type != det.walls.end() ? type->s_vert : w.s_vert;
+        const WallBars* type = wall_type_of(det, w.area);
+        const WallBoundary* built = wall_boundary_of(det, r);
+        const std::string mark = type ? type->mark : std::string();
+        const double d_vert = type ? type->d_vert : w.d_vert, s_vert = type ? type->s_vert : w.s_vert;
+        const double d_horiz = type ? type->d_horiz : w.d_horiz, s_horiz = type ? type->s_horiz : w.s_horiz;
+        const std::uint32_t curtains = type ? type->curtains : w.curtains;
+        // the columns at the ends, and the one set of hoops confining them and the element
+        std::array<const ColumnTypeBars*, 2> col{};
+        std::array<double, 2> A{}, C{};
+        for (std::size_t e = 0; built && e < 2; ++e)
+            if ((col[e] = column_type_named(det, built->columns[e]))) A[e] = built->along[e], C[e] = built->across[e];
+        const double hoop_d = built ? built->hoop_d : be.hoop_d, hoop_s = built ? built->hoop_s : be.hoop_s;
         const std::string key = mark + "-" + whole_number(lw) + "-" + whole_number(t) + "-" + whole_number(lbe) + "-" +
-                                whole_number(be.hoop_s);
+                                whole_number(hoop_s) + "-" + (col[0] ? col[0]->mark : "") + "-" +
+                                (col[1] ? col[1]->mark : "");
         if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-        const auto n = count_of((lbe - 80) / 150, 2.0);
-        if (!positive(t) || !positive(lw) || !positive(lbe) || !n || be.legs_across > k_most_lines) continue;
-        if (y - t - 1200 < yB) break;
+        const double depth = std::max({t, C[0], C[1]});
+        if (!positive(t) || !positive(lw) || !positive(lbe) || be.legs_across > k_most_lines ||
+            !count_of(lbe / 150, 1.0))
+            continue;
+        if (y - depth - 1200 < yB) break;
         keys.push_back(key);
         DetailSpan one = open_detail(doc);
 
         const double L = std::min(lw, Lmax);
-        rect(doc, "R-CONC", xw, y - t / 2, xw + L, y + t / 2);
-        const std::size_t m = be.legs_across;
-        for (const double xs : {xw, xw + L - lbe}) {
-            rect(doc, "R-STIRRUP", xs + 40, y - (t - 80) / 2, xs + lbe - 40, y + (t - 80) / 2);
-            for (std::size_t i = 1; m >= 3 && i + 1 < m; ++i) {
-                const double x = xs + 40 + double(i) * (lbe - 80) / double(m - 1);
-                add_entity(doc, "R-STIRRUP", ent::Line{x, y - t / 2 + 40, x, y + t / 2 - 40});
-            }
-            for (std::size_t i = 0; i <= *n; ++i) {
-                const double x = xs + 50 + double(i) * (lbe - 100) / double(*n);
-                for (const double yy : {y - t / 2 + 50, y + t / 2 - 50})
-                    add_entity(doc, "R-BAR", ent::Circle{x, yy, d_vert / 2});
-            }
-        }
-        const double yT = y + t / 2;
-        add_dimension(doc, xw, yT, xw + lbe, yT, xw + lbe / 2, yT + 200, 0, 20, 1.0, "");
-        // a wall cut to fit: its true length on the dimension and a break mark at the cut
-        const bool cut = L < lw;
-        add_dimension(doc, xw, yT, xw + L, yT, xw + L / 2, yT + 400, 0, 20, 1.0, cut ? whole_number(lw) : "");
-        if (cut) {
-            const double xm = xw + L / 2;
-            add_entity(doc, "S-DIM",
-                       ent::LwPolyline{{{xm, y - t / 2 - 100},
-                                        {xm, y - 60},
-                                        {xm - 60, y - 20},
-                                        {xm + 60, y + 20},
-                                        {xm, y + 60},
-                                        {xm, y + t / 2 + 100}},
-                                       0.0,
-                                       false});
-        }
+        draw_wall_plan(doc, {t, lw, lbe, hoop_d, d_vert, s_vert, d_horiz, be.legs_across, curtains, col, A, C, cv, cc},
+                       xw, y, L);
+        // 5. the descriptions
+        std::string columns;
+        for (const ColumnTypeBars* c : col)
+            if (c && columns.find(c->mark) == std::string::npos) columns += (columns.empty() ? "" : ", ") + c->mark;
+        const double yD = y - depth / 2;
         text(doc, "R-TEXT",
              "DINDING " + area_name(mark, w.area) + " t = " + whole_number(t) + ": ELEMEN BATAS " + whole_number(lbe) +
-                 " mm TIAP UJUNG, TINGGI " + whole_number(be.height) + " mm DARI PENAMPANG KRITIS",
-             xw + L / 2, y - t / 2 - 250, 3 * s, TextAlign::Center);
+                 " mm TIAP UJUNG" + (columns.empty() ? "" : " DARI AS KOLOM " + columns) + ", TINGGI " +
+                 whole_number(be.height) + " mm DARI PENAMPANG KRITIS",
+             xw + L / 2, yD - 250, 3 * s, TextAlign::Center);
         text(doc, "R-TEXT",
-             "sengkang tertutup D" + whole_number(be.hoop_d) + "-" + whole_number(be.hoop_s) + " (" +
+             "sengkang tertutup " + hoop_symbol + whole_number(hoop_d) + "-" + whole_number(hoop_s) + " (" +
                  std::to_string(be.legs_across) + " kaki melintang x " + std::to_string(be.legs_along) +
-                 " kaki memanjang), kait 135 derajat; tulangan vertikal D" + whole_number(d_vert) +
-                 (s_vert > 0.0 ? "-" + whole_number(s_vert) : std::string()) + "; metode " + be.method,
-             xw + L / 2, y - t / 2 - 630, 2.2 * s, TextAlign::Center);
+                 " kaki memanjang), kait 135 derajat" +
+                 (columns.empty() ? "" : ", satu set dengan sengkang kolom " + columns + " setinggi elemen batas") +
+                 "; tulangan vertikal D" + whole_number(d_vert) +
+                 (s_vert > 0.0 ? "-" + whole_number(s_vert) : std::string()) +
+                 (d_horiz > 0.0 ? ", horizontal D" + whole_number(d_horiz) +
+                                      (s_horiz > 0.0 ? "-" + whole_number(s_horiz) : std::string())
+                                : std::string()) +
+                 "; metode " + be.method,
+             xw + L / 2, yD - 630, 2.2 * s, TextAlign::Center);
         close_detail(doc, one);
-        y -= t + 1400;
+        y -= depth + 1400;
     }
     text(doc, "S-TEXT",
          "Elemen batas khusus SNI 2847:2019 Pasal 18.10.6: tulangan transversal menerus ke dalam pondasi/pelat sesuai "
          "18.10.6.4; "
          "sambungan lewatan tulangan vertikal di luar daerah elemen batas.",
          xL, 75 * s + 100, 2.5 * s, TextAlign::Left);
+}
+
+namespace {
+
+// The lowest joint index pair and foot of a wall's base, or none.
+struct WallFoot {
+    std::size_t i = 0, j = 0;  // base joints, the area's order
+    double z = 0.0;            // m
+};
+
+std::optional<WallFoot> wall_foot(const Project& p, std::size_t area) {
+    if (area >= p.areas.size()) return std::nullopt;
+    const PArea& a = p.areas[area];
+    double zmin = INFINITY;
+    for (const std::size_t j : a.joints) {
+        if (j >= p.joints.size()) return std::nullopt;
+        zmin = std::min(zmin, p.joints[j].pos.z);
+    }
+    std::vector<std::size_t> base;
+    for (const std::size_t j : a.joints)
+        if (std::abs(p.joints[j].pos.z - zmin) <= 1e-4) base.push_back(j);
+    if (base.size() != 2) return std::nullopt;
+    return WallFoot{base[0], base[1], zmin};
+}
+
+// The frame joining two joints (in either order) that is not vertical, or none.
+std::optional<std::size_t> frame_between(const Project& p, std::size_t a, std::size_t c) {
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        const PFrame& f = p.frames[k];
+        if (((f.i == a && f.j == c) || (f.i == c && f.j == a)) && !is_vertical(p, k).first &&
+            f.section < p.sections.size())
+            return k;
+    }
+    return std::nullopt;
+}
+
+// The joint above `j` at the top of the wall: the area's joint over it, or none.
+std::optional<std::size_t> joint_over(const Project& p, const PArea& a, std::size_t j) {
+    for (const std::size_t k : a.joints)
+        if (k != j && k < p.joints.size() && std::abs(p.joints[k].pos.x - p.joints[j].pos.x) <= 1e-4 &&
+            std::abs(p.joints[k].pos.y - p.joints[j].pos.y) <= 1e-4 && p.joints[k].pos.z > p.joints[j].pos.z)
+            return k;
+    return std::nullopt;
+}
+
+}  // namespace
+
+WallLaps wall_laps(const WallDesign& w, const DesignPrefs& prefs) {
+    WallLaps out;
+    const DevelopmentLength dv = development_length(w.d_vert, w.fc, prefs.fy_main);
+    out.ldh = dv.ldh;
+    out.lap = dv.lap;
+    out.hcr = w.boundary && w.boundary->height > 0.0 ? w.boundary->height : w.lw;
+    out.yielding = special_frame(prefs);
+    out.lap_yield = out.yielding ? 1.25 * dv.lap : dv.lap;
+    return out;
+}
+
+void draw_wall_sheet(DrawingBuild& b) {
+    CadDoc& doc = b.doc;
+    const Project& p = b.project;
+    const PaperSize& paper = paper_size();
+    const std::string title = "DETAIL PENULANGAN DINDING GESER";
+    Detailing scratch;
+    const Detailing& det = detailing_of(p, *b.design, scratch);
+    const double cv = std::max(p.design.cover_column, 40.0), cc = p.design.cover_column;
+    // the foot of each plan line: the lowest base of the walls standing on it
+    std::vector<std::pair<std::array<long long, 4>, double>> feet;
+    const auto line_key = [&](const WallFoot& f) {
+        const Vec3 &a = p.joints[f.i].pos, &c = p.joints[f.j].pos;
+        std::array<long long, 4> k{std::llround(a.x * 1000), std::llround(a.y * 1000), std::llround(c.x * 1000),
+                                   std::llround(c.y * 1000)};
+        if (std::tie(k[2], k[3]) < std::tie(k[0], k[1])) std::swap(k[0], k[2]), std::swap(k[1], k[3]);
+        return k;
+    };
+    for (const WallDesign& w : b.design->walls)
+        if (const auto f = wall_foot(p, w.area)) {
+            const auto k = line_key(*f);
+            auto it = std::find_if(feet.begin(), feet.end(), [&](const auto& e) { return e.first == k; });
+            if (it == feet.end())
+                feet.push_back({k, f->z});
+            else
+                it->second = std::min(it->second, f->z);
+        }
+    std::vector<std::string> keys;
+    int sheets = 0;
+    for (std::size_t r = 0; r < b.design->walls.size(); ++r) {
+        const WallDesign& w = b.design->walls[r];
+        const auto foot = wall_foot(p, w.area);
+        if (!foot || !positive(w.tw) || !positive(w.lw) || !positive(w.hw)) continue;
+        const auto k = line_key(*foot);
+        const auto at_foot = std::find_if(feet.begin(), feet.end(), [&](const auto& e) { return e.first == k; });
+        if (at_foot == feet.end() || std::abs(at_foot->second - foot->z) > 1e-4) continue;  // an upper storey
+        const WallBars* type = wall_type_of(det, w.area);
+        const WallBoundary* built = wall_boundary_of(det, r);
+        const auto ends = wall_end_columns(p, w.area, w.lw);
+        std::array<const ColumnTypeBars*, 2> col{};
+        std::array<double, 2> A{}, C{};
+        const bool along_x = std::abs(p.joints[foot->j].pos.x - p.joints[foot->i].pos.x) >=
+                             std::abs(p.joints[foot->j].pos.y - p.joints[foot->i].pos.y);
+        for (std::size_t e = 0; e < 2; ++e)
+            if (ends[e] && (col[e] = column_type_of(det, *ends[e])))
+                A[e] = along_x ? col[e]->b : col[e]->h, C[e] = along_x ? col[e]->h : col[e]->b;
+        const std::string mark = type ? type->mark : std::string();
+        const std::string key = mark + "-" + whole_number(w.lw) + "-" + (col[0] ? col[0]->mark : "") + "-" +
+                                (col[1] ? col[1]->mark : "") + "-" + (built ? whole_number(built->length) : "0");
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(key);
+        // one wall a sheet: its plan section and the vertical section through its web
+        ++sheets;
+        const auto [x0, s] =
+            draw_title_block(doc, sheets == 1 ? title : title + " (" + std::to_string(sheets) + ")", paper_scale(25));
+        const double xL = x0 + 25 * s, xR = x0 + (paper.width - 15) * s, yTop = (paper.height - 15) * s;
+        const double t = w.tw, d_vert = type ? type->d_vert : w.d_vert, s_vert = type ? type->s_vert : w.s_vert;
+        const double d_horiz = type ? type->d_horiz : w.d_horiz, s_horiz = type ? type->s_horiz : w.s_horiz;
+        const std::uint32_t curtains = type ? type->curtains : w.curtains;
+        const bool element = built && w.boundary && w.boundary->required;
+        const double lbe = element ? built->length : 0.0, hoop_d = element ? built->hoop_d : 0.0;
+        const double depth = std::max({t, C[0], C[1]});
+
+        // 1. the plan section, the wall at most half the sheet long
+        const double xw = xL + 1000, Lmax = std::max((xR - xL) * 0.55 - 1500, 2000.0), L = std::min(w.lw, Lmax);
+        const double yP = yTop - 1600 - depth / 2;
+        DetailSpan plan = open_detail(doc);
+        WallPlan wp{t,        w.lw, lbe, hoop_d, d_vert, s_vert, d_horiz, element ? w.boundary->legs_across : 0u,
+                    curtains, col,  A,   C,      cv,     cc};
+        wp.dim_scale = s;
+        draw_wall_plan(doc, wp, xw, yP, L);
+        std::string columns;
+        for (const ColumnTypeBars* c : col)
+            if (c && columns.find(c->mark) == std::string::npos) columns += (columns.empty() ? "" : ", ") + c->mark;
+        const double yD = yP - depth / 2;
+        text(doc, "R-TEXT",
+             "DENAH DINDING " + area_name(mark, w.area) + " t = " + whole_number(t) + " (lw = " + whole_number(w.lw) +
+                 " as-as" + (columns.empty() ? "" : ", kolom " + columns + " di ujung") + ")",
+             xw + L / 2, yD - 10 * s, 3 * s, TextAlign::Center);
+        text(doc, "R-TEXT",
+             "vertikal D" + whole_number(d_vert) + "-" + whole_number(s_vert) + ", horizontal D" +
+                 whole_number(d_horiz) + "-" + whole_number(s_horiz) + ", " + std::to_string(curtains) + " lapis" +
+                 (columns.empty() ? "" : "; tulangan horizontal diangkur ke dalam inti kolom") +
+                 (element ? "; elemen batas: lihat DETAIL ELEMEN BATAS" : ""),
+             xw + L / 2, yD - 15 * s, 2.2 * s, TextAlign::Center);
+        close_detail(doc, plan);
+
+        // 2. the vertical section through the web: the base it stands on, its dowels, the storey,
+        // the floor over it and the laps above the base and the floor
+        const WallLaps laps = wall_laps(w, p.design);
+        const double hs = w.hw;
+        double hb = 500, wb = std::max(t + 200, 400.0);
+        std::string base_name = "PONDASI";
+        if (const auto tie = frame_between(p, foot->i, foot->j)) {
+            const SectionProps sp = section_props(p.sections[p.frames[*tie].section]);
+            if (sp.depth > 0.0 && sp.width > 0.0) {
+                hb = 1000 * sp.depth, wb = 1000 * sp.width;
+                base_name = "SLOOF " + whole_number(wb) + "x" + whole_number(hb);
+            }
+        }
+        double hbeam = 150, wbeam = t;
+        const auto ti = joint_over(p, p.areas[w.area], foot->i), tj = joint_over(p, p.areas[w.area], foot->j);
+        if (ti && tj)
+            if (const auto beam = frame_between(p, *ti, *tj)) {
+                const SectionProps sp = section_props(p.sections[p.frames[*beam].section]);
+                if (sp.depth > 0.0) hbeam = 1000 * sp.depth, wbeam = std::max(1000 * sp.width, t);
+            }
+        const double lap_base = laps.yielding ? laps.lap_yield : laps.lap;
+        const double lap_floor = laps.yielding && hs < laps.hcr ? laps.lap_yield : laps.lap;
+        const double xv = xw + L + 3000, yb0 = 75 * s + 1500 + hb;  // the base's bottom 1500 over the title band
+        const double ytop_wall = yb0 + hs, ydraw = ytop_wall + lap_floor + 600;
+        DetailSpan cut = open_detail(doc);
+        rect(doc, "R-CONC", xv - wb / 2, yb0 - hb, xv + wb / 2, yb0);
+        for (const double side : {-1.0, 1.0}) {
+            add_entity(doc, "R-CONC", ent::Line{xv + side * t / 2, yb0, xv + side * t / 2, ytop_wall - hbeam});
+            add_entity(doc, "R-CONC", ent::Line{xv + side * t / 2, ytop_wall, xv + side * t / 2, ydraw});
+        }
+        rect(doc, "R-CONC", xv - wbeam / 2, ytop_wall - hbeam, xv + wbeam / 2, ytop_wall);
+        add_entity(doc, "S-DIM",
+                   ent::LwPolyline{{{xv - t / 2 - 100, ydraw},
+                                    {xv - 40, ydraw},
+                                    {xv - 10, ydraw + 60},
+                                    {xv + 10, ydraw - 60},
+                                    {xv + 40, ydraw},
+                                    {xv + t / 2 + 100, ydraw}},
+                                   0.0,
+                                   false});
+        // vertical bars inside the horizontal ones; each curtain's dowel hooked 12db inwards at
+        // the base's bottom bars, lapped over the storey's bars above the base
+        const double xb = curtains >= 2 ? t / 2 - cv - d_horiz - d_vert / 2 : 0.0;
+        const double hook_y = yb0 - std::max(hb - 75, 0.0), hook = 12 * d_vert;
+        for (const double side : curtains >= 2 ? std::vector<double>{-1.0, 1.0} : std::vector<double>{1.0}) {
+            const double x = xv + side * xb, in = -side;  // towards the wall's middle
+            add_entity(doc, "R-BAR",
+                       ent::LwPolyline{{{x + in * hook, hook_y}, {x, hook_y}, {x, yb0 + lap_base}}, 0.0, false});
+            add_entity(doc, "R-BAR", ent::Line{x + in * d_vert, yb0 + 25, x + in * d_vert, ytop_wall + lap_floor});
+            add_entity(doc, "R-BAR", ent::Line{x, ytop_wall, x, ydraw - 80});
+        }
+        // horizontal bars outside the vertical ones, at s_horiz up the storey and above the floor
+        const double xh = curtains >= 2 ? t / 2 - cv - d_horiz / 2 : 0.0;
+        if (s_horiz > 0.0 && d_horiz > 0.0) {
+            const auto place = [&](double from, double to) {
+                if (const auto n = count_of((to - from) / s_horiz, 0.0))
+                    for (std::size_t i = 0; i <= *n; ++i)
+                        for (const double side :
+                             curtains >= 2 ? std::vector<double>{-1.0, 1.0} : std::vector<double>{1.0})
+                            add_entity(doc, "R-BAR",
+                                       ent::Circle{xv + side * (curtains >= 2 ? xh : d_vert),
+                                                   from + double(i) * s_horiz, d_horiz / 2});
+            };
+            place(yb0 + 50, ytop_wall - hbeam - 50);
+            place(ytop_wall + 50, ydraw - 150);
+        }
+        // dimensions right of the section, their measures: the dowel's hook depth, the storey,
+        // the two laps (named by the callouts beside them)
+        const double xd = xv + std::max({wb, wbeam, t}) / 2 + 10 * s;
+        add_dimension(doc, xv + t / 2, hook_y, xv + t / 2, yb0, xd, yb0, 90, s, 1.0, "");
+        add_dimension(doc, xv + t / 2, yb0, xv + t / 2, yb0 + lap_base, xd, yb0, 90, s, 1.0, "");
+        add_dimension(doc, xv + t / 2, yb0, xv + t / 2, ytop_wall, xd + 12 * s, yb0, 90, s, 1.0, "");
+        add_dimension(doc, xv + t / 2, ytop_wall, xv + t / 2, ytop_wall + lap_floor, xd, yb0, 90, s, 1.0, "");
+        // the clear cover to the horizontal bars, near the top of the drawn wall
+        add_dimension(doc, xv - t / 2, ydraw - 300, xv - t / 2 + cv, ydraw - 300, xv, ydraw - 300 - 6 * s, 0, s, 1.0,
+                      "", DimText::BeforeFirst);
+        // the texts right of the dimensions
+        const double xt = xd + 24 * s;
+        const double fits = yb0 - hook_y;
+        text(doc, "R-TEXT",
+             "stek D" + whole_number(d_vert) + "-" + whole_number(s_vert) + " kait 90 derajat 12db ke " +
+                 ascii_upper(base_name) + ", ldh perlu " + whole_number(laps.ldh) + " (tersedia " + whole_number(fits) +
+                 ")",
+             xt, yb0 - hb / 2, 2.2 * s, TextAlign::Left);
+        if (laps.ldh > fits + 1e-6)
+            text(doc, "R-TEXT",
+                 failure_mark("stek dinding ldh " + whole_number(laps.ldh) + " > " + whole_number(fits) + " mm"), xt,
+                 yb0 - hb / 2 - 5 * s, 2.2 * s, TextAlign::Left);
+        text(doc, "R-TEXT",
+             "sambungan lewatan tulangan vertikal badan di atas dasar dan di atas tiap lantai: " +
+                 whole_number(laps.lap) + " (1,3 ld)" +
+                 (laps.yielding ? ", " + whole_number(laps.lap_yield) + " (1,25 x) sampai " + whole_number(laps.hcr) +
+                                      " di atas dasar (SNI 2847 Pasal 18.10.2.3)"
+                                : std::string()),
+             xt, yb0 + lap_base / 2, 2.2 * s, TextAlign::Left);
+        text(doc, "R-TEXT", "LANTAI / BALOK (h = " + whole_number(hbeam) + ")", xt, ytop_wall - hbeam / 2, 2.2 * s,
+             TextAlign::Left);
+        text(doc, "R-TEXT", "lewatan " + whole_number(lap_floor) + " di atas lantai", xt, ytop_wall + lap_floor / 2,
+             2.2 * s, TextAlign::Left);
+        text(doc, "R-TEXT", "POTONGAN VERTIKAL DINDING " + area_name(mark, w.area), xv, ydraw + 8 * s, 3 * s,
+             TextAlign::Center);
+        close_detail(doc, cut);
+    }
 }
 
 }  // namespace tavik

@@ -1,8 +1,10 @@
-// The two shear-wall sheets: "DETAIL BALOK KOPEL DINDING GESER", up to six distinct coupling beams
+// The shear-wall sheets: "DETAIL BALOK KOPEL DINDING GESER", up to six distinct coupling beams
 // in elevation between wall stubs with their diagonal or straight bars, stirrups and development
-// lengths; and "DETAIL ELEMEN BATAS DINDING GESER", each distinct special boundary element in plan
-// with its hoop, inner legs and bars, a wall longer than the sheet allows cut with a break mark
-// and dimensioned with its true length.
+// lengths; "DETAIL ELEMEN BATAS DINDING GESER", each distinct special boundary element in plan
+// with the columns at the wall's ends, the one set of hoops confining both, inner legs and bars,
+// a wall longer than the sheet allows cut with a break mark and dimensioned with its true length;
+// and "DETAIL PENULANGAN DINDING GESER", every wall at its foot in plan and in vertical section
+// with its dowels and laps. Every section dimensions its clear cover.
 #pragma once
 
 #include "drawing/drawings.hpp"
@@ -13,7 +15,23 @@ namespace tavik {
 // k = 2.1 for db up to 19 mm and 1.7 above.
 double coupling_bar_extension(double fy, double db, double fc);
 
+// The laps of a wall's vertical bars: class B 1.3 ld above the base and above each floor, 1.25
+// times that (§18.10.2.3) where the bars may yield, in the walls of special frames up to hcr
+// above the base; the dowels' hooked length into what the wall stands on.
+struct WallLaps {
+    double ldh = 0.0;        // mm, the dowel's 90° hook
+    double lap = 0.0;        // mm, 1.3 ld
+    double lap_yield = 0.0;  // mm, where the bars may yield
+    double hcr = 0.0;        // mm, above the base: the boundary element's height, else lw
+    bool yielding = false;   // a special frame's wall
+};
+WallLaps wall_laps(const WallDesign& w, const DesignPrefs& prefs);
+
 void draw_coupling_beam_sheet(DrawingBuild& b);
 void draw_boundary_element_sheet(DrawingBuild& b);
+// "DETAIL PENULANGAN DINDING GESER": a sheet per distinct wall at the foot of its plan line, its
+// plan section with the columns at its ends and the vertical section through its web with the
+// dowels into what it stands on and the laps above the base and the floor.
+void draw_wall_sheet(DrawingBuild& b);
 
 }  // namespace tavik

@@ -306,8 +306,8 @@ void show_ribbon(App& app) {
 namespace {
 
 // The REVIEW click tool's heading, its section choice (assign section), its line and "Done".
-void click_tools_panel(Document& doc, Workspace& ws) {
-    const ClickToolTexts t = click_tool_texts(doc, ws);
+void click_tools_panel(Document& doc, const Results& results, Workspace& ws) {
+    const ClickToolTexts t = click_tool_texts(doc, results, ws);
     strong_line(t.heading);
     if (ws.click_tool == ClickTool::AssignSection) {
         const auto& secs = doc.project.sections;
@@ -352,7 +352,8 @@ void stage_header(App& app, float width) {
     ImGui::Separator();
     ImGui::Dummy(ImVec2(0, 3));
     ImGui::BeginChild("##stage_content", ImVec2(0, 0), false);
-    if (app.ws.workflow_tab == WorkflowTab::Review && app.ws.click_tool.has_value()) click_tools_panel(app.doc, app.ws);
+    if (app.ws.workflow_tab == WorkflowTab::Review && app.ws.click_tool.has_value())
+        click_tools_panel(app.doc, app.results, app.ws);
     workflow_panel(app);
     ImGui::EndChild();
 }

@@ -196,7 +196,7 @@ void common_items(Document& doc, Workspace& ws, Action& chosen) {
 
 void show_context_menu(App& app) {
     ImGui::Dummy(ImVec2(230, 0));
-    const std::string title = context_menu_title(app.doc, app.ws);
+    const std::string title = context_menu_title(app.doc, app.results, app.ws);
     chrome_trace_context_title(title);
     chrome_trace_text(title);
     ImGui::TextUnformatted(gui_text(title));

@@ -250,7 +250,7 @@ void design_results_dialog(Document& doc, Results& res, Windows& win, Session& s
         return;
     }
     const DesignResults& d = *res.design;
-    const ScheduleInput in{doc.project, d, frame_labels(doc)};
+    const ScheduleInput in{doc.project, d, screen_member_names(doc, res)};
     const bool steel = win.design_results.design_steel_form;
     // 2. the tab row, or the steel form without steel members
     if (!steel) {
@@ -320,7 +320,7 @@ void beam_zone_cards(const ScheduleInput& in, const DetailingEntry& e, bool dark
 
 void concrete_detailing_dialog(Document& doc, Results& results, Windows& win, Session& session) {
     if (!results.design) return;
-    const ScheduleInput in{doc.project, *results.design, frame_labels(doc)};
+    const ScheduleInput in{doc.project, *results.design, screen_member_names(doc, results)};
     const auto k = detailing_shown(detailing_count(in.d), win.detailing.detailing_entry);
     if (!k) {
         plain_text(tr("Tidak ada elemen beton yang didesain.", "No concrete members designed."));

@@ -69,7 +69,7 @@ void failing_members_dialog(Document& doc, Results& res, Workspace& ws, std::opt
     }
     failing_view_options(ws);
     ImGui::Separator();
-    const ScheduleInput in{doc.project, *res.design, frame_labels(doc)};
+    const ScheduleInput in{doc.project, *res.design, screen_member_names(doc, res)};
     const std::vector<FailingRow> rows = failing_members_rows(in);
     if (const std::string status = design_status_text(res.design->failing); !status.empty()) {
         ImGui::PushTextWrapPos(0.0f);

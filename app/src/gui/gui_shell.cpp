@@ -1,6 +1,7 @@
 #include "gui/gui_shell.hpp"
 
 #include "gui/chrome.hpp"
+#include "gui/frame_pacing.hpp"
 #include "gui/glyph_map.hpp"
 
 #include "io/png.hpp"
@@ -372,20 +373,16 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
         return false;
     };
 
-    bool closed = false;    // by the window, its session already saved
-    int settle_frames = 0;  // frames drawn since the last input
-    int settling_run = 0;   // frames in a row whose tables were still being laid out
-    std::uint64_t dialogs_seen = file_dialogs_closed();
+    bool closed = false;  // by the window, its session already saved
+    FramePacing pacing;
+    DialogGate dialogs{file_dialogs_closed()};
     while (!g_stop_requested) {
         wait_for_frame(win, next_wait);
         if (g_stop_requested) break;
         // keys typed into a file dialog reach the window once the dialog has closed: dropped
-        if (const std::uint64_t n = file_dialogs_closed(); n != dialogs_seen) {
-            dialogs_seen = n;
+        if (dialog_closed(dialogs, file_dialogs_closed())) {
             glfwPollEvents();  // the events that waited behind the dialog
-            g_key_presses.clear();
-            ImGui::GetIO().ClearInputKeys();
-            ImGui::GetIO().InputQueueCharacters.resize(0);
+            drop_typed_input(g_key_presses, ImGui::GetIO());
         }
         if (glfwWindowShouldClose(win) && (closed = close_allowed())) break;
 
@@ -449,12 +446,7 @@ int run_main_window(const WindowOptions& options, int argc, char** argv,
             last_save = ctx.time;
         }
         next_wait = ctx.repaint_after;
-        // a few frames at most without input, should a table keep asking
-        settle_frames = ctx.had_input ? 0 : settle_frames + 1;
-        // a table that appears without input (a finished job's preview) is laid out at once too
-        const bool settling = layout_settling();
-        settling_run = settling ? settling_run + 1 : 0;
-        if (settling && (settle_frames < 8 || settling_run <= 8)) next_wait = 0.0;
+        if (next_frame_at_once(pacing, ctx.had_input, layout_settling())) next_wait = 0.0;
         if (delivered || self_shot || (!self_check.done && !self_check.dir.empty())) next_wait = 0.0;
         // The session save comes due without input as well.
         const double to_save = std::max(0.0, k_session_save_interval - (glfwGetTime() - last_save));

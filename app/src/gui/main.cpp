@@ -24,6 +24,7 @@ tavik::AppHooks make_app(const tavik::CreationContext& cc) {
     in.now = std::int64_t(std::time(nullptr));
     in.jobs_beside_window = true;
     in.store_damaged = cc.store_fault != nullptr;
+    if (cc.store_fault) in.later_projects = cc.store_fault->later_projects;
     auto app = std::make_shared<tavik::App>(tavik::app_new(in));
     if (cc.store_fault) tavik::show_store_fault(app->session, *cc.store_fault);
     if (cc.store_shared) tavik::show_store_shared(app->session, tavik::data_dir());

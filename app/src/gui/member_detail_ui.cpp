@@ -375,7 +375,7 @@ void draw_member_panel(const Document& doc, const Results& res, std::size_t memb
 
 void member_design_panel(App& app, std::size_t frame) {
     if (frame >= app.doc.project.frames.size()) return;
-    const std::vector<std::string>& labels = frame_labels(app.doc);
+    const std::vector<std::string>& labels = screen_member_names(app.doc, app.results);
     MemberAction act;
     std::uint32_t zone = app.win.detail.member_detail_page;
     draw_member_panel(app.doc, app.results, frame, labels, act, zone, app.session.dark_theme);

@@ -93,9 +93,10 @@ void joint_tables(const Document& doc, std::size_t tab, const fea::ResultSet& s)
 }
 
 void element_table(const App& app, const fea::ResultSet& s) {
-    constexpr std::array<float, 8> widths{60, 140, 95, 95, 95, 95, 95, 95};
+    constexpr std::array<float, 8> widths{90, 140, 95, 95, 95, 95, 95, 95};  // "BR12 #1234"
+    const std::vector<std::string>& names = screen_member_names(app.doc, app.results);
     scrolling_table("##element_forces", widths, element_table_headers(), app.doc.project.frames.size(),
-                    [&](std::size_t m) { return element_row(app.doc.project, s, m); });
+                    [&](std::size_t m) { return element_row(app.doc.project, s, m, names[m]); });
 }
 
 void equilibrium_tab(const Results& results) {
@@ -335,7 +336,7 @@ void section_cut_dialog(Document& doc, Results& results, Workspace& ws, Windows&
     quick_cut_row(doc.project, cut);
     plain_text(std::string(tr("Kasus / kombinasi", "Case / combination")) + ": " + set.name);
 
-    const std::vector<std::string>& labels = frame_labels(doc);
+    const std::vector<std::string>& labels = screen_member_names(doc, results);
     const CutTable table = cut_result_table(o, set, cut.axis, cut.coordinate, labels);
     const std::array<std::string, 7> header = cut_table_header();
     cut_rows_grid("##cut_result", &header, table.rows);

@@ -76,7 +76,7 @@ void review_section_body(App& app, PanelBody body, PanelRequests& requests) {
         case PanelBody::CriticalResponses: {
             const auto items =
                 find_critical_members(o.model, o.analysis_results, app.ws.result_display.result_index, {});
-            critical_responses_list(items, frame_labels(app.doc), requests);
+            critical_responses_list(items, screen_member_names(app.doc, app.results), requests);
             break;
         }
         case PanelBody::Summary:
@@ -102,13 +102,13 @@ void joint_result_lines(Document& doc, Results& results, Workspace& ws, std::siz
     for (const std::string& r : lines.reactions) plain_text(r);
 }
 
-void member_result_lines(Results& results, Workspace& ws, std::size_t frame) {
+void member_result_lines(Results& results, Workspace& ws, std::size_t frame, const std::string& name) {
     if (!results.analysis) return;
     const auto& r = results.analysis->analysis_results;
     if (ws.result_display.result_index >= r.sets.size()) return;
     const fea::ResultSet& set = r.sets[ws.result_display.result_index];
     result_separator();
-    strong_text(member_result_header(set.name));
+    strong_text(member_result_header(set.name, name));
     const std::span<const double> stations =
         frame < r.stations.size() ? std::span<const double>(r.stations[frame]) : std::span<const double>();
     for (const DiagramKind& kind : k_member_diagrams) {

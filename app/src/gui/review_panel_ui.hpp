@@ -22,7 +22,7 @@ namespace tavik {
 // One joint's displacements and reactions, one member's four force diagrams and design ratio,
 // of result set App.result_index (the caller checks that it exists).
 void joint_result_lines(Document& doc, Results& results, Workspace& ws, std::size_t joint);
-void member_result_lines(Results& results, Workspace& ws, std::size_t frame);
+void member_result_lines(Results& results, Workspace& ws, std::size_t frame, const std::string& name);
 // A diagram the full width and 56 points high; hover only.
 void force_diagram(std::span<const double> stations, std::span<const double> max_values,
                    std::span<const double> min_values, bool positive_down);

@@ -229,7 +229,7 @@ void live_presets_button(Windows& win, const char* id) {
 }
 
 void frame_block(App& app, std::span<const std::size_t> frames) {
-    strong_text(frame_block_title(frames.size()));
+    strong_text(frame_block_title(frames.size(), screen_member_name(app.doc, app.results, frames.front())));
     if (frames.size() == 1 && app.results.design &&
         kit_button(
             (std::string("ⓘ ") + tr("Detail desain elemen", "Member design detail")).c_str(),
@@ -239,7 +239,9 @@ void frame_block(App& app, std::span<const std::size_t> frames) {
     frame_properties_rows(app, frames);
     member_load_block(app.doc, app.results, app.ws, frames);
     live_presets_button(app.win, "frame_presets");
-    if (frames.size() == 1) member_result_lines(app.results, app.ws, frames.front());
+    if (frames.size() == 1)
+        member_result_lines(app.results, app.ws, frames.front(),
+                            screen_member_name(app.doc, app.results, frames.front()));
     spaced_separator();
 }
 
@@ -347,7 +349,7 @@ void wall_openings_block(App& app, std::size_t area, const WallSize& size) {
 }
 
 void area_block(App& app, std::span<const std::size_t> areas) {
-    strong_text(area_block_title(areas.size()));
+    strong_text(area_block_title(areas.size(), screen_area_name(app.results, areas.front())));
     AreaCopy copy = area_copy(app.doc.project.areas[areas.front()]);
     area_properties_rows(app.doc.project, copy, areas);
     write_area_copy(app.doc, app.results, app.ws, areas, copy);
@@ -597,7 +599,7 @@ bool slab_wall_detail_panel(App& app, std::size_t area) {
             break;
         }
         case AreaDetailKind::Wall: {
-            const WallView v = wall_view(d->walls[which.walls.front()]);
+            const WallView v = wall_view(d->walls[which.walls.front()], screen_area_name(app.results, area));
             detail_heading(v.heading);
             label_value_grid("wall", v.rows);
             if (!v.note.empty()) small_weak(v.note, k_detail_note_points);
@@ -605,13 +607,12 @@ bool slab_wall_detail_panel(App& app, std::size_t area) {
         }
         case AreaDetailKind::Slab: {
             const SlabDesign& s = d->slabs[which.slab];
-            const SlabView v = slab_view(s);
+            const SlabView v = slab_view(s, screen_area_name(app.results, s.area));
             detail_heading(v.heading);
             const bool dark = app.session.dark_theme;
             const double cover = app.doc.project.design.cover_slab;
-            paint_area(sketch_width(), k_slab_sketch_height, [&](paint::Painter& p, Box r) {
-                slab_design_text(p, r, s, cover, "A" + one_based(s.area), dark);
-            });
+            paint_area(sketch_width(), k_slab_sketch_height,
+                       [&](paint::Painter& p, Box r) { slab_design_text(p, r, s, cover, v.heading.title, dark); });
             label_value_grid("slab", v.rows);
             if (!v.note.empty()) small_weak(v.note, k_detail_note_points);
             small_weak(v.hint, k_note_points);

@@ -103,7 +103,7 @@ void element_table(App& app) {
     const Project& p = app.doc.project;
     std::optional<std::size_t> picked;
     if (begin_data_table("##element_table", k_element_columns, p.frames.size())) {
-        const std::vector<std::string>& labels = frame_labels(app.doc);
+        const std::vector<std::string>& labels = screen_member_names(app.doc, app.results);
         ImGuiListClipper clipper;
         clipper.Begin(int(p.frames.size()), table_row_pitch());
         while (clipper.Step())

@@ -103,8 +103,11 @@ struct EntityTable {
     }
 };
 
+// "; the file is not imported." in the job's language.
+const char* not_imported() { return job_text("; file tidak diimpor.", "; the file is not imported."); }
+
 std::string line_refusal(std::size_t line, const std::string& why) {
-    return "Baris " + std::to_string(line) + ": " + why + "; file tidak diimpor.";
+    return job_text("Baris ", "Line ") + std::to_string(line) + ": " + why + not_imported();
 }
 
 // What keeps an argument text from parsing: an apostrophe that opens a string and never closes
@@ -122,18 +125,19 @@ std::optional<std::string> args_fault(std::string_view args) {
         if (c == '(')
             ++depth;
         else if (c == ')' && --depth < 0)
-            return std::string("tanda kurung tutup berlebih");
+            return std::string(job_text("tanda kurung tutup berlebih", "a closing parenthesis too many"));
         else if (c == '#') {
             std::size_t e = k + 1;
             while (e < args.size() && is_digit(args[e])) ++e;
             if (e > k + 1 && !read_u64(args.substr(k + 1, e - k - 1)))
-                return "nomor entitas " + std::string(args.substr(k, std::min<std::size_t>(e - k, 30))) +
-                       " di luar rentang 64 bit";
+                return job_text("nomor entitas ", "instance number ") +
+                       std::string(args.substr(k, std::min<std::size_t>(e - k, 30))) +
+                       job_text(" di luar rentang 64 bit", " beyond 64 bits");
             k = e - 1;
         }
     }
-    if (quoted) return std::string("teks tanpa tanda kutip penutup");
-    if (depth != 0) return std::string("tanda kurung tidak berpasangan");
+    if (quoted) return std::string(job_text("teks tanpa tanda kutip penutup", "a string without its closing quote"));
+    if (depth != 0) return std::string(job_text("tanda kurung tidak berpasangan", "parentheses that do not pair up"));
     return std::nullopt;
 }
 
@@ -143,24 +147,27 @@ fea::Result<std::optional<Entity>> read_statement(std::string_view piece, std::s
     piece = trim_white_space(piece);
     if (piece.empty() || piece[0] != '#') return std::optional<Entity>();
     const std::size_t eq = piece.find('=');
-    if (eq == std::string_view::npos) return fea::fail(line_refusal(line, "pernyataan tanpa \"=\""));
+    if (eq == std::string_view::npos)
+        return fea::fail(line_refusal(line, job_text("pernyataan tanpa \"=\"", "a statement without \"=\"")));
     std::string_view number = trim_white_space(piece.substr(1, eq - 1));
     if (!number.empty() && number[0] == '+') number.remove_prefix(1);
     const auto id = read_u64(number);
     if (!id)
-        return fea::fail(
-            line_refusal(line, "nomor entitas #" + std::string(number.substr(0, 30)) + " bukan bilangan bulat 64 bit"));
+        return fea::fail(line_refusal(line, job_text("nomor entitas #", "instance number #") +
+                                                std::string(number.substr(0, 30)) +
+                                                job_text(" bukan bilangan bulat 64 bit", " is no 64-bit integer")));
     const std::string_view rest = trim_white_space(piece.substr(eq + 1));
     const std::size_t open = rest.find('(');
     if (open == std::string_view::npos)
-        return fea::fail(line_refusal(line, "entitas #" + std::to_string(*id) + " tanpa argumen"));
+        return fea::fail(line_refusal(line, job_text("entitas #", "instance #") + std::to_string(*id) +
+                                                job_text(" tanpa argumen", " without arguments")));
     Entity e;
     e.id = *id;
     e.line = line;
     e.name = trim_white_space(rest.substr(0, open));
     e.args = rest.substr(open + 1);
     if (const auto fault = args_fault(e.args))
-        return fea::fail(line_refusal(line, "entitas #" + std::to_string(*id) + ": " + *fault));
+        return fea::fail(line_refusal(line, job_text("entitas #", "instance #") + std::to_string(*id) + ": " + *fault));
     while (!e.args.empty() && e.args.back() == ')') e.args.remove_suffix(1);
     e.kind = kind_of(e.name);
     return std::optional<Entity>(e);
@@ -243,9 +250,10 @@ fea::Result<EntityTable> read_entity_table(std::string_view raw) {
     std::stable_sort(t.rows.begin(), t.rows.end(), [](const Entity& a, const Entity& b) { return a.id < b.id; });
     for (std::size_t k = 0; k + 1 < t.rows.size(); ++k)
         if (t.rows[k + 1].id == t.rows[k].id)
-            return fea::fail(line_refusal(t.rows[k + 1].line, "entitas #" + std::to_string(t.rows[k].id) +
-                                                                  " sudah didefinisikan di baris " +
-                                                                  std::to_string(t.rows[k].line)));
+            return fea::fail(line_refusal(
+                t.rows[k + 1].line, job_text("entitas #", "instance #") + std::to_string(t.rows[k].id) +
+                                        job_text(" sudah didefinisikan di baris ", " is already defined on line ") +
+                                        std::to_string(t.rows[k].line)));
     return t;
 }
 
@@ -315,10 +323,11 @@ struct AxisPoints {
 
 std::string refusal(const char* what, const Entity& e) {
     return std::string(what) + " " + upper_text(e.name) + " (#" + std::to_string(e.id) +
-           ") pada file IFC ini tidak didukung; file tidak diimpor.";
+           job_text(") pada file IFC ini tidak didukung", ") of this IFC file is not supported") + not_imported();
 }
 std::string missing(const char* what, std::uint64_t id) {
-    return std::string(what) + " #" + std::to_string(id) + " tidak ditemukan pada file IFC ini; file tidak diimpor.";
+    return std::string(what) + " #" + std::to_string(id) +
+           job_text(" tidak ditemukan pada file IFC ini", " is not found in this IFC file") + not_imported();
 }
 
 class Reader {
@@ -380,13 +389,13 @@ public:
         if (unset(attr)) return fallback;
         const auto id = ref_of(attr);
         const Entity* e = id ? t_.find(*id) : nullptr;
-        if (!e) return fea::fail(missing("Arah", id.value_or(0)));
-        if (e->kind != Kind::Direction) return fea::fail(refusal("Arah", *e));
+        if (!e) return fea::fail(missing(job_text("Arah", "Direction"), id.value_or(0)));
+        if (e->kind != Kind::Direction) return fea::fail(refusal(job_text("Arah", "Direction"), *e));
         const auto n = ifc_numbers(e->args);
-        if (n.size() < 3) return fea::fail(refusal("Arah dua dimensi", *e));
+        if (n.size() < 3) return fea::fail(refusal(job_text("Arah dua dimensi", "Two-dimensional direction"), *e));
         const Vec3 v{n[0], n[1], n[2]};
         const double len = std::sqrt(dot(v, v));
-        if (!(len > 0.0) || !std::isfinite(len)) return fea::fail(refusal("Arah nol", *e));
+        if (!(len > 0.0) || !std::isfinite(len)) return fea::fail(refusal(job_text("Arah nol", "Zero direction"), *e));
         return (1.0 / len) * v;
     }
 
@@ -394,9 +403,9 @@ public:
         const auto a = attributes(e.args);
         const auto loc_id = ref_of(a[0]);
         const Entity* loc = loc_id ? t_.find(*loc_id) : nullptr;
-        if (!loc) return fea::fail(missing("Titik penempatan", loc_id.value_or(0)));
+        if (!loc) return fea::fail(missing(job_text("Titik penempatan", "Placement point"), loc_id.value_or(0)));
         const auto origin = loc->kind == Kind::Point ? point(*loc) : std::nullopt;
-        if (!origin) return fea::fail(refusal("Titik penempatan", *loc));
+        if (!origin) return fea::fail(refusal(job_text("Titik penempatan", "Placement point"), *loc));
         const auto z = direction(a.size() > 1 ? a[1] : std::string_view(), {0, 0, 1});
         if (!z) return fea::fail(z.error());
         const Vec3 default_x = std::abs(z->x) > 1.0 - 1e-9 ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
@@ -404,7 +413,8 @@ public:
         if (!ref) return fea::fail(ref.error());
         Vec3 x = *ref - dot(*ref, *z) * *z;
         const double len = std::sqrt(dot(x, x));
-        if (!(len > 1e-9)) return fea::fail(refusal("Penempatan dengan sumbu sejajar", e));
+        if (!(len > 1e-9))
+            return fea::fail(refusal(job_text("Penempatan dengan sumbu sejajar", "Placement with parallel axes"), e));
         x = (1.0 / len) * x;
         return Frame3{*origin, x, cross(*z, x), *z};
     }
@@ -413,7 +423,10 @@ public:
     fea::Result<Frame3> placement(std::string_view attr) {
         if (unset(attr)) return Frame3{};
         const auto first = ref_of(attr);
-        if (!first) return fea::fail(std::string("Penempatan tidak terbaca pada file IFC ini; file tidak diimpor."));
+        if (!first)
+            return fea::fail(
+                job_text("Penempatan tidak terbaca pada file IFC ini", "A placement of this IFC file does not read") +
+                std::string(not_imported()));
         // Walk up to the world or to a placement already known, then compose downwards.
         std::vector<const Entity*> chain;
         std::optional<std::uint64_t> id = first;
@@ -424,25 +437,27 @@ public:
                 break;
             }
             const Entity* e = t_.find(*id);
-            if (!e) return fea::fail(missing("Penempatan", *id));
-            if (e->kind != Kind::LocalPlacement) return fea::fail(refusal("Penempatan", *e));
+            if (!e) return fea::fail(missing(job_text("Penempatan", "Placement"), *id));
+            if (e->kind != Kind::LocalPlacement) return fea::fail(refusal(job_text("Penempatan", "Placement"), *e));
             if (chain.size() >= 256 || std::find(chain.begin(), chain.end(), e) != chain.end())
-                return fea::fail("Rantai penempatan #" + std::to_string(e->id) +
-                                 " melingkar atau terlalu dalam; file tidak diimpor.");
+                return fea::fail(job_text("Rantai penempatan #", "The placement chain #") + std::to_string(e->id) +
+                                 job_text(" melingkar atau terlalu dalam", " is circular or too deep") +
+                                 not_imported());
             chain.push_back(e);
             const auto a = attributes(e->args);
             if (unset(a[0]))
                 id.reset();
             else if (!(id = ref_of(a[0])))
-                return fea::fail(refusal("Penempatan", *e));
+                return fea::fail(refusal(job_text("Penempatan", "Placement"), *e));
         }
         for (std::size_t k = chain.size(); k-- > 0;) {
             const Entity& e = *chain[k];
             const auto a = attributes(e.args);
             const auto rel_id = a.size() > 1 ? ref_of(a[1]) : std::nullopt;
             const Entity* rel = rel_id ? t_.find(*rel_id) : nullptr;
-            if (!rel) return fea::fail(missing("Penempatan relatif", rel_id.value_or(0)));
-            if (rel->kind != Kind::Axis3D) return fea::fail(refusal("Penempatan", *rel));
+            if (!rel)
+                return fea::fail(missing(job_text("Penempatan relatif", "Relative placement"), rel_id.value_or(0)));
+            if (rel->kind != Kind::Axis3D) return fea::fail(refusal(job_text("Penempatan", "Placement"), *rel));
             const auto local = axis_placement(*rel);
             if (!local) return fea::fail(local.error());
             above = compose(above, *local);
@@ -468,7 +483,7 @@ public:
                     assignment = &e;
                     break;
                 }
-        if (!assignment) return fea::fail(k_ifc_no_length_unit);
+        if (!assignment) return fea::fail(job_text(k_ifc_no_length_unit, k_ifc_no_length_unit_en));
         std::vector<std::uint64_t> order = ifc_refs(assignment->args);
         std::vector<std::uint64_t> refs = order;
         std::sort(refs.begin(), refs.end());
@@ -484,10 +499,11 @@ public:
             const Entity* u = t_.find(r);
             if (!u || u == assignment || u->kind == Kind::UnitAssignment) {
                 if (!unresolved)
-                    unresolved = "daftar satuan #" + std::to_string(assignment->id) + " merujuk #" + std::to_string(r) +
-                                 (!u                ? " yang tidak ada"
-                                  : u == assignment ? ", dirinya sendiri"
-                                                    : ", daftar satuan lain");
+                    unresolved = job_text("daftar satuan #", "the unit list #") + std::to_string(assignment->id) +
+                                 job_text(" merujuk #", " refers to #") + std::to_string(r) +
+                                 (!u                ? job_text(" yang tidak ada", ", which does not exist")
+                                  : u == assignment ? job_text(", dirinya sendiri", ", itself")
+                                                    : job_text(", daftar satuan lain", ", another unit list"));
                 continue;
             }
             const auto a = attributes(u->args);
@@ -497,16 +513,21 @@ public:
             const auto f = length_factor(*u, a);
             if (!f) return fea::fail(f.error());
             if (found_at)
-                return fea::fail("File IFC ini menyatakan dua satuan panjang (" + upper_text(found_at->name) + " #" +
-                                 std::to_string(found_at->id) + " dan " + upper_text(u->name) + " #" +
-                                 std::to_string(u->id) + "); satuan tidak ditebak, file tidak diimpor.");
+                return fea::fail(job_text("File IFC ini menyatakan dua satuan panjang (",
+                                          "This IFC file declares two length units (") +
+                                 upper_text(found_at->name) + " #" + std::to_string(found_at->id) +
+                                 job_text(" dan ", " and ") + upper_text(u->name) + " #" + std::to_string(u->id) +
+                                 job_text("); satuan tidak ditebak, file tidak diimpor.",
+                                          "); the unit is not guessed, the file is not imported."));
             found = *f;
             found_at = u;
         }
         if (found) return *found;
         if (unresolved)
-            return fea::fail("Satuan panjang tidak dapat ditentukan: " + *unresolved + "; file tidak diimpor.");
-        return fea::fail(k_ifc_no_length_unit);
+            return fea::fail(
+                job_text("Satuan panjang tidak dapat ditentukan: ", "The length unit cannot be resolved: ") +
+                *unresolved + not_imported());
+        return fea::fail(job_text(k_ifc_no_length_unit, k_ifc_no_length_unit_en));
     }
 
     // Metres per unit of one length unit entity (its attributes `a`), or why it is not supported.
@@ -528,7 +549,7 @@ public:
             if (equals_ci(name, "FOOT") || equals_ci(name, "FEET")) return 0.3048;
             if (equals_ci(name, "INCH")) return 0.0254;
         }
-        return fea::fail(refusal("Satuan panjang", u));
+        return fea::fail(refusal(job_text("Satuan panjang", "Length unit"), u));
     }
 
 private:
@@ -657,7 +678,7 @@ fea::Result<ModelImport> import_ifc_model(std::string_view text) {
     const auto read = read_entity_table(text);
     if (!read) return fea::fail(read.error());
     const EntityTable& table = *read;
-    if (table.rows.empty()) return fea::fail(k_ifc_no_entities);
+    if (table.rows.empty()) return fea::fail(job_text(k_ifc_no_entities, k_ifc_no_entities_en));
     Reader reader(table);
     const auto unit = reader.length_unit();
     if (!unit) return fea::fail(unit.error());
@@ -672,15 +693,15 @@ fea::Result<ModelImport> import_ifc_model(std::string_view text) {
         if (e.kind != Kind::Member) continue;
         const std::string name = member_name(e.args);
         const auto leave_out = [&](const std::string& why) {
-            out.left_out.push_back(upper_text(e.name) + " #" + std::to_string(e.id) + " \"" + name + "\" (baris " +
-                                   std::to_string(e.line) + "): " + why);
+            out.left_out.push_back(upper_text(e.name) + " #" + std::to_string(e.id) + " \"" + name +
+                                   job_text("\" (baris ", "\" (line ") + std::to_string(e.line) + "): " + why);
         };
         const Entity* shape = nullptr;
         for (std::uint64_t r : ifc_refs(e.args))
             if ((shape = table.find(r, Kind::ProductShape))) break;
         const AxisPoints axis = shape ? reader.product_shape(*shape) : AxisPoints{};
         if (axis.count < 2) {
-            leave_out("tanpa representasi sumbu (Axis) dua titik");
+            leave_out(job_text("tanpa representasi sumbu (Axis) dua titik", "no two-point axis representation (Axis)"));
             ++without_axis;
             continue;
         }
@@ -697,11 +718,11 @@ fea::Result<ModelImport> import_ifc_model(std::string_view text) {
         if (add_imported_member(p, look, from, to, section))
             ++out.members;
         else
-            leave_out(k_member_repeated);
+            leave_out(job_text(k_member_repeated, k_member_repeated_en));
     }
     if (out.members == 0) {
         // members that have no axis at all are what the general message says
-        if (without_axis == out.left_out.size()) return fea::fail(k_ifc_no_members);
+        if (without_axis == out.left_out.size()) return fea::fail(job_text(k_ifc_no_members, k_ifc_no_members_en));
         return fea::fail(nothing_imported_text(out.left_out));
     }
     return out;

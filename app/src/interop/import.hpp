@@ -1,10 +1,12 @@
 // Imports of outside files: the IFC model, the ETABS / SAP2000 text model and the JSON
 // steel-profile library. Each reader takes the file's text (decoded as UTF-8) and returns a new
-// project or rows, or the message text shown to the user; none reads or changes anything else.
+// project or rows, or the message text shown to the user (in its job's language, Indonesian with no
+// job); none reads or changes anything else.
 // Work is bounded by the size of the text; a file the reader cannot place correctly (a unit or
 // placement it does not handle, stories it cannot resolve) is refused, never imported wrongly.
 #pragma once
 
+#include "base/text.hpp"
 #include "project/model_lookup.hpp"
 #include "project/types.hpp"
 #include "result.hpp"
@@ -44,10 +46,12 @@ struct ModelImport {
 // outside the plausible coordinates, or ends closer than the joint tolerance; none when it can.
 std::optional<std::string> imported_member_fault(const Vec3& a, const Vec3& b);
 inline constexpr const char* k_member_repeated = "batang yang sama (ujung yang sama) sudah diimpor";
+inline constexpr const char* k_member_repeated_en = "the same member (the same ends) is already imported";
 // The failure text when items were read but none could be placed: the count and the first reasons.
 std::string nothing_imported_text(const std::vector<std::string>& left_out);
-// "N batang diimpor", with ", M dilewati:" and the first reasons, one a line, when any was left out.
-std::string model_import_summary(const ModelImport& m);
+// "N batang diimpor", with ", M dilewati:" and the first reasons, one a line, when any was left out;
+// in `lang` (the reasons as the reader gave them, in its job's language).
+std::string model_import_summary(const ModelImport& m, Lang lang = Lang::Id);
 // The project of an import, or its failure.
 fea::Result<Project> project_of_import(fea::Result<ModelImport> m);
 
@@ -74,11 +78,17 @@ fea::Result<ModelImport> import_ifc_model(std::string_view text);
 fea::Result<Project> read_ifc_model(std::string_view text);
 
 inline constexpr const char* k_ifc_no_entities = "Bukan file IFC yang valid (tidak ada entitas).";
+inline constexpr const char* k_ifc_no_entities_en = "Not a valid IFC file (no entities).";
 inline constexpr const char* k_ifc_no_length_unit =
     "File IFC ini tidak menyatakan satuan panjang (IFCUNITASSIGNMENT dengan LENGTHUNIT); satuan tidak ditebak, "
     "file tidak diimpor.";
+inline constexpr const char* k_ifc_no_length_unit_en =
+    "This IFC file declares no length unit (IFCUNITASSIGNMENT with a LENGTHUNIT); the unit is not guessed, the "
+    "file is not imported.";
 inline constexpr const char* k_ifc_no_members =
     "Tidak ada balok/kolom dengan representasi sumbu (Axis) pada file IFC ini.";
+inline constexpr const char* k_ifc_no_members_en =
+    "This IFC file has no beam/column with an axis representation (Axis).";
 
 // ---------------------------------------------------------------- ETABS / SAP2000 text models
 
@@ -100,10 +110,16 @@ fea::Result<Project> read_text_model(std::string_view text);
 inline constexpr const char* k_text_model_no_unit =
     "File ini tidak menyatakan satuan panjang (ETABS: baris UNITS, SAP2000: CurrUnits pada \"PROGRAM CONTROL\"); "
     "satuan tidak ditebak, file tidak diimpor.";
+inline constexpr const char* k_text_model_no_unit_en =
+    "This file declares no length unit (ETABS: a UNITS line, SAP2000: CurrUnits in \"PROGRAM CONTROL\"); the unit "
+    "is not guessed, the file is not imported.";
 inline constexpr const char* k_text_model_no_members =
     "Tidak ada elemen garis (frame) yang dapat dibaca. ETABS .e2k berbasis lantai (story) hanya didukung "
     "bila koordinat Z tersedia; gunakan ekspor .s2k / Interactive Database 'Joint Coordinates' + "
     "'Connectivity - Frame'.";
+inline constexpr const char* k_text_model_no_members_en =
+    "No line element (frame) could be read. A story-based ETABS .e2k is read only when Z coordinates are given; "
+    "use the .s2k export / Interactive Database 'Joint Coordinates' + 'Connectivity - Frame'.";
 
 // ---------------------------------------------------------------- JSON steel-profile library
 
@@ -128,10 +144,12 @@ inline constexpr std::size_t k_listed_refusals = 5;     // refusals a summary na
 fea::Result<SteelLibraryImport> import_steel_library(std::string_view text);
 // The rows alone.
 fea::Result<std::vector<SteelProfile>> read_steel_library(std::string_view text);
-// "N profil diimpor, M ditolak" and the first refusals and notes, one a line.
-std::string steel_library_summary(const SteelLibraryImport& r);
+// "N profil diimpor, M ditolak" and the first refusals and notes, one a line, in `lang`.
+std::string steel_library_summary(const SteelLibraryImport& r, Lang lang = Lang::Id);
 
 inline constexpr const char* k_library_bad_format = "format tidak dikenali (butuh array 'profil')";
+inline constexpr const char* k_library_bad_format_en = "format not recognised (an array 'profil' is needed)";
 inline constexpr const char* k_library_no_profiles = "tidak ada profil yang valid";
+inline constexpr const char* k_library_no_profiles_en = "no valid profile";
 
 }  // namespace tavik

@@ -2,6 +2,7 @@
 #include "interop/import.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "checks/plausibility.hpp"
 #include "io/json.hpp"
@@ -71,30 +72,36 @@ bool add_imported_member(Project& p, ModelLookup& look, const Vec3& a, const Vec
 std::optional<std::string> imported_member_fault(const Vec3& a, const Vec3& b) {
     for (const Vec3& v : {a, b})
         for (const double c : {v.x, v.y, v.z}) {
-            if (!std::isfinite(c)) return std::string("ujung tidak berhingga (NaN atau ∞)");
+            if (!std::isfinite(c))
+                return std::string(
+                    job_text("ujung tidak berhingga (NaN atau ∞)", "an end that is not finite (NaN or ∞)"));
             if (!plausible(Quantity::Coordinate, c))
-                return "koordinat " + format_number(c) + " m di luar rentang wajar ±1e7 m";
+                return job_text("koordinat ", "coordinate ") + format_number(c) +
+                       job_text(" m di luar rentang wajar ±1e7 m", " m outside the plausible range ±1e7 m");
         }
     const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-    if (std::sqrt(dx * dx + dy * dy + dz * dz) < k_joint_tol) return std::string("panjang nol (kedua ujung berimpit)");
+    if (std::sqrt(dx * dx + dy * dy + dz * dz) < k_joint_tol)
+        return std::string(job_text("panjang nol (kedua ujung berimpit)", "zero length (both ends coincide)"));
     return std::nullopt;
 }
 
 namespace {
 
 // The first reasons, one a line, and how many more.
-std::string listed(const std::vector<std::string>& items) {
+std::string listed(const std::vector<std::string>& items, Lang lang) {
     std::string out;
     for (std::size_t k = 0; k < items.size() && k < k_listed_refusals; ++k) out += "\n" + items[k];
     if (items.size() > k_listed_refusals)
-        out += "\n… dan " + std::to_string(items.size() - k_listed_refusals) + " lainnya";
+        out += in_lang(lang, "\n… dan ", "\n… and ") + std::to_string(items.size() - k_listed_refusals) +
+               in_lang(lang, " lainnya", " more");
     return out;
 }
 
 }  // namespace
 
 std::string nothing_imported_text(const std::vector<std::string>& left_out) {
-    return "Tidak ada batang yang dapat diimpor; " + std::to_string(left_out.size()) + " dilewati:" + listed(left_out);
+    return job_text("Tidak ada batang yang dapat diimpor; ", "No member could be imported; ") +
+           std::to_string(left_out.size()) + job_text(" dilewati:", " left out:") + listed(left_out, job_lang());
 }
 
 fea::Result<Project> project_of_import(fea::Result<ModelImport> m) {
@@ -102,9 +109,11 @@ fea::Result<Project> project_of_import(fea::Result<ModelImport> m) {
     return std::move(m->project);
 }
 
-std::string model_import_summary(const ModelImport& m) {
-    std::string out = std::to_string(m.members) + " batang diimpor";
-    if (!m.left_out.empty()) out += ", " + std::to_string(m.left_out.size()) + " dilewati:" + listed(m.left_out);
+std::string model_import_summary(const ModelImport& m, Lang lang) {
+    std::string out = std::to_string(m.members) + in_lang(lang, " batang diimpor", " members imported");
+    if (!m.left_out.empty())
+        out += ", " + std::to_string(m.left_out.size()) + in_lang(lang, " dilewati:", " left out:") +
+               listed(m.left_out, lang);
     return out;
 }
 
@@ -225,26 +234,38 @@ std::string name_key(std::string_view name) { return ascii_lower(trim_white_spac
 std::optional<std::string> outline_fault(double h, double b, double a, double ix, double iy, double j,
                                          std::optional<double> tf, std::optional<double> tw) {
     constexpr double k_slack = 1.0 + 1e-9;  // the rounding of the published tables
-    const std::string unit_hint = " (h, b, A dan I harus dalam mm, mm², mm⁴)";
+    const std::string unit_hint =
+        job_text(" (h, b, A dan I harus dalam mm, mm², mm⁴)", " (h, b, A and I must be in mm, mm², mm⁴)");
+    const char* larger = job_text(" lebih besar dari ", " larger than ");
+    const char* of_outline = job_text(" mm⁴ garis luarnya", " mm⁴ of its outline");
     if (a > h * b * k_slack)
-        return "A = " + value_text(a) + " mm² lebih besar dari luas garis luarnya h·b = " + value_text(h * b) + " mm²" +
+        return "A = " + value_text(a) + " mm²" + larger +
+               job_text("luas garis luarnya h·b = ", "the area of its outline h·b = ") + value_text(h * b) + " mm²" +
                unit_hint;
     if (ix > b * h * h * h / 12.0 * k_slack)
-        return "Ix = " + value_text(ix) + " mm⁴ lebih besar dari b·h³/12 = " + value_text(b * h * h * h / 12.0) +
-               " mm⁴ garis luarnya" + unit_hint;
+        return "Ix = " + value_text(ix) + " mm⁴" + larger + "b·h³/12 = " + value_text(b * h * h * h / 12.0) +
+               of_outline + unit_hint;
     if (iy > h * b * b * b / 12.0 * k_slack)
-        return "Iy = " + value_text(iy) + " mm⁴ lebih besar dari h·b³/12 = " + value_text(h * b * b * b / 12.0) +
-               " mm⁴ garis luarnya" + unit_hint;
+        return "Iy = " + value_text(iy) + " mm⁴" + larger + "h·b³/12 = " + value_text(h * b * b * b / 12.0) +
+               of_outline + unit_hint;
     if (j > (ix + iy) * k_slack)
-        return "J = " + value_text(j) + " mm⁴ lebih besar dari Ix + Iy = " + value_text(ix + iy) + " mm⁴";
+        return "J = " + value_text(j) + " mm⁴" + larger + "Ix + Iy = " + value_text(ix + iy) + " mm⁴";
     if (tf || tw) {
-        if (!tf || !tw) return std::string(tf ? "tw" : "tf") + " tidak ada, padahal " + (tf ? "tf" : "tw") + " ada";
-        if (!(*tf > 0.0 && 2.0 * *tf < h)) return "tf = " + value_text(*tf) + " mm: sayap harus lebih tipis dari h/2";
-        if (!(*tw > 0.0 && *tw <= b)) return "tw = " + value_text(*tw) + " mm: badan harus setipis b atau kurang";
+        if (!tf || !tw)
+            return std::string(tf ? "tw" : "tf") + job_text(" tidak ada, padahal ", " is missing, though ") +
+                   (tf ? "tf" : "tw") + job_text(" ada", " is given");
+        if (!(*tf > 0.0 && 2.0 * *tf < h))
+            return "tf = " + value_text(*tf) +
+                   job_text(" mm: sayap harus lebih tipis dari h/2", " mm: the flange must be thinner than h/2");
+        if (!(*tw > 0.0 && *tw <= b))
+            return "tw = " + value_text(*tw) +
+                   job_text(" mm: badan harus setipis b atau kurang", " mm: the web must be b or thinner");
         const double plates = 2.0 * b * *tf + (h - 2.0 * *tf) * *tw;
         if (a < 0.95 * plates || a > 1.25 * plates)
             return "A = " + value_text(a) +
-                   " mm² tidak cocok dengan pelatnya 2·b·tf + (h − 2·tf)·tw = " + value_text(plates) + " mm²";
+                   job_text(" mm² tidak cocok dengan pelatnya 2·b·tf + (h − 2·tf)·tw = ",
+                            " mm² does not match its plates 2·b·tf + (h − 2·tf)·tw = ") +
+                   value_text(plates) + " mm²";
     }
     return std::nullopt;
 }
@@ -254,16 +275,20 @@ std::optional<std::string> outline_fault(double h, double b, double a, double ix
 // added to `notes`.
 std::optional<std::string> profile_fault(const Json& e, const std::map<std::string, std::size_t>& seen,
                                          SteelProfile& row, std::vector<std::string>& notes) {
-    if (!e.is_object()) return std::string("bukan objek profil");
+    if (!e.is_object()) return std::string(job_text("bukan objek profil", "not a profile object"));
     const JsonObject& o = e.object();
     const std::string name = text_of_pair(o, "nama", "name", "?");
-    if (name.size() > k_profile_name_max) return "nama lebih dari " + std::to_string(k_profile_name_max) + " byte";
+    if (name.size() > k_profile_name_max)
+        return job_text("nama lebih dari ", "a name longer than ") + std::to_string(k_profile_name_max) + " byte";
     if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
-        return std::string("nama memuat karakter kendali");
-    if (trim_white_space(name).empty()) return std::string("nama kosong");
+        return std::string(job_text("nama memuat karakter kendali", "a name holding control characters"));
+    if (trim_white_space(name).empty()) return std::string(job_text("nama kosong", "an empty name"));
     if (const auto it = seen.find(name_key(name)); it != seen.end())
-        return "nama \"" + name + "\" sudah dipakai profil nomor " + one_based(it->second) +
-               " (huruf besar/kecil dan spasi di tepi tidak membedakan nama)";
+        return job_text("nama \"", "the name \"") + name +
+               job_text("\" sudah dipakai profil nomor ", "\" is already taken by profile number ") +
+               one_based(it->second) +
+               job_text(" (huruf besar/kecil dan spasi di tepi tidak membedakan nama)",
+                        " (case and surrounding spaces do not tell names apart)");
     std::optional<double> depth, width, tf, tw;
     if (const Json* dim = o.find("dim"); dim && dim->is_object()) {
         depth = first_number(dim->object(), {"h", "d", "D"});
@@ -271,11 +296,13 @@ std::optional<std::string> profile_fault(const Json& e, const std::map<std::stri
         tf = first_number(dim->object(), {"tf"});
         tw = first_number(dim->object(), {"tw"});
     }
-    if (!depth) notes.push_back("tanpa tinggi h, d atau D: digambar 100 mm");
+    if (!depth)
+        notes.push_back(job_text("tanpa tinggi h, d atau D: digambar 100 mm", "no depth h, d or D: drawn 100 mm"));
     const double h = depth.value_or(100.0), b = width.value_or(h);
     for (const auto& [key, v] : {std::pair{"h", h}, std::pair{"b", b}})
         if (!plausible(Quantity::SectionDimension, v))
-            return std::string("dimensi ") + key + " = " + value_text(v) + " mm di luar rentang wajar";
+            return job_text("dimensi ", "dimension ") + std::string(key) + " = " + value_text(v) +
+                   job_text(" mm di luar rentang wajar", " mm outside the plausible range");
     struct Value {
         const char* key;
         Quantity q;
@@ -289,16 +316,18 @@ std::optional<std::string> profile_fault(const Json& e, const std::map<std::stri
     Value& j = values[3];
     if (!j.v && !o.find("J")) {
         j.v = 0.001;
-        notes.push_back("tanpa J: 0.001 mm⁴");
+        notes.push_back(job_text("tanpa J: 0.001 mm⁴", "no J: 0.001 mm⁴"));
     } else if (j.v && *j.v == 0.0) {
         j.v = 0.001;
         notes.push_back("J = 0: 0.001 mm⁴");
     }
     for (Value& v : values) {
-        if (!v.v) return std::string(v.key) + (o.find(v.key) ? " bukan angka" : " tidak ada");
+        if (!v.v)
+            return std::string(v.key) + (o.find(v.key) ? job_text(" bukan angka", " is not a number")
+                                                       : job_text(" tidak ada", " is missing"));
         if (!plausible(v.q, *v.v / v.per_cm))
             return std::string(v.key) + " = " + value_text(*v.v) + (v.q == Quantity::SectionArea ? " mm²" : " mm⁴") +
-                   " di luar rentang wajar";
+                   job_text(" di luar rentang wajar", " outside the plausible range");
     }
     if (const auto fault = outline_fault(h, b, *values[0].v, *values[1].v, *values[2].v, *values[3].v, tf, tw))
         return fault;
@@ -318,12 +347,12 @@ std::optional<std::string> profile_fault(const Json& e, const std::map<std::stri
 fea::Result<SteelLibraryImport> import_steel_library(std::string_view text) {
     auto root = parse_json(text);
     if (!root) return fea::fail(root.error());
-    if (!root->is_object()) return fea::fail(k_library_bad_format);
+    if (!root->is_object()) return fea::fail(job_text(k_library_bad_format, k_library_bad_format_en));
     const JsonObject& top = root->object();
     const Json* list = top.find("profil");
     const Json* second = list ? top.find("profiles") : nullptr;  // read only when "profil" is absent
     if (!list) list = top.find("profiles");
-    if (!list || !list->is_array()) return fea::fail(k_library_bad_format);
+    if (!list || !list->is_array()) return fea::fail(job_text(k_library_bad_format, k_library_bad_format_en));
 
     SteelLibraryImport out;
     std::map<std::string, std::size_t> seen;
@@ -331,7 +360,7 @@ fea::Result<SteelLibraryImport> import_steel_library(std::string_view text) {
     for (std::size_t k = 0; k < items.size(); ++k) {
         SteelProfile row;
         std::vector<std::string> notes;
-        const std::string head = "profil nomor " + one_based(k) + ": ";
+        const std::string head = job_text("profil nomor ", "profile number ") + one_based(k) + ": ";
         if (const auto fault = profile_fault(items[k], seen, row, notes)) {
             out.refused.push_back(head + *fault);
             continue;
@@ -342,9 +371,10 @@ fea::Result<SteelLibraryImport> import_steel_library(std::string_view text) {
     }
     if (second) out.n_second_list = second->is_array() ? std::max<std::size_t>(1, second->array().size()) : 1;
     if (out.rows.empty()) {
-        std::string why = k_library_no_profiles;
+        std::string why = job_text(k_library_no_profiles, k_library_no_profiles_en);
         if (!out.refused.empty())
-            why += " (" + std::to_string(out.refused.size()) + " ditolak; " + out.refused.front() + ")";
+            why += " (" + std::to_string(out.refused.size()) + job_text(" ditolak; ", " refused; ") +
+                   out.refused.front() + ")";
         return fea::fail(why);
     }
     return out;
@@ -356,15 +386,19 @@ fea::Result<std::vector<SteelProfile>> read_steel_library(std::string_view text)
     return std::move(read->rows);
 }
 
-std::string steel_library_summary(const SteelLibraryImport& r) {
+std::string steel_library_summary(const SteelLibraryImport& r, Lang lang) {
     std::vector<std::string> lines = r.refused;
     lines.insert(lines.end(), r.notes.begin(), r.notes.end());
-    std::string out =
-        std::to_string(r.rows.size()) + " profil diimpor, " + std::to_string(r.refused.size()) + " ditolak";
+    std::string out = std::to_string(r.rows.size()) + in_lang(lang, " profil diimpor, ", " profiles imported, ") +
+                      std::to_string(r.refused.size()) + in_lang(lang, " ditolak", " refused");
     if (r.n_second_list > 0)
         out += ", " + std::to_string(r.n_second_list) +
-               " tidak dibaca (daftar kedua 'profiles': file memuat 'profil' dan 'profiles', hanya 'profil' dibaca)";
-    return out + listed(lines);
+               in_lang(lang,
+                       " tidak dibaca (daftar kedua 'profiles': file memuat 'profil' dan 'profiles', hanya 'profil' "
+                       "dibaca)",
+                       " not read (a second list 'profiles': the file holds 'profil' and 'profiles', only 'profil' "
+                       "is read)");
+    return out + listed(lines, lang);
 }
 
 }  // namespace tavik

@@ -31,9 +31,14 @@ std::optional<double> metres_per(std::string_view unit) {
     return std::nullopt;
 }
 
+// "; the file is not imported." in the job's language.
+const char* not_imported() { return job_text("; file tidak diimpor.", "; the file is not imported."); }
+
 std::string unit_refusal(std::string_view unit) {
-    return "Satuan panjang \"" + std::string(unit) +
-           "\" pada file ini tidak didukung (m, cm, mm, ft, in); file tidak diimpor.";
+    return job_text("Satuan panjang \"", "The length unit \"") + std::string(unit) +
+           job_text("\" pada file ini tidak didukung (m, cm, mm, ft, in)",
+                    "\" of this file is not supported (m, cm, mm, ft, in)") +
+           not_imported();
 }
 
 // The length of SAP2000's "force, length, temperature"; the whole text when it has no comma.
@@ -68,7 +73,7 @@ struct PointRow {
     std::size_t line = 0;
 };
 
-std::string at_line(std::size_t line) { return "Baris " + std::to_string(line) + ": "; }
+std::string at_line(std::size_t line) { return job_text("Baris ", "Line ") + std::to_string(line) + ": "; }
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 std::string number_text(double v) {
     char buf[40];
@@ -162,8 +167,9 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
             unit = std::move(u);
             unit_line = line;
         } else if (!equals_ci(*unit, u)) {
-            refused = at_line(line) + "satuan panjang kedua " + quoted(u) + ", berbeda dari " + quoted(*unit) +
-                      " di baris " + std::to_string(unit_line) + "; file tidak diimpor.";
+            refused = at_line(line) + job_text("satuan panjang kedua ", "a second length unit ") + quoted(u) +
+                      job_text(", berbeda dari ", ", other than ") + quoted(*unit) +
+                      job_text(" di baris ", " on line ") + std::to_string(unit_line) + not_imported();
         }
     };
     ModelImport out;
@@ -171,15 +177,18 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
         const auto [it, added] = points.emplace(label, PointRow{v, line});
         const Vec3& u = it->second.pos;
         if (!added && !(u.x == v.x && u.y == v.y && u.z == v.z))
-            refused = at_line(line) + "titik " + quoted(label) + " sudah didefinisikan di baris " +
-                      std::to_string(it->second.line) + " dengan koordinat lain; file tidak diimpor.";
+            refused = at_line(line) + job_text("titik ", "point ") + quoted(label) +
+                      job_text(" sudah didefinisikan di baris ", " is already defined on line ") +
+                      std::to_string(it->second.line) + job_text(" dengan koordinat lain", " with other coordinates") +
+                      not_imported();
     };
 
     for_each_line(text, [&](std::string_view line, std::size_t number) {
         if (refused) return;
         if (line.starts_with('$')) return;  // an ETABS comment
         if (std::count(line.begin(), line.end(), '"') % 2 != 0) {
-            refused = at_line(number) + "tanda kutip tidak tertutup; file tidak diimpor.";
+            refused =
+                at_line(number) + job_text("tanda kutip tidak tertutup", "a quote that is not closed") + not_imported();
             return;
         }
         const std::vector<std::string> t = tokenize_model_line(line);
@@ -194,7 +203,8 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
             if (!known) {
                 other_lines[t[1]] = {t.size() >= 3 ? t[2] : std::string("?"), number};
             } else if (t.size() < 5) {
-                out.left_out.push_back(at_line(number) + "garis " + quoted(t[1]) + " tanpa kedua titik ujungnya");
+                out.left_out.push_back(at_line(number) + job_text("garis ", "line ") + quoted(t[1]) +
+                                       job_text(" tanpa kedua titik ujungnya", " without both its end points"));
             } else {
                 LineRow r{t[3], t[4], t.size() >= 6 ? read_import_number(t[5]) : std::nullopt,
                           equals_ci(t[2], "column")};
@@ -215,14 +225,16 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
             Story st{t[1], find_keyword_ci(t, "HEIGHT"), find_keyword_ci(t, "ELEV"), number};
             // a story named twice would place the lines of both at one of them
             if (const auto [it, added] = story_lines.emplace(st.name, number); !added)
-                refused = at_line(number) + "lantai " + quoted(st.name) + " sudah didefinisikan di baris " +
-                          std::to_string(it->second) + "; file tidak diimpor.";
+                refused = at_line(number) + job_text("lantai ", "story ") + quoted(st.name) +
+                          job_text(" sudah didefinisikan di baris ", " is already defined on line ") +
+                          std::to_string(it->second) + not_imported();
             else if (st.height && !(*st.height > 0.0 && std::isfinite(*st.height)))
-                refused = at_line(number) + "tinggi lantai " + quoted(st.name) + " = " + number_text(*st.height) +
-                          ", harus lebih dari 0; file tidak diimpor.";
+                refused = at_line(number) + job_text("tinggi lantai ", "the height of story ") + quoted(st.name) +
+                          " = " + number_text(*st.height) + job_text(", harus lebih dari 0", ", must be more than 0") +
+                          not_imported();
             else if (st.elevation && !std::isfinite(*st.elevation))
-                refused =
-                    at_line(number) + "elevasi lantai " + quoted(st.name) + " tidak berhingga; file tidak diimpor.";
+                refused = at_line(number) + job_text("elevasi lantai ", "the elevation of story ") + quoted(st.name) +
+                          job_text(" tidak berhingga", " is not finite") + not_imported();
             stories.push_back(std::move(st));
             return;
         }
@@ -234,19 +246,23 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
             if (t.size() >= 3)
                 take_unit(t[2], number);
             else
-                refused = at_line(number) + "baris UNITS tanpa satuan panjang; file tidak diimpor.";
+                refused = at_line(number) +
+                          job_text("baris UNITS tanpa satuan panjang", "a UNITS line without a length unit") +
+                          not_imported();
             return;
         }
         if (equals_ci(head, "joint")) {
             const auto x = find_keyword_ci(t, "XorR");
             const auto y = find_keyword_ci(t, "Y");
             if (!x || !y) {
-                out.left_out.push_back(at_line(number) + "joint " + quoted(t[1]) + " tanpa koordinat XorR dan Y");
+                out.left_out.push_back(at_line(number) + "joint " + quoted(t[1]) +
+                                       job_text(" tanpa koordinat XorR dan Y", " without the coordinates XorR and Y"));
                 return;
             }
             if (const std::string* type = token_after(t, "CoordType"); type && !equals_ci(*type, "Cartesian")) {
-                refused = "Joint " + t[1] + ": sistem koordinat " + *type +
-                          " tidak didukung (hanya Cartesian); file tidak diimpor.";
+                refused = "Joint " + t[1] + job_text(": sistem koordinat ", ": the coordinate system ") + *type +
+                          job_text(" tidak didukung (hanya Cartesian)", " is not supported (only Cartesian)") +
+                          not_imported();
                 return;
             }
             point(t[1], Vec3{*x, *y, find_keyword_ci(t, "Z").value_or(0.0)}, number);
@@ -258,12 +274,14 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
             if (i && j)
                 records.push_back({MemberRecord::From::SapFrame, *i, *j, number});
             else
-                out.left_out.push_back(at_line(number) + "frame " + quoted(t[1]) + " tanpa JointI dan JointJ");
+                out.left_out.push_back(at_line(number) + "frame " + quoted(t[1]) +
+                                       job_text(" tanpa JointI dan JointJ", " without JointI and JointJ"));
         }
     });
     if (refused) return fea::fail(*refused);
     // No length unit is assumed: the same numbers are 1000 times apart in m and in mm.
-    if (!unit && (!records.empty() || !points.empty())) return fea::fail(k_text_model_no_unit);
+    if (!unit && (!records.empty() || !points.empty()))
+        return fea::fail(job_text(k_text_model_no_unit, k_text_model_no_unit_en));
     double scale = 1.0;
     if (unit) {
         const auto f = metres_per(*unit);
@@ -281,12 +299,15 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
         std::optional<double> z = s.elevation;
         if (!z && s.height && k + 1 < stories.size()) z = elevation[k + 1] + *s.height;
         if (!z)
-            return fea::fail(at_line(s.line) + "lantai " + quoted(s.name) +
-                             (k + 1 < stories.size() ? " tanpa ELEV dan tanpa HEIGHT" : " terbawah tanpa ELEV") +
-                             "; elevasinya tidak dapat ditentukan, file tidak diimpor.");
+            return fea::fail(at_line(s.line) + job_text("lantai ", "story ") + quoted(s.name) +
+                             (k + 1 < stories.size()
+                                  ? job_text(" tanpa ELEV dan tanpa HEIGHT", " without ELEV and HEIGHT")
+                                  : job_text(" terbawah tanpa ELEV", ", the lowest, without ELEV")) +
+                             job_text("; elevasinya tidak dapat ditentukan, file tidak diimpor.",
+                                      "; its elevation cannot be found, the file is not imported."));
         if (!std::isfinite(*z))
-            return fea::fail(at_line(s.line) + "elevasi lantai " + quoted(s.name) +
-                             " tidak berhingga; file tidak diimpor.");
+            return fea::fail(at_line(s.line) + job_text("elevasi lantai ", "the elevation of story ") + quoted(s.name) +
+                             job_text(" tidak berhingga", " is not finite") + not_imported());
         elevation[k] = *z;
     }
     for (std::size_t k = 0; k < stories.size(); ++k) story_index.emplace(stories[k].name, k);
@@ -304,14 +325,15 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
         if (add_imported_member(p, look, pa, pb, section))
             ++out.members;
         else
-            out.left_out.push_back(at_line(line) + k_member_repeated);
+            out.left_out.push_back(at_line(line) + job_text(k_member_repeated, k_member_repeated_en));
     };
     const auto ends = [&](const std::string& a, const std::string& b,
                           std::size_t line) -> std::optional<std::pair<Vec3, Vec3>> {
         const auto pa = points.find(a);
         const auto pb = points.find(b);
         if (pa == points.end() || pb == points.end()) {
-            out.left_out.push_back(at_line(line) + "titik " + quoted(pa == points.end() ? a : b) + " tidak ada");
+            out.left_out.push_back(at_line(line) + job_text("titik ", "point ") + quoted(pa == points.end() ? a : b) +
+                                   job_text(" tidak ada", " does not exist"));
             return std::nullopt;
         }
         return std::pair{pa->second.pos, pb->second.pos};
@@ -321,7 +343,9 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
     std::unordered_map<std::string, bool> other_assigned;
     const auto other_fault = [&](const std::string& label) {
         const std::string& type = other_lines.at(label).first;
-        return "garis " + quoted(label) + " berjenis " + type + ", bukan balok, kolom atau bresing: tidak diimpor";
+        return job_text("garis ", "line ") + quoted(label) + job_text(" berjenis ", " of type ") + type +
+               job_text(", bukan balok, kolom atau bresing: tidak diimpor",
+                        ", not a beam, column or brace: not imported");
     };
     for (const MemberRecord& r : records) {
         if (r.from == MemberRecord::From::StoryAssign) {
@@ -332,17 +356,21 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
                 continue;
             }
             if (line == lines.end()) {
-                out.left_out.push_back(at_line(r.line) + "garis " + quoted(r.a) + " tidak ada");
+                out.left_out.push_back(at_line(r.line) + job_text("garis ", "line ") + quoted(r.a) +
+                                       job_text(" tidak ada", " does not exist"));
                 continue;
             }
             const auto story = story_index.find(r.b);
             if (story == story_index.end())
-                return fea::fail(at_line(r.line) + "lantai " + quoted(r.b) + " tidak ada; file tidak diimpor.");
+                return fea::fail(at_line(r.line) + job_text("lantai ", "story ") + quoted(r.b) +
+                                 job_text(" tidak ada", " does not exist") + not_imported());
             const double n = line->second.count.value_or(line->second.column ? 1.0 : 0.0);
             const std::size_t top = story->second;
             if (!(n >= 0.0) || n != std::floor(n) || n >= double(stories.size() - top)) {
-                out.left_out.push_back(at_line(r.line) + "garis " + quoted(r.a) + " melintasi " + number_text(n) +
-                                       " lantai di bawah " + quoted(r.b) + ", di luar daftar lantai");
+                out.left_out.push_back(at_line(r.line) + job_text("garis ", "line ") + quoted(r.a) +
+                                       job_text(" melintasi ", " spans ") + number_text(n) +
+                                       job_text(" lantai di bawah ", " stories below ") + quoted(r.b) +
+                                       job_text(", di luar daftar lantai", ", beyond the story list"));
                 continue;
             }
             const std::size_t bottom = top + std::size_t(n);
@@ -361,7 +389,7 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
         for (const auto& [line, label] : unplaced) out.left_out.push_back(at_line(line) + other_fault(label));
     }
     if (out.members == 0) {
-        if (out.left_out.empty()) return fea::fail(k_text_model_no_members);
+        if (out.left_out.empty()) return fea::fail(job_text(k_text_model_no_members, k_text_model_no_members_en));
         return fea::fail(nothing_imported_text(out.left_out));
     }
     return out;

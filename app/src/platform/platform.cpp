@@ -903,7 +903,8 @@ std::string store_reason_text(const StoreReason& r) {
                    tr(" terpotong atau panjangnya tidak cocok", " is cut off or does not match its length");
         case StoreReason::RepeatedKey:
             return tr("entri ", "entry ") + key +
-                   tr(" muncul dua kali (entri pertama dipakai)", " appears twice (the first one is used)");
+                   tr(" muncul lebih dari sekali (entri pertama yang dapat dipakai diambil)",
+                      " appears more than once (the first one that can be used is taken)");
         case StoreReason::Empty:
             return tr("berkas kosong", "an empty file");
         case StoreReason::System:
@@ -960,7 +961,10 @@ SessionEntries read_session_entries(std::string_view text) {
         auto entry = read_entry(text, pos);
         if (auto* e = std::get_if<SessionEntry>(&entry)) {
             // A repeated key is damage (a sync tool's or a hand edit's): the first entry stays.
-            if (!out.store.values.try_emplace(e->key, e->value).second) fail({StoreReason::RepeatedKey, e->key});
+            if (!out.store.values.try_emplace(e->key, e->value).second) {
+                fail({StoreReason::RepeatedKey, e->key});
+                out.repeated[e->key].emplace_back(e->value);
+            }
             pos = e->next;
             continue;
         }
@@ -1054,6 +1058,8 @@ SessionLoad open_session(const fs::path& path, std::int64_t unix_seconds, FileTi
         fault.why = text.empty() ? StoreReason{StoreReason::Empty} : read.why;
         fault.reason = store_reason_text(fault.why);
         for (const auto& [key, value] : read.store.values) fault.salvaged.push_back(key);
+        if (auto later = read.repeated.find(k_key_project); later != read.repeated.end())
+            fault.later_projects = std::move(later->second);
         out.store = std::move(read.store);
     }
     auto kept = move_aside(path, unix_seconds, "session", k_session_extension);

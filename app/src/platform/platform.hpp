@@ -230,12 +230,13 @@ std::string write_session(const SessionStore& s);
 fea::Result<SessionStore> read_session(std::string_view text);
 // What a damaged store text still holds: every entry that reads whole. A damaged entry is
 // dropped and reading goes on at the next line where an entry reads whole; of a key given twice
-// the first entry is kept, and the store is damaged. A text without this version's first line
-// holds nothing.
+// the first entry is kept, the later ones are in `repeated`, and the store is damaged. A text
+// without this version's first line holds nothing.
 struct SessionEntries {
     SessionStore store;
-    StoreReason why;    // the first fault
-    std::string fault;  // its text; empty when the whole text read
+    std::map<std::string, std::vector<std::string>> repeated;  // a repeated key's later entries, in file order
+    StoreReason why;                                           // the first fault
+    std::string fault;                                         // its text; empty when the whole text read
 };
 SessionEntries read_session_entries(std::string_view text);
 // The text begins as a session store of some version does.
@@ -264,6 +265,9 @@ struct SessionFault {
     std::filesystem::path kept;         // where it was moved; empty when it could not be moved
     std::string keep_error;             // why it could not be moved
     std::vector<std::string> salvaged;  // the keys of the entries that read whole and were kept
+    // A repeated "project" key's later entries, in file order: the first that loads is the session's
+    // when the first entry does not.
+    std::vector<std::string> later_projects;
 };
 // What reading the store at start found.
 struct SessionLoad {

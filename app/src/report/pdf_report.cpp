@@ -3,14 +3,16 @@
 #include "base/job_context.hpp"
 #include "base/text.hpp"
 #include "document/pdf_fonts.hpp"
-#include "document/pdf_surface.hpp"
 #include "document/png_size.hpp"
 #include "document/svg_raster.hpp"
+#include "document/vector_pdf.hpp"
 #include "report/pdf_chart.hpp"
 #include "report/table_columns.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <numbers>
 #include <optional>
 #include <variant>
 
@@ -50,12 +52,17 @@ struct PictureItem {
     std::string png;
     double x = 0.0, y = 0.0, w = 0.0, h = 0.0;
 };
-struct SvgItem {
-    ParsedSvg svg;
-    std::vector<ChartText> texts;  // drawn above the picture, in its pixels
+// A chart: its picture painted as vectors, or an SVG the picture reader does not follow, drawn
+// by the renderer as a raster.
+struct PlacedChart {
+    std::shared_ptr<const ChartPicture> picture;
+    std::optional<ParsedSvg> svg;
     double x = 0.0, y = 0.0, w = 0.0, h = 0.0;
 };
-using PdfItem = std::variant<TextItem, RectItem, PictureItem, SvgItem>;
+using PdfItem = std::variant<TextItem, RectItem, PictureItem, PlacedChart>;
+
+// Raster pixels per point of the page for a chart the picture reader does not follow: 288 dpi.
+constexpr double k_raster_per_point = 4.0;
 
 // A table row wrapped into its columns.
 struct RowLines {
@@ -260,14 +267,26 @@ struct Layout {
 
     void chart(const DocBlock& b) {
         // drawn as vectors: one SVG pixel is one point
-        PdfChart simple = simplify_chart_svg(b.text);
-        std::optional<ParsedSvg> svg = parse_svg(simple.svg);
-        if (!svg || !(svg->width > 0.0) || !(svg->height > 0.0)) return;
-        double w = svg->width, h = svg->height;
+        PlacedChart item;
+        double w = 0.0, h = 0.0;
+        if (std::optional<ChartPicture> picture = read_chart_svg(b.text)) {
+            w = picture->width;
+            h = picture->height;
+            item.picture = std::make_shared<const ChartPicture>(std::move(*picture));
+        } else {
+            item.svg = parse_svg(b.text);
+            if (!item.svg) return;
+            w = item.svg->width;
+            h = item.svg->height;
+        }
+        if (!(w > 0.0) || !(h > 0.0)) return;
         fit(w, h, k_bottom - k_top - 6.0);
         if (y + h + 6.0 > k_bottom) new_page();
-        pages.back().push_back(
-            SvgItem{std::move(*svg), std::move(simple.texts), k_left + (k_text_w - w) / 2.0, y, w, h});
+        item.x = k_left + (k_text_w - w) / 2.0;
+        item.y = y;
+        item.w = w;
+        item.h = h;
+        pages.back().push_back(std::move(item));
         y += h + 8.0;
     }
 
@@ -319,41 +338,234 @@ struct Layout {
     }
 };
 
-// The texts of a page or a chart, gathered by font, size and colour.
+// The texts of a page, gathered by font, size, colour and angle. A text drawn in both fonts
+// keeps its pieces in reading order, each a glyph run of its own, so that a reader extracting
+// the text finds them in the order they read.
 struct TextBatches {
-    std::vector<PdfTextBatch> batches;
+    std::vector<PdfTextBatch> batches, pieces;
 
-    void add(const PdfFonts& fonts, std::string_view text, double size, double x, double baseline, Rgb colour) {
-        for (const FontRun& run : font_runs(fonts, text)) {
-            auto at = std::ranges::find_if(batches, [&](const PdfTextBatch& b) {
-                return b.font == run.font && b.size == size && b.colour == colour;
-            });
-            if (at == batches.end())
-                at = batches.insert(batches.end(), PdfTextBatch{run.font, size, colour, {}, {}, {}, {}, 0.0});
-            x += add_text(*at, fonts, x, baseline, run.text);
+    // `text` from (x, baseline) along a baseline turned `degrees` counter-clockwise; a
+    // monospaced text in that font alone.
+    void add(const PdfFonts& fonts, std::string_view text, double size, double x, double baseline, Rgb colour,
+             double degrees = 0.0, BuiltinFont first = BuiltinFont::Sans) {
+        if (first == BuiltinFont::Mono) {
+            add_text(batch_of(BuiltinFont::Mono, size, colour, degrees), fonts, x, baseline, text);
+            return;
+        }
+        const std::vector<FontRun> runs = font_runs(fonts, text);
+        if (runs.size() == 1) {
+            add_text(batch_of(runs[0].font, size, colour, degrees), fonts, x, baseline, runs[0].text);
+            return;
+        }
+        const double r = degrees * std::numbers::pi / 180.0, ux = std::cos(r), uy = -std::sin(r);
+        double at = 0.0;
+        for (const FontRun& run : runs) {
+            PdfTextBatch& b = pieces.emplace_back(PdfTextBatch{run.font, size, colour, {}, {}, {}, {}, degrees});
+            at += add_text(b, fonts, x + at * ux, baseline + at * uy, run.text);
         }
     }
 
-    void draw(PdfDocument& doc) const {
-        for (const PdfTextBatch& b : batches) pdf_text_batch(doc, b);
+    void draw(VectorPdf& doc) const {
+        for (const PdfTextBatch& b : batches) vector_pdf_text(doc, b);
+        for (const PdfTextBatch& b : pieces) vector_pdf_text(doc, b);
+    }
+
+private:
+    PdfTextBatch& batch_of(BuiltinFont font, double size, Rgb colour, double degrees) {
+        auto at = std::ranges::find_if(batches, [&](const PdfTextBatch& b) {
+            return b.font == font && b.size == size && b.colour == colour && b.degrees == degrees;
+        });
+        if (at == batches.end())
+            at = batches.insert(batches.end(), PdfTextBatch{font, size, colour, {}, {}, {}, {}, degrees});
+        return *at;
     }
 };
 
-// The chart's texts over its picture, cut at its box as the picture is.
-void draw_chart_texts(PdfDocument& doc, const PdfFonts& fonts, const SvgItem& v) {
-    const double sx = v.w / v.svg.width, sy = v.h / v.svg.height;
-    TextBatches texts;
-    for (const ChartText& t : v.texts) {
-        const std::string text = clean_control_chars(t.text);
-        const double size = t.size * sy;
-        const double shift = t.anchor == TextAnchor::Start    ? 0.0
-                             : t.anchor == TextAnchor::Middle ? text_width(fonts, text, size) / 2.0
-                                                              : text_width(fonts, text, size);
-        texts.add(fonts, text, size, v.x + t.x * sx - shift, v.y + t.y * sy, t.colour);
+// ---- charts
+
+// A box of page points.
+struct Box {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    void add(const Box& b) {
+        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
     }
-    pdf_begin_clip(doc, v.x, v.y, v.w, v.h);
-    texts.draw(doc);
-    pdf_end_clip(doc);
+    bool meets(const Box& b) const { return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1; }
+};
+
+// Points round a paint within which it may share a pixel with another's.
+constexpr double k_near = 1.0;
+
+// A chart's items gathered by paint into paths and glyph runs. The lines of a run of lines
+// (nothing else drawn between them but plain texts) are gathered by paint, the paints in the
+// order they first appear; plain texts (proportional, upright, regular, on their anchor's
+// baseline) are drawn above the whole picture, cut at its box. Every other item joins the
+// latest group of its paint only where that paints the same picture as painting them one by
+// one: nothing painted after that group meets it, except in that group's one opaque colour,
+// and a fill or a translucent paint keeps clear of the group itself (overlapping fills in one
+// path could cancel, and a group's fills are all painted before its strokes).
+struct ChartGroup {
+    bool text = false;
+    PdfPaint paint;
+    bool overlaps = false;      // its items may overlap one another
+    std::optional<Rgb> colour;  // its one opaque colour, if it has one
+    Box box;
+    PdfShapes shapes;
+    TextBatches texts;
+    double size = 0.0, degrees = 0.0;  // text
+    bool bold = false;
+    Rgb text_colour;
+};
+
+bool same_paint(const PdfPaint& a, const PdfPaint& b) {
+    return a.fill == b.fill && a.stroke == b.stroke && a.fill_opacity == b.fill_opacity &&
+           a.stroke_opacity == b.stroke_opacity && a.even_odd == b.even_odd && a.width == b.width && a.cap == b.cap &&
+           a.join == b.join && a.miter_limit == b.miter_limit && a.dash == b.dash && a.dash_offset == b.dash_offset;
+}
+
+std::optional<Rgb> one_colour(const PdfPaint& p) {
+    if ((p.fill && p.fill_opacity < 1.0) || (p.stroke && p.stroke_opacity < 1.0)) return std::nullopt;
+    if (p.fill && p.stroke && !(*p.fill == *p.stroke)) return std::nullopt;
+    return p.fill ? p.fill : p.stroke;
+}
+
+class ChartPainter {
+public:
+    ChartPainter(const PdfFonts& fonts, const PlacedChart& c)
+        : fonts_(fonts), c_(c), sx_(c.w / c.picture->width), sy_(c.h / c.picture->height), s_(std::sqrt(sx_ * sy_)) {}
+
+    void shape(const ChartShape& item) {
+        PdfPaint paint = item.paint;
+        paint.width *= s_;
+        for (double& d : paint.dash) d *= s_;
+        paint.dash_offset *= s_;
+        const Box box{c_.x + item.box[0] * sx_ - k_near, c_.y + item.box[1] * sy_ - k_near,
+                      c_.x + item.box[2] * sx_ + k_near, c_.y + item.box[3] * sy_ + k_near};
+        ChartGroup* g = nullptr;
+        if (item.line) {
+            for (std::size_t k = run_; k < groups_.size() && !g; ++k)
+                if (same_paint(groups_[k].paint, paint)) g = &groups_[k];
+            if (!g) g = &new_group(box, one_colour(paint));
+            g->box.add(box);
+        } else {
+            const bool overlaps = !paint.fill && paint.stroke_opacity >= 1.0;
+            g = &group_for(box, one_colour(paint), overlaps,
+                           [&](const ChartGroup& g) { return !g.text && same_paint(g.paint, paint); });
+            if (g->shapes.ops.empty()) g->overlaps = overlaps;
+            run_ = groups_.size();  // the run of lines ends here
+        }
+        if (g->shapes.ops.empty()) {
+            g->text = false;
+            g->paint = std::move(paint);
+            if (item.line) g->overlaps = true;
+        }
+        g->shapes.ops += item.shapes.ops;
+        for (const auto& [x, y] : item.shapes.points) g->shapes.points.push_back({c_.x + x * sx_, c_.y + y * sy_});
+    }
+
+    void text(const ChartText& t) {
+        const std::string text = clean_control_chars(t.text);
+        const double size = t.size * sy_;
+        const double width = t.font == BuiltinFont::Mono ? mono_width(text, size) : text_width(fonts_, text, size);
+        const double shift = t.anchor == TextAnchor::Start ? 0.0 : t.anchor == TextAnchor::Middle ? width / 2.0 : width;
+        // along the baseline, on the page
+        const double r = t.degrees * std::numbers::pi / 180.0, ux = std::cos(r), uy = -std::sin(r);
+        const double x = c_.x + t.x * sx_ - shift * ux, y = c_.y + t.y * sy_ - shift * uy;
+        if (!t.bold && t.font == BuiltinFont::Sans && t.degrees == 0.0 && !t.shifted) {
+            on_top_.add(fonts_, text, size, x, y, t.colour);
+            return;
+        }
+        Box box;
+        for (const double a : {0.0, width})
+            for (const double d : {-size, 0.3 * size}) {
+                const double px = x + a * ux - d * uy, py = y + a * uy + d * ux;
+                box.add({px - k_near, py - k_near, px + k_near, py + k_near});
+            }
+        ChartGroup& g = group_for(box, t.colour, true, [&](const ChartGroup& g) {
+            return g.text && g.size == size && g.degrees == t.degrees && g.bold == t.bold && g.text_colour == t.colour;
+        });
+        run_ = groups_.size();
+        if (g.texts.batches.empty() && g.texts.pieces.empty()) {
+            g.text = true;
+            g.size = size;
+            g.degrees = t.degrees;
+            g.bold = t.bold;
+            g.text_colour = t.colour;
+            g.overlaps = true;
+        }
+        g.texts.add(fonts_, text, size, x, y, t.colour, t.degrees, t.font);
+    }
+
+    // The shapes as the SVG renderer paints them, a stroke along the edge of the box half
+    // outside it; the texts cut at the box.
+    void paint(VectorPdf& doc) {
+        for (const ChartGroup& g : groups_) {
+            if (g.text) {
+                vector_pdf_begin_clip(doc, c_.x, c_.y, c_.w, c_.h);
+                g.texts.draw(doc);
+                vector_pdf_end_clip(doc);
+            } else {
+                vector_pdf_shapes(doc, g.shapes, g.paint);
+            }
+        }
+        if (on_top_.batches.empty()) return;
+        vector_pdf_begin_clip(doc, c_.x, c_.y, c_.w, c_.h);
+        on_top_.draw(doc);
+        vector_pdf_end_clip(doc);
+    }
+
+private:
+    // Groups farther back than this are not looked at: an item starts a group of its own.
+    static constexpr std::size_t k_look_back = 24;
+
+    ChartGroup& new_group(const Box& box, std::optional<Rgb> colour) {
+        ChartGroup& g = groups_.emplace_back();
+        g.box = box;
+        g.colour = colour;
+        return g;
+    }
+
+    template <class Takes>
+    ChartGroup& group_for(const Box& box, std::optional<Rgb> colour, bool overlaps, const Takes& takes) {
+        for (std::size_t n = 0; n < k_look_back && n < groups_.size(); ++n) {
+            ChartGroup& g = groups_[groups_.size() - 1 - n];
+            if (takes(g) && ((overlaps && g.overlaps) || !g.box.meets(box))) {
+                g.box.add(box);
+                return g;
+            }
+            if (g.box.meets(box) && !(colour && g.colour && *colour == *g.colour)) break;
+        }
+        return new_group(box, colour);
+    }
+
+    double mono_width(std::string_view text, double size) const {
+        double w = 0.0;
+        for (double a : glyph_run(fonts_, text, BuiltinFont::Mono).advances) w += a * size;
+        return w;
+    }
+
+    const PdfFonts& fonts_;
+    const PlacedChart& c_;
+    double sx_, sy_, s_;
+    std::vector<ChartGroup> groups_;
+    std::size_t run_ = 0;  // the first group of the current run of lines
+    TextBatches on_top_;
+};
+
+void draw_chart(VectorPdf& doc, const PdfFonts& fonts, const PlacedChart& c) {
+    if (!c.picture) {
+        if (!c.svg || !(c.svg->width > 0.0)) return;
+        const std::optional<SvgRaster> raster = rasterize_svg(*c.svg, float(k_raster_per_point * c.w / c.svg->width));
+        if (raster) vector_pdf_png(doc, raster->png, c.x, c.y, c.w, c.h);
+        return;
+    }
+    ChartPainter painter(fonts, c);
+    for (const ChartItem& item : c.picture->items) {
+        if (const auto* s = std::get_if<ChartShape>(&item))
+            painter.shape(*s);
+        else
+            painter.text(std::get<ChartText>(item));
+    }
+    painter.paint(doc);
 }
 
 // Spans along one line, {at, from, to}, joined where they touch or overlap.
@@ -373,7 +585,7 @@ std::vector<std::array<double, 3>> joined_spans(std::vector<std::array<double, 3
 // rows of touching cells, then the outlines of one colour as the grid of their edges, each
 // shared edge once and each straight run of edges as one line. The same ink as every cell
 // filled and outlined on its own, in a fraction of the page's size.
-void draw_rects(PdfDocument& doc, const std::vector<PdfItem>& items) {
+void draw_rects(VectorPdf& doc, const std::vector<PdfItem>& items) {
     struct Fill {
         Rgb colour;
         std::vector<std::array<double, 4>> cells;  // {y, h, x0, x1}
@@ -412,19 +624,37 @@ void draw_rects(PdfDocument& doc, const std::vector<PdfItem>& items) {
             else
                 rects.push_back({x0, y, x1 - x0, h});
         }
-        pdf_rects(doc, rects, f.colour, std::nullopt, 0.0);
+        PdfShapes shapes;
+        for (const auto& [x, y, w, h] : rects) {
+            shapes.ops += "MLLLZ";
+            shapes.points.insert(shapes.points.end(), {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+        }
+        PdfPaint paint;
+        paint.fill = f.colour;
+        vector_pdf_shapes(doc, shapes, paint);
     }
     for (Outline& o : outlines) {
-        std::vector<std::array<double, 4>> segments;
-        for (const auto& [y, x0, x1] : joined_spans(std::move(o.rows))) segments.push_back({x0, y, x1, y});
-        for (const auto& [x, y0, y1] : joined_spans(std::move(o.columns))) segments.push_back({x, y0, x, y1});
-        pdf_segments(doc, segments, o.colour, k_rect_line);
+        PdfShapes shapes;
+        for (const auto& [y, x0, x1] : joined_spans(std::move(o.rows))) {
+            shapes.ops += "ML";
+            shapes.points.insert(shapes.points.end(), {{x0, y}, {x1, y}});
+        }
+        for (const auto& [x, y0, y1] : joined_spans(std::move(o.columns))) {
+            shapes.ops += "ML";
+            shapes.points.insert(shapes.points.end(), {{x, y0}, {x, y1}});
+        }
+        // square caps: segments meeting at a corner close it as a rectangle's outline does
+        PdfPaint paint;
+        paint.stroke = o.colour;
+        paint.width = k_rect_line;
+        paint.cap = LineCap::Square;
+        vector_pdf_shapes(doc, shapes, paint);
     }
 }
 
 // A page: its rectangles, its pictures and charts, then its texts, which overlap neither; false
 // when stopped half-way.
-bool draw_page(PdfDocument& doc, const PdfFonts& fonts, const std::vector<PdfItem>& items) {
+bool draw_page(VectorPdf& doc, const PdfFonts& fonts, const std::vector<PdfItem>& items) {
     draw_rects(doc, items);
     TextBatches texts;
     for (const PdfItem& item : items) {
@@ -432,9 +662,9 @@ bool draw_page(PdfDocument& doc, const PdfFonts& fonts, const std::vector<PdfIte
         if (const auto* t = std::get_if<TextItem>(&item)) {
             texts.add(fonts, clean_control_chars(t->text), t->size, t->x, t->y, t->colour);
         } else if (const auto* p = std::get_if<PictureItem>(&item)) {
-            pdf_png(doc, p->png, p->x, p->y, p->w, p->h);  // an unreadable picture is left out
-        } else if (const auto* v = std::get_if<SvgItem>(&item)) {
-            if (pdf_svg(doc, v->svg, v->x, v->y, v->w, v->h) && !v->texts.empty()) draw_chart_texts(doc, fonts, *v);
+            vector_pdf_png(doc, p->png, p->x, p->y, p->w, p->h);  // an unreadable picture is left out
+        } else if (const auto* c = std::get_if<PlacedChart>(&item)) {
+            draw_chart(doc, fonts, *c);
         }
     }
     texts.draw(doc);
@@ -458,23 +688,24 @@ fea::Result<std::string> write_report_pdf(const std::vector<DocBlock>& blocks, c
         layout.block(blocks[i]);
     }
 
-    auto doc = open_pdf_document(fonts);
-    if (!doc) return fea::fail(doc.error());
+    auto opened = open_vector_pdf(fonts);
+    if (!opened) return fea::fail(opened.error());
+    VectorPdf& doc = *opened;
     const std::string footer = clean_control_chars(info.title + " \u2014 " + info.subtitle);
     const std::size_t n_pages = layout.pages.size();
     for (std::size_t n = 0; n < n_pages; ++n) {
         if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
         report_progress({}, 0.5 + 0.5 * double(n) / double(n_pages));
-        pdf_begin_page(*doc, k_page_w, k_page_h);
-        if (!draw_page(*doc, fonts, layout.pages[n])) return fea::fail(std::string(fea::stopped_text));
+        vector_pdf_page(doc, k_page_w, k_page_h);
+        if (!draw_page(doc, fonts, layout.pages[n])) return fea::fail(std::string(fea::stopped_text));
         constexpr double footer_size = 7.5;
-        pdf_text(*doc, BuiltinFont::Sans, footer_size, k_left, k_footer_baseline, k_footer, footer);
+        PdfTextBatch batch{BuiltinFont::Sans, footer_size, k_footer, {}, {}, {}, {}, 0.0};
+        add_text(batch, fonts, k_left, k_footer_baseline, footer);
         const std::string page = "Halaman " + std::to_string(n + 1) + " / " + std::to_string(n_pages);
-        pdf_text(*doc, BuiltinFont::Sans, footer_size, k_left + k_text_w - text_width(fonts, page, footer_size),
-                 k_footer_baseline, k_footer, page);
-        pdf_end_page(*doc);
+        add_text(batch, fonts, k_left + k_text_w - text_width(fonts, page, footer_size), k_footer_baseline, page);
+        vector_pdf_text(doc, batch);
     }
-    return finish_pdf(*doc);
+    return finish_vector_pdf(doc);
 }
 
 }  // namespace tavik

@@ -1,8 +1,9 @@
 // The report's document blocks as an A4 PDF. A layout pass places every text line, rectangle
 // and picture on numbered pages, measuring with the two built-in fonts; an emit pass draws the
-// pages through the PDF writer with a footer on each. Charts are drawn as vectors at their
-// own size in points (at most the text width and the page height), their plain texts in the
-// built-in fonts; pictures at 0.5 pt per pixel. A table row taller than a page is split at its
+// pages through the direct PDF writer with a footer on each. Charts are painted as vectors at
+// their own size in points (at most the text width and the page height), their texts in the
+// built-in fonts; a chart whose SVG the chart reader does not follow is the SVG renderer's
+// picture in its box. Pictures at 0.5 pt per pixel. A table row taller than a page is split at its
 // line boundaries, the header row repeated on each new page. No bold or italic face: size and
 // colour carry the hierarchy. Units: points, origin at the top-left corner, y downwards.
 #pragma once

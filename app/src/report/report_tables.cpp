@@ -298,8 +298,8 @@ std::string mks_running_text(std::string_view html, std::string_view kept) {
 
 bool names_axial_force(std::string_view header) {
     const std::string_view name = header.substr(0, header.find(" ("));
-    constexpr std::string_view k_axial[] = {"P",       "Pu",     "Pr",    "N",       "Ps",      "Ps layan",
-                                            "Pu maks", "N maks", "N min", "P tekan", "P tarik", "P tiang"};
+    constexpr std::string_view k_axial[] = {"P",        "Pu",     "Pr",    "N",       "Ps",      "Ps layan", "Pu maks",
+                                            "Pu ujung", "N maks", "N min", "P tekan", "P tarik", "P tiang"};
     return std::find(std::begin(k_axial), std::end(k_axial), name) != std::end(k_axial);
 }
 

@@ -304,8 +304,9 @@ void write_timber(std::string& out, const ReportContext& cx, const DesignResults
         "<p><b>Sambungan ujung batang kayu</b> (SNI 7973:2013 Bab 11–12): baut geser ganda menembus batang dengan "
         "dua pelat sisi baja BJ 37; persamaan batas leleh mode Im, Is, IIIs, IV (Tabel 12.3.1A) dengan Fe∥ = "
         "77,2·G MPa, Fes = 1,5·Fu pelat, Fyb = 310 MPa; faktor aksi kelompok Cg (§11.3.6); jarak baut 4D, jarak "
-        "ujung 7D, jarak tepi 1,5D (CΔ = 1); Z′ = Z·Cg·KF·φz·λ (KF = 3,32, φz = 0,65). Penampang netto batang dan "
-        "tarik pelat baja diperiksa.</p>";
+        "ujung 7D, jarak tepi 1,5D (CΔ = 1); Z′ = Z·Cg·KF·φz·λ (KF = 3,32, φz = 0,65). Ujung tarik: kelompok baut, "
+        "penampang netto batang, leleh dan putus pelat; ujung tekan: kelompok baut dan leleh pelat (tekan batang "
+        "pada pemeriksaan elemen).</p>";
     TableRows joints;
     for (const TimberConnectionDesign& c : d.timber_connections) {
         if (std::isnan(c.ratio))

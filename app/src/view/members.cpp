@@ -96,7 +96,7 @@ void paint_members(const ModelViewInput& in, const PaneScene& scene, paint::Pain
             std::string label;
             bool any = false;
             if (in.flags.element_numbers) {
-                if (f < scene.member_labels.size()) label = scene.member_labels[f];
+                label = shown_member_name(in, f);
                 any = true;
             }
             if (in.flags.section_labels && fr.section < p.sections.size()) {

@@ -6,6 +6,7 @@
 #include "base/text.hpp"
 #include "project/levels.hpp"
 #include "project/member_queries.hpp"
+#include "project/names.hpp"
 #include "view/areas.hpp"
 #include "view/contour.hpp"
 #include "view/grids.hpp"
@@ -60,6 +61,10 @@ void project_joints(const Project& p, const MembershipSets& sets, PaneScene& sce
         if (flagged(sets.hidden_joints, k)) continue;
         js = project_point(scene.camera, pos);
     }
+}
+
+std::string shown_member_name(const ModelViewInput& in, std::size_t frame) {
+    return frame < in.member_names.size() ? in.member_names[frame] : member_name("", frame);
 }
 
 void build_member_mask(const Project& p, const ModelViewInput& in, PaneScene& scene) {
@@ -197,14 +202,9 @@ void paint_model_view(View& view, const ModelViewInput& in, ScreenRect canvas, p
     if (!in.project_revision || scene.derived_revision != in.project_revision) {
         scene.grid = grid_lines(p);
         scene.levels = level_elevations(p);
-        scene.member_labels.clear();
         scene.setbacks.reset();
         scene.derived_revision = in.project_revision;
     }
-    if (!in.flags.element_numbers)
-        scene.member_labels.clear();
-    else if (scene.member_labels.size() != p.frames.size())
-        scene.member_labels = member_labels(p);
     scene.plan_column_sections.clear();
     // 14-28. the stages in painter order
     paint_grids(in, scene, out);

@@ -79,7 +79,8 @@ struct ModelViewInput {
     bool deformed_shown = false;                // the result view draws the deformed or mode shape
     bool passfail_colours = false;              // design colourings in force (areas and slabs follow them)
     bool ratio_colours = false;
-    const DesignResults* design = nullptr;  // not owned; the slab designs colour the areas
+    const DesignResults* design = nullptr;        // not owned; the slab designs colour the areas
+    std::span<const std::string> member_names{};  // one per frame, the element numbers' text; "#n" past it
     bool show_legend = true;
     bool legend_pane = true;          // one pane shown, or this is the active pane
     float pixels_per_point = 1.0f;    // of the display, for the solid raster
@@ -120,7 +121,6 @@ struct PaneScene {
     std::vector<JointScreen> joints;        // one per project joint
     std::vector<std::uint8_t> member_mask;  // one per project frame: drawn at all
     float text_size = 11.0f;
-    std::vector<std::string> member_labels;  // empty unless element numbers are on
     ModelBounds bounds;
     GridLines grid;
     std::vector<double> levels;                     // level elevations of the project
@@ -177,6 +177,8 @@ paint::Rgba default_member_colour(bool dark);
 // Steps 9 and 10 of the painter: the joints projected once, then the member mask.
 void project_joints(const Project& p, const MembershipSets& sets, PaneScene& scene);
 void build_member_mask(const Project& p, const ModelViewInput& in, PaneScene& scene);
+// Frame `frame` as the element numbers print it: its entry of `member_names`, "#n" past it.
+std::string shown_member_name(const ModelViewInput& in, std::size_t frame);
 
 // Draws one pane into `out`: clip, background, fit on request, plane selection (written back
 // into `view`), camera, joints and member mask, then the stages in painter order. `scene`

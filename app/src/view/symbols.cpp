@@ -86,10 +86,10 @@ void plan_column_sections(const ModelViewInput& in, PaneScene& scene, paint::Pai
         if (below_floor) fill = paint::Rgba{own.r, own.g, own.b, std::uint8_t(selected ? 200 : 150)};
         paint::polygon(out, {cs.corners.begin(), cs.corners.end()}, fill,
                        paint::Stroke{selected ? 2.5f : 1.4f, outline});
-        if (in.flags.element_numbers && f < scene.member_labels.size()) {
+        if (in.flags.element_numbers) {
             Pt c{0, 0};
             for (const Pt& q : cs.corners) c = {c.x + q.x / 4.0f, c.y + q.y / 4.0f};
-            paint::text(out, {c.x + 8.0f, c.y - 8.0f}, paint::Anchor::LeftBottom, scene.member_labels[f],
+            paint::text(out, {c.x + 8.0f, c.y - 8.0f}, paint::Anchor::LeftBottom, shown_member_name(in, f),
                         scene.text_size, member_label_colour(in.dark_theme));
         }
         scene.plan_column_sections.push_back(cs);

@@ -42,5 +42,9 @@ inline constexpr const char* k_dxf_no_geometry = "Tidak ada LINE/POLYLINE/3DFACE
 inline constexpr const char* k_dxf_blocks_cut_empty =
     "Tidak ada LINE/POLYLINE/3DFACE di file DXF: penyisipan blok dipotong setelah 250000 sisipan dan segmen "
     "(blok yang menyisipkan dirinya atau bersarang terlalu banyak).";
+inline constexpr const char* k_dxf_no_geometry_en = "No LINE/POLYLINE/3DFACE in the DXF file";
+inline constexpr const char* k_dxf_blocks_cut_empty_en =
+    "No LINE/POLYLINE/3DFACE in the DXF file: block inserts were cut after 250000 inserts and segments "
+    "(a block that inserts itself or nests too deep).";
 
 }  // namespace tavik

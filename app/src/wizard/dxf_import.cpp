@@ -1,5 +1,6 @@
 // The geometry step of the DXF kind: a member for every segment of the drawing, scaled to metres,
 // ends shared within 1e-4 m, supports under the lowest joints.
+#include "base/job_context.hpp"
 #include "checks/plausibility.hpp"
 #include "wizard/dxf.hpp"
 #include "wizard/wizard.hpp"
@@ -22,11 +23,16 @@ bool plausible_point(const Vec3& v) {
 std::string dxf_left_out_text(const DxfReading& r) {
     std::string out;
     if (r.n_not_finite > 0)
-        out += "; " + std::to_string(r.n_not_finite) + " segmen dilewati (koordinat tidak berhingga: NaN atau ∞)";
-    if (r.n_zero_length > 0) out += "; " + std::to_string(r.n_zero_length) + " segmen dilewati (panjang nol)";
+        out += "; " + std::to_string(r.n_not_finite) +
+               job_text(" segmen dilewati (koordinat tidak berhingga: NaN atau ∞)",
+                        " segments left out (coordinates not finite: NaN or ∞)");
+    if (r.n_zero_length > 0)
+        out += "; " + std::to_string(r.n_zero_length) +
+               job_text(" segmen dilewati (panjang nol)", " segments left out (zero length)");
     if (r.n_too_deep > 0)
-        out +=
-            "; " + std::to_string(r.n_too_deep) + " sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat)";
+        out += "; " + std::to_string(r.n_too_deep) +
+               job_text(" sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat)",
+                        " block inserts not placed (nested deeper than 16 levels)");
     return out;
 }
 
@@ -38,7 +44,8 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
     const std::vector<DxfSegment>& segments = reading.segments;
     const std::string dropped = dxf_left_out_text(reading);
     if (segments.empty()) {
-        std::string why = reading.blocks_cut ? k_dxf_blocks_cut_empty : k_dxf_no_geometry;
+        std::string why = reading.blocks_cut ? job_text(k_dxf_blocks_cut_empty, k_dxf_blocks_cut_empty_en)
+                                             : job_text(k_dxf_no_geometry, k_dxf_no_geometry_en);
         const bool period = why.ends_with('.');
         if (period) why.pop_back();
         return fea::fail(why + dropped + (period ? "." : ""));
@@ -64,8 +71,9 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
         }
     }
     if (made == 0 && far > 0)
-        return fea::fail(std::string(k_dxf_no_geometry) + ": " + std::to_string(far) +
-                         " segmen berkoordinat di luar ±1e7 m setelah skala satuan");
+        return fea::fail(std::string(job_text(k_dxf_no_geometry, k_dxf_no_geometry_en)) + ": " + std::to_string(far) +
+                         job_text(" segmen berkoordinat di luar ±1e7 m setelah skala satuan",
+                                  " segments with coordinates beyond ±1e7 m after the unit scale"));
 
     // supports at the lowest elevation
     double zmin = std::numeric_limits<double>::infinity();
@@ -74,16 +82,24 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
     for (PJoint& j : p.joints)
         if (std::abs(j.pos.z - zmin) < 1e-6) j.restraint = ctx.base_restraint;
 
-    ctx.summary = std::to_string(p.joints.size()) + " joint, " + std::to_string(p.frames.size()) + " elemen diimpor";
+    ctx.summary = std::to_string(p.joints.size()) + job_text(" joint, ", " joints, ") +
+                  std::to_string(p.frames.size()) + job_text(" elemen diimpor", " elements imported");
     // the limit counts the inserts placed with their segments: say what was placed and what was not
     if (reading.blocks_cut)
-        ctx.summary += "; blok dipotong: " + std::to_string(reading.block_segments) +
-                       " segmen dari blok ditempatkan, sisipan selebihnya tidak ditempatkan (batas " +
-                       std::to_string(k_dxf_max_placed) + " sisipan dan segmen blok)";
-    if (far > 0) ctx.summary += "; " + std::to_string(far) + " segmen dilewati (koordinat di luar ±1e7 m)";
+        ctx.summary += job_text("; blok dipotong: ", "; blocks cut: ") + std::to_string(reading.block_segments) +
+                       job_text(" segmen dari blok ditempatkan, sisipan selebihnya tidak ditempatkan (batas ",
+                                " segments of blocks placed, the other inserts not placed (limit ") +
+                       std::to_string(k_dxf_max_placed) +
+                       job_text(" sisipan dan segmen blok)", " inserts and block segments)");
+    if (far > 0)
+        ctx.summary +=
+            "; " + std::to_string(far) +
+            job_text(" segmen dilewati (koordinat di luar ±1e7 m)", " segments left out (coordinates beyond ±1e7 m)");
     ctx.summary += dropped;
     if (merged > 0)
-        ctx.summary += "; " + std::to_string(merged) + " segmen dilewati (kedua ujung berimpit dalam 0,1 mm)";
+        ctx.summary += "; " + std::to_string(merged) +
+                       job_text(" segmen dilewati (kedua ujung berimpit dalam 0,1 mm)",
+                                " segments left out (both ends within 0.1 mm)");
     return fea::ok_status();
 }
 

@@ -633,6 +633,7 @@ Project enclosed_building(double v) {
     for (double z : {0.0, 3.0, 6.0, 9.0})
         for (double x : {0.0, 15.0, 30.0})
             for (double y : {0.0, 5.0, 10.0}) joint(p, x, y, z);
+    for (std::size_t j = 0; j + 9 < p.joints.size(); ++j) frame(p, j, j + 9);  // the columns
     add_case(p, "WX", CaseKind::Wind);
     add_case(p, "WY", CaseKind::Wind);
     p.wind.enabled = true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixtures/project_fixture.hpp"
+#include "fixtures/run_building.hpp"
 #include "project/types.hpp"
 
 using namespace tavik;
@@ -227,6 +228,55 @@ TEST(BuildRun, LoadsWithoutStiffnessFailBeforeAnySolve) {
     p.cases[0].joint_loads.resize(p.cases[0].joint_loads.size() - 28);
     p.seismic.enabled = false;
     EXPECT_TRUE(run_analysis(p).ok());
+}
+
+// A joint that no member or area reaches and nothing loads changes nothing: it is no part of the
+// outline the wind is taken on, takes no share of the wind or of the notional loads, and the run
+// gives what it gives without it.
+TEST(BuildRun, AnUnconnectedJointChangesNothing) {
+    Project base = fixture::run_building(1, 1, 3.0);
+    base.design.steel_dam = true;  // notional loads on the storeys' free joints
+    base.seismic.enabled = false;
+    const auto before = run_analysis(base);
+    ASSERT_TRUE(before.ok()) << before.error().text;
+    ASSERT_FALSE(before->wind_levels.empty());
+    struct Case {
+        const char* name;
+        Vec3 at;
+    };
+    const Case cases[] = {
+        {"beyond the plan at the base", {50.0, 40.0, 0.0}},
+        {"beyond the plan at the roof", {-30.0, 20.0, 3.5}},
+        {"inside the plan at the roof", {1.0, 1.3, 3.5}},
+        {"below the base", {2.0, 2.0, -10.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = base;
+        p.joints.push_back(PJoint{.pos = c.at});
+        const auto after = run_analysis(p);
+        if (!after.ok()) {
+            ADD_FAILURE() << after.error().text;
+            continue;
+        }
+        ASSERT_EQ(after->wind_levels.size(), before->wind_levels.size());
+        for (std::size_t k = 0; k < before->wind_levels.size(); ++k) {
+            EXPECT_EQ(after->wind_levels[k].z, before->wind_levels[k].z);
+            EXPECT_NEAR(after->wind_levels[k].force, before->wind_levels[k].force,
+                        1e-9 * std::abs(before->wind_levels[k].force));
+        }
+        const auto& sets_before = before->analysis_results.sets;
+        const auto& sets_after = after->analysis_results.sets;
+        ASSERT_EQ(sets_after.size(), sets_before.size());
+        for (std::size_t s = 0; s < sets_before.size(); ++s) {
+            const auto& u0 = sets_before[s].min.displacements;
+            const auto& u1 = sets_after[s].min.displacements;
+            ASSERT_GE(u1.size(), u0.size());
+            for (std::size_t j = 0; j < base.joints.size(); ++j)
+                for (std::size_t k = 0; k < 6; ++k)
+                    EXPECT_NEAR(u1[j][k], u0[j][k], 1e-9 + 1e-7 * std::abs(u0[j][k])) << sets_before[s].name;
+        }
+    }
 }
 
 // --- combination terms ---------------------------------------------------------------------------

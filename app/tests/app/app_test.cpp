@@ -425,7 +425,8 @@ TEST(App, StoreFaultIsShownAndTheStartIsAFirstStart) {
           "/d/Tavik/tavik-refused-session-20260101-000509.tvs",
           "",
           {"project"}},
-         "entri \"project\" muncul dua kali (entri pertama dipakai)\nBerkas itu disimpan utuh di: "
+         "entri \"project\" muncul lebih dari sekali (entri pertama yang dapat dipakai diambil)\nBerkas itu disimpan "
+         "utuh di: "
          "/d/Tavik/tavik-refused-session-20260101-000509.tvs (File → Buka membaca proyek di dalamnya)"},
         {"line ends made CR LF",
          {{StoreReason::CrLf}, "", "/d/Tavik/tavik-refused-session-20260101-000509.tvs", ""},
@@ -454,8 +455,9 @@ TEST(App, StoreFaultIsShownAndTheStartIsAFirstStart) {
         set_english(false);
         ASSERT_TRUE(app.session.message);
         EXPECT_EQ(app.session.message->title, "The previous session could not be read");
-        EXPECT_TRUE(app.session.message->body.starts_with(
-            "The session file is damaged or unreadable: entry \"project\" appears twice (the first one is used)\n"))
+        EXPECT_TRUE(
+            app.session.message->body.starts_with("The session file is damaged or unreadable: entry \"project\" "
+                                                  "appears more than once (the first one that can be used is taken)\n"))
             << app.session.message->body;
     }
     // A message of the start (the command-line file) stays readable below it.
@@ -575,49 +577,75 @@ TEST(App, SecondCopyAsksBeforeClosingWithUnsavedChanges) {
     }
 }
 
-// A store with one damaged "settings" length: its project and recent files are the session,
-// the file is kept aside as a store, and File → Open reads the project it holds.
-// A store whose "project" entry is given twice (a sync tool's merge, the second an empty "{}"):
-// the store is kept aside whole, the first entry is the session's project and is offered for
-// recovery, and the next save writes a new store without touching the kept one.
-TEST(App, RepeatedProjectEntryIsDamageAndTheFirstIsOfferedForRecovery) {
-    Sandbox box;
-    const fs::path data = box.path() / "data" / "Tavik";
-    fs::create_directories(data);
-    SessionStore saved;
-    session_set(saved, k_key_project, *write_project_compact(named_project("Gudang")));
-    session_set(saved, k_key_clean_exit, "1");
-    const std::string text = write_session(saved) + "project\n2\n{}\n";
-    spit(session_path(), text);
+// A store whose "project" entry is given more than once (a sync tool's merge, a hand edit): the
+// store is kept aside whole, the first entry that loads is the session's project and is offered
+// for recovery, and the next save writes a new store without touching the kept one.
+TEST(App, RepeatedProjectEntryIsDamageAndTheFirstThatLoadsIsOfferedForRecovery) {
+    const std::string gudang = *write_project_compact(named_project("Gudang"));
+    const std::string menara = *write_project_compact(named_project("Menara"));
+    struct Case {
+        const char* name;
+        std::vector<std::string> entries;  // of "project", in file order
+        const char* restored;              // the session's project; none: the sample
+    };
+    const Case cases[] = {
+        {"the first loads", {gudang, "{}"}, "Gudang"},
+        {"the first is whole but does not load", {"{}", gudang}, "Gudang"},
+        {"two that do not load, then two that do", {"{}", "[1]", menara, gudang}, "Menara"},
+        {"none loads", {"{}", "{\"info\":1}"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        const fs::path data = box.path() / "data" / "Tavik";
+        fs::create_directories(data);
+        SessionStore saved;
+        session_set(saved, k_key_clean_exit, "1");
+        std::string text = write_session(saved);
+        for (const std::string& e : c.entries) text += "project\n" + std::to_string(e.size()) + "\n" + e + "\n";
+        spit(session_path(), text);
 
-    const SessionLoad loaded = open_session(session_path(), 1767225909);
-    ASSERT_TRUE(loaded.fault);
-    EXPECT_EQ(loaded.fault->why.kind, StoreReason::RepeatedKey);
-    const fs::path kept = data / "tavik-refused-session-20260101-000509.tvs";
-    EXPECT_EQ(loaded.fault->kept, kept);
-    EXPECT_EQ(slurp(kept), text);
-    App app = app_new({&loaded.store, std::nullopt, data, 1767225909, false, true});
-    show_store_fault(app.session, *loaded.fault);
-    EXPECT_EQ(app.doc.project.info.name, "Gudang");
-    EXPECT_TRUE(app.session.recovery_prompt);  // though its mark says a clean exit
-    ASSERT_TRUE(app.session.message);
-    EXPECT_EQ(app.session.message->title, "Sesi sebelumnya tidak dapat dibaca");
-    EXPECT_NE(app.session.message->body.find("entri \"project\" muncul dua kali (entri pertama dipakai)"),
-              std::string::npos)
-        << app.session.message->body;
+        const SessionLoad loaded = open_session(session_path(), 1767225909);
+        ASSERT_TRUE(loaded.fault);
+        EXPECT_EQ(loaded.fault->why.kind, StoreReason::RepeatedKey);
+        const fs::path kept = data / "tavik-refused-session-20260101-000509.tvs";
+        EXPECT_EQ(loaded.fault->kept, kept);
+        EXPECT_EQ(slurp(kept), text);
+        StartInput in{&loaded.store, std::nullopt, data, 1767225909, false, true};
+        in.later_projects = loaded.fault->later_projects;
+        App app = app_new(in);
+        show_store_fault(app.session, *loaded.fault);
+        ASSERT_TRUE(app.session.message);
+        EXPECT_EQ(app.session.message->title, "Sesi sebelumnya tidak dapat dibaca");
+        EXPECT_NE(app.session.message->body.find(
+                      "entri \"project\" muncul lebih dari sekali (entri pertama yang dapat dipakai diambil)"),
+                  std::string::npos)
+            << app.session.message->body;
+        if (c.restored) {
+            EXPECT_EQ(app.doc.project.info.name, c.restored);
+            EXPECT_TRUE(app.session.recovery_prompt);  // though its mark says a clean exit
+        } else {
+            EXPECT_EQ(app.doc.project.info.name, "Contoh portal 3D");
+            EXPECT_FALSE(app.session.recovery_prompt);
+            EXPECT_NE(app.session.message->body.find("Proyek sesi tidak dapat dipulihkan"), std::string::npos)
+                << app.session.message->body;
+        }
 
-    SessionStore store = loaded.store;
-    app_save(app.doc, app.session, store);
-    {
-        SessionWriter writer(session_path());
-        writer.submit(store);
+        SessionStore store = loaded.store;
+        app_save(app.doc, app.session, store);
+        {
+            SessionWriter writer(session_path());
+            writer.submit(store);
+        }
+        EXPECT_EQ(slurp(kept), text);  // the kept copy byte for byte
+        const SessionLoad again = open_session(session_path(), 1767225910);
+        EXPECT_FALSE(again.fault);
+        if (c.restored) EXPECT_NE(session_get(again.store, k_key_project)->find(c.restored), std::string::npos);
     }
-    EXPECT_EQ(slurp(kept), text);  // the kept copy byte for byte
-    const SessionLoad again = open_session(session_path(), 1767225910);
-    EXPECT_FALSE(again.fault);
-    EXPECT_NE(session_get(again.store, k_key_project)->find("Gudang"), std::string::npos);
 }
 
+// A store with one damaged "settings" length: its project and recent files are the session,
+// the file is kept aside as a store, and File → Open reads the project it holds.
 TEST(App, DamagedStoreKeepsItsProjectAndOpensThroughFileOpen) {
     Sandbox box;
     const fs::path data = box.path() / "data" / "Tavik";

@@ -35,21 +35,21 @@ TEST(ContextMenu, TitlesNameTheOneObjectOrTheCounts) {
     Sandbox sb;
     App app = frame_app();
     const Project& p = app.doc.project;
-    app.ws.selection.frames = {4};  // the first-floor beam, the first beam of the model
-    EXPECT_EQ(context_menu_title(app.doc, app.ws), "Balok B1 · " + p.sections[p.frames[4].section].name);
+    app.ws.selection.frames = {4};  // the first-floor beam: before a design, its number alone
+    EXPECT_EQ(context_menu_title(app.doc, app.results, app.ws), "Balok #5 · " + p.sections[p.frames[4].section].name);
     app.ws.selection = {};
     app.ws.selection.frames = {1};
-    EXPECT_EQ(context_menu_title(app.doc, app.ws), "Kolom K2 · " + p.sections[p.frames[1].section].name);
+    EXPECT_EQ(context_menu_title(app.doc, app.results, app.ws), "Kolom #2 · " + p.sections[p.frames[1].section].name);
     app.ws.selection = {};
     app.ws.selection.areas = {0};
-    EXPECT_EQ(context_menu_title(app.doc, app.ws), "Dinding A1 · " + p.slab_types[p.areas[0].slab].name);
+    EXPECT_EQ(context_menu_title(app.doc, app.results, app.ws), "Dinding A1 · " + p.slab_types[p.areas[0].slab].name);
     app.ws.selection = {};
     app.ws.selection.areas = {1};
     set_english(true);
-    EXPECT_EQ(context_menu_title(app.doc, app.ws), "Slab A2 · " + p.slab_types[p.areas[1].slab].name);
+    EXPECT_EQ(context_menu_title(app.doc, app.results, app.ws), "Slab A2 · " + p.slab_types[p.areas[1].slab].name);
     set_english(false);
     app.doc.project.areas[1].slab = 99;  // a slab type past the list: an empty name
-    EXPECT_EQ(context_menu_title(app.doc, app.ws), "Pelat A2 · ");
+    EXPECT_EQ(context_menu_title(app.doc, app.results, app.ws), "Pelat A2 · ");
 
     struct Support {
         std::array<bool, 6> r;
@@ -65,12 +65,12 @@ TEST(ContextMenu, TitlesNameTheOneObjectOrTheCounts) {
         App j = frame_app();
         j.doc.project.joints[5].restraint = s.r;
         j.ws.selection.joints = {5};
-        EXPECT_EQ(context_menu_title(j.doc, j.ws), std::string("Joint 6 · ") + s.word);
+        EXPECT_EQ(context_menu_title(j.doc, j.results, j.ws), std::string("Joint 6 · ") + s.word);
     }
     app.ws.selection = {{0, 1, 2}, {0, 4}, {1}};
-    EXPECT_EQ(context_menu_title(app.doc, app.ws), "2 elemen · 1 area · 3 joint");
+    EXPECT_EQ(context_menu_title(app.doc, app.results, app.ws), "2 elemen · 1 area · 3 joint");
     set_english(true);
-    EXPECT_EQ(context_menu_title(app.doc, app.ws), "2 members · 1 areas · 3 joint");
+    EXPECT_EQ(context_menu_title(app.doc, app.results, app.ws), "2 members · 1 areas · 3 joint");
 }
 
 TEST(ContextMenu, SectionsShowByTheSelectionAndTheResults) {

@@ -120,7 +120,7 @@ TEST(DetailPanels, AreaShowsTheSlabOrItsWallOrItsPiers) {
     EXPECT_EQ(v.rows[1].cells[1], "2.50");
     ASSERT_EQ(v.coupling.size(), 1u);  // this wall's beam only; ln/h = 1000/500 = 2
     EXPECT_EQ(v.coupling[0].text, "CB1 · ln/h = 2.00 · Vu = 120 kN · konvensional · 0.500 — MEMENUHI");
-    const WallView w = wall_view(d.walls[1]);
+    const WallView w = wall_view(d.walls[1], "A3");
     EXPECT_EQ(w.rows.size(), 7u);  // the governing check last
     EXPECT_EQ(w.heading.status.text, "Rasio: 0.700 — MEMENUHI");
 }
@@ -139,7 +139,7 @@ TEST(DetailPanels, SlabAndWallTexts) {
     s.bar_y_s = 200;
     s.ratio = 1.1;
     s.ratio_t = 1.1;
-    SlabView v = slab_view(s);
+    SlabView v = slab_view(s, "A3");
     EXPECT_EQ(v.heading.title, "A3");
     EXPECT_EQ(v.heading.line, "· Pelat · t = 150 mm · 4.00 × 5.50 m");
     const ValueRows slab_rows = {
@@ -152,7 +152,7 @@ TEST(DetailPanels, SlabAndWallTexts) {
     };
     EXPECT_EQ(v.rows, slab_rows);
     s.ratio_t = 1.0;  // at most 1: the tick
-    EXPECT_EQ(slab_view(s).rows[5].second, "1.00 ✔");
+    EXPECT_EQ(slab_view(s, "A3").rows[5].second, "1.00 ✔");
 
     WallDesign w = wall(0, "W1");
     w.hw = 3500;
@@ -172,7 +172,7 @@ TEST(DetailPanels, SlabAndWallTexts) {
     w.ratio_pm = 0.7;
     w.boundary_required = true;
     w.sigma_max = 5.678;
-    const WallView wv = wall_view(w);
+    const WallView wv = wall_view(w, "W1 #1");
     EXPECT_EQ(wv.heading.line, "· Dinding geser · lw = 2.50 m · hw = 3.50 m · t = 200 mm");
     const ValueRows wall_rows = {
         {"Pu / Mu / Vu", "812.3 kN / 1500.1 kN·m / 240.4 kN"},
@@ -193,7 +193,7 @@ TEST(DetailPanels, SlabAndWallTexts) {
     thin.boundary->thickness_ok = false;
     thin.boundary->t_min = 300;
     thin.ratio = 300.0 / 144;
-    EXPECT_EQ(wall_view(thin).rows.back(),
+    EXPECT_EQ(wall_view(thin, "W1 #1").rows.back(),
               (std::pair<std::string, std::string>{"Pemeriksaan menentukan",
                                                    "Tebal elemen batas · t = 144 mm < hu/16 = 300 mm · rasio 2.083"}));
     EXPECT_EQ(wv.note, "W1; pier");

@@ -2,6 +2,9 @@
 
 #include "app/long_work.hpp"
 #include "app/menus.hpp"
+#include "app/modelcheck_actions.hpp"
+#include "app/wizard_window.hpp"
+#include "app/workflow.hpp"
 #include "interop/import.hpp"
 #include "io/project_io.hpp"
 #include "project/library.hpp"
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -797,11 +801,11 @@ TEST(FrameUpdate, PendingImportsReplaceTheModelOrChangeNothing) {
     set_english(true);
     process_pending_files(app);
     set_english(false);
-    // the second "A" is refused and counted
+    // the second "A" is refused and counted, in the screen's language
     EXPECT_EQ(app.doc.steel_library.size(), rows + 2);
     EXPECT_EQ(app.doc.steel_library.back().name, "B");
     EXPECT_EQ(app.doc.history.undo_stack.size(), undo);
-    EXPECT_TRUE(app.session.notifications.back().text.starts_with("lib.json: 2 profil diimpor, 1 ditolak"))
+    EXPECT_TRUE(app.session.notifications.back().text.starts_with("lib.json: 2 profiles imported, 1 refused"))
         << app.session.notifications.back().text;
 
     // A second DXF file replaces the first's text and name, and nothing else happens.
@@ -1074,13 +1078,13 @@ TEST(FrameUpdate, DispatcherWindowsInTheirFixedOrder) {
     for (std::size_t k = 0; k < w.size(); ++k) EXPECT_EQ(std::size_t(w[k].id), k);
     set_english(false);
     App app = app_with(two_storey());
-    EXPECT_EQ(window_title(app, WindowId::Failing), "⚠ Elemen tidak memenuhi (rasio > 1,0)");
+    EXPECT_EQ(window_title(app, WindowId::Failing), "⚠ Pemeriksaan yang tidak memenuhi");
     EXPECT_EQ(window_title(app, WindowId::FixResult), "Hasil perbaikan otomatis");  // no icon
     EXPECT_EQ(window_title(app, WindowId::AuxGrid), "Grid miring / radial");
     EXPECT_EQ(window_title(app, WindowId::Recovery), "↺ Pemulihan proyek");
     app.win.detail.member_detail = 0;
     EXPECT_EQ(window_title(app, WindowId::MemberDetail),
-              "ⓘ Detail desain elemen — " + member_labels(app.doc.project)[0]);
+              "ⓘ Detail desain elemen — " + screen_member_name(app.doc, app.results, 0));
     app.win.design_results.design_steel_form = true;
     set_english(true);
     EXPECT_EQ(window_title(app, WindowId::DesignResults), "✔ Steel design results — SNI 1729:2020 (LRFD)");
@@ -1240,4 +1244,163 @@ TEST(FrameUpdate, LoadAndGridWindowsInOrder) {
     close_window(app, WindowId::Grid);
     EXPECT_FALSE(app.win.grid.open || app.win.grid.grid_rows_loaded ||
                  app.win.grid.grid_step_mode != GridStepMode::Off);
+}
+
+namespace {
+
+// The words of `text` (runs of letters, ASCII only) that belong to the other language: Indonesian
+// words compared without case, English ones as written (the formats' own keywords, LINE, UNITS,
+// are upper case).
+std::vector<std::string> foreign_words(const std::string& text, bool english) {
+    static const std::set<std::string> id_words{
+        "yang",    "tidak",  "dan",     "di",    "luar",  "dilewati",  "diimpor",    "baris",     "lantai",
+        "elemen",  "kasus",  "beban",   "belum", "untuk", "rentang",   "berkas",     "pada",      "garis",
+        "titik",   "segmen", "ditolak", "tanpa", "sudah", "atau",      "bukan",      "satuan",    "panjang",
+        "dipakai", "wajar",  "batang",  "nomor", "ada",   "kesalahan", "peringatan", "penampang", "tumpuan"};
+    static const std::set<std::string> en_words{
+        "the",     "is",      "not",      "of",      "outside",  "left",  "imported", "and",   "refused",
+        "element", "section", "has",      "no",      "without",  "unit",  "length",   "range", "plausible",
+        "does",    "exist",   "segments", "members", "profiles", "below", "support",  "load"};
+    std::vector<std::string> out;
+    std::string word;
+    const auto take = [&] {
+        if (word.empty()) return;
+        const bool foreign = english ? id_words.count(ascii_lower(word)) > 0 : en_words.count(word) > 0;
+        if (foreign) out.push_back(word);
+        word.clear();
+    };
+    for (const char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            word += c;
+        else
+            take();
+    }
+    take();
+    return out;
+}
+
+// Every text the user is shown after an action: the message window and the notifications.
+std::string shown_texts(const App& app) {
+    std::string out;
+    if (app.session.message) out += app.session.message->title + "\n" + app.session.message->body + "\n";
+    for (const std::string& t : notification_texts(app)) out += t + "\n";
+    if (app.results.validation)
+        for (const ModelIssue& i : app.results.validation->issues) out += i.message + "\n";
+    return out;
+}
+
+}  // namespace
+
+// Each source of messages speaks the screen's language whole: the model check (its own findings,
+// the plausible values and the stored ranges), the imports' refusals, counts and left-out items,
+// and the DXF import's summary, built on the job's worker or here.
+TEST(FrameUpdate, MessagesAreInTheScreensLanguageWhole) {
+    Sandbox sb;
+    // a two-storey frame with a coordinate beyond 1e7 m, a beam cover below the code minimum, a
+    // column cover out of range, an insertion point 12 and no load case
+    Project faulty = two_storey();
+    faulty.joints[0].pos.x = 2e7;
+    faulty.design.cover_beam = 30.0;
+    faulty.design.cover_column = 500.0;
+    faulty.frames[0].cardinal = 12;
+    faulty.cases.clear();
+    faulty.combos.clear();
+    // a 3DFACE with one corner at infinity: its two edges there are left out
+    const std::string face =
+        "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1e999\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n";
+    const std::string library = R"({"profil": [{"nama": "A", "A": 1000, "Ix": 2000000, "Iy": 500000},
+                                               {"nama": "B", "dim": {"h": 0.2, "b": 0.1}, "A": 1000,
+                                                "Ix": 2000000, "Iy": 500000},
+                                               {"nama": "a ", "A": 1000, "Ix": 2000000, "Iy": 500000}]})";
+    struct Case {
+        const char* name;
+        std::function<void(App&)> act;
+        const char* id_says;  // a part of what an Indonesian screen shows
+        const char* en_says;  // the same on an English screen
+    };
+    const Case cases[] = {
+        {"the model check's list",
+         [&](App& a) {
+             a.doc.project = faulty;
+             show_message(a.session, "", model_check_text(a.doc));
+         },
+         "di luar rentang wajar", "outside the plausible range"},
+        {"the validation",
+         [&](App& a) {
+             a.doc.project = faulty;
+             validate_model(a);
+         },
+         "Tidak ada kasus beban", "No load case"},
+        {"the model check before an analysis",
+         [&](App& a) {
+             a.doc.project = faulty;
+             analyse_project(a.doc, a.results, a.ws, a.session);
+         },
+         "di bawah minimum 40 mm untuk balok (SNI 2847 Tabel", "below the minimum 40 mm for beams (SNI 2847 Table"},
+        {"an IFC file without a length unit",
+         [](App& a) {
+             a.doc.dialog_queue.push_back(
+                 {"m.ifc", "ISO-10303-21;\nDATA;\n#1=IFCPROJECT('x',$,'P',$,$,$,$,$,$);\nENDSEC;\n", FileKind::Ifc});
+             process_pending_files(a);
+         },
+         "tidak menyatakan satuan panjang", "declares no length unit"},
+        {"an .e2k story named twice",
+         [](App& a) {
+             a.doc.dialog_queue.push_back({"m.e2k",
+                                           "UNITS \"KN\" \"M\" \"C\"\nSTORY \"S1\" HEIGHT 4\nSTORY \"S1\" HEIGHT 2\n",
+                                           FileKind::TextModel});
+             process_pending_files(a);
+         },
+         "sudah didefinisikan di baris 2", "is already defined on line 2"},
+        {"an .s2k member to a missing joint and one of zero length",
+         [](App& a) {
+             a.doc.dialog_queue.push_back(
+                 {"m.s2k",
+                  "CurrUnits=\"KN, m, C\"\nJoint=1 XorR=0 Y=0 Z=0\nJoint=2 XorR=6 Y=0 Z=3\nJoint=3 XorR=6 Y=0 Z=3\n"
+                  "Frame=1 JointI=1 JointJ=2\nFrame=2 JointI=1 JointJ=9\nFrame=3 JointI=2 JointJ=3\n",
+                  FileKind::TextModel});
+             process_pending_files(a);
+         },
+         "1 batang diimpor, 2 dilewati", "1 members imported, 2 left out"},
+        {"a steel library with refusals",
+         [&](App& a) {
+             a.doc.dialog_queue.push_back({"lib.json", library, FileKind::SteelLibrary});
+             process_pending_files(a);
+         },
+         "1 profil diimpor, 2 ditolak", "1 profiles imported, 2 refused"},
+        {"a steel library of another format",
+         [](App& a) {
+             a.doc.dialog_queue.push_back({"lib.json", "{\"daftar\": []}", FileKind::SteelLibrary});
+             process_pending_files(a);
+         },
+         "format tidak dikenali", "format not recognised"},
+        {"the DXF import's summary",
+         [&](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::DxfImport;
+             a.win.wizard.wizard.dxf_text = face;
+             a.win.wizard.wizard.dxf_scale = 1.0;
+             apply_wizard_requests(a, {.generate = true});
+         },
+         "3 joint, 2 elemen diimpor; 2 segmen dilewati", "3 joints, 2 elements imported; 2 segments left out"},
+        {"the DXF import's preview",
+         [&](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::DxfImport;
+             a.win.wizard.wizard.dxf_text = face;
+             a.win.wizard.wizard.dxf_scale = 1.0;
+             request_wizard_preview(a, true);
+             notify(a.session, a.win.wizard.wizard_preview_message);
+         },
+         "segmen dilewati (koordinat tidak berhingga", "segments left out (coordinates not finite"},
+    };
+    for (const Case& c : cases)
+        for (const bool english : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (english ? ", English" : ", Indonesian"));
+            App app = app_with(two_storey());
+            set_english(english);
+            c.act(app);
+            set_english(false);
+            const std::string shown = shown_texts(app);
+            EXPECT_NE(shown.find(english ? c.en_says : c.id_says), std::string::npos) << shown;
+            EXPECT_EQ(foreign_words(shown, english), std::vector<std::string>{}) << shown;
+        }
 }

@@ -66,8 +66,8 @@ TEST(ResultTables, ReactionRowsAndElementRow) {
     fea::ResultSet s;
     s.min.member_forces.assign(p.frames.size(), {});
     s.min.member_forces[0] = {{-120, 3, -4, 0.5, 1, -20}, {-100, -5, 2, 0, -2, 30}};
-    const auto row = element_row(p, s, 0);
-    EXPECT_EQ(row[0], "1");
+    const auto row = element_row(p, s, 0, "K1 #1");
+    EXPECT_EQ(row[0], "K1 #1");
     EXPECT_EQ(row[1], p.sections[p.frames[0].section].name);
     EXPECT_EQ(row[2], "-100.0 / -120.0");  // N max / N min along the member, also for one case
     EXPECT_EQ(row[3], "5.00");

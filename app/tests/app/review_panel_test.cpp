@@ -500,19 +500,19 @@ TEST(ReviewCritical, LinesKeepTheSearchOrderAndLinkTheMember) {
     items[0] = {2, std::nullopt, "", 2.345, 12.0, CriticalKind::Shear};
     items[1] = {std::nullopt, 4, "", 0.0, -3.2, CriticalKind::JointUz};
     items[2] = {9, std::nullopt, "L/412", 3.0, -7.1, CriticalKind::SpanDeflection};
-    const std::vector<std::string> labels{"K1", "K2", "B3"};
+    const std::vector<std::string> labels{"K1 #1", "K1 #2", "B3 #3"};
     const auto lines = critical_lines(items, labels);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].label, "V");
     EXPECT_EQ(lines[0].value, "12.00 kN");
-    EXPECT_EQ(lines[0].link, "B3 @ 2.35 m");
+    EXPECT_EQ(lines[0].link, "B3 #3 @ 2.35 m");
     EXPECT_EQ(lines[0].member, std::optional<std::size_t>(2));
     EXPECT_EQ(lines[1].label, "Uz joint");
     EXPECT_EQ(lines[1].value, "-0.00320 m");  // 3.2 mm in metres
     EXPECT_EQ(lines[1].link, "joint 5");
     EXPECT_FALSE(lines[1].member);
     EXPECT_EQ(lines[2].label, "δ bentang");
-    EXPECT_EQ(lines[2].link, "10 @ 3.00 m  (L/412)");  // past the labels: the number
+    EXPECT_EQ(lines[2].link, "#10 @ 3.00 m  (L/412)");  // past the names: the member's number
 }
 
 TEST(ReviewAnalysisSummary, DisplacementPeaksOverBothSeries) {

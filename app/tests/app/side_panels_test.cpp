@@ -735,8 +735,10 @@ TEST(RightPanel, DetailButtonsSetTheWindowsMember) {
 TEST(RightPanel, BlockTitlesAndCaseName) {
     App app = app_with(two_storey());
     EXPECT_EQ(joint_block_title(2), "Joint (2)");
-    EXPECT_EQ(frame_block_title(1), "Elemen (1)");
-    EXPECT_EQ(area_block_title(3), "Area (3)");
+    EXPECT_EQ(frame_block_title(2, "#1"), "Elemen (2)");
+    EXPECT_EQ(frame_block_title(1, "B1 #23"), "Elemen B1 #23");
+    EXPECT_EQ(area_block_title(3, "A1"), "Area (3)");
+    EXPECT_EQ(area_block_title(1, "W1 #61"), "Area W1 #61");
     app.doc.project.cases.clear();
     EXPECT_EQ(active_case_name(app.doc, app.ws), "");
     add_case(app.doc.project, "DL", CaseKind::Dead);

@@ -122,7 +122,8 @@ TEST(ToolWindows, ClosingChangesNothingButItsOwnState) {
 TEST(ToolWindows, DiagramTitleNamesTheMemberOrNothing) {
     App app = analysed_app();
     app.win.diagram_member = 4;
-    EXPECT_EQ(window_title(app, WindowId::Diagrams), "Diagram gaya dalam – " + member_labels(app.doc.project)[4]);
+    EXPECT_EQ(window_title(app, WindowId::Diagrams),
+              "Diagram gaya dalam – " + screen_member_name(app.doc, app.results, 4));
     app.win.diagram_member = 99;
     EXPECT_EQ(window_title(app, WindowId::Diagrams), "Diagram gaya dalam – ");
     EXPECT_EQ(window_title(app, WindowId::Roof), "🏠 Rangka & beban atap");

@@ -423,10 +423,11 @@ TEST(DrawTools, EndFixityClicksCycleTheReleasesOneUndoStepEach) {
     // copy properties: the first click picks the source, the source itself changes nothing
     app.ws.click_tool = ClickTool::CopyProperties;
     app.doc.project.frames[3].beta = 30.0;
-    EXPECT_EQ(click_tool_texts(app.doc, app.ws).line, "Klik elemen sumber.");
+    EXPECT_EQ(click_tool_texts(app.doc, app.results, app.ws).line, "Klik elemen sumber.");
     apply_click_tool(app, 3);
     ASSERT_TRUE(app.ws.copy_source);
-    EXPECT_EQ(click_tool_texts(app.doc, app.ws).line, "Sumber: K4 — klik elemen tujuan");  // the fourth column
+    EXPECT_EQ(click_tool_texts(app.doc, app.results, app.ws).line,
+              "Sumber: " + screen_member_name(app.doc, app.results, 3) + " — klik elemen tujuan");
     const std::size_t steps = app.doc.history.undo_stack.size();
     apply_click_tool(app, 3);
     EXPECT_EQ(app.doc.history.undo_stack.size(), steps);

@@ -1,8 +1,10 @@
 // The five-storey frame with two shear walls: the lateral forces and the checks work on its five
 // storeys, not on the joints of the walls' mesh, and the seismic system row weighs the walls.
+#include "analysis/build.hpp"
 #include "analysis/storeys.hpp"
 #include "checks/compliance.hpp"
 #include "fixtures/five_storey_frame.hpp"
+#include "fixtures/project_fixture.hpp"
 #include "project/seismic_systems.hpp"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,100 @@ std::optional<ComplianceItem> item(const std::vector<ComplianceItem>& rows, cons
     return std::nullopt;
 }
 
+// Two storeys of 3 m, a column stack at x = 0 and a 2 m wide wall at x = 5 … 7 standing apart, both
+// fixed at the base, and the case "EX" pushing along X: `column` (kN) on the column's joints at 3
+// and 6 m, `wall` shared by the wall's two corners at 3 and 6 m.
+struct ApartLoads {
+    double column_3, column_6, wall_3, wall_6;
+};
+AnalysisOutput frame_beside_wall(const ApartLoads& l, Project& p) {
+    p.materials.push_back({"K30", MaterialKind::Concrete, 0, 0, 0, 30000, 0, false});
+    p.sections.push_back(fixture::rect_section("K 400", 400, 400));
+    SlabType wall;
+    wall.name = "Dinding 200";
+    wall.thickness_mm = 200;
+    wall.kind = AreaKind::Wall;
+    p.slab_types.push_back(wall);
+    p.modal.mass_cases.clear();
+    const std::size_t c0 = fixture::joint(p, 0, 0, 0, true), c3 = fixture::joint(p, 0, 0, 3),
+                      c6 = fixture::joint(p, 0, 0, 6);
+    fixture::frame(p, c0, c3);
+    fixture::frame(p, c3, c6);
+    const std::size_t a0 = fixture::joint(p, 5, 0, 0, true), b0 = fixture::joint(p, 7, 0, 0, true);
+    const std::size_t a3 = fixture::joint(p, 5, 0, 3), b3 = fixture::joint(p, 7, 0, 3);
+    const std::size_t a6 = fixture::joint(p, 5, 0, 6), b6 = fixture::joint(p, 7, 0, 6);
+    for (const auto& corners : {std::vector<std::size_t>{a0, b0, b3, a3}, std::vector<std::size_t>{a3, b3, b6, a6}}) {
+        const std::size_t a = fixture::area(p, corners);
+        p.areas[a].kind = AreaKind::Wall;
+        p.areas[a].shell = true;
+    }
+    const std::size_t ex = fixture::add_case(p, "EX", CaseKind::Quake);
+    auto& loads = p.cases[ex].joint_loads;
+    loads.push_back({c3, {l.column_3, 0, 0, 0, 0, 0}});
+    loads.push_back({c6, {l.column_6, 0, 0, 0, 0, 0}});
+    for (const std::size_t j : {a3, b3}) loads.push_back({j, {l.wall_3 / 2, 0, 0, 0, 0, 0}});
+    for (const std::size_t j : {a6, b6}) loads.push_back({j, {l.wall_6 / 2, 0, 0, 0, 0, 0}});
+    auto out = run_analysis(p);
+    EXPECT_TRUE(out.ok()) << (out.ok() ? "" : out.error().text);
+    return out.ok() ? std::move(*out) : AnalysisOutput{};
+}
+
 }  // namespace
+
+// A dual system's frame holds a quarter of every storey's shear, not only of the base shear
+// (SNI 1726 §7.2.5.1). With the frame and the wall apart each takes what is applied to it:
+//   A: column 40 kN at 3 m, wall 60 kN at 6 m: storey 1 (cut at 1.5 m) frame 40/100 = 40 %,
+//      storey 2 (cut at 4.5 m) 0/60 = 0 %: the base alone would pass, storey 2 fails;
+//   B: column 10 kN at 3 m and 30 kN at 6 m, wall 60 kN at 6 m: storey 1 40/100 = 40 %,
+//      storey 2 30/90 = 33 %: passes, the least share 33 % in storey 2.
+TEST(WalledBuilding, DualFrameShareIsCheckedStoreyByStorey) {
+    struct Case {
+        const char* name;
+        ApartLoads loads;
+        double storey_1, storey_2;  // frame fractions
+        ComplianceVerdict verdict;
+        const char* value_has;
+        const char* note_has;
+    };
+    const Case cases[] = {
+        {"frame unloaded above the first floor",
+         {40, 0, 0, 60},
+         0.40,
+         0.0,
+         ComplianceVerdict::Fail,
+         "rangka memikul paling sedikit 0 % geser tingkat (X 0 % di tingkat 2)",
+         "pada X tingkat 2 (0 %)"},
+        {"a third of the upper storey",
+         {10, 30, 0, 60},
+         0.40,
+         1.0 / 3.0,
+         ComplianceVerdict::Pass,
+         "rangka memikul paling sedikit 33 % geser tingkat (X 33 % di tingkat 2)",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p;
+        const AnalysisOutput o = frame_beside_wall(c.loads, p);
+        const std::vector<LateralShare> shares = lateral_shares(p, o);
+        ASSERT_EQ(shares.size(), 1u);  // no EY
+        const LateralShare& x = shares[0];
+        EXPECT_EQ(x.direction, 'X');
+        EXPECT_NEAR(x.base_shear, 100.0, 1.0);  // the walls' part from their elements' mean forces
+        EXPECT_NEAR(x.frame, c.storey_1, 0.01);
+        ASSERT_EQ(x.storeys.size(), 2u);
+        EXPECT_EQ(x.storeys[1].storey, 2u);
+        EXPECT_NEAR(x.storeys[1].shear, c.loads.column_6 + c.loads.wall_6, 1.0);
+        EXPECT_NEAR(x.storeys[0].frame, c.storey_1, 0.01);
+        EXPECT_NEAR(x.storeys[1].frame, c.storey_2, 0.01);
+        SeismicSettings s;
+        apply_seismic_system(s, *seismic_system_row(SeismicSystem::DualSrpmkWall));
+        const ComplianceItem r = seismic_system_item(s, 'D', 6.0, shares);
+        EXPECT_EQ(r.verdict, c.verdict) << r.value << " | " << r.note;
+        EXPECT_NE(r.value.find(c.value_has), std::string::npos) << r.value;
+        EXPECT_NE(r.note.find(c.note_has), std::string::npos) << r.note;
+    }
+}
 
 TEST(WalledBuilding, LateralForcesActOnTheFiveStoreys) {
     const auto& f = walled();
@@ -97,13 +192,21 @@ TEST(WalledBuilding, SystemRowWeighsTheWalls) {
         const char* note_has;
     };
     const bool dual = shares[1].frame >= 0.25;
+    // every storey has its share, the first the base cut's
+    double least = 1.0;
+    for (const LateralShare& s : shares) {
+        ASSERT_EQ(s.storeys.size(), 5u);
+        EXPECT_DOUBLE_EQ(s.storeys[0].frame, s.frame);
+        for (const StoreyShare& st : s.storeys) least = std::min(least, st.frame);
+    }
+    const bool dual_every_storey = least >= 0.25;
     const Case cases[] = {
         // a moment frame with walls is not a moment frame: the walls' share and the system named
         {SeismicSystem::SrpmkConcrete, ComplianceVerdict::Fail, "dinding memikul ",
          dual ? "Sistem ganda SRPMK + dinding geser khusus (R=7)" : "Dinding geser beton khusus (R=6)"},
         // a dual system: the frame's share printed and held to 25 %
-        {SeismicSystem::DualSrpmkWall, dual ? ComplianceVerdict::Pass : ComplianceVerdict::Fail, "rangka memikul ",
-         dual ? "" : "§7.2.5.1"},
+        {SeismicSystem::DualSrpmkWall, dual_every_storey ? ComplianceVerdict::Pass : ComplianceVerdict::Fail,
+         "rangka memikul ", dual_every_storey ? "" : "§7.2.5.1"},
         {SeismicSystem::SpecialConcreteWall, ComplianceVerdict::Pass, "dinding memikul ", ""},
         {SeismicSystem::ScbfSteel, ComplianceVerdict::Fail, "dinding memikul ", "Menurut SNI 1726 Tabel 12"},
     };
@@ -117,13 +220,13 @@ TEST(WalledBuilding, SystemRowWeighsTheWalls) {
         EXPECT_NE(r->value.find(c.value_has), std::string::npos);
         EXPECT_NE(r->note.find(c.note_has), std::string::npos);
     }
-    // the frame share printed is the smaller of the two directions, in whole per cent
+    // the frame share printed is the least of every storey in both directions, in whole per cent
     Project p = f.p;
     apply_seismic_system(p.seismic, *seismic_system_row(SeismicSystem::DualSrpmkWall));
     const auto r = item(build_compliance_checklist(p, f.o, &f.d), "Sistem penahan gaya seismik");
     ASSERT_TRUE(r);
-    const std::string share = std::to_string(int(std::lround(100.0 * std::min(shares[0].frame, shares[1].frame))));
-    EXPECT_NE(r->value.find("rangka memikul " + share + " %"), std::string::npos) << r->value;
+    const std::string share = std::to_string(int(std::lround(100.0 * least)));
+    EXPECT_NE(r->value.find("rangka memikul paling sedikit " + share + " %"), std::string::npos) << r->value;
 }
 
 TEST(WalledBuilding, SystemRowByTheSharesOfTheBaseShear) {
@@ -145,9 +248,9 @@ TEST(WalledBuilding, SystemRowByTheSharesOfTheBaseShear) {
         {"intermediate frame with braces", SeismicSystem::SrpmmSteel, 1.0, 0.0, 0.40, 0.0, 0.60, V::Fail,
          "bresing memikul 60 % geser dasar arah Y", "SRBKK baja / SCBF (R=6)"},
         {"dual, frame 30 %", SeismicSystem::DualSrpmkWall, 0.95, 0.05, 0.30, 0.70, 0.0, V::Pass,
-         "rangka memikul 30 % geser dasar (X 95 %, Y 30 %)", ""},
+         "rangka memikul paling sedikit 30 % geser tingkat (X 95 % di tingkat 1, Y 30 % di tingkat 1)", ""},
         {"dual, frame 20 %", SeismicSystem::DualSrpmkWall, 0.95, 0.05, 0.20, 0.80, 0.0, V::Fail,
-         "rangka memikul 20 % geser dasar", "§7.2.5.1"},
+         "rangka memikul paling sedikit 20 % geser tingkat", "Y tingkat 1 (20 %)"},
         {"dual without walls", SeismicSystem::DualSrpmkWall, 1.0, 0.0, 1.0, 0.0, 0.0, V::Fail,
          "tidak ada dinding yang memikul geser dasar", "rangka pemikul momen"},
         {"wall system", SeismicSystem::SpecialConcreteWall, 0.9, 0.1, 0.1, 0.9, 0.0, V::Pass, "dinding memikul 90 %",
@@ -167,7 +270,7 @@ TEST(WalledBuilding, SystemRowByTheSharesOfTheBaseShear) {
         EXPECT_NE(r.value.find(c.value_has), std::string::npos) << r.value;
         EXPECT_NE(r.note.find(c.note_has), std::string::npos) << r.note;
         if (c.system == SeismicSystem::DualSrpmkWall && c.wall_y > 0.05)
-            EXPECT_NE(r.requirement.find("rangka ≥ 25 % geser dasar (§7.2.5.1)"), std::string::npos);
+            EXPECT_NE(r.requirement.find("rangka ≥ 25 % geser tiap tingkat (§7.2.5.1)"), std::string::npos);
     }
     // without analysed shares only the height limit decides
     SeismicSettings s;

@@ -235,3 +235,46 @@ TEST(Timber, BoltedEndConnection) {
     EXPECT_EQ(d.timber_connections[0].mode, "");
     EXPECT_DOUBLE_EQ(d.ratios[0], 0.0);
 }
+
+// The end force's sense decides the checks: in tension the bolts, the timber's net section and the
+// plates; in compression the bolts and the plates' gross yield (the timber in compression is the
+// member check's). The force is recorded compression positive. Column 100 × 100 with ft 0.5 MPa,
+// 1.2D+1.6L (λ 0.8), one M12 bolt in one row, plates 2 × 6 mm:
+//   bolts: Z = 6433.15 N (IIIs, lm = 100), ΣZ′ = 6433.15·3.32·0.65·0.8 = 11 106.2 N;
+//   net timber: Ft′ = 0.5·2.70·0.80·0.8 = 0.864 MPa, An = 100·100 − (12 + 1.6)·100 = 8640 mm²,
+//   T′ = 7465.0 N; plates: yield 216·2·6·100 = 259 200 N, rupture 277.5·(1200 − 14·2·6) = 286 380 N.
+//   tension 7 kN: 7000/7465.0 = 0.9377; compression 7 kN: 7000/11 106.2 = 0.6303;
+//   tension 10 kN: no arrangement has a net section above 7465.0 N (M16: 8240 mm², M20: 7840 mm²),
+//   so the smallest ratio is 10 000/7465.0 = 1.3396 (M12, one row); compression 10 kN: 0.9004;
+//   tension 7 kN at one end and compression 9 kN at the other: 0.9377 in tension governs over
+//   9000/11 106.2 = 0.8104, although |9| > |7|.
+TEST(Timber, BoltedEndChecksFollowTheSenseOfTheForce) {
+    const double group = 6433.15 * 3.32 * 0.65 * 0.8 / 1000.0, net = 0.864 * 8640.0 / 1000.0;
+    struct Row {
+        const char* name;
+        double n_i, n_j;  // kN at the ends, tension positive as the analysis gives them
+        double pu, ratio;
+        bool passes;
+    };
+    const Row rows[] = {{"tension 7", 7, 7, -7, 7 / net, true},
+                        {"compression 7", -7, -7, 7, 7 / group, true},
+                        {"tension 10", 10, 10, -10, 10 / net, false},
+                        {"compression 10", -10, -10, 10, 10 / group, true},
+                        {"tension 7, compression 9", 7, -9, -7, 7 / net, true}};
+    MemberFixture f = timber_member(shape::Rect{100, 100}, 3.0);
+    f.p.timber[0].ft = 0.5;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        f.stations("1.2D+1.6L", [&](double x) { return fea::Six{x < 0.5 ? r.n_i : r.n_j, 0, 0, 0, 0, 0}; });
+        const DesignResults d = f.design();
+        ASSERT_EQ(d.timber_connections.size(), 1u);
+        const TimberConnectionDesign& c = d.timber_connections[0];
+        EXPECT_DOUBLE_EQ(c.pu, r.pu);
+        EXPECT_NEAR(c.ratio, r.ratio, 1e-4);
+        EXPECT_EQ(c.ratio <= 1.0, r.passes);
+        EXPECT_DOUBLE_EQ(c.bolt_d, 12.0);
+        EXPECT_EQ(c.rows * c.per_row, 1u);
+        EXPECT_NEAR(c.phi_t_net, net, 1e-3);
+        EXPECT_NEAR(c.z_bolt, 6.43315, 1e-5);
+    }
+}

@@ -350,6 +350,84 @@ TEST(MemberBars, ColumnSplicesInTheCentreHalf) {
     }
 }
 
+// A 6 m wall of a special frame between the first two of three 450 × 450 columns (x = 0, 6, 12),
+// its special boundary element 600 long at each end. The two columns at its ends take the element
+// in: one set of hoops confines both, the larger bar and the closer spacing of the column's ties
+// and the element's hoops, over the whole height; they are a type of their own, apart from the
+// third column with its own ties. The wall's boundary record reads the set as built.
+//   element D13-75, column Ø10 at 100 in lo / 150: Ø13 at min(100, 75) = 75 everywhere;
+//   element D10-100, column Ø13 at 80 / 150: Ø13 at min(80, 100) = 80 everywhere, the record's
+//   Ash 0.09·s·bc·fc'/fyt taken at 80 (× 80/100) and its legs' area at Ø13 (× 13²/10²).
+TEST(MemberBars, WallEndColumnsAndBoundaryHoopsAreOneSet) {
+    struct Case {
+        double be_d, be_s, tie_d, so;
+        double set_d, set_s;
+    };
+    for (const Case& k : {Case{13, 75, 10, 100, 13, 75}, Case{10, 100, 13, 80, 13, 80}}) {
+        SCOPED_TRACE(k.be_d);
+        Columns c = columns_of(450, 3, 2);
+        PArea wall;
+        wall.kind = AreaKind::Wall;
+        wall.joints = {0, 2, 3, 1};
+        c.p.areas.push_back(wall);
+        for (std::size_t f = 0; f < 3; ++f) {
+            ColumnDesign col = column(f, 450, 8, 19, k.so, 150);
+            col.tie_d = k.tie_d;
+            c.d.columns.push_back(col);
+        }
+        WallDesign w;
+        w.area = 0, w.lw = 6000, w.tw = 250, w.hw = 3500, w.fc = 25, w.d_vert = 13, w.s_vert = 200;
+        BoundaryElement be;
+        be.required = true, be.method = "perpindahan", be.length = 600, be.height = 7000;
+        be.hoop_d = k.be_d, be.hoop_s = k.be_s, be.legs_across = 2, be.legs_along = 3;
+        be.ash_req = 100, be.ash_prov = 200;
+        be.text = "Elemen batas 600 mm dari tepi tiap ujung, tinggi 7000 mm; sengkang tertutup D" + fixed(k.be_d, 0) +
+                  "-" + fixed(k.be_s, 0) + ", 2 kaki melintang × 3 kaki memanjang";
+        w.boundary = be;
+        c.d.walls = {w};
+        EXPECT_EQ(wall_end_columns(c.p, 0, 6000), (std::array<std::optional<std::size_t>, 2>{0, 1}));
+        EXPECT_EQ(wall_end_columns(c.p, 0, 3000), (std::array<std::optional<std::size_t>, 2>{}));  // a pier
+
+        apply_detailing(c.p, c.d);
+        ASSERT_TRUE(c.d.detailing);
+        const Detailing& det = *c.d.detailing;
+        ASSERT_EQ(det.columns.size(), 2u);
+        const ColumnTypeBars& ends = det.columns[0];
+        EXPECT_EQ(ends.members, (std::vector<std::size_t>{0, 1}));
+        EXPECT_TRUE(ends.boundary);
+        EXPECT_EQ(ends.tie_d, k.set_d);
+        EXPECT_EQ(ends.s_lo, k.set_s);
+        EXPECT_EQ(ends.s_joint, k.set_s);
+        EXPECT_EQ(ends.s_out, k.set_s);
+        const ColumnTypeBars& free = det.columns[1];
+        EXPECT_EQ(free.members, (std::vector<std::size_t>{2}));
+        EXPECT_FALSE(free.boundary);
+        EXPECT_EQ(free.tie_d, k.tie_d);
+        EXPECT_EQ(free.s_out, 150.0);
+        // the element as built, and the record that says so
+        ASSERT_EQ(det.boundaries.size(), 1u);
+        const WallBoundary& built = det.boundaries[0];
+        EXPECT_EQ(built.columns, (std::array<std::string, 2>{"K1", "K1"}));
+        EXPECT_EQ(built.along, (std::array<double, 2>{450, 450}));
+        EXPECT_EQ(built.hoop_d, k.set_d);
+        EXPECT_EQ(built.hoop_s, k.set_s);
+        const BoundaryElement& r = *c.d.walls[0].boundary;
+        EXPECT_EQ(r.hoop_d, k.set_d);
+        EXPECT_EQ(r.hoop_s, k.set_s);
+        EXPECT_NEAR(r.ash_req, 100 * k.set_s / k.be_s, 1e-9);
+        EXPECT_NEAR(r.ash_prov, 200 * k.set_d * k.set_d / (k.be_d * k.be_d), 1e-9);
+        EXPECT_NE(r.text.find("sengkang tertutup D" + fixed(k.set_d, 0) + "-" + fixed(k.set_s, 0)), std::string::npos)
+            << r.text;
+        EXPECT_NE(r.text.find("satu set dengan sengkang kolom K1"), std::string::npos) << r.text;
+        // every member at the wall's ends carries the set
+        for (std::size_t f : {0u, 1u}) {
+            EXPECT_EQ(c.d.columns[f].tie_d, k.set_d);
+            EXPECT_EQ(c.d.columns[f].so, k.set_s);
+            EXPECT_EQ(c.d.columns[f].tie_s, k.set_s);
+        }
+    }
+}
+
 // Slab types: thickness within 0.5 mm and the same bars each way share a mark; new types are
 // numbered in order of first appearance, each holding its areas.
 TEST(MemberBars, SlabTypesByThicknessAndBars) {

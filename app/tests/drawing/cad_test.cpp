@@ -85,9 +85,10 @@ TEST(CadDoc, DimensionMeasuresAlongItsLine) {
         EXPECT_EQ(d.text, r.text);
         EXPECT_EQ(d.line_x, 6000.0);
         EXPECT_EQ(d.line_y, -1000.0);
-        // the text 0.8 a above the middle of the line, 2.5 a high, centred
+        // the text 2.4 a above the middle of the line, 2.5 a high, centred: drawn with its middle
+        // at its anchor, its box reaches (0.35 + 0.24)·1.4·2.5 a = 2.05 a back, clear of the line
         EXPECT_DOUBLE_EQ(d.text_x, 3000.0);
-        EXPECT_DOUBLE_EQ(d.text_y, -1000.0 + 0.8 * 50);
+        EXPECT_DOUBLE_EQ(d.text_y, -1000.0 + 2.4 * 50);
         EXPECT_DOUBLE_EQ(dim_text(doc).height, 125.0);
         EXPECT_EQ(doc.entities.back().layer, "S-DIM");
     }
@@ -201,8 +202,8 @@ TEST(Preview, VerticalDimensionTextIsTurned) {
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].text, "3500");
     EXPECT_EQ(t[0].rotation, 90.0);
-    // left of the vertical line: Q + 0.8 a (−sin 90°, cos 90°)
-    EXPECT_NEAR(t[0].x, -800 - 40, 1e-9);
+    // left of the vertical line: Q + 2.4 a (−sin 90°, cos 90°)
+    EXPECT_NEAR(t[0].x, -800 - 120, 1e-9);
     EXPECT_NEAR(t[0].y, 1750, 1e-9);
     EXPECT_EQ(doc.preview_layers[t[0].layer], "S-DIM");
 }

@@ -2,6 +2,7 @@
 // the blocks of twelve beams, the columns after them, an empty design, and the sample building's
 // drawing set with its member sheets.
 #include "drawing/detailing_dxf.hpp"
+#include "base/format.hpp"
 #include "drawing/drawing_pdf.hpp"
 #include "drawing/drawings.hpp"
 
@@ -198,11 +199,15 @@ TEST(DetailingDxf, SampleBuildingAndItsDrawingSet) {
     ASSERT_EQ(error, "");
     ASSERT_FALSE(d.beams.empty());
     ASSERT_FALSE(d.columns.empty());
-    auto detailing = reader.read(export_detailing_dxf(p, d), std::string(k_helpers));
+    auto detailing = reader.read(
+        export_detailing_dxf(p, d),
+        std::string(k_helpers) + "print('covers', len([t for t in msp.query('TEXT') if t.dxf.text in ('sel. " +
+            fixed(p.design.cover_beam, 0) + "', 'sel. " + fixed(p.design.cover_column, 0) + "')]))\n");
     EXPECT_EQ(detailing["errors"], "0") << detailing["error"];
     std::size_t zones = 0;
     for (const BeamDesign& b : d.beams) zones += b.zones.size();
     EXPECT_EQ(detailing["outlines"], std::to_string(zones + d.columns.size()));
+    EXPECT_EQ(detailing["covers"], std::to_string(zones + d.columns.size()));  // every section's clear cover
 
     const DrawingSetResult r = build_drawing_set(DrawingInput{p, &o, &d, {}});
     std::string titles;

@@ -147,13 +147,13 @@ TEST(PlanGrid, YChainRunsRightOfThePlan) {
     std::vector<std::pair<std::string, double>> dims;  // value and the text's distance right of the plan
     for (const Prim* q : on_layer(g.doc, "S-DIM", PrimKind::Text))
         if (q->rotation == 90) dims.push_back({q->text, q->x});
-    // vertical dimension texts stand 0.8 paper-mm left of their line (towards the plan)
+    // vertical dimension texts stand 2.4 paper-mm left of their line (towards the plan)
     ASSERT_EQ(dims.size(), 3u);
     EXPECT_EQ(dims[0].first, "4000");
     EXPECT_EQ(dims[1].first, "6000");
     EXPECT_EQ(dims[2].first, "10000");
-    EXPECT_NEAR(dims[0].second, right + (6.3 - 0.8) * 50, 1e-6);
-    EXPECT_NEAR(dims[2].second, right + (11.3 - 0.8) * 50, 1e-6);
+    EXPECT_NEAR(dims[0].second, right + (6.3 - 2.4) * 50, 1e-6);
+    EXPECT_NEAR(dims[2].second, right + (11.3 - 2.4) * 50, 1e-6);
     // Y bubbles named A, B, C left and right of the plan, in that order
     std::vector<std::string> names;
     for (const std::string& t : texts(g.doc, "S-BUBBLE"))

@@ -12,6 +12,7 @@
 #include "ezdxf_reader.hpp"
 #include "fixtures/doc_readers.hpp"
 #include "fixtures/five_storey_frame.hpp"
+#include "fixtures/hospital_wing.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "fixtures/sample_fixture.hpp"
 #include "tall_building_set.hpp"
@@ -19,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <regex>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace tavik {
@@ -125,6 +128,67 @@ TEST(SheetLayout, FiveStoreyFrameSetsHaveNoClashes) {
     const auto f = fixture::five_storey_frame();
     ASSERT_EQ(f.error, "");
     walk(f.p, &f.o, &f.d);
+}
+
+TEST(SheetLayout, HospitalWingSetsHaveNoClashes) {
+    const auto f = fixture::hospital_wing();
+    ASSERT_EQ(f.error, "");
+    walk(f.p, &f.o, &f.d, 20, false);  // the five-storey frame's files are read back above
+}
+
+// The member sections of the sample, the five-storey frame and the hospital wing (the column and
+// beam tables, the beam details, the wall sheets): no text crossed by a dimension's line or
+// extension line, its own dimension's included, and every section dimensions its clear cover to
+// the stirrup or tie (40 in these models): at least one "40" per column card and two per beam type.
+TEST(SheetLayout, SectionTextsClearOfDimensionsAndCoversDimensioned) {
+    const PdfFonts fonts = load_pdf_fonts();
+    const auto sample = fixture::designed_sample();
+    const auto five = fixture::five_storey_frame(), hospital = fixture::hospital_wing();
+    ASSERT_EQ(sample.error, "");
+    ASSERT_EQ(five.error, "");
+    ASSERT_EQ(hospital.error, "");
+    const std::array models{std::tuple{"sample", &sample.p, &sample.o, &sample.d},
+                            std::tuple{"five-storey", &five.p, &five.o, &five.d},
+                            std::tuple{"hospital", &hospital.p, &hospital.o, &hospital.d}};
+    for (const auto& [name, p, o, d] : models) {
+        SCOPED_TRACE(name);
+        const DrawingSetResult r = build_drawing_set(DrawingInput{*p, o, d, {}}, DrawingOutput::PreviewOnly);
+        const DrawingSet& set = r.preview;
+        const auto dim_layer = std::find(set.layers.begin(), set.layers.end(), "S-DIM") - set.layers.begin();
+        std::size_t crossed = 0, covers_columns = 0, covers_beams = 0, cards = 0;
+        std::string shown;
+        for (std::size_t s = 0; s < set.sheets.size(); ++s) {
+            const std::string& title = set.sheets[s].title;
+            const bool columns = title.find("TABEL PENULANGAN KOLOM") != std::string::npos;
+            const bool beams = title.find("TABEL PENULANGAN BALOK") != std::string::npos;
+            if (!columns && !beams && title.find("DETAIL PENULANGAN BALOK") == std::string::npos &&
+                title.find("DINDING") == std::string::npos)
+                continue;
+            const double gap = 0.1 * set.sheets[s].scale;
+            std::vector<std::size_t> lines;
+            for (const std::size_t i : set.sheet_prims[s])
+                if (set.prims[i].kind == PrimKind::Line && set.prims[i].layer == dim_layer) lines.push_back(i);
+            for (const std::size_t i : set.sheet_prims[s]) {
+                const Prim& t = set.prims[i];
+                if (t.kind != PrimKind::Text || t.text.empty()) continue;
+                if (t.layer == dim_layer && t.text == "40")
+                    (columns ? covers_columns : covers_beams) += columns || beams;
+                if (columns && t.text.starts_with("KOLOM ")) ++cards;
+                const TextBox box = text_box(t, fonts);
+                for (const std::size_t l : lines) {
+                    const Prim& q = set.prims[l];
+                    if (!segment_crosses(box, {q.x1, q.y1}, {q.x2, q.y2}, gap)) continue;
+                    if (++crossed <= 10)
+                        shown +=
+                            title + ": \"" + t.text + "\" at " + std::to_string(t.x) + "," + std::to_string(t.y) + "\n";
+                }
+            }
+        }
+        EXPECT_EQ(crossed, 0u) << shown;
+        EXPECT_GE(covers_columns, cards);
+        EXPECT_GT(cards, 0u);
+        EXPECT_GE(covers_beams, 2 * d->types.beams.size());
+    }
 }
 
 TEST(SheetLayout, RoofDetailSetsHaveNoClashes) { walk(roofed_box(), nullptr, nullptr, 2); }

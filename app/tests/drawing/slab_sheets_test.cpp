@@ -329,7 +329,7 @@ TEST(SlabTable, RowsSectionAndScale) {
                         "print('dims', len(tops))\n"
                         "print('top', repr(max(tops)))\n");
         ASSERT_EQ(dims["dims"], "2");
-        EXPECT_NEAR(std::stod(dims["top"]), oy + 260 + 3.3 * s, 1e-6);
+        EXPECT_NEAR(std::stod(dims["top"]), oy + 260 + 4.9 * s, 1e-6);  // its text 2.4 + 2.5 sizes up
         EXPECT_GT(heading->v[1], std::stod(dims["top"]));
         const auto conc = r.of("LWPOLYLINE", "R-CONC");
         ASSERT_EQ(conc.size(), 3u);

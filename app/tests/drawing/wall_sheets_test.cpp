@@ -1,7 +1,10 @@
-// The coupling beam and boundary element sheets with hand-made coupling-beam and wall records.
+// The coupling beam and boundary element sheets with hand-made coupling-beam and wall records,
+// and the wall sheets of the hospital wing's cores.
 #include "drawing/wall_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 
+#include "ezdxf_reader.hpp"
+#include "fixtures/hospital_wing.hpp"
 #include "project/library.hpp"
 #include "sheet_probe.hpp"
 
@@ -151,7 +154,9 @@ TEST(BoundaryElementSheet, OneDetailPerWallType) {
     EXPECT_NE(texts[3].find("tulangan vertikal D22-150;"), std::string::npos);
     std::size_t d22 = 0;
     for (const ent::Circle* c : r.all<ent::Circle>("R-BAR")) d22 += std::abs(c->radius - 11.0) < 1e-9;
-    EXPECT_EQ(d22, 16u);  // four pairs at each end of the second detail
+    // four pairs at each end of the second detail, and its web bars between the zones: 1800 at
+    // 150 is 12 spaces, 11 bars in its one curtain
+    EXPECT_EQ(d22, 16u + 11u);
 }
 
 TEST(BoundaryElementSheet, HoopLegsAndBars) {
@@ -215,11 +220,11 @@ TEST(BoundaryElementSheet, LongWallKeepsItsTrueLength) {
     d.walls = {wall(0, 20000, 300, 900), wall(1, 6000, 300, 900)};
     const SheetRun r(paper(0), &d, draw_boundary_element_sheet);
     const auto dims = r.dimensions();
-    ASSERT_EQ(dims.size(), 4u);
+    ASSERT_EQ(dims.size(), 6u);                   // per wall its zone, its length and its cover
     EXPECT_EQ(dims[1]->x2 - dims[1]->x1, 14520);  // drawn shortened
     EXPECT_EQ(dims[1]->text, "20000");            // and dimensioned with its length
     EXPECT_EQ(dims[0]->text, "");
-    EXPECT_EQ(dims[3]->text, "");  // the wall that fits: the measured value
+    EXPECT_EQ(dims[4]->text, "");  // the wall that fits: the measured value
     const auto breaks = r.all<ent::LwPolyline>("S-DIM");
     ASSERT_EQ(breaks.size(), 1u);
     EXPECT_EQ(breaks[0]->points.front()[0], 1100 + 14520 / 2);  // at the middle of the drawn wall
@@ -233,4 +238,108 @@ TEST(BoundaryElementSheet, LongWallKeepsItsTrueLength) {
     const SheetRun a3(paper(1), &d, draw_boundary_element_sheet);
     EXPECT_EQ(a3.scale(), 50);
     for (const ent::Dimension* dim : a3.dimensions()) EXPECT_EQ(dim->style, "TAVIK-1-20");
+}
+
+// A 6 m special wall between two 450 × 450 columns (cover 40) whose ties are Ø10 at 100 in lo,
+// its element 600 long from each column's axis with D13-75 hoops: the columns stand at the ends
+// of the section with their bars, and one set of hoops, Ø13 at 75, confines the element beyond
+// each column face (from inside the column's inner bars, 225 − 40 − 13 = 172 from the axis, to
+// 600 − 40 = 560) and the columns themselves.
+TEST(BoundaryElementSheet, EndColumnsTakeTheElementIn) {
+    Project p = paper(0);
+    p.joints.clear(), p.frames.clear(), p.areas.clear(), p.sections.clear();
+    std::size_t concrete = 0;
+    while (p.materials[concrete].kind != MaterialKind::Concrete) ++concrete;
+    FrameSection k;
+    k.name = "K 450", k.material = concrete, k.shape = shape::Rect{450, 450}, k.role = Role::Column;
+    p.sections.push_back(k);
+    p.design.ductility = 2, p.design.cover_column = 40;
+    DesignResults d;
+    ColumnType type;
+    type.name = "K1";
+    for (std::size_t e = 0; e < 2; ++e) {
+        PJoint a, c;
+        a.pos = {6.0 * double(e), 0, 0}, c.pos = {6.0 * double(e), 0, 3.5};
+        p.joints.push_back(a), p.joints.push_back(c);
+        PFrame f;
+        f.i = 2 * e, f.j = 2 * e + 1, f.section = 0;
+        p.frames.push_back(f);
+        ColumnDesign col;
+        col.frame = e, col.b = col.h = 450, col.n_bars = 8, col.bar_d = 19, col.tie_d = 10, col.so = 100;
+        col.tie_s = 150, col.lo = 500, col.ratio = 0.5;
+        d.columns.push_back(col);
+        type.members.push_back(e);
+    }
+    d.types.columns = {type};
+    d.ratios = {0.5, 0.5};
+    PArea a;
+    a.kind = AreaKind::Wall, a.joints = {0, 2, 3, 1};
+    p.areas.push_back(a);
+    WallDesign w = wall(0, 6000, 250, 600, 2, 75);
+    w.boundary->hoop_d = 13, w.d_horiz = 10, w.s_horiz = 200, w.s_vert = 200;
+    d.walls = {w};
+    const SheetRun r(p, &d, draw_boundary_element_sheet);
+    const auto conc = r.all<ent::LwPolyline>("R-CONC");
+    ASSERT_EQ(conc.size(), 3u);  // the web between the column faces, the two columns
+    const double xw = 1100, y = 10780;
+    EXPECT_EQ(conc[0]->points[0], (DrawPt{xw + 225, y - 125}));
+    EXPECT_EQ(conc[1]->points[0], (DrawPt{xw - 225, y - 225}));
+    // column ties and the element's hoops: one hoop per column, one beyond each column face
+    const auto hoops = r.all<ent::LwPolyline>("R-STIRRUP");
+    ASSERT_EQ(hoops.size(), 4u);
+    EXPECT_EQ(hoops[2]->points[0], (DrawPt{xw + 172, y - 85}));
+    EXPECT_EQ(hoops[2]->points[2], (DrawPt{xw + 560, y + 85}));
+    const auto texts = r.texts("R-TEXT");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0],
+              "DINDING W1 #1 t = 250: ELEMEN BATAS 600 mm TIAP UJUNG DARI AS KOLOM K1, TINGGI 3000 mm DARI "
+              "PENAMPANG KRITIS");
+    EXPECT_NE(texts[1].find("13-75 (2 kaki melintang x 3 kaki memanjang), kait 135 derajat, satu set dengan sengkang "
+                            "kolom K1 setinggi elemen batas"),
+              std::string::npos)
+        << texts[1];
+    // the cover to the hoop, 40, its text beyond the wall's face
+    const auto dims = r.dimensions();
+    ASSERT_FALSE(dims.empty());
+    EXPECT_EQ(dims.back()->y2 - dims.back()->y1, 40);
+    EXPECT_LT(dims.back()->text_y, y - 125);
+}
+
+// The hospital wing's cores, D10-250 in two curtains in 250 mm walls of fc' 30 standing on 350 ×
+// 450 tie beams between 550 × 550 columns, in a special frame. By hand, D10 at fc' 30, fy 420:
+// ld = 420·10/(2.1·√30) = 365.1, lap 1.3·365.1 = 474.7, where the bars may yield (up to lw = 6000
+// above the base, so above the base and the first floor at 4500) 1.25·474.7 = 593.4; the dowels'
+// hook ldh = 0.24·420·10/√30 = 184.0 against 450 − 75 = 375 in the tie beam. The DXF read back by
+// ezdxf, its audit clean.
+TEST(WallSheet, HospitalCoresWithTheirColumnsDowelsAndLaps) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    const auto f = fixture::hospital_wing();
+    ASSERT_EQ(f.error, "");
+    const DrawingSetResult r = build_drawing_set(DrawingInput{f.p, &f.o, &f.d, {}});
+    std::size_t sheets = 0;
+    for (const Sheet& s : r.preview.sheets)
+        sheets += s.title.find("DETAIL PENULANGAN DINDING GESER") != std::string::npos;
+    EXPECT_GE(sheets, 1u);
+    auto out =
+        reader.read(r.dxf,
+                    "msp = doc.modelspace()\n"
+                    "texts = [t.dxf.text for t in msp.query('TEXT')]\n"
+                    "print('dowel', [t for t in texts if t.startswith('stek D10')][:1])\n"
+                    "print('laps', [t for t in texts if t.startswith('sambungan lewatan tulangan vertikal')][:1])\n"
+                    "print('plan', len([t for t in texts if t.startswith('DENAH DINDING')]))\n"
+                    "m = [round(d.get_measurement()) for d in msp.query('DIMENSION') if d.dxf.text == '']\n"
+                    "print('measured', int(375 in m), int(593 in m), int(4500 in m))\n");
+    EXPECT_EQ(out["errors"], "0") << out["error"];
+    EXPECT_EQ(out["dowel"], "['stek D10-250 kait 90 derajat 12db ke SLOOF 350X450, ldh perlu 184 (tersedia 375)']");
+    EXPECT_EQ(out["laps"],
+              "['sambungan lewatan tulangan vertikal badan di atas dasar dan di atas tiap lantai: 475 (1,3 ld), 593 "
+              "(1,25 x) sampai 6000 di atas dasar (SNI 2847 Pasal 18.10.2.3)']");
+    EXPECT_EQ(out["plan"], std::to_string(sheets));
+    EXPECT_EQ(out["measured"], "1 1 1");  // the hook's depth, the lap and the storey dimensioned
+    const WallLaps laps = wall_laps(f.d.walls.front(), f.p.design);
+    EXPECT_NEAR(laps.lap, 1.3 * 420 * 10 / (2.1 * std::sqrt(30.0)), 1e-6);
+    EXPECT_NEAR(laps.lap_yield, 1.25 * laps.lap, 1e-9);
+    EXPECT_NEAR(laps.ldh, 0.24 * 420 * 10 / std::sqrt(30.0), 1e-6);
+    EXPECT_TRUE(laps.yielding);
 }

@@ -123,10 +123,10 @@ TEST(DesignUi, PanelDefaultsToTheLaterCriticalBeamAndZoneButtonsOnlyPick) {
     Headless h;
     App app = designed_app();
     app.results.design->beams.push_back(app.results.design->beams[0]);
-    app.results.design->beams[1].frame = 5;  // B3, the same largest ratio
+    app.results.design->beams[1].frame = 5;  // #6, the same largest ratio (no types: numbers alone)
     app.ws.selection.frames = {0};
     h.design(app);
-    EXPECT_TRUE(h.painted("B3 — Tumpuan I — 300×500"));
+    EXPECT_TRUE(h.painted("#6 — Tumpuan I — 300×500"));
     EXPECT_TRUE(h.drawn(k_panel_hint));
     EXPECT_FALSE(app.win.design_results.pick_request);                                   // the default is not stored
     h.click("Lapangan", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });  // the panel's button
@@ -134,7 +134,7 @@ TEST(DesignUi, PanelDefaultsToTheLaterCriticalBeamAndZoneButtonsOnlyPick) {
     EXPECT_EQ(app.win.design_results.pick_request->zone, 1u);
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{0}));
     h.design(app);
-    EXPECT_TRUE(h.painted("B3 — Lapangan — 300×500"));
+    EXPECT_TRUE(h.painted("#6 — Lapangan — 300×500"));
 }
 
 TEST(DesignUi, ColumnNameClickSelectsItAndADoubleClickOpensTheDetail) {
@@ -144,11 +144,11 @@ TEST(DesignUi, ColumnNameClickSelectsItAndADoubleClickOpensTheDetail) {
     app.ws.selection.frames = {0, 1};
     app.win.detail.member_detail_page = 2;
     h.design(app);
-    h.click("K2", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });
+    h.click("#3", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); });
     EXPECT_EQ(app.ws.selection.frames, (std::set<std::size_t>{2}));
     EXPECT_FALSE(app.win.detail.member_detail);
     h.click(
-        "K2", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); }, 2);
+        "#3", [&](std::optional<ImVec2> m, bool d) { h.design(app, m, d); }, 2);
     EXPECT_EQ(app.win.detail.member_detail, std::optional<std::size_t>(2));
     EXPECT_EQ(app.win.detail.member_detail_page, 0u);
     // tabs 5 to 7 hide the panel; back on Columns the clicked column shows again
@@ -159,7 +159,7 @@ TEST(DesignUi, ColumnNameClickSelectsItAndADoubleClickOpensTheDetail) {
     }
     app.win.design_results.design_tab = 1;
     h.design(app);
-    EXPECT_TRUE(h.drawn("ⓘ Detail perhitungan K2"));
+    EXPECT_TRUE(h.drawn("ⓘ Detail perhitungan #3"));
 }
 
 TEST(DesignUi, ExcelKeepsTheWindowAndTheMixedModelOffersSteel) {
@@ -195,9 +195,9 @@ TEST(DesignUi, TabTextsInEnglish) {
 TEST(DesignUi, DetailingShowsTheClampedEntryOrTheMessage) {
     Headless h;
     App app = designed_app();
-    app.win.detailing.detailing_entry = 9;  // past the three entries: the last, column K2
+    app.win.detailing.detailing_entry = 9;  // past the three entries: the last, column #3
     h.detailing(app);
-    EXPECT_TRUE(h.painted("K2"));
+    EXPECT_TRUE(h.painted("#3"));
     EXPECT_EQ(app.win.detailing.detailing_entry, 9u);
     app.results.design->beams.clear();
     app.results.design->columns.clear();

@@ -33,7 +33,7 @@ run beams "ack,design,tab:0,detail:0"
 t="$out/beams/texts.txt"
 for s in "Balok" "Kolom" "Pelat" "Pondasi" "SRPMK & penyaluran" "Rekap per tipe" "Dinding geser" \
          "Elemen" "b×h" "Tumpuan I" "Lapangan" "Tumpuan J" "As atas/bawah mm²" "Penampang" \
-         "ⓘ Detail perhitungan B[0-9]+" "Klik nama elemen untuk memilihnya di model." \
+         "ⓘ Detail perhitungan B[0-9]+ #[0-9]+" "Klik nama elemen untuk memilihnya di model." \
          "Detailing beton" "Excel" "Preferensi desain" "Mu− / Mu\+ \(kN·m\)" "[0-9]+D[0-9]+ / [0-9]+D[0-9]+"; do
   has beams "$s" "$t"
 done

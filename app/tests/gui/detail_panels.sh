@@ -24,7 +24,7 @@ at_least() {
 
 start slab "ack,mode:4,selarea:0"
 has_text slab "Detail desain"
-has_text slab "A1"
+has_text slab "[A-Z][A-Z0-9]* #1"  # the slab by its type mark and number
 has_text slab "· Pelat · t = [0-9]+ mm · [0-9]+\.[0-9]{2} × [0-9]+\.[0-9]{2} m"
 has_text slab "Rasio: [0-9]+\.[0-9]{3} — (TIDAK )?MEMENUHI"
 has_text slab "Mx\+ / Mx−"

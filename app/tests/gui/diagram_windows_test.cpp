@@ -79,7 +79,7 @@ TEST(DiagramWindowsUi, SectionCutPlaneRowAndBreakdown) {
     ui.click("Rincian per elemen", body);
     ASSERT_TRUE(app.win.section_cut->breakdown);
     ui.frame(body);
-    const std::vector<std::string> labels = member_labels(app.doc.project);
+    const std::vector<std::string> labels = screen_member_names(app.doc, app.results);
     EXPECT_TRUE(ui.drawn(labels[0]));
     EXPECT_TRUE(ui.drawn(labels[1]));
 

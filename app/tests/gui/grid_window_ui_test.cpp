@@ -29,7 +29,7 @@ public:
     void grid(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         apply = false;
         window_frame(
-            "grid", ImVec2(900, 850), [&] { grid_levels_dialog(app.doc, app.win, apply); }, mouse, down);
+            "grid", ImVec2(width, 850), [&] { grid_levels_dialog(app.doc, app.win, apply); }, mouse, down);
     }
     void aux(App& app, std::optional<ImVec2> mouse = {}, bool down = false) {
         save = generate = false;
@@ -42,6 +42,7 @@ public:
         press_at(frame, ImVec2(t->x, t->y));
     }
     bool apply = false, save = false, generate = false;
+    float width = 900.0f;  // of the grid window
 };
 
 }  // namespace
@@ -84,6 +85,21 @@ TEST(GridWindow, InsertAfterTheTableAndApply) {
     ui.grid(app);  // the button row moves down under the longer table
     ui.click("Terapkan", [&](std::optional<ImVec2> m, bool d) { ui.grid(app, m, d); });
     EXPECT_TRUE(ui.apply);
+}
+
+// At the window's default width (860 points) the level table's "Tinggi tingkat" is wider than its
+// 54-point column: it goes on two lines within the column, never cut to "Tinggi ting".
+TEST(GridWindow, LevelHeaderWrapsWithinItsColumnAtTheDefaultWidth) {
+    Headless ui;
+    ui.width = 860.0f;
+    App app;
+    suggest_grid_rows(app.win.grid);
+    app.win.grid.open = app.win.grid.grid_rows_loaded = true;
+    ui.grid(app);
+    ui.grid(app);  // the tables size their columns from the frame before
+    const DrawnText* header = ui.find("Tinggi tingkat");
+    ASSERT_NE(header, nullptr);
+    EXPECT_LE(header->right - header->left, grid_columns(2).gap + 0.5f);
 }
 
 TEST(GridWindow, FirstStepOffersTheWizard) {

@@ -43,7 +43,7 @@ public:
         ImGui::PopStyleVar();
         ImGui::BeginChild("region", ImVec2(width, 1900), false, ImGuiWindowFlags_NoScrollbar);
         available = ImGui::GetContentRegionAvail().x;
-        draw_member_panel(app.doc, app.results, member, member_labels(app.doc.project), act,
+        draw_member_panel(app.doc, app.results, member, screen_member_names(app.doc, app.results), act,
                           app.win.detail.member_detail_page, false);
         ImGui::EndChild();
         ImGui::End();
@@ -229,7 +229,7 @@ TEST(MemberPanel, BeamZonesAndTable) {
     app.results.design->beams[0].zones[2].ratio = std::nan("");
     app.win.detail.member_detail_page = 5;
     ui.frame(app, 0);
-    const std::string label = member_labels(app.doc.project)[0];
+    const std::string label = screen_member_name(app.doc, app.results, 0);
     EXPECT_TRUE(ui.painted(label + " — Tumpuan J — 300×500"));
     EXPECT_EQ(app.win.detail.member_detail_page, 5u);  // drawing alone leaves it
     EXPECT_TRUE(ui.drawn("Ringkasan per zona"));

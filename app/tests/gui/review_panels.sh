@@ -29,7 +29,7 @@ has_text design "[0-9]+ gagal / [0-9]+"
 has_text design "[0-9]+ lulus"
 has_text design "[0-9]+ belum diperiksa"
 has_text design "maks [0-9]+\.[0-9]{2}"
-has_text design "Gaya dalam — .+"
+has_text design "Gaya dalam (K|B|BR)?[0-9]* ?#[0-9]+ — .+"
 for d in "M3 \(kNm\)" "V2 \(kN\)" "N \(kN\)" "M2 \(kNm\)"; do
   has_text design "$d: max -?[0-9]+\.[0-9]+ / min -?[0-9]+\.[0-9]+"
 done

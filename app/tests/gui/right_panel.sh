@@ -20,20 +20,20 @@ lacks() { ! grep -qxF "text $2" "$out/$1.txt" || fail "$1: unexpected text \"$2\
 
 draw right_joint
 for t in "Properti" "Joint (1)" "X (m)" "Tumpuan" "Jepit" "Sendi" "Rol" "Bebas" "RZ"; do has right_joint "$t"; done
-lacks right_joint "Elemen (1)"
+lacks right_joint "Elemen #5"
 
 draw right_member
-for t in "Elemen (1)" "Penampang" "Pelepasan momen" "Titik sisip" "otomatis" "Panjang" "6.000 m" "3 → 4" \
+for t in "Elemen #5" "Penampang" "Pelepasan momen" "Titik sisip" "otomatis" "Panjang" "6.000 m" "3 → 4" \
          "Preset beban hidup SNI 1727:2020…"; do has right_member "$t"; done
 
 draw right_wall
-for t in "Area (1)" "Dua arah (45°)" "Luas" "24.000 m²" "Bukaan dinding (pintu/jendela)" \
+for t in "Area A1" "Dua arah (45°)" "Luas" "24.000 m²" "Bukaan dinding (pintu/jendela)" \
          "x dari sudut pertama, ambang dari tepi bawah; lw = 6.00 m, hw = 4.00 m" "ambang (m)" "✕" \
          "+ Pintu" "+ Jendela"; do has right_wall "$t"; done
 [ "$(grep -cxF 'text ✕' "$out/right_wall.txt")" -eq 2 ] || fail "right_wall: not one ✕ per opening"
 
 draw right_mixed
-for t in "Joint (2)" "Elemen (1)" "Area (1)" "Bukaan dinding (pintu/jendela)"; do has right_mixed "$t"; done
+for t in "Joint (2)" "Elemen #5" "Area A1" "Bukaan dinding (pintu/jendela)"; do has right_mixed "$t"; done
 lacks right_mixed "X (m)"
 [ "$(grep -cxF 'text Preset beban hidup SNI 1727:2020…' "$out/right_mixed.txt")" -eq 2 ] ||
   fail "right_mixed: the live-load preset button is not in both the member and the area block"

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -226,8 +227,8 @@ TEST(RightPanelUi, BlocksInOrderWithTheirEditors) {
     app.ws.selection.frames = {4};
     app.ws.selection.areas = {0};
     ui.frame([&] { selection_detail_panel(app); });
-    const float heading = y_of(ui, "Properti"), joints = y_of(ui, "Joint (1)"), frames = y_of(ui, "Elemen (1)"),
-                areas = y_of(ui, "Area (1)");
+    const float heading = y_of(ui, "Properti"), joints = y_of(ui, "Joint (1)"), frames = y_of(ui, "Elemen #5"),
+                areas = y_of(ui, "Area A1");
     ASSERT_GE(heading, 0.0f);
     EXPECT_LT(heading, joints);
     EXPECT_LT(joints, frames);
@@ -242,6 +243,35 @@ TEST(RightPanelUi, BlocksInOrderWithTheirEditors) {
     EXPECT_FALSE(ui.drawn("Pondasi:"));                // no footings in the project
     EXPECT_FALSE(ui.drawn("ⓘ Detail desain elemen"));  // no design results
     EXPECT_TRUE(app.doc.history.undo_stack.empty());   // drawing writes nothing
+}
+
+// A member's section drop-down opens scrolled to the member's section, the 51st of 60, not at the
+// top of the list.
+TEST(RightPanelUi, SectionDropDownOpensAtTheCurrentSection) {
+    Headless ui;
+    Project p;
+    for (int k = 0; k < 60; ++k) p.sections.push_back(rect_section("S" + std::to_string(k), 300, 500));
+    std::size_t section = 50;
+    ImVec2 centre;
+    const auto body = [&] {
+        section_combo("##section", p, section);
+        const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+        centre = ImVec2(0.5f * (lo.x + hi.x), 0.5f * (lo.y + hi.y));
+    };
+    ui.frame(body);
+    HeadlessUi::press_at([&](std::optional<ImVec2> m, bool d) { ui.frame(body, m, d); }, centre);
+    for (int k = 0; k < 3; ++k) ui.frame(body);  // the list appears and scrolls
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    ASSERT_FALSE(g.OpenPopupStack.empty());
+    const ImGuiWindow* list = g.OpenPopupStack.back().Window;
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->ScrollMax.y, 0.0f);  // the list is longer than its window
+    // the 51st entry within the shown part of the list
+    const float pitch = ImGui::GetTextLineHeightWithSpacing(), top = 50.0f * pitch;
+    EXPECT_GT(list->Scroll.y, 0.0f);
+    EXPECT_LE(list->Scroll.y, top + pitch);
+    EXPECT_GE(list->Scroll.y + list->InnerRect.GetHeight(), top);
+    EXPECT_EQ(section, 50u);  // opening picks nothing
 }
 
 // While a job works on the project, the properties' editors are greyed with the reason: a
@@ -457,8 +487,8 @@ TEST(RightPanelUi, StaleIndicesAreSkipped) {
     app.ws.selection.areas = {0, 55};
     ui.frame([&] { properties_panel(app); });
     EXPECT_TRUE(ui.drawn("Joint (1)"));
-    EXPECT_TRUE(ui.drawn("Elemen (1)"));
-    EXPECT_TRUE(ui.drawn("Area (1)"));
+    EXPECT_TRUE(ui.drawn("Elemen #5"));
+    EXPECT_TRUE(ui.drawn("Area A1"));
     EXPECT_TRUE(app.doc.history.undo_stack.empty());
     app.ws.selection = {};
     app.ws.selection.frames = {77};

@@ -14,6 +14,7 @@ TEST(HospitalWing, IsDesignedWithCoresSlabsAndFootingsOnFourStoreys) {
     EXPECT_GE(f.d.beams.size(), 124u);
     EXPECT_FALSE(f.d.slabs.empty());
     EXPECT_FALSE(f.d.walls.empty());
+    for (const WallDesign& w : f.d.walls) EXPECT_EQ(w.fc, 30.0);  // the walls are of the frame's concrete
     EXPECT_EQ(f.d.foundations.size(), 20u);
     const auto levels = storey_levels(f.p);
     ASSERT_EQ(levels.size(), fixture::k_hospital_levels.size());

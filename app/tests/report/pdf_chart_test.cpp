@@ -1,201 +1,193 @@
-// A chart's SVG simplified for the PDF: merged strokes checked by xmllint and by drawing the
-// picture before and after with the SVG renderer, the texts taken out with their place worked
-// by hand, and what the reader does not follow left as written.
+// A chart's SVG read into the shapes and texts a PDF page paints: geometry and paint worked by
+// hand through the view box, the texts' places and styles, what paints nothing left out, and
+// the SVG the reader does not follow refused whole.
 #include "report/pdf_chart.hpp"
-
-#include "document/svg_raster.hpp"
-#include "fixtures/html_probe.hpp"
-#include "io/png.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cmath>
 
 namespace tavik {
 namespace {
-
-using fixture::xmllint_xpath;
 
 std::string svg_of(const std::string& root_attrs, const std::string& body) {
     return "<svg xmlns='http://www.w3.org/2000/svg' " + root_attrs + ">" + body + "</svg>";
 }
 
-// The largest channel difference and the number of pixels that differ by more than `tol`.
-std::pair<int, int> pixel_difference(const std::string& a, const std::string& b, int tol) {
-    const auto ra = rasterize_svg(a, 1.0f), rb = rasterize_svg(b, 1.0f);
-    EXPECT_TRUE(ra && rb);
-    if (!ra || !rb) return {255, -1};
-    const auto ia = png_to_texture(ra->png), ib = png_to_texture(rb->png);
-    EXPECT_TRUE(ia && ib && ia->pixels.size() == ib->pixels.size());
-    if (!ia || !ib || ia->pixels.size() != ib->pixels.size()) return {255, -1};
-    int worst = 0, n = 0;
-    for (std::size_t k = 0; k < ia->pixels.size(); k += 4) {
-        int d = 0;
-        for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(ia->pixels[k + c]) - int(ib->pixels[k + c])));
-        worst = std::max(worst, d);
-        n += d > tol;
-    }
-    return {worst, n};
+const ChartShape& shape_at(const ChartPicture& p, std::size_t k) { return std::get<ChartShape>(p.items.at(k)); }
+const ChartText& text_at(const ChartPicture& p, std::size_t k) { return std::get<ChartText>(p.items.at(k)); }
+
+void expect_point(const std::array<double, 2>& got, double x, double y) {
+    EXPECT_NEAR(got[0], x, 1e-9);
+    EXPECT_NEAR(got[1], y, 1e-9);
 }
 
-TEST(PdfChart, StrokesOfOneStyleBecomeOnePathDrawnTheSame) {
-    TAVIK_REQUIRE_XMLLINT();
-    // two styles interleaved, a filled rectangle that ends the run, then a dashed pair
+// 200 × 100 pixels showing a view box of 100 × 50: two pixels a unit; the root's stroke and
+// its width handed down.
+TEST(PdfChart, ShapesKeepTheirGeometryAndPaint) {
     const std::string svg =
-        svg_of("width='200' height='120' viewBox='0 0 200 120'",
-               "<rect width='200' height='120' fill='white'/>"
-               "<line x1='10' y1='10' x2='90' y2='10' stroke='#333' stroke-width='2'/>"
-               "<polyline points='10,20 50,40 90,20' fill='none' stroke='#c0392b' stroke-width='1.5'/>"
-               "<line x1='10' y1='50' x2='90' y2='50' stroke='#333' stroke-width='2'/>"
-               "<polyline points='10,60 50,80 90,60' fill='none' stroke='#c0392b' stroke-width='1.5'/>"
-               "<rect x='100' y='5' width='20' height='20' fill='#1d4e89'/>"
-               "<line x1='110' y1='40' x2='190' y2='40' stroke='#000' stroke-dasharray='6 4'/>"
-               "<line x1='110' y1='60' x2='190' y2='60' stroke='#000' stroke-dasharray='6 4'/>");
-    const PdfChart c = simplify_chart_svg(svg);
-    EXPECT_TRUE(c.texts.empty());
-    EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='path'])"), "3");
-    EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='line' or local-name()='polyline'])"), "0");
-    // the styles in the order they first appear, the rectangle after the first two paths
-    EXPECT_EQ(xmllint_xpath(c.svg, "string((//*[local-name()='path'])[1]/@d)"), "M10 10L90 10M10 50L90 50");
-    EXPECT_EQ(xmllint_xpath(c.svg, "string((//*[local-name()='path'])[2]/@d)"), "M10 20L50 40 90 20M10 60L50 80 90 60");
-    EXPECT_EQ(xmllint_xpath(c.svg, "string((//*[local-name()='path'])[2]/@stroke-width)"), "1.5");
-    EXPECT_EQ(xmllint_xpath(c.svg, "string((//*[local-name()='path'])[3]/preceding-sibling::*[1]/@fill)"), "#1d4e89");
-    EXPECT_EQ(xmllint_xpath(c.svg, "string((//*[local-name()='path'])[3]/@stroke-dasharray)"), "6 4");
-    const auto [worst, n] = pixel_difference(svg, c.svg, 8);
-    EXPECT_LE(worst, 40);  // anti-aliasing only
-    EXPECT_EQ(n, 0) << "largest difference " << worst;
+        svg_of("width='200' height='100' viewBox='0 0 100 50' stroke='#123' stroke-width='1.5'",
+               "<rect width='100%' height='50%' fill='white'/>"
+               "<circle cx='10' cy='10' r='5' fill='#f00' stroke='none'/>"
+               "<line x1='0' y1='0' x2='50' y2='0' stroke-dasharray='4 2' stroke-linecap='round'/>"
+               "<polyline points='0,40 10,30 20,40' fill='none' stroke='#00f' stroke-opacity='0.5'/>"
+               "<polygon points='60,10 90,10 75,40' fill='#abc' fill-opacity='0.45' stroke-linejoin='bevel'/>"
+               "<rect x='10' y='10' width='20' height='10' rx='4' fill='none'/>"
+               "<!-- a note --><polyline points='0,0 5,5' fill='none' stroke-miterlimit='2'/>");
+    const std::optional<ChartPicture> p = read_chart_svg(svg);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, 200.0);
+    EXPECT_EQ(p->height, 100.0);
+    ASSERT_EQ(p->items.size(), 7u);
+
+    // the rectangle's percentages of the view box: 100 × 25 units
+    const ChartShape& box = shape_at(*p, 0);
+    EXPECT_EQ(box.shapes.ops, "MLLLZ");
+    expect_point(box.shapes.points[2], 200.0, 50.0);
+    EXPECT_EQ(box.paint.fill, (Rgb{255, 255, 255}));
+    EXPECT_EQ(box.paint.stroke, (Rgb{0x11, 0x22, 0x33}));
+    EXPECT_DOUBLE_EQ(box.paint.width, 3.0);
+    EXPECT_FALSE(box.line);
+    // reaching out by half the default mitre limit (4) times the width
+    EXPECT_DOUBLE_EQ(box.box[0], -6.0);
+    EXPECT_DOUBLE_EQ(box.box[3], 56.0);
+
+    // four quarters from (cx + r, cy); the first ends at (cx, cy + r), its controls kappa·r
+    // along the tangents: 5 · 0.5523 = 2.761 units
+    const ChartShape& dot = shape_at(*p, 1);
+    EXPECT_EQ(dot.shapes.ops, "MCCCCZ");
+    expect_point(dot.shapes.points[0], 30.0, 20.0);
+    expect_point(dot.shapes.points[1], 30.0, 20.0 + 2.0 * 5.0 * 0.5522847498307936);
+    expect_point(dot.shapes.points[3], 20.0, 30.0);
+    expect_point(dot.shapes.points.back(), 30.0, 20.0);
+    EXPECT_FALSE(dot.paint.stroke);
+
+    // a line is never filled, though the fill (black by default) is handed down
+    const ChartShape& dashed = shape_at(*p, 2);
+    EXPECT_EQ(dashed.shapes.ops, "ML");
+    EXPECT_FALSE(dashed.paint.fill);
+    EXPECT_EQ(dashed.paint.dash, (std::vector<double>{8.0, 4.0}));
+    EXPECT_EQ(dashed.paint.cap, LineCap::Round);
+    EXPECT_TRUE(dashed.line);
+
+    const ChartShape& faint = shape_at(*p, 3);
+    EXPECT_EQ(faint.shapes.ops, "MLL");
+    EXPECT_DOUBLE_EQ(faint.paint.stroke_opacity, 0.5);
+    EXPECT_FALSE(faint.line);  // translucent
+
+    const ChartShape& area = shape_at(*p, 4);
+    EXPECT_EQ(area.shapes.ops, "MLLZ");
+    expect_point(area.shapes.points[2], 150.0, 80.0);
+    EXPECT_DOUBLE_EQ(area.paint.fill_opacity, 0.45);
+    EXPECT_EQ(area.paint.join, LineJoin::Bevel);
+
+    // corners of radius 4 (ry taken from rx): straight edges between the quarters
+    const ChartShape& rounded = shape_at(*p, 5);
+    EXPECT_EQ(rounded.shapes.ops, "MLCLCLCLCZ");
+    expect_point(rounded.shapes.points[0], 28.0, 20.0);
+    expect_point(rounded.shapes.points[1], 52.0, 20.0);
+    expect_point(rounded.shapes.points[4], 60.0, 28.0);
+
+    EXPECT_DOUBLE_EQ(shape_at(*p, 6).paint.miter_limit, 2.0);
+    EXPECT_TRUE(shape_at(*p, 6).line);
 }
 
-// Lines meeting end to end become polylines, each going on along the straightest line (a turn
-// under 60°) and a straight run one line; a line drawn twice is drawn once, one of no length not
-// at all; a dashed style keeps each line its own piece.
-TEST(PdfChart, LinesMeetingEndToEndBecomePolylines) {
-    TAVIK_REQUIRE_XMLLINT();
-    const std::string once =
-        "<line x1='10' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
-        "<line x1='90' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
-        "<line x1='50' y1='10' x2='50' y2='50' stroke='#000' stroke-width='3'/>";
-    const std::string svg = svg_of("width='120' height='70'",
-                                   "<rect width='120' height='70' fill='white'/>" + once +
-                                       "<line x1='10' y1='10' x2='50' y2='10' stroke='#000' stroke-width='3'/>"
-                                       "<line x1='30' y1='60' x2='30' y2='60' stroke='#000' stroke-width='3'/>"
-                                       "<line x1='10' y1='30' x2='50' y2='30' stroke='#000' stroke-width='3'/>"
-                                       "<line x1='50' y1='30' x2='90' y2='53.1' stroke='#000' stroke-width='3'/>"
-                                       "<line x1='10' y1='65' x2='40' y2='65' stroke='#000' stroke-dasharray='4 2'/>"
-                                       "<line x1='40' y1='65' x2='70' y2='65' stroke='#000' stroke-dasharray='4 2'/>");
-    const PdfChart c = simplify_chart_svg(svg);
-    EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='path'])"), "2");
-    const auto d = [&](int k) {
-        return xmllint_xpath(c.svg, "string((//*[local-name()='path'])[" + std::to_string(k) + "]/@d)");
-    };
-    EXPECT_EQ(d(1), "M10 10L90 10M10 30L50 30 90 53.1M50 10L50 50");
-    EXPECT_EQ(d(2), "M10 65L40 65M40 65L70 65");
-    // drawn as the lines drawn once each (twice, a line's soft edge is darker): the 30° bend
-    // joined with a bevel fills only the notch between the two lines' ends
-    std::string drawn_once = svg;
-    drawn_once.erase(drawn_once.find("<line", drawn_once.find(once) + once.size()), once.find("/>") + 2);
-    ASSERT_EQ(simplify_chart_svg(drawn_once).svg, c.svg);
-    const auto [worst, n] = pixel_difference(drawn_once, c.svg, 64);
-    EXPECT_LE(n, 2) << "largest difference " << worst;
-}
-
-// The renderer slows down with many pieces in one path: a long run is split.
-TEST(PdfChart, ManyLinesMakeSeveralPaths) {
-    TAVIK_REQUIRE_XMLLINT();
-    std::string body;
-    for (int k = 0; k < 300; ++k)
-        body += "<line x1='" + std::to_string(k) + "' y1='0' x2='" + std::to_string(k) + "' y2='9' stroke='#000'/>";
-    const PdfChart c = simplify_chart_svg(svg_of("width='300' height='10'", body));
-    EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='path'])"), "3");
-    EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='path'][@stroke='#000'][@stroke-linejoin='bevel'])"), "3");
-}
-
-TEST(PdfChart, StrokesThatAreNotPlainStayAsWritten) {
-    TAVIK_REQUIRE_XMLLINT();
-    // a filled polyline, a translucent line, a turned line and an odd point list
+TEST(PdfChart, ElementsThatPaintNothingAreLeftOut) {
     const std::string svg = svg_of("width='100' height='100'",
-                                   "<polyline points='0,0 10,10 20,0' stroke='#000'/>"
-                                   "<line x1='0' y1='0' x2='9' y2='9' stroke='#000' stroke-opacity='0.5'/>"
-                                   "<line x1='0' y1='0' x2='9' y2='9' stroke='#000' transform='rotate(9)'/>"
-                                   "<polyline points='0,0 10,10 20' fill='none' stroke='#000'/>");
-    const PdfChart c = simplify_chart_svg(svg);
-    EXPECT_EQ(c.svg, svg);
+                                   "<rect width='0' height='10'/>"
+                                   "<circle cx='5' cy='5' r='0'/>"
+                                   "<rect width='10' height='10' fill='none'/>"
+                                   "<rect width='10' height='10' fill='#000' fill-opacity='0'/>"
+                                   "<line x1='0' y1='0' x2='9' y2='9' stroke='#000' stroke-width='0'/>"
+                                   "<line x1='0' y1='0' x2='9' y2='9'/>"
+                                   "<polyline points='1,1' fill='none' stroke='#000'/>"
+                                   "<text x='1' y='9'>  </text><text x='1' y='9' fill='none'>x</text>"
+                                   "<title>judul</title><desc/>"
+                                   "<rect x='1' y='1' width='2' height='2'/>");
+    const std::optional<ChartPicture> p = read_chart_svg(svg);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->items.size(), 1u);  // the last square, filled black by default
+    EXPECT_EQ(shape_at(*p, 0).paint.fill, (Rgb{0, 0, 0}));
 }
 
-TEST(PdfChart, PlainTextsAreTakenOutWithTheirPlace) {
+TEST(PdfChart, TextsTakeTheirPlaceAndStyle) {
     // 200 × 100 pixels showing a view box of 100 × 40: scale 2, the box centred 10 px down
     const std::string svg = svg_of("width='200' height='100' viewBox='0 0 100 40' font-family='Arial' font-size='10'",
-                                   "<rect width='100' height='40' fill='white'/>"
                                    "<text x='50' y='20' text-anchor='middle' fill='#abc'>A &amp;  B\n C</text>"
                                    "<text x='90.5' y='30' font-size='8px' text-anchor='end'>Z&#8804;&#x3C6;</text>"
-                                   "<text x='5' y='35' fill='white' font-weight='normal'>kiri</text>"
-                                   "<text x='5' y='35'>  </text>");
-    const PdfChart c = simplify_chart_svg(svg);
-    EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='text'])"), "0");
-    EXPECT_EQ(xmllint_xpath(c.svg, "count(//*[local-name()='rect'])"), "1");
+                                   "<text x='14' y='30' transform='rotate(-90 14 30)' text-anchor='middle'>Sa</text>"
+                                   "<text x='10' y='10' transform='rotate(90)' font-weight='bold'>turun</text>"
+                                   "<text x='5' y='35' font-family=\"'DejaVu Sans Mono', sans-serif\">mono</text>"
+                                   "<text x='5' y='35' dominant-baseline='middle' font-weight='normal'>tengah</text>");
+    const std::optional<ChartPicture> p = read_chart_svg(svg);
+    ASSERT_TRUE(p);
     struct Expected {
         const char* text;
-        double x, y, size;
+        double x, y, size, degrees;
         Rgb colour;
         TextAnchor anchor;
+        bool bold, shifted;
+        BuiltinFont font;
     };
-    const Expected want[] = {{"A & B C", 100.0, 50.0, 20.0, Rgb{0xAA, 0xBB, 0xCC}, TextAnchor::Middle},
-                             {"Z\u2264\u03C6", 181.0, 70.0, 16.0, Rgb{0, 0, 0}, TextAnchor::End},
-                             {"kiri", 10.0, 80.0, 20.0, Rgb{255, 255, 255}, TextAnchor::Start}};
-    ASSERT_EQ(c.texts.size(), std::size(want));  // the blank text draws nothing
+    constexpr Rgb black{0, 0, 0};
+    // rotate(90) about the origin takes (10, 10) to (−10, 10): (−20, 30) in pixels, the glyphs
+    // turned clockwise on the page; a rotation about the anchor keeps it in place
+    const Expected want[] = {
+        {"A & B C", 100.0, 50.0, 20.0, 0.0, Rgb{0xAA, 0xBB, 0xCC}, TextAnchor::Middle, false, false, BuiltinFont::Sans},
+        {"Z\u2264\u03C6", 181.0, 70.0, 16.0, 0.0, black, TextAnchor::End, false, false, BuiltinFont::Sans},
+        {"Sa", 28.0, 70.0, 20.0, 90.0, black, TextAnchor::Middle, false, false, BuiltinFont::Sans},
+        {"turun", -20.0, 30.0, 20.0, -90.0, black, TextAnchor::Start, true, false, BuiltinFont::Sans},
+        {"mono", 10.0, 80.0, 20.0, 0.0, black, TextAnchor::Start, false, false, BuiltinFont::Mono},
+        {"tengah", 10.0, 80.0, 20.0, 0.0, black, TextAnchor::Start, false, true, BuiltinFont::Sans},
+    };
+    ASSERT_EQ(p->items.size(), std::size(want));
     for (std::size_t k = 0; k < std::size(want); ++k) {
         SCOPED_TRACE(want[k].text);
-        EXPECT_EQ(c.texts[k].text, want[k].text);
-        EXPECT_DOUBLE_EQ(c.texts[k].x, want[k].x);
-        EXPECT_DOUBLE_EQ(c.texts[k].y, want[k].y);
-        EXPECT_DOUBLE_EQ(c.texts[k].size, want[k].size);
-        EXPECT_EQ(c.texts[k].colour, want[k].colour);
-        EXPECT_EQ(c.texts[k].anchor, want[k].anchor);
+        const ChartText& t = text_at(*p, k);
+        EXPECT_EQ(t.text, want[k].text);
+        EXPECT_NEAR(t.x, want[k].x, 1e-9);
+        EXPECT_NEAR(t.y, want[k].y, 1e-9);
+        EXPECT_DOUBLE_EQ(t.size, want[k].size);
+        EXPECT_DOUBLE_EQ(t.degrees, want[k].degrees);
+        EXPECT_EQ(t.colour, want[k].colour);
+        EXPECT_EQ(t.anchor, want[k].anchor);
+        EXPECT_EQ(t.bold, want[k].bold);
+        EXPECT_EQ(t.shifted, want[k].shifted);
+        EXPECT_EQ(t.font, want[k].font);
     }
 }
 
-TEST(PdfChart, TextsItCannotDrawStayInThePicture) {
-    TAVIK_REQUIRE_XMLLINT();
-    const char* kept[] = {
-        "<text x='1' y='9' font-size='9' font-weight='bold'>tebal</text>",
-        "<text x='1' y='9' font-size='9' transform='rotate(-90 1 9)'>putar</text>",
-        "<text x='1' y='9' font-size='9' dominant-baseline='middle'>tengah</text>",
-        "<text x='1' y='9' font-size='9' font-family='monospace'>mono</text>",
-        "<text x='1' y='9' font-size='9'>a<tspan fill='red'>b</tspan></text>",
-        "<text x='1' y='9'>tanpa ukuran</text>",
-        "<text x='1' y='9' font-size='9'>&nbsp;</text>",
-        "<text x='1' y='9' font-size='9' fill='url(#g)'>cat</text>",
-        "<text x='1 5' y='9' font-size='9'>dua x</text>",
-        "<text x='1' y='9' font-size='1em'>em</text>",
-    };
-    for (const char* t : kept) {
-        SCOPED_TRACE(t);
-        const std::string svg = svg_of("width='100' height='20'", t);
-        const PdfChart c = simplify_chart_svg(svg);
-        EXPECT_TRUE(c.texts.empty());
-        EXPECT_EQ(c.svg, svg);
-    }
-    // a root whose own attributes a text would inherit keeps every text
-    const std::string turned =
-        svg_of("width='100' height='20' font-size='9' font-style='italic'", "<text x='1' y='9'>miring</text>");
-    EXPECT_TRUE(simplify_chart_svg(turned).texts.empty());
-}
-
-TEST(PdfChart, AnSvgItDoesNotFollowComesBackUnchanged) {
+TEST(PdfChart, AnSvgItDoesNotFollowIsNotRead) {
     const std::string cases[] = {
         svg_of("width='10' height='10'", "<g stroke='#000'><line x1='0' y1='0' x2='9' y2='9'/></g>"),
+        svg_of("width='10' height='10'", "<path d='M0 0L9 9' stroke='#000'/>"),
+        svg_of("width='10' height='10'", "<line x1='0' y1='0' x2='9' y2='9' stroke='#000' transform='rotate(9)'/>"),
+        svg_of("width='10' height='10'", "<line x1='0' y1='0' x2='9' y2='9' style='stroke:#000'/>"),
+        svg_of("width='10' height='10'", "<rect width='9' height='9' fill='url(#g)'/>"),
+        svg_of("width='10' height='10'", "<rect width='9' height='9' stroke='#000' opacity='0.5'/>"),
+        svg_of("width='10' height='10'", "<polyline points='0,0 10,10 20' fill='none' stroke='#000'/>"),
+        svg_of("width='10' height='10'", "<text x='1' y='9' font-size='9'>a<tspan fill='red'>b</tspan></text>"),
+        svg_of("width='10' height='10'", "<text x='1' y='9' font-size='9'>&nbsp;</text>"),
+        svg_of("width='10' height='10'", "<text x='1 5' y='9' font-size='9'>dua x</text>"),
+        svg_of("width='10' height='10'", "<text x='1' y='9' font-size='1em'>em</text>"),
+        svg_of("width='10' height='10'", "<text x='1' y='9' fill-opacity='0.5'>pudar</text>"),
+        svg_of("width='10' height='10'", "<text x='1' y='9' transform='scale(2)'>besar</text>"),
+        svg_of("width='10' height='10' font-style='italic'", "<text x='1' y='9'>miring</text>"),
+        svg_of("width='10' height='10' opacity='0.5'", "<rect width='9' height='9'/>"),
+        svg_of("width='10' height='10'", "teks lepas"),
         svg_of("width='10' height='10'", "<text x='1' y='9' font-size='9'>terpotong"),
+        svg_of("width='10%' height='10'", ""),
         "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><line x1='0' y1='0' x2='9' y2='9' "
         "stroke='#000'/>",
+        "<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'></svg>",
         "<html><line x1='0' y1='0' x2='9' y2='9' stroke='#000'/></html>",
         "<svg width='10' height='10' <line/></svg>",
+        "<svg xmlns='http://www.w3.org/2000/svg'></svg>",
         "",
     };
     for (const std::string& svg : cases) {
         SCOPED_TRACE(svg);
-        const PdfChart c = simplify_chart_svg(svg);
-        EXPECT_EQ(c.svg, svg);
-        EXPECT_TRUE(c.texts.empty());
+        EXPECT_FALSE(read_chart_svg(svg));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "report/pdf_report.hpp"
 
 #include "document/pdf_fonts.hpp"
+#include "document/svg_raster.hpp"
 #include "fixtures/doc_readers.hpp"
 #include "io/png.hpp"
 #include "report/html_reader.hpp"
@@ -251,7 +252,7 @@ TEST_F(PdfReport, MissingCharacterComesFromTheMonospacedFont) {
     std::ifstream in(qdf, std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> used;
-    const std::regex tf(R"((/f-\d+-\d+) [\d.]+ Tf)");
+    const std::regex tf(R"((/[A-Za-z][\w-]*) [\d.]+ Tf)");
     for (auto it = std::sregex_iterator(content.begin(), content.end(), tf); it != std::sregex_iterator(); ++it)
         if (used.empty() || used.back() != it->str(1)) used.push_back(it->str(1));
     ASSERT_GE(used.size(), 3u);
@@ -456,6 +457,103 @@ TEST_F(PdfReport, HeaderWordsStayWholeAndWideTablesSplitByColumns) {
 TEST_F(PdfReport, TextSurvivesFromHtmlToPdf) {
     const std::string pdf = pdf_file(scratch, parse_report_html("<p>A&amp;B &lt;Tower&gt;</p>"));
     EXPECT_NE(page_text(pdf, 1).find("A&B <Tower>"), std::string::npos);
+}
+
+// A chart painted on the page looks as the SVG renderer draws it: 475.28 wide, it sits at
+// (60, 54), one pixel a point at 72 dpi. Translucent areas overlapping, thick lines of two
+// colours crossing in the order written, dashes, round caps and joins, a rounded outline and
+// dots. The two rasterisers smooth edges apart, so only the pixels inside a paint are compared:
+// those whose neighbours in the renderer's picture all have their colour. Drawing the two
+// crossing lines the other way round changes 158 of them.
+TEST_F(PdfReport, ChartsArePaintedAsTheSvgRendererDrawsThem) {
+    TAVIK_NEED("/usr/bin/pdftoppm");
+    DocBlock chart;
+    chart.kind = DocBlockKind::Chart;
+    chart.text =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='475.28' height='240' viewBox='0 0 475.28 240'>"
+        "<rect width='475.28' height='240' fill='white' stroke='#ccc'/>"
+        "<polygon points='20,20 220,20 220,120 20,120' fill='#1f5fa8' fill-opacity='0.45' stroke='#8aa'/>"
+        "<polygon points='120,70 320,70 320,170 120,170' fill='#1f5fa8' fill-opacity='0.45' stroke='#8aa'/>"
+        "<line x1='20' y1='200' x2='450' y2='30' stroke='#c0392b' stroke-width='12'/>"
+        "<line x1='20' y1='30' x2='450' y2='200' stroke='#1f6fb2' stroke-width='12'/>"
+        "<line x1='20' y1='200' x2='450' y2='200' stroke='#b3261e' stroke-dasharray='12 6' stroke-width='3'/>"
+        "<polyline points='340,40 380,120 420,40' fill='none' stroke='#333' stroke-width='8' "
+        "stroke-linecap='round' stroke-linejoin='round'/>"
+        "<rect x='340' y='140' width='100' height='60' rx='12' fill='none' stroke='#d06a10' stroke-width='4'/>"
+        "<circle cx='60' cy='160' r='10' fill='#1d4e89'/><circle cx='90' cy='160' r='10' fill='#fff' "
+        "stroke='#333'/></svg>";
+    const std::string pdf = pdf_file(scratch, {chart});
+    expect_sound(pdf);
+    EXPECT_TRUE(images(pdf).empty());
+    const auto page = test::page_pixels(pdf, 1);
+    const auto raster = rasterize_svg(chart.text, 1.0f);
+    ASSERT_TRUE(page && raster);
+    const auto want = png_to_texture(raster->png);
+    ASSERT_TRUE(want);
+    const auto px = [](const RgbaImage& im, int x, int y) {
+        return &im.pixels[4 * (std::size_t(y) * std::size_t(im.width) + std::size_t(x))];
+    };
+    const auto apart = [](const std::uint8_t* a, const std::uint8_t* b, int tol) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(a[c]) - int(b[c])) > tol) return true;
+        return false;
+    };
+    int differ = 0, inked = 0;
+    for (int y = 1; y + 1 < want->height; ++y)
+        for (int x = 1; x + 1 < want->width; ++x) {
+            const std::uint8_t* w = px(*want, x, y);
+            bool inside = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) inside = inside && !apart(w, px(*want, x + dx, y + dy), 8);
+            if (!inside) continue;
+            inked += w[0] < 200 || w[1] < 200 || w[2] < 200;
+            differ += apart(w, px(*page, 60 + x, 54 + y), 24);
+        }
+    EXPECT_GT(inked, 30000);
+    EXPECT_LE(differ, 10) << "of " << inked << " inked pixels";
+}
+
+// An SVG the chart reader does not follow is drawn by the SVG renderer as a picture in the
+// chart's box; a picture keeps its transparency over the page.
+TEST_F(PdfReport, ChartsItCannotReadAndPicturesAreDrawnAsImages) {
+    TAVIK_NEED("/usr/bin/pdftoppm");
+    DocBlock grouped;
+    grouped.kind = DocBlockKind::Chart;
+    grouped.text =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='100'><g fill='#345'>"
+        "<rect width='400' height='100'/></g></svg>";
+    // 40 × 40 pixels, 20 × 20 points: the left half opaque red, the right half red at alpha 128
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) rgba.insert(rgba.end(), {255, 0, 0, std::uint8_t(x < 20 ? 255 : 128)});
+    DocBlock picture;
+    picture.kind = DocBlockKind::Picture;
+    picture.png = encode_png_rgba(40, 40, rgba);
+    const std::string pdf = pdf_file(scratch, {grouped, picture});
+    expect_sound(pdf);
+    const std::vector<Image> im = images(pdf);
+    ASSERT_EQ(im.size(), 2u);      // the chart and the picture
+    EXPECT_EQ(im[0].width, 1600);  // four pixels a point
+    EXPECT_EQ(im[1].width, 40);
+    EXPECT_NE(run("pdfimages -list " + pdf).out.find("smask"), std::string::npos);  // the picture's alpha
+    const auto page = test::page_pixels(pdf, 1);
+    ASSERT_TRUE(page);
+    const test::PixelBox chart =
+        test::ink_box(*page, [](int r, int g, int b) { return r == 0x33 && g == 0x44 && b == 0x55; });
+    EXPECT_NEAR(chart.x0, 97.64, 1.5);
+    EXPECT_NEAR(chart.y0, 54.0, 1.5);
+    EXPECT_NEAR(chart.x1, 497.64, 1.5);
+    EXPECT_NEAR(chart.y1, 154.0, 1.5);
+    // below the chart at 154 + 8, centred: x from 287.64 to 307.64
+    const auto at = [&](int x, int y) {
+        const std::uint8_t* p = &page->pixels[4 * (std::size_t(y) * std::size_t(page->width) + std::size_t(x))];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const std::array<int, 3> solid = at(292, 172), half = at(303, 172);
+    EXPECT_EQ(solid, (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(half[0], 255);
+    EXPECT_NEAR(half[1], 127, 3);  // white under half red
+    EXPECT_NEAR(half[2], 127, 3);
 }
 
 }  // namespace

@@ -87,13 +87,17 @@ TEST(Members, LabelAndSectionNameAboveTheMiddle) {
     t.paint();
     const auto texts = t.model_texts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, "B1 · B300x500");
+    EXPECT_EQ(texts[0].text, "#1 · B300x500");  // no names given: the member's number
     const paint::Pt mid = PlanPane::at(1, 0);
     EXPECT_NEAR(texts[0].at.x, mid.x, 1e-3);
     EXPECT_NEAR(texts[0].at.y, mid.y - 6, 1e-3);
     EXPECT_EQ(texts[0].anchor, paint::Anchor::CenterBottom);
     EXPECT_EQ(texts[0].size, 12.0f);
     EXPECT_EQ(texts[0].color, (paint::Rgba{170, 220, 255, 255}));
+    t.names = {"B3 #1"};  // the name the screens give it, type mark and number
+    t.paint();
+    ASSERT_EQ(t.model_texts().size(), 1u);
+    EXPECT_EQ(t.model_texts()[0].text, "B3 #1 · B300x500");
     t.flags.element_numbers = false;
     t.p.frames[0].section = 5;  // no such section: no piece, no text
     t.paint();

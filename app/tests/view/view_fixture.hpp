@@ -23,6 +23,7 @@ struct PlanPane {
     ColorMode color_mode = ColorMode::Default;
     bool has_design = false;
     std::vector<double> ratios;
+    std::vector<std::string> names;  // the members' names; none: their numbers
     bool deformed = false;
     PickHit hover;
     ScreenRect canvas{0, 0, 800, 600};
@@ -48,6 +49,7 @@ struct PlanPane {
         build_membership(p, sel, sets);
         out.prims.clear();
         ModelViewInput in{p, sets, hover, flags, dark, color_mode, has_design, ratios, deformed};
+        in.member_names = names;
         in.analysis = analysis;
         in.view_mode = view_mode;
         in.results = results;

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     probe::LaidOut laid = probe::laid_out(argv[1]);
     App& app = laid.app;
     const CentralLayout& layout = laid.layout;
-    const std::vector<std::string> labels = member_labels(app.doc.project);
+    const std::vector<std::string> labels = screen_member_names(app.doc, app.results);
     for (std::size_t pane = 0; pane < layout.n_panes; ++pane) {
         if (app.ws.views[pane].kind != ViewKind::PlanXY) continue;
         const PaneScene& scene = app.ws.viewport_scratch.scenes[pane];
