@@ -2,8 +2,10 @@
 // workspace, the windows and the session; app/document.hpp, app/results_state.hpp,
 // app/workspace.hpp, app/windows.hpp, app/session_state.hpp); its creation from the session store (with crash recovery)
 // and its session save; the application commands (analyse, design, save, new project, undo/redo, delete, select all,
-// recent files, storey plans); the contents of the recovery prompt and important notice; and the
-// window actions (load, grid, export, seismic and wind apply steps).
+// recent files); the contents of the recovery prompt and important notice; the stored settings
+// text (read and written in app/session_state.cpp); and dropping stale results. The window
+// actions are in their rooms (app/load_windows.hpp, grid_window, export_windows, report_window,
+// lateral_windows; the storey plan view in app/viewport.cpp).
 // No drawing here: the GUI layer draws from these records and calls these functions.
 #pragma once
 
