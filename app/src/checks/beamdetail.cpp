@@ -545,8 +545,8 @@ std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResu
             const double length =
                 hooked == 2 ? l.ln + ai + aj : l.ln + hooked * ext + (2 - hooked) * through + l.lap_top;
             const std::string shape = hooked == 2   ? "atas menerus, kait 90° ke kolom"
-                                      : hooked == 1 ? "atas menerus, kait 90° ke kolom tepi, lewat joint dalam"
-                                                    : "atas menerus lewat joint dalam";
+                                      : hooked == 1 ? "atas menerus, kait di tepi, lewat joint"
+                                                    : "atas menerus, lewat joint";
             append_row(rows, l.name + "-1" + suffix[group++], shape, l.bar_d, length, l.n_top,
                        members == 0 ? l.n_members : members);
         }
@@ -555,14 +555,15 @@ std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResu
         const std::uint32_t ends_out = l.ends_exterior[0] + l.ends_exterior[1],
                             ends_in = l.ends_interior[0] + l.ends_interior[1];
         const std::string extra = "atas tambahan tumpuan, " + fixed0(l.top_extra_len) + " dari muka";
+        const std::string reach = fixed0(l.top_extra_len);
         const double hooked_extra = 12 * l.bar_d + std::max(l.support_i - c, 0.0) + l.top_extra_len;
         if (ends_out + ends_in == 0)
             row("2", extra, l.bar_d, hooked_extra, 2 * l.n_top_extra);
         else {
-            append_row(rows, l.name + "-2", extra + ", kait 90° ke kolom tepi", l.bar_d, hooked_extra, l.n_top_extra,
-                       ends_out);
+            append_row(rows, l.name + "-2", "atas tambahan, " + reach + " dari muka, kait tepi", l.bar_d, hooked_extra,
+                       l.n_top_extra, ends_out);
             append_row(rows, l.name + (ends_out > 0 && l.n_top_extra > 0 ? "-2a" : "-2"),
-                       extra + " di kedua sisi, lewat joint dalam", l.bar_d,
+                       "atas tambahan, 2 x " + reach + ", lewat joint", l.bar_d,
                        2 * l.top_extra_len + (l.support_i + l.support_j) / 2, l.n_top_extra, (ends_in + 1) / 2);
         }
         row("3", "bawah menerus, masuk kolom", l.bar_d, l.ln + ai + aj, l.n_bottom);

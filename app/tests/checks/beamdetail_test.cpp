@@ -130,10 +130,10 @@ TEST(BarSchedule, TopBarsRunThroughInteriorJoints) {
     };
     const double lap = 1.3 * 1.3 * 420 * 19 / (2.1 * 5);
     const Row want[] = {
-        {"B1-1", "atas menerus, kait 90° ke kolom tepi, lewat joint dalam", 6000 + 228 + lap, 2, 2},
-        {"B1-1a", "atas menerus lewat joint dalam", 6000 + lap, 2, 1},
-        {"B1-2", "atas tambahan tumpuan, 2000 dari muka, kait 90° ke kolom tepi", 2228, 3, 2},
-        {"B1-2a", "atas tambahan tumpuan, 2000 dari muka di kedua sisi, lewat joint dalam", 4000, 3, 2},
+        {"B1-1", "atas menerus, kait di tepi, lewat joint", 6000 + 228 + lap, 2, 2},
+        {"B1-1a", "atas menerus, lewat joint", 6000 + lap, 2, 1},
+        {"B1-2", "atas tambahan, 2000 dari muka, kait tepi", 2228, 3, 2},
+        {"B1-2a", "atas tambahan, 2 x 2000, lewat joint", 4000, 3, 2},
     };
     const auto rows = beam_bar_schedule(c.p, c.d, nullptr);
     for (const Row& w : want) {

@@ -426,7 +426,7 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
                     EXPECT_EQ(count[l], t.zones[1].top.n) << l;
                     top_sets += sets[l];
                     // a row that runs through a joint says so, one of only stopping ends hooks both
-                    const bool through = shapes[l].find("lewat joint dalam") != std::string::npos;
+                    const bool through = shapes[l].find("lewat joint") != std::string::npos;
                     EXPECT_EQ(through, by_stops[2] == 0 || std::string(l) != "1") << shapes[l];
                 }
             EXPECT_EQ(top_sets, t.members.size());
@@ -440,12 +440,12 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
                 const std::string hooked = "2", through = stopping > 0 ? "2a" : "2";
                 if (stopping > 0) {
                     EXPECT_EQ(sets[hooked], stopping);
-                    EXPECT_NE(shapes[hooked].find("kait 90° ke kolom tepi"), std::string::npos) << shapes[hooked];
+                    EXPECT_NE(shapes[hooked].find("kait tepi"), std::string::npos) << shapes[hooked];
                     extra_top = count[hooked];
                 }
                 if (running > 0) {
                     EXPECT_EQ(sets[through], (running + 1) / 2);
-                    EXPECT_NE(shapes[through].find("lewat joint dalam"), std::string::npos) << shapes[through];
+                    EXPECT_NE(shapes[through].find("lewat joint"), std::string::npos) << shapes[through];
                     extra_top = count[through];
                 }
             }
