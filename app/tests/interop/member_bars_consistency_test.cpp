@@ -993,3 +993,31 @@ TEST(MemberBarsConsistency, BeamDetailSectionsDrawTheTypesBars) {
         EXPECT_EQ(checked, 2 * det.beams.size());
     }
 }
+
+// The sample's B1 #54 (250 × 500, D19, fc' 25, fy 420, D10 two legs at fyt 280, d = 440.5, ln
+// 5.55 m, Vg 85.2 kN): beyond 2h its stirrups carry Ve at 2h (§18.6.5.1) with Vc counted there.
+//   Mpr with 1.25·fy: 6D19 T = 1.25·420·1701.2 = 893.1 kN, Mpr = 893.1·(440.5 − 893130/(1.7·25·
+//   250))/1e3 = 318.3 kN·m; 3D19 177.9 kN·m; (318.3 + 177.9)/5.55 = 89.4 kN; Ve = 89.4 + 85.2 =
+//   174.6 kN at the face, at 2h = 1.0 m 89.4 + 85.2·(1 − 2·1.0/5.55) = 143.9 kN
+//   Vc = 0.17·5·250·440.5 = 93.6 kN; Vs = 143.9/0.75 − 93.6 = 98.3 kN; s = 157.08·280·440.5/98300 =
+//   197 ≤ d/2 = 220 → 175 mm; φVn = 0.75·(93.6 + 157.08·280·440.5/175/1000 = 110.7) = 153.2 kN
+// (the analysis shear beyond 2h, 108.1 kN, would have allowed far wider stirrups)
+TEST(MemberBarsConsistency, SampleB1StirrupsBeyond2hCarryVe) {
+    const Model& m = models()[0];
+    ASSERT_EQ(m.error, "");
+    const auto b = std::find_if(m.d.beams.begin(), m.d.beams.end(), [](const BeamDesign& r) { return r.frame == 53; });
+    ASSERT_NE(b, m.d.beams.end());
+    ASSERT_EQ(member_name(*m.d.detailing, 53), "B1 #54");
+    ASSERT_EQ(b->zones.size(), 3u);
+    EXPECT_NEAR(b->zones[0].ve, 174.6, 0.1);
+    const BeamZone& mid = b->zones[1];
+    EXPECT_NEAR(mid.ve, 143.9, 0.1);
+    EXPECT_EQ(mid.s, 175.0);
+    const double d = 440.5, av = 2 * bar_area(10), vc = 0.17 * 5 * 250 * d / 1000;
+    EXPECT_GE(0.75 * (vc + av * 280 * d / mid.s / 1000), mid.ve);
+    EXPECT_LE(mid.s, d / 2);
+    // the type as drawn and scheduled keeps that spacing beyond 2h
+    const BeamTypeBars* t = beam_type_of(*m.d.detailing, 53);
+    ASSERT_NE(t, nullptr);
+    EXPECT_LE(t->zones[1].stirrup_s, mid.s);
+}
