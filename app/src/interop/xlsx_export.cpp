@@ -300,6 +300,7 @@ void modal_sheet(SheetWriter& s, const AnalysisOutput& o) {
 void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
     Detailing scratch;
     const Detailing& det = detailing_of(p, d, scratch);
+    const std::string sym = stirrup_symbol(p.design);
     const auto member = [&](SheetWriter& sh, std::size_t frame, bool typed) {
         sh.text(1, typed ? member_name(det, frame) : member_name(d.types, frame));
     };
@@ -317,7 +318,7 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
             s.text(3, z.name);
             s.text(4, std::to_string(tz ? tz->top.n : z.n_top) + "D" + fixed0(db) + " / " +
                           std::to_string(tz ? tz->bottom.n : z.n_bot) + "D" + fixed0(db));
-            s.text(5, sp > 0.0 ? std::string("Ø") + fixed0(ds) + "-" + fixed0(sp) : std::string("tanpa sengkang"));
+            s.text(5, sp > 0.0 ? sym + fixed0(ds) + "-" + fixed0(sp) : std::string("tanpa sengkang"));
             s.number(6, beam_zone_ratio(b, t, k));  // as the report prints it
             s.text(7, b.note);
         }
@@ -331,7 +332,7 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
         s.text(2, fixed0(c.b) + "x" + fixed0(c.h));
         s.text(4, std::to_string(t ? t->n_bars : c.n_bars) + "D" + fixed0(t ? t->bar_d : c.bar_d) + " (ρ " +
                       fixed(rho * 100.0, 2) + "%)");
-        s.text(5, std::string("Ø") + fixed0(t ? t->tie_d : c.tie_d) + "-" + fixed0(t ? t->s_out : c.tie_s));
+        s.text(5, sym + fixed0(t ? t->tie_d : c.tie_d) + "-" + fixed0(t ? t->s_out : c.tie_s));
         s.number(6, c.ratio);
         s.text(7, c.note);
     }

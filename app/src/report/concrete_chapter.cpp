@@ -39,8 +39,9 @@ const std::string* section_name(const ReportContext& cx, std::size_t section) {
 
 std::string bars(std::uint32_t n, double dia) { return std::to_string(n) + "D" + fixed0(dia); }
 
-std::string stirrups(double dia, double spacing) {
-    return spacing > 0.0 ? "Ø" + fixed0(dia) + "-" + fixed0(spacing) : "tanpa sengkang";
+// Stirrups and ties with the symbol of the stirrup grade: "D10-150".
+std::string stirrups(const ReportContext& cx, double dia, double spacing) {
+    return spacing > 0.0 ? stirrup_symbol(cx.project.design) + fixed0(dia) + "-" + fixed0(spacing) : "tanpa sengkang";
 }
 
 // Every frame named as the workbook and the detailing drawings name it: "B1 #23" for a member
@@ -93,7 +94,7 @@ void write_beam_types(std::string& out, const ReportContext& cx, const DesignRes
             row.push_back(bars(z.top_bars, t.bar_dia) + " / " + bars(z.bottom_bars, t.bar_dia));
         }
         for (std::size_t k = 0; k < 2; ++k)
-            row.push_back(stirrups(t.stirrup_dia, k < t.zones.size() ? t.zones[k].stirrup_spacing : 0.0));
+            row.push_back(stirrups(cx, t.stirrup_dia, k < t.zones.size() ? t.zones[k].stirrup_spacing : 0.0));
         row.push_back(ratio_with_label(t.max_ratio, *label));
         row.push_back(ratio_status(t.max_ratio));
         rows.push_back(std::move(row));
@@ -104,7 +105,7 @@ void write_beam_types(std::string& out, const ReportContext& cx, const DesignRes
           std::move(rows));
     for (const BeamType& t : d.types.beams)
         if (const BeamDesign* b = governing_record<BeamDesign>(d.beams, t.governing))
-            append_beam_section_svg(out, t, *b, cx.project.design.cover_beam);
+            append_beam_section_svg(out, t, *b, cx.project.design.cover_beam, stirrup_symbol(cx.project.design));
 }
 
 void write_column_types(std::string& out, const ReportContext& cx, const DesignResults& d) {
@@ -115,8 +116,8 @@ void write_column_types(std::string& out, const ReportContext& cx, const DesignR
         const std::string* label = label_of(cx, t.governing);
         if (!section || !label) continue;
         rows.push_back({t.name, *section, format_index_ranges(t.members), bars(t.bar_count, t.bar_dia),
-                        t.spacing_in_lo > 0.0 ? "Ø" + fixed0(t.tie_dia) + "-" + fixed0(t.spacing_in_lo) : "-",
-                        "Ø" + fixed0(t.tie_dia) + "-" + fixed0(t.spacing_outside_lo), t.lo > 0.0 ? fixed0(t.lo) : "-",
+                        t.spacing_in_lo > 0.0 ? stirrups(cx, t.tie_dia, t.spacing_in_lo) : "-",
+                        stirrups(cx, t.tie_dia, t.spacing_outside_lo), t.lo > 0.0 ? fixed0(t.lo) : "-",
                         fixed(t.max_pu, 1), ratio_with_label(t.max_ratio, *label), ratio_status(t.max_ratio)});
     }
     table(out, cx,
@@ -141,7 +142,8 @@ void write_column_types(std::string& out, const ReportContext& cx, const DesignR
             built.legs_v = tb->legs_v;
             built.rho = tb->b * tb->h > 0.0 ? tb->as_prov / (tb->b * tb->h) : built.rho;
         }
-        append_column_section_svg(out, t, built, cx.project.design.cover_column, cx.project.design.ductility);
+        append_column_section_svg(out, t, built, cx.project.design.cover_column, cx.project.design.ductility,
+                                  stirrup_symbol(cx.project.design));
         append_interaction_svg(out, cx.project, t, built, *label, cx.units);
     }
 }
@@ -167,7 +169,7 @@ void write_beams(std::string& out, const ReportContext& cx, const DesignResults&
             const bool unbuilt = t && !t->failure.empty();
             const double ratio = beam_zone_ratio(b, t, k);
             rows.push_back({member, z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), provided, fixed(z.vu, 1),
-                            fixed(z.tu, 2), stirrups(b.stirrup_d, z.s), fixed(ratio, 3),
+                            fixed(z.tu, 2), stirrups(cx, b.stirrup_d, z.s), fixed(ratio, 3),
                             unbuilt ? "TIDAK OK" : ratio_status(ratio)});
         }
         for (TableRow& r : torsion_rows(b, cx.labels)) torsion.push_back(std::move(r));
@@ -217,8 +219,8 @@ void write_columns(std::string& out, const ReportContext& cx, const DesignResult
         const std::string provided = own ? bars(c.n_bars, c.bar_d) : bars(t->n_bars, t->bar_d);
         const double rho = own || !(t->b * t->h > 0.0) ? c.rho : t->as_prov / (t->b * t->h);
         rows.push_back({*label, fixed0(c.b) + "×" + fixed0(c.h), provided, fixed(100.0 * rho, 2), fixed(c.pu, 1),
-                        fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1), fixed(c.vu, 1),
-                        "Ø" + fixed0(c.tie_d) + "-" + fixed0(c.tie_s), fixed(c.ratio, 3), ratio_status(c.ratio)});
+                        fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1), fixed(c.vu, 1), stirrups(cx, c.tie_d, c.tie_s),
+                        fixed(c.ratio, 3), ratio_status(c.ratio)});
     }
     table(out, cx,
           {"Elemen", "Dimensi", "Tulangan", "ρ %", "Pu (kN)", "Mu3 / Mu2 (kNm)", "Vu (kN)", "Sengkang", "Rasio",
@@ -700,8 +702,8 @@ void column_example(std::string& out, const ReportContext& cx, const ColumnType&
            {"ρ terpasang", "As / (b·h)", t->b * t->h > 0.0 ? fixed(100.0 * t->as_prov / (t->b * t->h), 2) + " %" : "-"},
            {"As perlu / As terpasang", "≤ 1", t->as_prov > 0.0 ? fixed(own / t->as_prov, 3) : "-"},
            {"Sengkang", "di lo / luar lo",
-            (t->s_lo > 0.0 ? "Ø" + fixed0(t->tie_d) + "-" + fixed0(t->s_lo) + " / " : std::string()) + "Ø" +
-                fixed0(t->tie_d) + "-" + fixed0(t->s_out)}});
+            (t->s_lo > 0.0 ? stirrups(cx, t->tie_d, t->s_lo) + " / " : std::string()) +
+                stirrups(cx, t->tie_d, t->s_out)}});
 }
 
 void write_examples(std::string& out, const ReportContext& cx, const DesignResults& d) {

@@ -172,10 +172,10 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
     const auto beam_types = table_of(c.doc, "Tipe", "Sengkang tumpuan");
     ASSERT_EQ(beam_types.size(), 2u);
     EXPECT_EQ(beam_types[1], (std::vector<std::string>{"TB", "B30", "5, 6", "3D16 / 2D16", "2D16 / 3D16",
-                                                       "tanpa sengkang", "Ø10-150", "0.873 (B1 #6)", "OK"}));
+                                                       "tanpa sengkang", "D10-150", "0.873 (B1 #6)", "OK"}));
     const auto column_types = table_of(c.doc, "Tipe", "Sengkang di lo");
     ASSERT_EQ(column_types.size(), 2u);
-    EXPECT_EQ(column_types[1], (std::vector<std::string>{"TK", "K40", "1–3", "8D16", "-", "Ø10-150", "-", "812.3",
+    EXPECT_EQ(column_types[1], (std::vector<std::string>{"TK", "K40", "1–3", "8D16", "-", "D10-150", "-", "812.3",
                                                          "1.000 (K1 #2)", "TIDAK OK"}));
 
     const auto beams = table_of(c.doc, "Elemen (tipe)", "Zona");
@@ -186,7 +186,7 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
                                                   "tanpa sengkang", "0.886", "OK"}));
     EXPECT_EQ(beams[2].back(), "OK");  // ratio 1.0
     EXPECT_EQ(beams[3].back(), "TIDAK OK");
-    EXPECT_EQ(beams[3][6], "Ø10-100");
+    EXPECT_EQ(beams[3][6], "D10-100");
 
     // Only the support J zones have Tu above φTth; Tu = φTth (support I) stays out.
     const auto torsion = table_of(c.doc, "Elemen", "φTth (kNm)");
@@ -201,7 +201,7 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
     const auto columns = table_of(c.doc, "Elemen", "Mu3 / Mu2 (kNm)");
     ASSERT_EQ(columns.size(), 5u);
     EXPECT_EQ(columns[1], (std::vector<std::string>{"K1 #1", "400×400", "8D16", "1.00", "812.3", "61.3 / 12.5", "33.3",
-                                                    "Ø10-138", "1.000", "OK"}));
+                                                    "D10-138", "1.000", "OK"}));
     EXPECT_EQ(columns[2].back(), "TIDAK OK");  // 1.0001
     EXPECT_EQ(columns[3][8], "NaN");
     EXPECT_EQ(columns[3].back(), "TIDAK OK");
