@@ -198,8 +198,9 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
         }
         return worst;
     };
-    // 6.–8. widened while the service pressure with the footing's own weight exceeds qa; at least
-    // 400 mm deep and as deep as the supports' footing data
+    // 6.–8. widened while the service pressure with the footing's own weight exceeds qa, up to its
+    // length or 6 m (as a spread footing); at least 400 mm deep and as deep as the supports' data
+    const double widest = std::max({6.0, lf, bf});
     const double root = std::sqrt(fc);
     const double least = std::max(400.0, given_depth(p, fa.joint, fb.joint));
     double h = least, d = 0.0, shear = 0.0, qu = 0.0;
@@ -230,7 +231,7 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
             h += 50.0;
         }
         const double soil = soil_check(bf, h, false);
-        if (soil <= 1.0 || !std::isfinite(soil) || pass >= 40) break;
+        if (soil <= 1.0 || !std::isfinite(soil) || pass >= 40 || bf + 0.1 > widest + 1e-9) break;
         bf = std::round(10.0 * (bf + 0.1)) / 10.0;
     }
     c.h_mm = h;
@@ -304,7 +305,9 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     else if (!std::isfinite(soil))
         c.remedy = "resultan di luar dasar pondasi gabungan: gunakan pondasi rakit atau tiang";
     else if (soil > 1.0)
-        c.remedy = "perbesar dimensi pondasi gabungan (B)";
+        c.remedy = c.b_mm + 100.0 > 1000.0 * widest + 1e-6
+                       ? "pondasi gabungan selebar panjangnya belum cukup: gunakan pondasi rakit atau pondasi tiang"
+                       : "perbesar dimensi pondasi gabungan (B)";
     else if (shear > 1.0)
         c.remedy = "pertebal pondasi gabungan (h)";
     else if (flexure > 1.0)

@@ -102,7 +102,7 @@ std::optional<double> label_place(DrawPt a, DrawPt b, double off, double length,
 // Where a tie beam's label of `length` × `height` mm goes when no stretch beside the beam is long
 // enough: the first place, from the middle outwards and from the beam outwards on either side,
 // where its whole box is clear of the footings and the labels drawn; a leader then ties it to the
-// beam. None when no such place is within six text heights of the beam.
+// beam. None when no such place is within sixty text heights of the beam.
 struct LabelSpot {
     DrawPt at;        // the text's insertion point (centred, on its baseline)
     DrawPt from, to;  // the leader, from the beam's axis to the label's edge
@@ -113,7 +113,7 @@ std::optional<LabelSpot> label_beside(DrawPt a, DrawPt b, double off, double len
     const DrawPt u{dx / len, dy / len}, nrm{-u[1], u[0]};
     // the text's up: along the normal unless the reading angle turned it half round
     const double up = std::abs(std::atan2(dy, dx) / k_deg) > 90.0 ? -1.0 : 1.0;
-    for (int k = 1; k <= 6; ++k)
+    for (int k = 1; k <= 40; ++k)
         for (int i = 0; i <= 20; ++i) {
             const double t = 0.5 + (i % 2 == 0 ? 1.0 : -1.0) * double((i + 1) / 2) / 40.0;
             for (const double side : {1.0, -1.0}) {

@@ -803,9 +803,10 @@ double pair_weight(double bf) { return 3.1 * bf * 0.4 * 24 + (3.1 * bf - 0.32) *
 //   e = 0.07651, q = 153.28); at 3.1: W = 249.666, N = 1249.666, e = 0.076020,
 //   q = 1249.666/9.61·(1 + 0.147136) = 149.17 kPa.
 // - MY = −800 kN·m at each column (4/3 on qa): My = −1600, e = 1600/N lies outside the kern and
-//   the base bears over 3.1 − 2e without tension, q = 4N/(3·(3.1 − 2e)·B). Widened 40 times from
-//   2.4 m to B = 6.4 m: W = 513.6, N = 1513.6, e = 1.057082, q = 4·1513.6/(3·0.985836·6.4) =
-//   319.86 kPa against 200: 1.60, and it reaches 3.2 − 0.2 = 3.0 m beyond the columns' faces.
+//   the base bears over 3.1 − 2e without tension, q = 4N/(3·(3.1 − 2e)·B). Widened from 2.4 m up
+//   to B = 6.0 m (as wide as a spread footing may grow): W = 481.608, N = 1481.608, e = 1.079908,
+//   q = 4·1481.608/(3·0.940184·6.0) = 350.19 kPa against 200: 1.75, still failing, and the advice
+//   is a raft or piles; it reaches 3.0 − 0.2 = 2.8 m beyond the columns' faces.
 // - Under 900 kN of tension at one column and 200 kN of compression at the other the pair pulls
 //   700 kN: 1.5·700/W(2.7) = 1050/217.674 = 4.824, it lifts.
 TEST(Footing, CombinedFootingUnderBaseMomentsAndUplift) {
@@ -830,14 +831,15 @@ TEST(Footing, CombinedFootingUnderBaseMomentsAndUplift) {
 
     const CombinedFootingDesign outside =
         combined_under({{500, 0, 1}, {500, -800, 4.0 / 3}}, {{500, 0, 1}, {500, -800, 4.0 / 3}});
-    EXPECT_NEAR(outside.b_mm, 6400, 1e-6);
-    EXPECT_NEAR(outside.weight, 513.6, 1e-9);
-    EXPECT_NEAR(outside.e_l, 1600 / 1513.6, 1e-9);
-    EXPECT_NEAR(outside.q, 319.86, 0.01);
+    EXPECT_NEAR(outside.b_mm, 6000, 1e-6);
+    EXPECT_NEAR(outside.weight, 481.608, 1e-9);
+    EXPECT_NEAR(outside.e_l, 1600 / 1481.608, 1e-9);
+    EXPECT_NEAR(outside.q, 350.19, 0.01);
     EXPECT_NEAR(outside.ratio_soil, outside.q / 200, 1e-12);
     EXPECT_NE(outside.note.find("di luar kern"), std::string::npos);
-    EXPECT_NE(outside.note.find("melewati garis bangunan 3.00 m"), std::string::npos) << outside.note;
+    EXPECT_NE(outside.note.find("melewati garis bangunan 2.80 m"), std::string::npos) << outside.note;
     EXPECT_GT(outside.ratio, 1.0);
+    EXPECT_NE(outside.remedy.find("pondasi rakit atau pondasi tiang"), std::string::npos) << outside.remedy;
 
     const CombinedFootingDesign lifted = combined_under({{500, 0, 1}}, {{500, 0, 1}}, {{700, 700}, {-900, 200}});
     EXPECT_NEAR(lifted.t_uplift, 700, 1e-9);
