@@ -411,6 +411,21 @@ void add_summary(const FixRuns& run, const DesignResults& d, Lines& lines) {
             " pondasi telapak saling bertumpuk: isi data N-SPT (Gempa › Data tanah N-SPT) atau Qa tiang "
             "(Preferensi › Pondasi) agar Perbaiki Otomatis dapat menggantinya dengan pile cap, atau gunakan "
             "pelat rakit.");
+    // a footing reaching beyond the building line: a larger one reaches further
+    const auto beyond_line = [](const std::string& note) {
+        return note.find("melewati garis bangunan") != std::string::npos;
+    };
+    const auto beyond = std::count_if(d.foundations.begin(), d.foundations.end(),
+                                      [&](const FoundationDesign& f) {
+                                          return !combined_footing_at(d, f.joint) && beyond_line(f.note);
+                                      }) +
+                        std::count_if(d.combined_footings.begin(), d.combined_footings.end(),
+                                      [&](const CombinedFootingDesign& c) { return beyond_line(c.note); });
+    if (beyond > 0)
+        lines.push_back(std::to_string(beyond) + " pondasi melewati garis bangunan (lebih dari " +
+                        fixed(k_building_line_allowance, 2) +
+                        " m dari muka luar kolom terluar): gunakan pondasi tepi eksentris dengan balok strap, pondasi "
+                        "rakit atau pondasi tiang.");
     // a footing lifted by its column's tension: no size of spread footing mends it
     // (a footing under a combined footing is named by it: the combined footing lifts or holds)
     std::string lifted;

@@ -611,10 +611,13 @@ TEST(FoundationSheets, TheHospitalWingCanBeSetOut) {
             expect_overlap_failure("joint " + std::to_string(r.joint + 1), r.note, r.ratio, r.remedy);
     for (const CombinedFootingDesign& c : d.combined_footings) expect_overlap_failure("PG", c.note, c.ratio, c.remedy);
     EXPECT_GE(overlapping, 2u) << all;
-    // the combined footings reach beyond the building line, which they may not
+    // the combined footings reach beyond the building line, which they may not, and the fix says so
     ASSERT_EQ(d.combined_footings.size(), 2u);
     for (const CombinedFootingDesign& c : d.combined_footings)
         EXPECT_NE(c.note.find("melewati garis bangunan"), std::string::npos) << c.note;
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& l) {
+        return l.starts_with("2 pondasi melewati garis bangunan (lebih dari 2.00 m dari muka luar kolom terluar)");
+    })) << all;
     // 3. the footings under tension: 1.5·T against their weight and the soil's, and their top bars
     std::size_t tension = 0;
     for (const FoundationDesign& r : d.foundations) {
