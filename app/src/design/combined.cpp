@@ -290,9 +290,10 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
              fixed(shear, 2) + " · lentur " + fixed(flexure, 2) +
              "; tekanan tanah dari resultan beban layan dan momen dasar kedua kolom (e = " + fixed(c.e_l, 2) + " / " +
              fixed(c.e_b, 2) + " m)";
-    if (std::abs(c.e_l) / lf * 6.0 + std::abs(c.e_b) / bf * 6.0 > 1.0 + 1e-12)
-        c.note += std::isfinite(soil) ? "; resultan di luar kern: tanpa tarik, luas kontak efektif"
-                                      : "; resultan di luar dasar pondasi: terguling/terangkat";
+    if (!std::isfinite(soil))
+        c.note += "; resultan layan di luar dasar pondasi atau tarik neto melebihi berat: terguling/terangkat";
+    else if (std::abs(c.e_l) / lf * 6.0 + std::abs(c.e_b) / bf * 6.0 > 1.0 + 1e-12)
+        c.note += "; resultan di luar kern: tanpa tarik, luas kontak efektif";
     if (c.ratio_uplift > 0.0)
         c.note += "; gaya angkat " + fixed(k_uplift_safety, 1) + "·T/W = " + fixed(c.ratio_uplift, 2);
     if (c.ratio_uplift > 1.0)

@@ -640,7 +640,8 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
              plan_size_text(c.l_mm, c.b_mm, c.h_mm), fixed(c.ps, 1),
              c.service_combo.empty() ? "D + L" : c.service_combo,
              fixed(c.service_p, 1) + " / " + fixed(c.service_mx, 1) + " / " + fixed(c.service_my, 1),
-             fixed(c.e_l, 2) + " / " + fixed(c.e_b, 2), fixed(c.q, 1) + " / " + fixed0(c.qa),
+             fixed(c.e_l, 2) + " / " + fixed(c.e_b, 2),
+             (c.q > 0.0 ? fixed(c.q, 1) : std::string("terangkat")) + " / " + fixed0(c.qa),
              fixed(c.m_neg, 1) + " / " + fixed(c.m_pos, 1),
              bar_text(c.bar_bot_d, c.bar_bot_s) + " / " + bar_text(c.bar_top_d, c.bar_top_s) + " / " +
                  bar_text(c.bar_tr_d, c.bar_tr_s) +

@@ -808,7 +808,8 @@ double pair_weight(double bf) { return 3.1 * bf * 0.4 * 24 + (3.1 * bf - 0.32) *
 //   q = 4·1481.608/(3·0.940184·6.0) = 350.19 kPa against 200: 1.75, still failing, and the advice
 //   is a raft or piles; it reaches 3.0 − 0.2 = 2.8 m beyond the columns' faces.
 // - Under 900 kN of tension at one column and 200 kN of compression at the other the pair pulls
-//   700 kN: 1.5·700/W(2.7) = 1050/217.674 = 4.824, it lifts.
+//   700 kN: 1.5·700/W(2.7) = 1050/217.674 = 4.824, it lifts; as a service bound it pulls 700 kN
+//   against W(2.4) = 193.7 kN: the soil bears nothing.
 TEST(Footing, CombinedFootingUnderBaseMomentsAndUplift) {
     const CombinedFootingDesign gravity = combined_under({{500, 0, 1}}, {{500, 0, 1}});
     EXPECT_NEAR(gravity.b_mm, 2700, 1e-6);
@@ -840,6 +841,16 @@ TEST(Footing, CombinedFootingUnderBaseMomentsAndUplift) {
     EXPECT_NE(outside.note.find("melewati garis bangunan 2.80 m"), std::string::npos) << outside.note;
     EXPECT_GT(outside.ratio, 1.0);
     EXPECT_NE(outside.remedy.find("pondasi rakit atau pondasi tiang"), std::string::npos) << outside.remedy;
+
+    // a service bound under which the pair pulls more than the footing weighs (−900 + 200 + W < 0)
+    // cannot be borne: ratio 9.9 and no pressure, at its first width
+    const CombinedFootingDesign pulled =
+        combined_under({{500, 0, 1}, {-900, 0, 4.0 / 3}}, {{500, 0, 1}, {200, 0, 4.0 / 3}});
+    EXPECT_NEAR(pulled.b_mm, 2400, 1e-6);
+    EXPECT_EQ(pulled.q, 0.0);
+    EXPECT_EQ(pulled.ratio_soil, 9.9);
+    EXPECT_GE(pulled.ratio, 9.9);
+    EXPECT_NE(pulled.note.find("terguling/terangkat"), std::string::npos) << pulled.note;
 
     const CombinedFootingDesign lifted = combined_under({{500, 0, 1}}, {{500, 0, 1}}, {{700, 700}, {-900, 200}});
     EXPECT_NEAR(lifted.t_uplift, 700, 1e-9);
