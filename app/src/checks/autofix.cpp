@@ -7,8 +7,10 @@
 #include "checks/upsize.hpp"
 #include "checks/verdict.hpp"
 #include "design/cfs.hpp"
+#include "design/combined.hpp"
 #include "design/pass.hpp"
 #include "design/tiebeam.hpp"
+#include "detailing/footing_detail.hpp"
 #include "project/doc.hpp"
 #include "project/names.hpp"
 #include "seismic.hpp"
@@ -394,22 +396,47 @@ std::size_t footings_fixed(FixRuns& run) {
 }
 
 void add_summary(const FixRuns& run, const DesignResults& d, Lines& lines) {
-    const auto overlaps = std::count_if(d.foundations.begin(), d.foundations.end(), [](const FoundationDesign& f) {
-        return !is_pile_cap(f) && f.note.find(k_overlap_note) != std::string::npos;
-    });
+    // every footing the combining left overlapping another, combined footings among them
+    const auto overlaps =
+        std::count_if(d.foundations.begin(), d.foundations.end(),
+                      [&](const FoundationDesign& f) {
+                          return !is_pile_cap(f) && !combined_footing_at(d, f.joint) &&
+                                 (f.note.find(k_overlap_note) != std::string::npos || f.remedy == k_overlap_remedy);
+                      }) +
+        std::count_if(d.combined_footings.begin(), d.combined_footings.end(),
+                      [](const CombinedFootingDesign& c) { return c.remedy == k_overlap_remedy; });
     if (overlaps > 0)
         lines.push_back(
             std::to_string(overlaps) +
             " pondasi telapak saling bertumpuk: isi data N-SPT (Gempa › Data tanah N-SPT) atau Qa tiang "
             "(Preferensi › Pondasi) agar Perbaiki Otomatis dapat menggantinya dengan pile cap, atau gunakan "
             "pelat rakit.");
+    // a footing reaching beyond the building line: a larger one reaches further
+    const auto beyond_line = [](const std::string& note) {
+        return note.find("melewati garis bangunan") != std::string::npos;
+    };
+    const auto beyond = std::count_if(d.foundations.begin(), d.foundations.end(),
+                                      [&](const FoundationDesign& f) {
+                                          return !combined_footing_at(d, f.joint) && beyond_line(f.note);
+                                      }) +
+                        std::count_if(d.combined_footings.begin(), d.combined_footings.end(),
+                                      [&](const CombinedFootingDesign& c) { return beyond_line(c.note); });
+    if (beyond > 0)
+        lines.push_back(std::to_string(beyond) + " pondasi melewati garis bangunan (lebih dari " +
+                        fixed(k_building_line_allowance, 2) +
+                        " m dari muka luar kolom terluar): gunakan pondasi tepi eksentris dengan balok strap, pondasi "
+                        "rakit atau pondasi tiang.");
     // a footing lifted by its column's tension: no size of spread footing mends it
+    // (a footing under a combined footing is named by it: the combined footing lifts or holds)
     std::string lifted;
     for (const FoundationDesign& f : d.foundations)
-        if (!is_pile_cap(f) && f.ratio_uplift > 1.0)
-            lifted += (lifted.empty() ? "" : ", ") + std::to_string(f.joint + 1);
+        if (!is_pile_cap(f) && f.ratio_uplift > 1.0 && !combined_footing_at(d, f.joint))
+            lifted += (lifted.empty() ? "joint " : ", ") + std::to_string(f.joint + 1);
+    for (std::size_t k = 0; k < d.combined_footings.size(); ++k)
+        if (d.combined_footings[k].ratio_uplift > 1.0)
+            lifted += std::string(lifted.empty() ? "" : ", ") + "PG" + std::to_string(k + 1);
     if (!lifted.empty())
-        lines.push_back("Pondasi telapak terangkat oleh gaya tarik kolom (joint " + lifted +
+        lines.push_back("Pondasi telapak terangkat oleh gaya tarik kolom (" + lifted +
                         "): gunakan tiang tarik atau angkur tanah.");
     // the elements and the failing checklist rows together: no "all pass" over a failure
     const AnalysisOutput none;

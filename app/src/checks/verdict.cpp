@@ -189,20 +189,35 @@ void area_records(const Collect& c, const Detailing* det) {
     }
 }
 
+// What of a footing's place fails, from its note: an overlap and a reach beyond the building line.
+std::string placement_reasons(std::string_view note) {
+    std::string s;
+    if (note.find("bertumpuk") != std::string_view::npos) s = "bertumpuk";
+    if (note.find("melewati garis bangunan") != std::string_view::npos)
+        s += (s.empty() ? "" : "; ") + std::string("melewati garis bangunan");
+    return s;
+}
+
+std::string joined_reasons(std::string a, const std::string& b) {
+    if (a.empty()) return b;
+    return b.empty() ? a : a + "; " + b;
+}
+
 void footing_records(const Collect& c) {
     const DesignResults& d = c.d;
     for (const FoundationDesign& f : d.foundations) {
         if (combined_footing_at(d, f.joint)) continue;  // listed with the combined footing that replaces it
         if (over_one(f.ratio)) {
-            std::string why =
-                f.pile_cap
-                    ? over_ratios({{"tiang", f.pile_cap->ratio_pile},
-                                   {"pons kolom", f.pile_cap->ratio_punch_column},
-                                   {"pons tiang", f.pile_cap->ratio_punch_pile},
-                                   {"geser satu arah", f.pile_cap->ratio_one_way},
-                                   {"lentur", f.pile_cap->ratio_flexure}})
-                    : over_ratios(
-                          {{"daya dukung tanah", f.ratio_soil}, {"geser", f.ratio_shear}, {"lentur", f.ratio_flexure}});
+            std::string why = f.pile_cap ? over_ratios({{"tiang", f.pile_cap->ratio_pile},
+                                                        {"pons kolom", f.pile_cap->ratio_punch_column},
+                                                        {"pons tiang", f.pile_cap->ratio_punch_pile},
+                                                        {"geser satu arah", f.pile_cap->ratio_one_way},
+                                                        {"lentur", f.pile_cap->ratio_flexure}})
+                                         : over_ratios({{"daya dukung tanah", f.ratio_soil},
+                                                        {"geser", f.ratio_shear},
+                                                        {"lentur", f.ratio_flexure},
+                                                        {"terangkat", f.ratio_uplift}});
+            why = joined_reasons(placement_reasons(f.note), why);
             if (over_one(f.ratio_dowel)) why += (why.empty() ? "" : "; ") + std::string("stek kolom");
             c.joint(FailKind::Footing, joint_name(f.joint), f.joint, f.ratio, reason_or(why, short_note(f.note)));
         }
@@ -213,8 +228,13 @@ void footing_records(const Collect& c) {
     for (const CombinedFootingDesign& k : d.combined_footings) {
         const std::string name = joint_name(k.joint_a) + "–" + joint_name(k.joint_b);
         if (over_one(k.ratio))
-            c.joint(FailKind::CombinedFooting, name, k.joint_a, k.ratio,
-                    reason_or(k.note, "q " + fixed(k.q, 0) + " kPa / qa " + fixed(k.qa, 0) + " kPa"));
+            c.joint(
+                FailKind::CombinedFooting, name, k.joint_a, k.ratio,
+                reason_or(joined_reasons(placement_reasons(k.note), over_ratios({{"daya dukung tanah", k.ratio_soil},
+                                                                                 {"geser", k.ratio_shear},
+                                                                                 {"lentur", k.ratio_flexure},
+                                                                                 {"terangkat", k.ratio_uplift}})),
+                          "q " + fixed(k.q, 0) + " kPa / qa " + fixed(k.qa, 0) + " kPa"));
         if (over_one(k.ratio_dowel))
             c.joint(FailKind::Dowel, name, k.joint_a, k.ratio_dowel,
                     "kait stek kolom lebih panjang dari tebal di atas tulangan bawah");

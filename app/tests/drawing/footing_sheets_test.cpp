@@ -4,6 +4,8 @@
 #include "drawing/plan_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 
+#include "analysis/build.hpp"
+#include "checks/autofix.hpp"
 #include "checks/design_run.hpp"
 #include "checks/fixloop.hpp"
 #include "design/combined.hpp"
@@ -12,6 +14,7 @@
 #include "dxf_items.hpp"
 #include "fixtures/drawing_fixture.hpp"
 #include "fixtures/five_storey_frame.hpp"
+#include "fixtures/hospital_wing.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "fixtures/sample_fixture.hpp"
 #include "project/doc.hpp"
@@ -23,6 +26,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -555,4 +559,84 @@ TEST(FoundationSheets, TheFiveStoreyFrameWithCombinedFootingsCanBeSetOut) {
     ASSERT_EQ(f.d.combined_footings.size(), 2u);
     SCOPED_TRACE("with combined footings");
     expect_buildable_foundations(f.p, f.d);
+}
+
+// The hospital wing through the automatic fix, as the engineer issues it. The columns at the ends
+// of the two wall cores carry up to about 2000 kN of tension: each core's end pair becomes a
+// combined footing (PG1, PG2) that still overlaps the footings of the cores' side walls and
+// reaches far beyond the building line, and those side-wall footings lift. Every overlapping
+// footing fails "bertumpuk" with the raft-or-piles advice, never "perbesar", on the plan too; every
+// footing under tension is checked against lifting and gets its top bars.
+TEST(FoundationSheets, TheHospitalWingCanBeSetOut) {
+    fixture::DesignedFrame f = fixture::hospital_wing();
+    ASSERT_EQ(f.error, "");
+    std::optional<AnalysisOutput> analysis = f.o;
+    std::optional<DesignResults> design = f.d;
+    FixRuns run{f.p,
+                analysis,
+                design,
+                [] {},
+                [&] {
+                    if (!analysis) {
+                        auto o = run_analysis(f.p);
+                        if (!o) return;
+                        analysis = std::move(*o);
+                    }
+                    design = run_design(f.p, *analysis);
+                },
+                [](const Project& q, const AnalysisOutput& o) { return run_design(q, o); }};
+    const std::vector<std::string> lines = auto_fix_failing(run);
+    ASSERT_TRUE(design && analysis);
+    const DesignResults& d = *design;
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    // 1. the fix says what the overlaps need
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& l) {
+        return l.find(" pondasi telapak saling bertumpuk: ") != std::string::npos &&
+               l.find("pelat rakit") != std::string::npos;
+    })) << all;
+    // 2. every overlap fails with that advice
+    std::size_t overlapping = 0;
+    const auto expect_overlap_failure = [&](const std::string& name, const std::string& note, double ratio,
+                                            const std::string& remedy) {
+        if (note.find("bertumpuk dengan") == std::string::npos) return;
+        SCOPED_TRACE(name);
+        ++overlapping;
+        EXPECT_GE(ratio, 1.01);
+        EXPECT_EQ(remedy, k_overlap_remedy);
+        EXPECT_EQ(remedy.find("perbesar"), std::string::npos);
+    };
+    for (const FoundationDesign& r : d.foundations)
+        if (!combined_footing_at(d, r.joint))
+            expect_overlap_failure("joint " + std::to_string(r.joint + 1), r.note, r.ratio, r.remedy);
+    for (const CombinedFootingDesign& c : d.combined_footings) expect_overlap_failure("PG", c.note, c.ratio, c.remedy);
+    EXPECT_GE(overlapping, 2u) << all;
+    // the combined footings reach beyond the building line, which they may not, and the fix says so
+    ASSERT_EQ(d.combined_footings.size(), 2u);
+    for (const CombinedFootingDesign& c : d.combined_footings)
+        EXPECT_NE(c.note.find("melewati garis bangunan"), std::string::npos) << c.note;
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& l) {
+        return l.starts_with("2 pondasi melewati garis bangunan (lebih dari 2.00 m dari muka luar kolom terluar)");
+    })) << all;
+    // 3. the footings under tension: 1.5·T against their weight and the soil's, and their top bars
+    std::size_t tension = 0;
+    for (const FoundationDesign& r : d.foundations) {
+        if (!(r.t_uplift > 0.0) || combined_footing_at(d, r.joint) || r.pile) continue;
+        SCOPED_TRACE("joint " + std::to_string(r.joint + 1));
+        ++tension;
+        EXPECT_NEAR(r.ratio_uplift, 1.5 * r.t_uplift / r.weight, 1e-9);
+        EXPECT_GT(r.top_bar_d, 0.0);
+        EXPECT_GT(r.top_bar_s, 0.0);
+        if (r.ratio_uplift > 1.0) {
+            EXPECT_GT(r.ratio, 1.0);
+            EXPECT_NE(r.note.find("terangkat"), std::string::npos);
+        }
+    }
+    EXPECT_GE(tension, 4u);
+    for (const CombinedFootingDesign& c : d.combined_footings)
+        if (c.t_uplift > 0.0) {
+            EXPECT_NEAR(c.ratio_uplift, 1.5 * c.t_uplift / c.weight, 1e-9);
+        }
+    // 4. the sheets
+    expect_buildable_foundations(f.p, d);
 }
