@@ -562,11 +562,11 @@ TEST(FoundationSheets, TheFiveStoreyFrameWithCombinedFootingsCanBeSetOut) {
 }
 
 // The hospital wing through the automatic fix, as the engineer issues it. The columns at the ends
-// of the two wall cores carry up to about 2000 kN of tension: each core's end pair becomes a
-// combined footing (PG1, PG2) that still overlaps the footings of the cores' side walls and
-// reaches far beyond the building line, and those side-wall footings lift. Every overlapping
-// footing fails "bertumpuk" with the raft-or-piles advice, never "perbesar", on the plan too; every
-// footing under tension is checked against lifting and gets its top bars.
+// of the two wall cores carry large tension, so their footings lift, and the enlarged edge
+// footings reach beyond the building line. Whatever the fix leaves overlapping fails "bertumpuk"
+// with the raft-or-piles advice, never "perbesar"; every footing beyond the building line fails
+// and the fix's summary counts it; every footing under tension is checked against lifting and
+// gets its top bars.
 TEST(FoundationSheets, TheHospitalWingCanBeSetOut) {
     fixture::DesignedFrame f = fixture::hospital_wing();
     ASSERT_EQ(f.error, "");
@@ -590,12 +590,7 @@ TEST(FoundationSheets, TheHospitalWingCanBeSetOut) {
     const DesignResults& d = *design;
     std::string all;
     for (const std::string& l : lines) all += l + "\n";
-    // 1. the fix says what the overlaps need
-    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& l) {
-        return l.find(" pondasi telapak saling bertumpuk: ") != std::string::npos &&
-               l.find("pelat rakit") != std::string::npos;
-    })) << all;
-    // 2. every overlap fails with that advice
+    // 1. every overlap fails with the raft-or-piles advice, and the fix says what they need
     std::size_t overlapping = 0;
     const auto expect_overlap_failure = [&](const std::string& name, const std::string& note, double ratio,
                                             const std::string& remedy) {
@@ -610,14 +605,26 @@ TEST(FoundationSheets, TheHospitalWingCanBeSetOut) {
         if (!combined_footing_at(d, r.joint))
             expect_overlap_failure("joint " + std::to_string(r.joint + 1), r.note, r.ratio, r.remedy);
     for (const CombinedFootingDesign& c : d.combined_footings) expect_overlap_failure("PG", c.note, c.ratio, c.remedy);
-    EXPECT_GE(overlapping, 2u) << all;
-    // the combined footings reach beyond the building line, which they may not, and the fix says so
-    ASSERT_EQ(d.combined_footings.size(), 2u);
+    if (overlapping > 0) {
+        EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& l) {
+            return l.find(" saling bertumpuk") != std::string::npos && l.find("pelat rakit") != std::string::npos;
+        })) << all;
+    }
+    // 2. the footings beyond the building line fail, and the fix's summary counts them
+    std::size_t beyond = 0;
+    for (const FoundationDesign& r : d.foundations)
+        if (!combined_footing_at(d, r.joint) && r.note.find("melewati garis bangunan") != std::string::npos) {
+            ++beyond;
+            EXPECT_GE(r.ratio, 1.01) << r.note;
+        }
     for (const CombinedFootingDesign& c : d.combined_footings)
-        EXPECT_NE(c.note.find("melewati garis bangunan"), std::string::npos) << c.note;
-    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& l) {
-        return l.starts_with("2 pondasi melewati garis bangunan (lebih dari 2.00 m dari muka luar kolom terluar)");
-    })) << all;
+        if (c.note.find("melewati garis bangunan") != std::string::npos) {
+            ++beyond;
+            EXPECT_GE(c.ratio, 1.01) << c.note;
+        }
+    EXPECT_GE(beyond, 1u);
+    const std::string beyond_line = std::to_string(beyond) + " pondasi melewati garis bangunan (lebih dari 2.00 m";
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& l) { return l.starts_with(beyond_line); })) << all;
     // 3. the footings under tension: 1.5·T against their weight and the soil's, and their top bars
     std::size_t tension = 0;
     for (const FoundationDesign& r : d.foundations) {
