@@ -150,9 +150,10 @@ Quantities compute_quantities(const Project& p, const DesignResults& design,
         for (const std::size_t j : ar.joints)
             if (j < nj) js.push_back(j);
         if (js.size() != ar.joints.size() ||
-            !std::ranges::all_of(js, [&](std::size_t j) { return std::isfinite(p.joints[j].pos.z); }))
+            !std::all_of(js.begin(), js.end(), [&](std::size_t j) { return std::isfinite(p.joints[j].pos.z); }))
             continue;
-        std::ranges::sort(js, [&](std::size_t u, std::size_t v) { return p.joints[u].pos.z < p.joints[v].pos.z; });
+        std::sort(js.begin(), js.end(),
+                  [&](std::size_t u, std::size_t v) { return p.joints[u].pos.z < p.joints[v].pos.z; });
         const auto z = [&](std::size_t k) { return p.joints[js[k]].pos.z; };
         if (js.size() == 4 && std::abs(z(0) - z(1)) < 1e-6 && std::abs(z(2) - z(3)) < 1e-6 && z(2) - z(0) > 1e-6) {
             const Vec3 &b0 = p.joints[js[0]].pos, &b1 = p.joints[js[1]].pos;

@@ -130,7 +130,8 @@ TEST(Quantities, WallsBetweenTheirColumnsAndUnderTheBeam) {
         p.areas[a].kind = AreaKind::Wall;
         p.areas[a].shell = true;
         const Quantities q = compute_quantities(p, DesignResults{}, nullptr);
-        const auto wall = std::ranges::find(q.concrete, std::string("Dinding"), &ConcreteGroup::name);
+        const auto wall = std::find_if(q.concrete.begin(), q.concrete.end(),
+                                       [](const ConcreteGroup& g) { return g.name == "Dinding"; });
         if (c.volume == 0.0) {
             EXPECT_EQ(wall, q.concrete.end());
             continue;
