@@ -1389,6 +1389,38 @@ TEST(FrameUpdate, MessagesAreInTheScreensLanguageWhole) {
              notify(a.session, a.win.wizard.wizard_preview_message);
          },
          "segmen dilewati (koordinat tidak berhingga", "segments left out (coordinates not finite"},
+        // a stair of 3.6 m in 12 risers: 300 mm each, beyond the comfortable 120-220 mm
+        {"the stair's comfort line",
+         [](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::ConcreteStair;
+             a.win.wizard.wizard = wizard_defaults_of(StructureKind::ConcreteStair);
+             a.win.wizard.wizard.count1 = 12;
+             request_wizard_preview(a, true);
+             notify(a.session, a.win.wizard.wizard_preview_message);
+         },
+         "Periksa kenyamanan: optrede 300 mm", "Check the comfort: riser 300 mm"},
+        {"the tank's API 650 line",
+         [](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::VerticalTank;
+             a.win.wizard.wizard = wizard_defaults_of(StructureKind::VerticalTank);
+             apply_wizard_requests(a, {.generate = true});
+         },
+         "Cek tebal API 650", "API 650 thickness check"},
+        {"the roof truss's summary",
+         [](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::RoofTruss;
+             a.win.wizard.wizard = wizard_defaults_of(StructureKind::RoofTruss);
+             apply_wizard_requests(a, {.generate = true});
+         },
+         "pekerja 1,33 kN di bubungan", "worker 1.33 kN at the ridge"},
+        {"a dome of no height",
+         [](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::RibbedDome;
+             a.win.wizard.wizard = wizard_defaults_of(StructureKind::RibbedDome);
+             a.win.wizard.wizard.height = 0.0;
+             apply_wizard_requests(a, {.generate = true});
+         },
+         "Tinggi kubah harus lebih dari 0 m", "The dome's height must be more than 0 m"},
     };
     for (const Case& c : cases)
         for (const bool english : {false, true}) {
