@@ -1413,6 +1413,20 @@ TEST(FrameUpdate, MessagesAreInTheScreensLanguageWhole) {
              apply_wizard_requests(a, {.generate = true});
          },
          "pekerja 1,33 kN di bubungan", "worker 1.33 kN at the ridge"},
+        {"a project file of a newer format",
+         [](App& a) {
+             a.doc.dialog_queue.push_back({"baru.tvq", "{\"version\": 99}", FileKind::Project});
+             process_pending_files(a);
+         },
+         "baru.tvq: Berkas dibuat oleh Tavik yang lebih baru (format v99)",
+         "baru.tvq: The file was made by a newer Tavik (format v99)"},
+        {"a project file cut short",
+         [](App& a) {
+             a.doc.dialog_queue.push_back({"rusak.tvq", "{", FileKind::Project});
+             process_pending_files(a);
+         },
+         "rusak.tvq: Bukan berkas proyek Tavik yang sah: berkas berakhir",
+         "rusak.tvq: Not a valid Tavik project file: EOF"},
         {"a dome of no height",
          [](App& a) {
              a.win.wizard.wizard_kind = StructureKind::RibbedDome;
