@@ -1415,18 +1415,32 @@ TEST(FrameUpdate, MessagesAreInTheScreensLanguageWhole) {
          "pekerja 1,33 kN di bubungan", "worker 1.33 kN at the ridge"},
         {"a project file of a newer format",
          [](App& a) {
+             // the dialog that read it records its path
+             set_last_file_path("baru.tvq");
              a.doc.dialog_queue.push_back({"baru.tvq", "{\"version\": 99}", FileKind::Project});
              process_pending_files(a);
+             forget_last_file_path();
          },
          "baru.tvq: Berkas dibuat oleh Tavik yang lebih baru (format v99)",
          "baru.tvq: The file was made by a newer Tavik (format v99)"},
         {"a project file cut short",
          [](App& a) {
+             // the dialog that read it records its path
+             set_last_file_path("rusak.tvq");
              a.doc.dialog_queue.push_back({"rusak.tvq", "{", FileKind::Project});
              process_pending_files(a);
+             forget_last_file_path();
          },
          "rusak.tvq: Bukan berkas proyek Tavik yang sah: berkas berakhir",
          "rusak.tvq: Not a valid Tavik project file: EOF"},
+        {"a DXF drawing with nothing to import, by its name",
+         [](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::DxfImport;
+             a.win.wizard.wizard.dxf_text = "0\nEOF\n";
+             a.win.wizard.wizard_dxf_name = "denah.dxf";
+             apply_wizard_requests(a, {.generate = true});
+         },
+         "denah.dxf: Tidak ada LINE/POLYLINE/3DFACE di file DXF", "denah.dxf: No LINE/POLYLINE/3DFACE in the DXF file"},
         {"a dome of no height",
          [](App& a) {
              a.win.wizard.wizard_kind = StructureKind::RibbedDome;
