@@ -1,5 +1,7 @@
 #include "checks/autofix.hpp"
 
+#include "base/job_context.hpp"
+
 #include "base/format.hpp"
 #include "checks/compliance.hpp"
 #include "checks/fixloop.hpp"
@@ -400,17 +402,22 @@ void add_summary(const FixRuns& run, const DesignResults& d, Lines& lines) {
     if (overlaps > 0)
         lines.push_back(
             std::to_string(overlaps) +
-            " pondasi telapak saling bertumpuk: isi data N-SPT (Gempa › Data tanah N-SPT) atau Qa tiang "
-            "(Preferensi › Pondasi) agar Perbaiki Otomatis dapat menggantinya dengan pile cap, atau gunakan "
-            "pelat rakit.");
+            job_text(" pondasi telapak saling bertumpuk: isi data N-SPT (Gempa › Data tanah N-SPT) atau Qa tiang "
+                     "(Preferensi › Pondasi) agar Perbaiki Otomatis dapat menggantinya dengan pile cap, atau gunakan "
+                     "pelat rakit.",
+                     " spread footings overlap: enter the N-SPT data (Seismic › N-SPT soil data) or the pile Qa "
+                     "(Preferences › Foundations) so that the automatic fix can replace them with pile caps, or use "
+                     "a raft."));
     // a footing lifted by its column's tension: no size of spread footing mends it
     std::string lifted;
     for (const FoundationDesign& f : d.foundations)
         if (!is_pile_cap(f) && f.ratio_uplift > 1.0)
             lifted += (lifted.empty() ? "" : ", ") + std::to_string(f.joint + 1);
     if (!lifted.empty())
-        lines.push_back("Pondasi telapak terangkat oleh gaya tarik kolom (joint " + lifted +
-                        "): gunakan tiang tarik atau angkur tanah.");
+        lines.push_back(
+            job_text("Pondasi telapak terangkat oleh gaya tarik kolom (joint ",
+                     "Spread footings lifted by the columns' tension (joint ") +
+            lifted + job_text("): gunakan tiang tarik atau angkur tanah.", "): use tension piles or ground anchors."));
     // the elements and the failing checklist rows together: no "all pass" over a failure
     const AnalysisOutput none;
     const AnalysisOutput& o = run.analysis ? *run.analysis : none;
@@ -418,20 +425,26 @@ void add_summary(const FixRuns& run, const DesignResults& d, Lines& lines) {
                                                                    : checklist_failures(run.project, o, d)};
     // the checks the fix does not change, by kind, from the list of every failing check
     const std::string left = not_fixed_text(d.failing);
-    if (!left.empty()) lines.push_back(left + " — perbaiki manual.");
+    if (!left.empty()) lines.push_back(left + job_text(" — perbaiki manual.", " — fix by hand."));
     if (v.members > 0)
-        lines.push_back("Selesai dengan " + std::to_string(v.members) +
-                        " elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual.");
+        lines.push_back(job_text("Selesai dengan ", "Done with ") + std::to_string(v.members) +
+                        job_text(" elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual.",
+                                 " elements still failing — see the list of failing elements and fix by hand."));
     else if (v.global.any())
-        lines.push_back("Elemen memenuhi, tetapi " + global_failure_line(v.global) +
-                        " — perbaiki sistem/kekakuan secara manual, lalu analisa ulang.");
+        lines.push_back(job_text("Elemen memenuhi, tetapi ", "The elements pass, but ") +
+                        global_failure_line(v.global) +
+                        job_text(" — perbaiki sistem/kekakuan secara manual, lalu analisa ulang.",
+                                 " — mend the system or stiffness by hand, then analyse again."));
     else if (!d.failing.empty())
-        lines.push_back("Selesai dengan " + std::to_string(d.failing.size()) +
-                        " pemeriksaan masih gagal — periksa daftar elemen gagal dan perbaiki manual.");
+        lines.push_back(job_text("Selesai dengan ", "Done with ") + std::to_string(d.failing.size()) +
+                        job_text(" pemeriksaan masih gagal — periksa daftar elemen gagal dan perbaiki manual.",
+                                 " checks still failing — see the list of failing elements and fix by hand."));
     else if (lines.empty())
-        lines.push_back("Semua elemen sudah memenuhi; tidak ada perubahan.");
+        lines.push_back(job_text("Semua elemen sudah memenuhi; tidak ada perubahan.",
+                                 "Every element already passes; nothing changed."));
     else
-        lines.push_back("Selesai: semua elemen yang diperiksa memenuhi setelah analisa ulang.");
+        lines.push_back(job_text("Selesai: semua elemen yang diperiksa memenuhi setelah analisa ulang.",
+                                 "Done: every element checked passes after the new analysis."));
     if (v.members > 0 && v.global.any()) lines.back() += " " + global_failure_line(v.global) + ".";
 }
 
@@ -471,11 +484,13 @@ std::string global_failure_line(const GlobalFailures& g) {
     if (!g.any()) return {};
     std::string list;
     const std::pair<std::size_t, const char*> named[] = {
-        {g.drift, "simpangan antar tingkat"}, {g.stability, "stabilitas θ"}, {g.irregularity, "ketidakberaturan"}};
+        {g.drift, job_text("simpangan antar tingkat", "storey drift")},
+        {g.stability, job_text("stabilitas θ", "stability θ")},
+        {g.irregularity, job_text("ketidakberaturan", "irregularity")}};
     for (const auto& [n, name] : named)
         if (n > 0) list += (list.empty() ? "" : ", ") + std::string(name) + " (" + std::to_string(n) + ")";
-    return "Global gagal: " + (list.empty() ? std::string() : list + "; ") + std::to_string(g.rows) +
-           " butir checklist gagal";
+    return job_text("Global gagal: ", "Global failures: ") + (list.empty() ? std::string() : list + "; ") +
+           std::to_string(g.rows) + job_text(" butir checklist gagal", " checklist items failing");
 }
 
 std::vector<std::string> auto_fix_failing(FixRuns& run) {
@@ -492,7 +507,7 @@ std::vector<std::string> auto_fix_failing(FixRuns& run) {
             if (run.analysis) run.design = run.run_design(run.project, *run.analysis);
         }
         const std::size_t n = footings_fixed(run);
-        if (n > 0) lines.push_back(std::to_string(n) + " pondasi diperbesar");
+        if (n > 0) lines.push_back(std::to_string(n) + job_text(" pondasi diperbesar", " footings enlarged"));
         if (n == 0 && !pass_changed) break;
         // the new model analysed again
         run.analysis.reset();

@@ -1,8 +1,10 @@
 #include "app/frame_update.hpp"
 
+#include "app/autofix_actions.hpp"
 #include "app/long_work.hpp"
 #include "app/menus.hpp"
 #include "app/modelcheck_actions.hpp"
+#include "app/review_panel.hpp"
 #include "app/wizard_window.hpp"
 #include "app/workflow.hpp"
 #include "interop/import.hpp"
@@ -1441,6 +1443,17 @@ TEST(FrameUpdate, MessagesAreInTheScreensLanguageWhole) {
              apply_wizard_requests(a, {.generate = true});
          },
          "denah.dxf: Tidak ada LINE/POLYLINE/3DFACE di file DXF", "denah.dxf: No LINE/POLYLINE/3DFACE in the DXF file"},
+        // the two-storey frame's members pass and one checklist row fails
+        {"the automatic fix's closing line",
+         [](App& a) {
+             design_project(a.doc, a.results, a.ws, a.session);
+             SummaryRequests r;
+             r.fix_all = true;
+             carry_out_summary_requests(a, r, fix_operations());
+             a.session.notifications.clear();
+             if (a.win.fix_result && !a.win.fix_result->empty()) show_message(a.session, "", a.win.fix_result->back());
+         },
+         "Global gagal: 1 butir checklist gagal", "Global failures: 1 checklist items failing"},
         {"a dome of no height",
          [](App& a) {
              a.win.wizard.wizard_kind = StructureKind::RibbedDome;
