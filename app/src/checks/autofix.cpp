@@ -92,11 +92,12 @@ std::string worst_text(const DesignResults& d, const FailingSection& e) {
     if (!(e.worst < k_ratio_no_size)) {
         std::string note = note_of(d.beams) + note_of(d.columns) + note_of(d.steel);  // one of them has it
         while (!note.empty() && note.front() == ' ') note.erase(0, 1);
-        return note.empty() ? "tidak dapat didesain" : "tidak dapat didesain: " + note;
+        return note.empty() ? std::string(job_text("tidak dapat didesain", "cannot be designed"))
+                            : job_text("tidak dapat didesain: ", "cannot be designed: ") + note;
     }
     if (e.role == Role::Beam && note_of(d.beams).find("Penampang tidak cukup") != std::string::npos)
-        return "penampang tidak cukup";
-    return "rasio terburuk " + fixed(e.worst, 2);
+        return job_text("penampang tidak cukup", "section too small");
+    return job_text("rasio terburuk ", "worst ratio ") + fixed(e.worst, 2);
 }
 
 // A section that only tie beams use goes up in as many steps as its overstress asks for.
@@ -140,12 +141,15 @@ bool fix_frame_sections(Project& p, const DesignResults& d, Lines& lines) {
         std::optional<std::size_t> to;
         if (prop) to = find_matching_section(p, e.section, prop->name, prop->shape);
         if (!to || *to == e.section) {
-            lines.push_back(old + ": tidak ada ukuran lebih besar di pustaka — ubah manual (" + worst_text(d, e) + ")");
+            lines.push_back(old +
+                            job_text(": tidak ada ukuran lebih besar di pustaka — ubah manual (",
+                                     ": no larger size in the library — change it by hand (") +
+                            worst_text(d, e) + ")");
             continue;
         }
         const std::size_t n = move_frames(p, e.section, *to);
-        lines.push_back(old + " → " + section_name(p, *to) + " (" + std::to_string(n) + " batang, " + worst_text(d, e) +
-                        ")");
+        lines.push_back(old + " → " + section_name(p, *to) + " (" + std::to_string(n) +
+                        job_text(" batang, ", " members, ") + worst_text(d, e) + ")");
         changed = true;
     }
     return changed;
@@ -171,7 +175,9 @@ bool fix_walls(Project& p, const DesignResults& d, Lines& lines) {
         const SlabType own = p.slab_types[p.areas[k].slab];
         const double t = own.thickness_mm;
         if (t >= 600.0) {
-            lines.push_back("Dinding A" + std::to_string(k + 1) + ": tebal sudah 600 mm — perbaiki manual (rasio " +
+            lines.push_back(job_text("Dinding A", "Wall A") + std::to_string(k + 1) +
+                            job_text(": tebal sudah 600 mm — perbaiki manual (rasio ",
+                                     ": already 600 mm thick — fix by hand (ratio ") +
                             fixed(ratio, 2) + ")");
             continue;
         }
@@ -188,8 +194,9 @@ bool fix_walls(Project& p, const DesignResults& d, Lines& lines) {
                 type = s;
         }
         p.areas[k].slab = type ? *type : add_thicker_type(p, own, name, t2);
-        lines.push_back("Dinding A" + std::to_string(k + 1) + " → tebal " + whole_number(t2) + " mm (rasio " +
-                        fixed(ratio, 2) + ")");
+        lines.push_back(job_text("Dinding A", "Wall A") + std::to_string(k + 1) +
+                        job_text(" → tebal ", " → thickness ") + whole_number(t2) +
+                        job_text(" mm (rasio ", " mm (ratio ") + fixed(ratio, 2) + ")");
         changed = true;
     }
     return changed;
@@ -230,14 +237,16 @@ bool fix_diaphragms(Project& p, const DesignResults& d, Lines& lines) {
             largest = std::max(largest, t2);
         }
         if (count > 0) {
-            lines.push_back("Diafragma z = " + fixed(z, 2) + " m (rasio " + fixed(r, 2) +
-                            "): " + std::to_string(count) + " pelat ditebalkan s.d. " + whole_number(largest) +
+            lines.push_back(job_text("Diafragma z = ", "Diaphragm z = ") + fixed(z, 2) +
+                            job_text(" m (rasio ", " m (ratio ") + fixed(r, 2) + "): " + std::to_string(count) +
+                            job_text(" pelat ditebalkan s.d. ", " slabs thickened up to ") + whole_number(largest) +
                             " mm (SNI 1726 §7.10)");
             changed = true;
         } else {
             const std::string line =
-                "Diafragma z = " + fixed(z, 2) +
-                " m: pelat sudah 300 mm — tambah tulangan/kolektor atau kurangi bukaan secara manual";
+                job_text("Diafragma z = ", "Diaphragm z = ") + fixed(z, 2) +
+                job_text(" m: pelat sudah 300 mm — tambah tulangan/kolektor atau kurangi bukaan secara manual",
+                         " m: the slab is already 300 mm — add bars or collectors or reduce the openings by hand");
             if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
         }
     }
@@ -293,7 +302,8 @@ bool fix_tie_beams(Project& p, Lines& lines) {
         if (to == s) continue;
         const std::size_t n = move_frames(p, s, to);
         lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) +
-                        " sloof): dimensi terkecil ≥ ln/20 (SNI 2847 §18.13.3)");
+                        job_text(" sloof): dimensi terkecil ≥ ln/20 (SNI 2847 §18.13.3)",
+                                 " tie beams): least dimension ≥ ln/20 (SNI 2847 §18.13.3)"));
         changed = true;
     }
     return changed;
@@ -303,7 +313,8 @@ bool fix_tie_beams(Project& p, Lines& lines) {
 bool fix_slabs(Project& p, Lines& lines) {
     const std::size_t n = fix_all_slabs(p);
     if (n == 0) return false;
-    lines.push_back(std::to_string(n) + " pelat ditebalkan/ditulangi ulang");
+    lines.push_back(std::to_string(n) +
+                    job_text(" pelat ditebalkan/ditulangi ulang", " slabs thickened or reinforced anew"));
     return true;
 }
 
@@ -311,9 +322,11 @@ bool fix_slabs(Project& p, Lines& lines) {
 void note_cold_formed(const DesignResults& d, Lines& lines) {
     const auto n = std::count_if(d.cold_formed.begin(), d.cold_formed.end(),
                                  [](const ColdFormedDesign& c) { return c.ratio > 1.0; });
-    if (n > 0 && !has_line_with(lines, "baja ringan"))
+    if (n > 0 && !has_line_with(lines, job_text("baja ringan", "cold-formed")))
         lines.push_back(std::to_string(n) +
-                        " batang baja ringan rasio > 1: profil ditentukan pemasok (tidak diubah otomatis)");
+                        job_text(" batang baja ringan rasio > 1: profil ditentukan pemasok (tidak diubah otomatis)",
+                                 " cold-formed members of ratio > 1: the supplier sets the profiles (not changed "
+                                 "automatically)"));
 }
 
 // 7. seismic steel checks and connections
@@ -335,14 +348,17 @@ bool fix_steel_checks(Project& p, const DesignResults& d, Lines& lines) {
         const std::string old = section_name(p, *s);
         const auto prop = next_library_section(p.sections[*s], compact_within(c.limit, flange));
         if (!prop) {
-            lines.push_back(old + ": tidak ada profil di pustaka yang memenuhi " + c.title + " ≤ " + fixed(c.limit, 2) +
-                            " — pilih profil lebih kompak secara manual");
+            lines.push_back(
+                old + job_text(": tidak ada profil di pustaka yang memenuhi ", ": no profile in the library meets ") +
+                c.title + " ≤ " + fixed(c.limit, 2) +
+                job_text(" — pilih profil lebih kompak secara manual", " — pick a more compact profile by hand"));
             continue;
         }
         const std::size_t to = find_matching_section(p, *s, prop->name, prop->shape);
         const std::size_t n = move_frames(p, *s, to);
-        lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) + " batang): " + c.title + " " +
-                        fixed(c.value, 2) + " > batas " + fixed(c.limit, 2) + " (SNI 7860)");
+        lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) +
+                        job_text(" batang): ", " members): ") + c.title + " " + fixed(c.value, 2) +
+                        job_text(" > batas ", " > limit ") + fixed(c.limit, 2) + " (SNI 7860)");
         changed = true;
     }
     // strong column – weak beam
@@ -354,11 +370,14 @@ bool fix_steel_checks(Project& p, const DesignResults& d, Lines& lines) {
         if (!(e.ratio > 1.0)) continue;
         if (e.ratio_col_flange > 1.0 || e.ratio_col_web > 1.0) {
             if (const auto s = section_of(e.column))
-                columns.emplace_back(*s, "sayap/badan kolom pada sambungan 4E (rasio " +
+                columns.emplace_back(*s, job_text("sayap/badan kolom pada sambungan 4E (rasio ",
+                                                  "column flange/web at the 4E connection (ratio ") +
                                              fixed(std::max(e.ratio_col_flange, e.ratio_col_web), 2) + ")");
-        } else if (!has_line_with(lines, "baut/pelat ujung")) {
-            lines.push_back("Sambungan 4E balok " + std::to_string(e.beam + 1) + ": baut/pelat ujung rasio " +
-                            fixed(e.ratio, 2) + " — gunakan baut mutu lebih tinggi atau sambungan lain (manual)");
+        } else if (!has_line_with(lines, job_text("baut/pelat ujung", "bolts/end plate"))) {
+            lines.push_back(job_text("Sambungan 4E balok ", "4E connection of beam ") + std::to_string(e.beam + 1) +
+                            job_text(": baut/pelat ujung rasio ", ": bolts/end plate ratio ") + fixed(e.ratio, 2) +
+                            job_text(" — gunakan baut mutu lebih tinggi atau sambungan lain (manual)",
+                                     " — use bolts of a higher grade or another connection (by hand)"));
         }
     }
     // columns to enlarge, each section once
@@ -368,12 +387,15 @@ bool fix_steel_checks(Project& p, const DesignResults& d, Lines& lines) {
         const std::string old = section_name(p, s);
         const auto prop = next_library_section(p.sections[s], area_above(section_props(p.sections[s]).a));
         if (!prop) {
-            lines.push_back(old + ": tidak ada kolom lebih besar di pustaka (" + reason + ")");
+            lines.push_back(
+                old + job_text(": tidak ada kolom lebih besar di pustaka (", ": no larger column in the library (") +
+                reason + ")");
             continue;
         }
         const std::size_t to = find_matching_section(p, s, prop->name, prop->shape);
         const std::size_t n = move_frames(p, s, to);
-        lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) + " kolom): " + reason);
+        lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) +
+                        job_text(" kolom): ", " columns): ") + reason);
         changed = true;
     }
     return changed;
@@ -515,7 +537,8 @@ std::vector<std::string> auto_fix_failing(FixRuns& run) {
         run.design_project();
         if (!run.analysis) {
             lines.push_back(
-                "Analisa ulang gagal — periksa model (hasil perbaikan tetap dapat dibatalkan dengan Undo).");
+                job_text("Analisa ulang gagal — periksa model (hasil perbaikan tetap dapat dibatalkan dengan Undo).",
+                         "The new analysis failed — check the model (Undo still reverts the fix)."));
             return lines;
         }
     }
@@ -523,7 +546,8 @@ std::vector<std::string> auto_fix_failing(FixRuns& run) {
     for (std::size_t k = 0; k < k_footing_steps && run.analysis && run.design; ++k) {
         const std::size_t n = footings_fixed(run);
         if (n == 0) break;
-        lines.push_back(std::to_string(n) + " pondasi disesuaikan dengan gaya analisa terakhir");
+        lines.push_back(std::to_string(n) + job_text(" pondasi disesuaikan dengan gaya analisa terakhir",
+                                                     " footings sized for the forces of the last analysis"));
         run.design = run.run_design(run.project, *run.analysis);
     }
     if (run.design) add_summary(run, *run.design, lines);
