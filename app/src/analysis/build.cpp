@@ -876,7 +876,10 @@ RunResult<std::vector<std::pair<char, fea::ElfResult>>> add_seismic_cases(
     const SeismicDirection dirs[] = {{s.dir_x, 0, 'X', "EX"}, {s.dir_y, 1, 'Y', "EY"}};
     // Cs and the spectral scale divide by R
     if ((s.dir_x || s.dir_y) && !(s.input.r > 0.0 && std::isfinite(s.input.r)))
-        return fea::fail(std::string("Faktor modifikasi respons R harus lebih besar dari 0 (SNI 1726 Tabel 12)."));
+        return fea::fail(
+            std::string(job_text("Faktor modifikasi respons R harus lebih besar dari 0 (SNI 1726 Tabel 12).",
+                                 "The response modification factor R must be more than 0 (SNI 1726 "
+                                 "Table 12).")));
 
     if (s.dir_x || s.dir_y) {
         // 1. periods from the modes; a failed modal analysis leaves the approximate periods
@@ -1054,7 +1057,8 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     ++st.builds;
 
     // 1. frames first
-    if (p.frames.empty()) return fea::fail(std::string("Model belum memiliki elemen."));
+    if (p.frames.empty())
+        return fea::fail(std::string(job_text("Model belum memiliki elemen.", "The model has no elements yet.")));
     AnalysisOutput out;
     auto& warnings = out.warnings;
 

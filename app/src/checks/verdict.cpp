@@ -1,6 +1,7 @@
 #include "checks/verdict.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "detailing/footing_detail.hpp"
 #include "detailing/member_bars.hpp"
 #include "project/names.hpp"
@@ -422,8 +423,10 @@ std::string design_status_text(std::span<const FailingRecord> records) {
 }
 
 std::string not_fixed_text(std::span<const FailingRecord> records) {
-    const std::string s = kinds_text(records, [](FailKind k) { return !fixed_automatically(k); });
-    return s.empty() ? s : "tidak dapat diperbaiki otomatis: " + s;
+    const bool english = job_lang() == Lang::En;
+    const std::string s = kinds_text(
+        records, [](FailKind k) { return !fixed_automatically(k); }, english);
+    return s.empty() ? s : job_text("tidak dapat diperbaiki otomatis: ", "cannot be fixed automatically: ") + s;
 }
 
 std::vector<FailingRecord> worst_first(std::span<const FailingRecord> records) {

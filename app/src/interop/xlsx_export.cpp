@@ -65,7 +65,9 @@ fea::Result<SheetWriter> add_sheet(lxw_workbook* wb, lxw_format* bold, const cha
     if (const lxw_error e = workbook_validate_sheet_name(wb, tab); e != LXW_NO_ERROR)
         return fea::fail(std::string(lxw_strerror(e)));
     SheetWriter s{workbook_add_worksheet(wb, tab), bold, 0};
-    if (!s.ws) return fea::fail("Lembar \"" + std::string(tab) + "\" tidak dapat ditambahkan.");
+    if (!s.ws)
+        return fea::fail(job_text("Lembar \"", "The sheet \"") + std::string(tab) +
+                         job_text("\" tidak dapat ditambahkan.", "\" cannot be added."));
     lxw_col_t c = 0;
     for (const char* h : header) {
         if (const lxw_error e = worksheet_write_string(s.ws, 0, c++, h, bold); e != LXW_NO_ERROR)
@@ -465,7 +467,7 @@ fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in) {
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(dir.c_str());
     lxw_workbook* wb = workbook_new_opt(path->c_str(), &options);
-    if (!wb) return fea::fail(std::string("Buku kerja tidak dapat dibuat."));
+    if (!wb) return fea::fail(std::string(job_text("Buku kerja tidak dapat dibuat.", "The workbook cannot be made.")));
     // a fixed creation time (1980-01-01, as the document writer's): the same model gives the same bytes
     lxw_doc_properties properties{};
     properties.created = 315532800;
@@ -497,7 +499,8 @@ fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in) {
         file.read(bytes.data(), std::streamsize(size));
     }
     if (ec || !file || file.gcount() != std::streamsize(size))
-        return fea::fail(std::string("Buku kerja tidak dapat dibaca kembali."));
+        return fea::fail(
+            std::string(job_text("Buku kerja tidak dapat dibaca kembali.", "The workbook cannot be read back.")));
     return bytes;
 }
 
