@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -44,9 +47,55 @@ KeepFreedMemory::~KeepFreedMemory() {
 #endif
 }
 
+std::size_t free_huge_page_bytes(std::string_view text, std::size_t page_bytes, std::size_t huge_bytes) {
+    std::size_t total = 0;
+    while (!text.empty()) {
+        const std::size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+        // "Node 0, zone   Normal  42647  20839 ...": the counts follow the zone's name
+        const std::size_t zone = line.find("zone");
+        if (zone == std::string_view::npos) continue;
+        line.remove_prefix(zone + 4);
+        auto skip_blanks = [&] {
+            while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        };
+        skip_blanks();
+        while (!line.empty() && line.front() != ' ' && line.front() != '\t') line.remove_prefix(1);  // the name
+        std::size_t block = page_bytes;
+        for (skip_blanks(); !line.empty(); skip_blanks(), block *= 2) {
+            std::size_t count = 0;
+            const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), count);
+            if (ec != std::errc()) break;
+            line.remove_prefix(std::size_t(end - line.data()));
+            if (block >= huge_bytes) total += count * block;
+        }
+    }
+    return total;
+}
+
+namespace {
+
+#if defined(__GLIBC__)
+// What free_huge_page_bytes reads from this system now; none known when it cannot be read.
+std::optional<std::size_t> free_huge_page_bytes_now() {
+    std::FILE* f = std::fopen("/proc/buddyinfo", "re");
+    if (!f) return std::nullopt;
+    char buf[8192];
+    const std::size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    const long page = sysconf(_SC_PAGESIZE);
+    if (n == 0 || page <= 0) return std::nullopt;
+    return free_huge_page_bytes(std::string_view(buf, n), std::size_t(page), std::size_t(huge_page));
+}
+#endif
+
+}  // namespace
+
 void advise_huge_pages(const void* p, std::size_t bytes) {
 #if defined(__GLIBC__)
     if (!p || bytes < 2 * huge_page) return;
+    if (const auto free = free_huge_page_bytes_now(); free && *free < bytes) return;
     const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
     const std::uintptr_t first = (a + huge_page - 1) & ~(huge_page - 1), last = (a + bytes) & ~(huge_page - 1);
     if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);

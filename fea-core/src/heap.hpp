@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace fea {
@@ -22,8 +23,16 @@ public:
 };
 
 // Asks the kernel to back [p, p + bytes) by huge pages where it allows them: a large buffer then
-// costs a few page faults on first touch instead of one per 4 KiB. A hint; small ranges are left.
+// costs a few page faults on first touch instead of one per 4 KiB. A hint; small ranges are left,
+// and so is a range larger than the memory the system holds free in whole huge pages: a fault in
+// an advised range would first compact memory (move other pages) to make one, which costs several
+// times what zeroing small pages does.
 void advise_huge_pages(const void* p, std::size_t bytes);
+
+// Bytes free in blocks of `huge_bytes` or more in the system's free lists, from the text of
+// /proc/buddyinfo (per zone, the count of free blocks of page_bytes · 2^order, orders from 0);
+// lines that do not read as such are skipped.
+std::size_t free_huge_page_bytes(std::string_view buddyinfo, std::size_t page_bytes, std::size_t huge_bytes);
 
 // v reserved for `count` items under that hint, before anything is written to them.
 template <class T>

@@ -802,10 +802,13 @@ void ready_for_package(std::optional<KeepFreedMemory>& keep, std::size_t bytes) 
     prepare_heap(bytes);
 }
 
-Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double tol, const SparseStorage* earlier) {
-    auto f = std::make_shared<SparseFactor>();
-    f->n = sp.n;
+// `earlier` (a matrix factorised before, or null) lends its ordering and symbolic analysis;
+// `taken`, when it is `earlier`, is to be discarded: a factor of it that nothing else holds is
+// refactorised in place and taken over, and it is left without one.
+Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double tol, const SparseStorage* earlier,
+                                                    SparseStorage* taken) {
     if (sp.n == 0) {
+        auto f = std::make_shared<SparseFactor>();
         sp.factor = std::move(f);
         return PivotReport{};
     }
@@ -823,16 +826,29 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
     cholmod_sparse view = upper_view(sp.compressed, sp.n);
     cholmod_sparse* a = &view;
     using Clock = std::chrono::steady_clock;
-    f->c.method[0].ordering = sp.ordering == SparseOrdering::NestedDissection ? CHOLMOD_METIS : CHOLMOD_AMD;
+    std::shared_ptr<SparseFactor> f;
+    const SparseFactor* before = earlier && earlier->factor ? earlier->factor.get() : nullptr;
+    const bool same = before && same_pattern(*before, sp.compressed.pattern);
+    // the earlier numeric factor of this pattern, refactorised where it is
+    if (taken == earlier && taken && same && taken->factor.use_count() == 1 && before->l && before->l->is_super &&
+        before->l->xtype != CHOLMOD_PATTERN && before->n == sp.n)
+        f = std::move(taken->factor);
+    const bool in_place = f != nullptr;
+    if (in_place) f->symbolic_reused = true;
     FactorThreads threads;
     const auto t0 = Clock::now();
-    const SparseFactor* before = earlier && earlier->factor ? earlier->factor.get() : nullptr;
-    double flops = 0.0;
-    if (before && same_pattern(*before, sp.compressed.pattern)) {
-        f->l = symbolic_copy(before->l, &f->c);
-        f->symbolic_reused = f->l != nullptr;
-        flops = before->flops;
+    double flops = in_place ? f->flops : 0.0;
+    if (!in_place) {
+        f = std::make_shared<SparseFactor>();
+        f->n = sp.n;
+        f->c.method[0].ordering = sp.ordering == SparseOrdering::NestedDissection ? CHOLMOD_METIS : CHOLMOD_AMD;
+        if (same) {
+            f->l = symbolic_copy(before->l, &f->c);
+            f->symbolic_reused = f->l != nullptr;
+            flops = before->flops;
+        }
     }
+    if (taken) taken->factor.reset();
     // the package's largest blocks are fresh memory it writes first on this thread alone: the
     // ordering's workspace (about three times the pattern), then the factor's values and update
     // workspace; both made ready beforehand over the loop threads, and kept until the factor is made
@@ -848,9 +864,10 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
     f->analyse_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (!f->l) return fail(SparseFailure{SparseFailureKind::Refused, 0});
     f->ordering = f->l->ordering;
+    // a factor refactorised in place writes into its own values: only the update workspace is new
     if (f->l->is_super)
-        ready_for_package(
-            keep, (std::size_t(f->l->xsize) + std::size_t(f->l->maxcsize)) * sizeof(double) + (std::size_t(8) << 20));
+        ready_for_package(keep, (in_place ? 0 : std::size_t(f->l->xsize)) * sizeof(double) +
+                                    std::size_t(f->l->maxcsize) * sizeof(double) + (std::size_t(8) << 20));
     threads.work(flops);
     const int ok = cholmod_l_factorize(a, f->l, &f->c);
     keep.reset();
@@ -872,12 +889,19 @@ Result<PivotReport, SparseFailure> factorise_sparse(SparseStorage& sp, double to
 
 Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol) {
     if (auto* s = std::get_if<SkylineMatrix>(&k.storage)) return skyline_ldlt(*s, tol);
-    return factorise_sparse(std::get<SparseStorage>(k.storage), tol, nullptr);
+    return factorise_sparse(std::get<SparseStorage>(k.storage), tol, nullptr, nullptr);
 }
 
 Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol, const StiffnessMatrix& earlier) {
     if (auto* s = std::get_if<SkylineMatrix>(&k.storage)) return skyline_ldlt(*s, tol);
-    return factorise_sparse(std::get<SparseStorage>(k.storage), tol, std::get_if<SparseStorage>(&earlier.storage));
+    return factorise_sparse(std::get<SparseStorage>(k.storage), tol, std::get_if<SparseStorage>(&earlier.storage),
+                            nullptr);
+}
+
+Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol, StiffnessMatrix&& earlier) {
+    if (auto* s = std::get_if<SkylineMatrix>(&k.storage)) return skyline_ldlt(*s, tol);
+    auto* before = std::get_if<SparseStorage>(&earlier.storage);
+    return factorise_sparse(std::get<SparseStorage>(k.storage), tol, before, before);
 }
 
 std::optional<SkylineMatrix> to_skyline(const StiffnessMatrix& k, const std::vector<std::size_t>& first_row) {

@@ -156,6 +156,10 @@ Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol);
 // The same; a sparse k whose pattern is that of `earlier` (a sparse matrix factorised before)
 // takes over its ordering and symbolic analysis instead of making them again.
 Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol, const StiffnessMatrix& earlier);
+// The same, `earlier` to be discarded: when nothing else holds its factor and k has its pattern,
+// that factor is refactorised in place (its values' storage and workspaces reused, none made
+// afresh) and moves to k; `earlier` is left without a factor either way it is taken.
+Result<PivotReport, SparseFailure> factorise(StiffnessMatrix& k, double tol, StiffnessMatrix&& earlier);
 
 // The profile copy of a sparse matrix (nothing for a skyline one).
 std::optional<SkylineMatrix> to_skyline(const StiffnessMatrix& k, const std::vector<std::size_t>& first_row);

@@ -453,10 +453,11 @@ bool new_sparse_storage(LinearSolution& sol, const ElementTerms& e, const std::o
 }
 
 // Restraint of equations without stiffness, factorisation (with the profile fallback), the weak
-// pivot test and the records of the solution; `sol.matrix` is assembled.
+// pivot test and the records of the solution; `sol.matrix` is assembled. `reuse`, when given, is
+// `earlier`'s matrix, to be discarded: its factor may be refactorised in place.
 std::optional<AnalysisError> finish_solve(LinearSolution& sol, const std::vector<std::size_t>& first_row,
                                           std::size_t profile, const LinearSolution* earlier,
-                                          Clock::time_point t_assemble) {
+                                          Clock::time_point t_assemble, StiffnessMatrix* reuse = nullptr) {
     const FeModel& model = *sol.model;
     const std::size_t n = sol.dofs.equation_count;
 
@@ -474,7 +475,9 @@ std::optional<AnalysisError> finish_solve(LinearSolution& sol, const std::vector
     if (stop_requested()) return AnalysisError::invalid_model({stopped_text});
     const auto t_factor = Clock::now();
     const double tol = model.settings.pivot_tol;
-    auto fact = earlier ? factorise(sol.matrix, tol, earlier->matrix) : factorise(sol.matrix, tol);
+    auto fact = reuse     ? factorise(sol.matrix, tol, std::move(*reuse))
+                : earlier ? factorise(sol.matrix, tol, earlier->matrix)
+                          : factorise(sol.matrix, tol);
     if (!fact) {
         if (auto err = profile_fallback_problem(model, sol.dofs, fact.error(), profile, machine_memory_bytes()))
             return err;
@@ -734,10 +737,11 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
 
 namespace {
 
-// solve_p_delta_pass with `earlier`'s numbering and shells given apart (copied or taken over).
+// solve_p_delta_pass with `earlier`'s numbering and shells given apart (copied or taken over);
+// `reuse`, when given, is `earlier`'s matrix, whose factor may then be refactorised in place.
 Result<LinearSolution, AnalysisError> p_delta_pass(const LinearSolution& earlier, DofMap dofs,
                                                    std::vector<ShellElementData> shells,
-                                                   const std::vector<double>& axial) {
+                                                   const std::vector<double>& axial, StiffnessMatrix* reuse) {
     if (!earlier.elastic || !earlier.model) fatal("P-Delta pass without a kept first-order stiffness");
     const FeModel& model = *earlier.model;
     const ElasticStiffness& elastic = *earlier.elastic;
@@ -780,7 +784,7 @@ Result<LinearSolution, AnalysisError> p_delta_pass(const LinearSolution& earlier
         assemble_terms(sol.matrix, terms, rotate_to_global(fd.axes, change));
     }
 
-    if (auto err = finish_solve(sol, elastic.first_row, elastic.profile, &earlier, t_assemble))
+    if (auto err = finish_solve(sol, elastic.first_row, elastic.profile, &earlier, t_assemble, reuse))
         return fail(std::move(*err));
     return sol;
 }
@@ -789,13 +793,13 @@ Result<LinearSolution, AnalysisError> p_delta_pass(const LinearSolution& earlier
 
 Result<LinearSolution, AnalysisError> solve_p_delta_pass(const LinearSolution& earlier,
                                                          const std::vector<double>& axial) {
-    return p_delta_pass(earlier, earlier.dofs, earlier.shells, axial);
+    return p_delta_pass(earlier, earlier.dofs, earlier.shells, axial, nullptr);
 }
 
 Result<LinearSolution, AnalysisError> solve_p_delta_pass(LinearSolution&& earlier, const std::vector<double>& axial) {
     DofMap dofs = std::move(earlier.dofs);
     std::vector<ShellElementData> shells = std::move(earlier.shells);
-    return p_delta_pass(earlier, std::move(dofs), std::move(shells), axial);
+    return p_delta_pass(earlier, std::move(dofs), std::move(shells), axial, &earlier.matrix);
 }
 
 // ---------------------------------------------------------------- load vectors

@@ -136,8 +136,9 @@ Result<LinearSolution, AnalysisError> solve_linear(const FeModel& model,
 // solve_linear(model, axial) to rounding.
 Result<LinearSolution, AnalysisError> solve_p_delta_pass(const LinearSolution& earlier,
                                                          const std::vector<double>& axial);
-// The same, taking over `earlier`'s equation numbering and shell data instead of copying them;
-// `earlier` is left to be discarded.
+// The same, taking over `earlier`'s equation numbering and shell data instead of copying them,
+// and refactorising its sparse factor in place when nothing else holds it (the factor's storage
+// then serves again, no fresh memory); `earlier` is left to be discarded.
 Result<LinearSolution, AnalysisError> solve_p_delta_pass(LinearSolution&& earlier, const std::vector<double>& axial);
 
 // ---------------------------------------------------------------- 3. load vectors

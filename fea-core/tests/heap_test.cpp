@@ -75,3 +75,30 @@ TEST(Heap, TouchedPagesAreThoseOfTheRange) {
 #endif
 
 }  // namespace
+
+TEST(Heap, FreeHugePageBytesCountsTheBlocksOfAHugePageAndAbove) {
+    // 4 KiB pages, 2 MiB huge pages: orders 9 (2 MiB) and 10 (4 MiB) count, over every zone and node
+    constexpr std::size_t page = 4096, huge = std::size_t(2) << 20, mib = std::size_t(1) << 20;
+    struct Row {
+        const char* name;
+        const char* text;
+        std::size_t bytes;
+    };
+    const Row rows[] = {
+        {"fragmented Normal zone, free blocks in DMA32",
+         "Node 0, zone      DMA      0      0      0      0      0      0      0      0      1      1      3 \n"
+         "Node 0, zone    DMA32   9970  13075   7598   3426    960    385    147     62     15    122     62 \n"
+         "Node 0, zone   Normal  42647  20839   3768   1273    476     85      6      0      0      0      0 \n",
+         (1 * 2 + 3 * 4 + 122 * 2 + 62 * 4) * mib},
+        {"two nodes, no trailing line feed",
+         "Node 0, zone   Normal  1 2 3 4 5 6 7 8 9 5 1\nNode 1, zone   Normal  0 0 0 0 0 0 0 0 0 0 2",
+         (5 * 2 + 3 * 4) * mib},
+        {"nothing free that large",
+         "Node 0, zone   Normal  42647  20839   3768   1273    476     85      6      0      0      0      0\n", 0},
+        {"lines of another shape skipped", "garbage\nNode 0, zone\nNode 0, zone Normal x 1\n\n", 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(fea::free_huge_page_bytes(r.text, page, huge), r.bytes);
+    }
+}

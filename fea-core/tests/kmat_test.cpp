@@ -206,6 +206,58 @@ TEST(Kmat, SparseFactorTakesOverTheOrderingOfTheSamePattern) {
     for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(x[i], xk[i], 1e-11 * std::abs(xk[i]));
 }
 
+TEST(Kmat, RefactorisingInPlaceTakesTheEarlierFactorOnlyWhenNothingElseHoldsIt) {
+    // The chain factorised, then its stiffer copy factorised over it three times: while a copy of
+    // the first matrix still holds the factor, a new one is made and the copy keeps solving the
+    // chain; then the sole holder's factor is refactorised where it is (the same factor object
+    // moves on); a matrix of another pattern gets a factor of its own. Every solution agrees with
+    // the profile LDLᵀ, and the matrix given up holds no factor.
+    const std::size_t n = 40;
+    const std::vector<double> a = spring_chain(n);
+    std::vector<double> stiffer = a, linked = a;
+    for (double& v : stiffer) v *= 1.5;
+    for (auto [i, j] : {std::pair<std::size_t, std::size_t>{2, 30}, {30, 2}}) linked[i * n + j] -= 50.0;
+    linked[2 * n + 2] += 50.0;
+    linked[30 * n + 30] += 50.0;
+    auto factor_of = [](const fea::StiffnessMatrix& k) { return std::get<fea::SparseStorage>(k.storage).factor.get(); };
+    auto agrees = [&](fea::StiffnessMatrix& sparse, const std::vector<double>& dense) {
+        auto p = both(dense, n);
+        ASSERT_TRUE(fea::factorise(p.sky, 1e-10).ok());
+        std::vector<double> x(n), xk(n);
+        for (std::size_t i = 0; i < n; ++i) x[i] = xk[i] = std::cos(0.3 * double(i));
+        fea::solve_in_place(sparse, x);
+        fea::solve_in_place(p.sky, xk);
+        for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(x[i], xk[i], 1e-11 * std::abs(xk[i]) + 1e-15) << i;
+    };
+    auto first = both(a, n);
+    ASSERT_TRUE(fea::factorise(first.sparse, 1e-10).ok());
+    const fea::StiffnessMatrix held = first.sparse;  // shares the factor
+    const auto* shared = factor_of(held);
+
+    auto second = both(stiffer, n);
+    ASSERT_TRUE(fea::factorise(second.sparse, 1e-10, std::move(first.sparse)).ok());
+    EXPECT_EQ(factor_of(first.sparse), nullptr);
+    EXPECT_NE(factor_of(second.sparse), shared);
+    EXPECT_TRUE(fea::sparse_factor_times(second.sparse).symbolic_reused);
+    agrees(second.sparse, stiffer);
+    fea::StiffnessMatrix copy = held;
+    agrees(copy, a);
+
+    const auto* sole = factor_of(second.sparse);
+    auto third = both(a, n);
+    ASSERT_TRUE(fea::factorise(third.sparse, 1e-10, std::move(second.sparse)).ok());
+    EXPECT_EQ(factor_of(third.sparse), sole);
+    EXPECT_EQ(factor_of(second.sparse), nullptr);
+    EXPECT_TRUE(fea::sparse_factor_times(third.sparse).symbolic_reused);
+    agrees(third.sparse, a);
+
+    auto other = both(linked, n);
+    ASSERT_TRUE(fea::factorise(other.sparse, 1e-10, std::move(third.sparse)).ok());
+    EXPECT_FALSE(fea::sparse_factor_times(other.sparse).symbolic_reused);
+    EXPECT_EQ(factor_of(third.sparse), nullptr);
+    agrees(other.sparse, linked);
+}
+
 // Singular (reduced pivot exactly 0) and indefinite matrices fail the sparse path; the profile
 // copy then reports the weak or the negative pivot.
 TEST(Kmat, NotPositiveDefiniteFallsBackToProfile) {

@@ -1273,6 +1273,89 @@ TEST(Analyze, PDeltaPassAddsTheGeometricStiffnessToTheKeptFirstOrderOne) {
     }
 }
 
+// The old way of the passes, every pass's stiffness formed whole and factorised: the cases of the
+// P-Delta terms solved under the stiffness before, their middle-station axial forces summed with
+// the terms' factors.
+fea::LinearSolution factorised_chain(const fea::FeModel& m) {
+    auto sol = fea::solve_linear(m, std::nullopt);
+    EXPECT_TRUE(sol.ok());
+    for (std::size_t pass = 0; pass < std::max<std::size_t>(m.settings.p_delta_passes, 1); ++pass) {
+        std::vector<double> n(m.frames.size(), 0.0);
+        for (const auto& t : m.settings.p_delta_terms) {
+            const fea::FeCase& c = m.cases[t.case_];
+            std::vector<double> u = displacements(*sol, c);
+            for (std::size_t e : sol->restrained) u[e] = 0.0;
+            const auto loads = fea::frame_loads_of_case(*sol, c);
+            const auto nt = fea::middle_axial_forces(*sol, u, loads, fea::frame_end_forces(*sol, loads));
+            for (std::size_t k = 0; k < n.size(); ++k) n[k] += t.factor * nt[k];
+        }
+        sol = fea::solve_linear(m, n);
+        EXPECT_TRUE(sol.ok());
+    }
+    return std::move(*sol);
+}
+
+TEST(Analyze, PDeltaPassesAgreeWithFactorisingEveryPassAfresh) {
+    // The run's passes add the geometric stiffness to the kept first-order one and refactorise
+    // into the first factor's storage; displacements and member forces of every case agree with
+    // the chain that forms every pass whole and factorises it afresh, to 1e-9 of the largest
+    // value of their kind: the storey of two bays (end zones, releases, a brace, a spring) on
+    // both storages, and the cantilever at 0.85 Pcr pushed sideways too on sparse storage.
+    const double L = 4.0, I = 1e-4;
+    const double pcr = M_PI * M_PI * kDrvE * I / (4 * L * L);
+    struct Row {
+        const char* name;
+        const char* storage;
+        std::size_t passes;
+        bool cantilever;
+    };
+    const Row rows[] = {{"storey, sparse, 2 passes", "sparse", 2, false},
+                        {"storey, sparse, 3 passes", "sparse", 3, false},
+                        {"storey, profile, 2 passes", "skyline", 2, false},
+                        {"storey, profile, 4 passes", "skyline", 4, false},
+                        {"cantilever, sparse, 3 passes", "sparse", 3, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SolverEnv env(row.storage);
+        fea::FeModel m = row.cantilever ? driver_cantilever(16, L, 0.85 * pcr, 1.0, I) : p_delta_storey();
+        m.settings.p_delta_terms = {{0, 1.0}};
+        if (row.cantilever) m.settings.p_delta_terms.push_back({1, 1.0});
+        m.settings.p_delta_passes = row.passes;
+        auto r = fea::analyze(m);
+        ASSERT_TRUE(r.ok()) << r.error().to_string();
+        const fea::LinearSolution ref = factorised_chain(m);
+        EXPECT_EQ(r->restrained_labels, ref.restrained_labels);
+        for (std::size_t c = 0; c < m.cases.size(); ++c) {
+            SCOPED_TRACE(m.cases[c].name);
+            std::vector<double> u = displacements(ref, m.cases[c]);
+            for (std::size_t e : ref.restrained) u[e] = 0.0;
+            const auto loads = fea::frame_loads_of_case(ref, m.cases[c]);
+            const auto want = fea::element_forces(ref, u, loads, fea::frame_end_forces(ref, loads),
+                                                  fea::case_joint_loads(ref, m.cases[c]));
+            const fea::Results& got = fea::upper(r->sets[c]);
+            ASSERT_EQ(got.displacements.size(), want.results.displacements.size());
+            ASSERT_EQ(got.member_forces.size(), want.results.member_forces.size());
+            double umax = 0.0, fmax = 0.0;
+            for (const auto& d : want.results.displacements)
+                for (double v : d) umax = std::max(umax, std::abs(v));
+            for (const auto& st : want.results.member_forces)
+                for (const auto& f : st)
+                    for (double v : f) fmax = std::max(fmax, std::abs(v));
+            ASSERT_GT(umax, 0.0);
+            for (std::size_t j = 0; j < got.displacements.size(); ++j)
+                for (std::size_t k = 0; k < 6; ++k)
+                    EXPECT_NEAR(got.displacements[j][k], want.results.displacements[j][k], 1e-9 * umax) << j;
+            for (std::size_t e = 0; e < got.member_forces.size(); ++e) {
+                ASSERT_EQ(got.member_forces[e].size(), want.results.member_forces[e].size());
+                for (std::size_t q = 0; q < got.member_forces[e].size(); ++q)
+                    for (std::size_t k = 0; k < 6; ++k)
+                        EXPECT_NEAR(got.member_forces[e][q][k], want.results.member_forces[e][q][k], 1e-9 * fmax)
+                            << e << " " << q;
+            }
+        }
+    }
+}
+
 TEST(Analyze, PDeltaWithoutKeptStiffnessIsFormedWhole) {
     // a first-order solve of the model before its P-Delta terms were set keeps no stiffness; the
     // run over it gives the run's own results
@@ -1586,12 +1669,26 @@ TEST(Analyze, ReanalysisWithEveryModeFindsTheWholeMass) {
 }
 
 TEST(Analyze, PDeltaBeyondBucklingLoadFailsAsUnstable) {
+    // one pass and several, with the sideways case among the terms (which moves the cantilever
+    // along its buckling mode) and without, on both storages
     const double L = 4.0, I = 1e-4;
     const double pcr = M_PI * M_PI * kDrvE * I / (4 * L * L);
-    for (double ratio : {1.3, 2.0}) {
-        SCOPED_TRACE(ratio);
-        fea::FeModel m = driver_cantilever(8, L, ratio * pcr, 1.0, I);
+    struct Row {
+        double ratio;
+        std::size_t passes;
+        bool sideways;
+        const char* storage;
+    };
+    const Row rows[] = {{1.3, 0, false, nullptr}, {2.0, 0, false, nullptr},  {1.3, 2, false, "sparse"},
+                        {1.3, 3, true, "sparse"}, {2.0, 2, true, "skyline"}, {1.3, 3, false, "skyline"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.ratio) + " Pcr, " + std::to_string(row.passes) + " passes" +
+                     (row.sideways ? ", sideways" : "") + (row.storage ? std::string(", ") + row.storage : ""));
+        SolverEnv env(row.storage);
+        fea::FeModel m = driver_cantilever(8, L, row.ratio * pcr, 1.0, I);
         m.settings.p_delta_terms = {{0, 1.0}};
+        if (row.sideways) m.settings.p_delta_terms.push_back({1, 1.0});
+        m.settings.p_delta_passes = row.passes;
         auto r = fea::analyze(m);
         ASSERT_FALSE(r.ok());
         const std::string text = r.error().to_string();

@@ -66,7 +66,8 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     ++st.builds;
 
     // 1. frames first
-    if (p.frames.empty()) return fea::fail(std::string("Model belum memiliki elemen."));
+    if (p.frames.empty())
+        return fea::fail(std::string(job_text("Model belum memiliki elemen.", "The model has no elements yet.")));
     AnalysisOutput out;
     auto& warnings = out.warnings;
 

@@ -82,7 +82,10 @@ RunResult<SeismicCases> add_seismic_cases(const Project& p, fea::FeModel& model,
     const SeismicDirection dirs[] = {{s.dir_x, 0, 'X', "EX"}, {s.dir_y, 1, 'Y', "EY"}};
     // Cs and the spectral scale divide by R
     if ((s.dir_x || s.dir_y) && !(s.input.r > 0.0 && std::isfinite(s.input.r)))
-        return fea::fail(std::string("Faktor modifikasi respons R harus lebih besar dari 0 (SNI 1726 Tabel 12)."));
+        return fea::fail(
+            std::string(job_text("Faktor modifikasi respons R harus lebih besar dari 0 (SNI 1726 Tabel 12).",
+                                 "The response modification factor R must be more than 0 (SNI 1726 "
+                                 "Table 12).")));
 
     if (s.dir_x || s.dir_y) {
         // 1. periods from the modes; a failed modal analysis leaves the approximate periods

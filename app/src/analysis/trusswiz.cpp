@@ -1,6 +1,7 @@
 #include "analysis/trusswiz.hpp"
 
 #include "analysis/roof.hpp"
+#include "base/job_context.hpp"
 #include "project/edits.hpp"
 
 #include <algorithm>
@@ -282,6 +283,34 @@ std::string_view material_note(TrussMaterial m) {
     }
 }
 
+std::string_view material_note_en(TrussMaterial m) {
+    switch (m) {
+        case TrussMaterial::ColdFormed:
+            return " Cold-formed steel: the program shows the member forces and reactions; the profiles and "
+                   "connections are designed by the supplier (SNI 7971:2013).";
+        case TrussMaterial::HotRolled:
+            return " Steel design SNI 1729.";
+        case TrussMaterial::Timber:
+        default:
+            return " Timber design SNI 7973 (LRFD): enter the reference values Fb, Ft, Fc, Fv, Emin in Define › "
+                   "Materials for the timber's species and grade.";
+    }
+}
+
+std::string_view truss_form_name_en(TrussForm f) {
+    switch (f) {
+        case TrussForm::QueenPost:
+            return "timber: queen post (two posts + straining beam)";
+        case TrussForm::WebW:
+            return "cold-formed steel: W type";
+        case TrussForm::HalfTruss:
+            return "half truss / lean-to roof";
+        case TrussForm::KingPost:
+        default:
+            return "timber: king post + struts";
+    }
+}
+
 }  // namespace
 
 std::string_view truss_form_name(TrussForm f) {
@@ -496,6 +525,18 @@ std::string add_truss_loads(Project& p, const TrussParams& in, double L, double 
     combo.manual = true;
     p.combos.push_back(std::move(combo));
     // 12. summary
+    if (job_lang() == Lang::En) {
+        std::string text = "\nTruss ";
+        text += truss_form_name_en(form);
+        text += ", span " + fixed(L, 2) + " m, slope " + fixed(raw, 0) + "°, spacing " + fixed(s, 2) + " m, overhang " +
+                fixed(o, 2) + " m. Loads: covering+purlins " + fixed(qd, 2) + " kN/m² on the slope, ceiling " +
+                fixed(prm.ceiling_q, 2) + " kN/m², Lr " + fixed(lr, 2) + " kN/m² (SNI 1727 §4.8), ";
+        if (prm.rain) text += "rain " + fixed(rain, 2) + " kN/m² (PPIUG 1983), ";
+        text += "wind qh = " + fixed(qz, 3) + " kN/m² (Cp " + fixed(cp_ww, 2) + " / " + fixed(cp_lw, 2) + ", GCpi ±" +
+                fixed(gcpi, 2) + "), worker 1.33 kN at the ridge.";
+        text += material_note_en(static_cast<TrussMaterial>(prm.material));
+        return text;
+    }
     std::string text = "\nKuda-kuda ";
     text += truss_form_name(form);
     text += " bentang " + fixed(L, 2) + " m, kemiringan " + fixed(raw, 0) + "°, jarak " + fixed(s, 2) +

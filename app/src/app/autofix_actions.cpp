@@ -1,5 +1,6 @@
 #include "app/autofix_actions.hpp"
 
+#include "base/job_context.hpp"
 #include "checks/design_run.hpp"
 #include "checks/fixloop.hpp"
 #include "project/undo.hpp"
@@ -18,6 +19,9 @@ FixRuns fix_runs(App& app) {
 
 std::vector<std::string> auto_fix_app(App& app) {
     FixRuns runs = fix_runs(app);
+    // run here, its lines in the screen's language
+    const JobContext here{{}, {}, screen_lang(), nullptr};
+    const JobScope scope(here);
     std::vector<std::string> lines = auto_fix_failing(runs);
     ++app.results.results_generation;  // the design results were replaced in place
     touch_project(app.doc);

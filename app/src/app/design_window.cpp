@@ -142,8 +142,14 @@ std::string unit_header(const char* opening, QuantityKind k) {
 }
 
 std::string bars(std::uint32_t n, double d) { return std::to_string(n) + "D" + fixed0(d); }
-std::string spaced(const char* mark, double d, double s) { return mark + fixed0(d) + "-" + fixed0(s); }
-std::string stirrups(double d, double s) { return s > 0.0 ? spaced("Ø", d, s) : k_no_stirrups; }
+std::string spaced(std::string_view mark, double d, double s) {
+    return std::string(mark) + fixed0(d) + "-" + fixed0(s);
+}
+// Stirrups and ties with the stirrup grade's symbol.
+std::string stirrups(const ScheduleInput& in, double d, double s) {
+    return s > 0.0 ? spaced(stirrup_symbol(in.p.design), d, s) : k_no_stirrups;
+}
+std::string ties(const ScheduleInput& in, double d, double s) { return spaced(stirrup_symbol(in.p.design), d, s); }
 std::string dims(double b, double h) { return fixed0(b) + "×" + fixed0(h); }
 // A type's largest ratio with its governing member, in the ratio's band colour.
 DesignCell governing_cell(double ratio, std::size_t member) {
@@ -269,7 +275,7 @@ std::vector<DesignCell> beam_cells(const ScheduleInput& in, GridRowRef r) {
     else
         c.push_back(plain(bars(z.n_top, b.bar_d) + " / " + bars(z.n_bot, b.bar_d)));
     c.push_back(plain(in_units(z.vu, QuantityKind::Force)));
-    c.push_back(plain(t ? stirrups(t->stirrup_d, t->zones[tz].stirrup_s) : stirrups(b.stirrup_d, z.s)));
+    c.push_back(plain(t ? stirrups(in, t->stirrup_d, t->zones[tz].stirrup_s) : stirrups(in, b.stirrup_d, z.s)));
     c.push_back(ratio_cell(z.ratio));
     c.push_back(plain(first ? b.note : std::string()));
     return c;
@@ -286,7 +292,7 @@ std::vector<DesignCell> column_cells(const ScheduleInput& in, GridRowRef r) {
             plain(fixed(k.rho * 100.0, 2)),
             plain(in_units(k.pu, QuantityKind::Force)),
             plain(in_units(k.mu3, QuantityKind::Moment) + " / " + in_units(k.mu2, QuantityKind::Moment)),
-            plain(t ? spaced("Ø", t->tie_d, t->s_out) : spaced("Ø", k.tie_d, k.tie_s)),
+            plain(t ? ties(in, t->tie_d, t->s_out) : ties(in, k.tie_d, k.tie_s)),
             ratio_cell(k.ratio),
             plain(k.note)};
 }
@@ -301,8 +307,8 @@ std::vector<DesignCell> slab_cells(const ScheduleInput& in, GridRowRef r) {
             plain(fixed(s.qu, 2)),
             plain(fixed(s.mx[0], 2) + "/" + fixed(s.mx[1], 2)),
             plain(fixed(s.my[0], 2) + "/" + fixed(s.my[1], 2)),
-            plain(spaced("Ø", s.bar_x_d, s.bar_x_s)),
-            plain(spaced("Ø", s.bar_y_d, s.bar_y_s)),
+            plain(spaced(bar_symbol(in.p.design.rebar_main, in.p.design.fy_main), s.bar_x_d, s.bar_x_s)),
+            plain(spaced(bar_symbol(in.p.design.rebar_main, in.p.design.fy_main), s.bar_y_d, s.bar_y_s)),
             ratio_cell(s.ratio)};
 }
 
@@ -432,8 +438,8 @@ std::vector<DesignCell> beam_type_cells(const ScheduleInput& in, GridRowRef r) {
             plain(format_index_ranges(t.members)),
             plain(top_bot(sup)),
             plain(top_bot(mid)),
-            plain(stirrups(t.stirrup_dia, sup.stirrup_spacing)),
-            plain(stirrups(t.stirrup_dia, mid.stirrup_spacing)),
+            plain(stirrups(in, t.stirrup_dia, sup.stirrup_spacing)),
+            plain(stirrups(in, t.stirrup_dia, mid.stirrup_spacing)),
             governing_cell(t.max_ratio, t.governing),
             edit_bars(false, r.record, t.section)};
 }
@@ -471,8 +477,8 @@ std::vector<DesignCell> detailed_beam_type_cells(const ScheduleInput& in, const 
             plain(format_index_ranges(t.members)),
             plain(top_bot(t.zones[0])),
             plain(top_bot(t.zones[1])),
-            plain(stirrups(t.stirrup_d, t.zones[0].stirrup_s)),
-            plain(stirrups(t.stirrup_d, t.zones[1].stirrup_s)),
+            plain(stirrups(in, t.stirrup_d, t.zones[0].stirrup_s)),
+            plain(stirrups(in, t.stirrup_d, t.zones[1].stirrup_s)),
             ratio,
             type ? edit_bars(false, *type, t.section) : plain("")};
 }
@@ -485,8 +491,8 @@ std::vector<DesignCell> detailed_column_type_cells(const ScheduleInput& in, cons
             plain(section_name(in.p, t.section)),
             plain(format_index_ranges(t.members)),
             plain(bars(t.n_bars, t.bar_d)),
-            plain(t.lo > 0.0 && t.s_lo > 0.0 ? spaced("Ø", t.tie_d, t.s_lo) : "—"),
-            plain(spaced("Ø", t.tie_d, t.s_out)),
+            plain(t.lo > 0.0 && t.s_lo > 0.0 ? ties(in, t.tie_d, t.s_lo) : "—"),
+            plain(ties(in, t.tie_d, t.s_out)),
             plain(t.lo > 0.0 ? fixed0(t.lo) : "—"),
             ratio,
             type ? edit_bars(true, *type, t.section) : plain("")};
@@ -499,8 +505,8 @@ std::vector<DesignCell> column_type_cells(const ScheduleInput& in, GridRowRef r)
             plain(section_name(in.p, t.section)),
             plain(format_index_ranges(t.members)),
             plain(bars(t.bar_count, t.bar_dia)),
-            plain(t.spacing_in_lo > 0.0 ? spaced("Ø", t.tie_dia, t.spacing_in_lo) : "—"),
-            plain(spaced("Ø", t.tie_dia, t.spacing_outside_lo)),
+            plain(t.spacing_in_lo > 0.0 ? ties(in, t.tie_dia, t.spacing_in_lo) : "—"),
+            plain(ties(in, t.tie_dia, t.spacing_outside_lo)),
             plain(t.lo > 0.0 ? fixed0(t.lo) : "—"),
             governing_cell(t.max_ratio, t.governing),
             edit_bars(true, r.record, t.section)};
@@ -689,13 +695,17 @@ void paint_design_item(paint::Painter& painter, Box r, const ScheduleInput& in, 
             if (shown.index < d.beams.size()) {
                 const BeamDesign& b = d.beams[shown.index];
                 const std::size_t zone = b.zones.empty() ? 0 : std::min(shown.zone, b.zones.size() - 1);
-                paint_rc_section(painter, r, beam_design_text(b, zone, prefs.cover_beam, label_of(in, b.frame)), dark);
+                paint_rc_section(
+                    painter, r,
+                    beam_design_text(b, zone, prefs.cover_beam, label_of(in, b.frame), stirrup_symbol(prefs)), dark);
             }
             break;
         case DesignPickKind::Column:
             if (shown.index < d.columns.size()) {
                 const ColumnDesign& c = d.columns[shown.index];
-                paint_rc_section(painter, r, column_design_text(c, prefs.cover_column, label_of(in, c.frame)), dark);
+                paint_rc_section(
+                    painter, r, column_design_text(c, prefs.cover_column, label_of(in, c.frame), stirrup_symbol(prefs)),
+                    dark);
             }
             break;
         case DesignPickKind::Slab:

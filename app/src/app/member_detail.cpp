@@ -164,7 +164,8 @@ const ColumnTypeBars* detailed_column_type(const DesignResults& d, std::size_t f
     return d.detailing ? type_of_frame(d.detailing->columns, frame) : nullptr;
 }
 
-std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, const BeamTypeBars* type) {
+std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, std::string_view stirrup_symbol,
+                                                       const BeamTypeBars* type) {
     std::vector<std::array<std::string, 9>> rows;
     const std::string bar = "D" + fixed(type ? type->bar_d : b.bar_d, 0);
     const double stirrup_d = type ? type->stirrup_d : b.stirrup_d;
@@ -174,18 +175,19 @@ std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, cons
         const BeamZoneBars* t = type ? &type->zones[b.zones.size() == 3 ? k : 0] : nullptr;
         const std::uint32_t n_top = t ? t->top.n : z.n_top, n_bot = t ? t->bottom.n : z.n_bot;
         const double s = t ? t->stirrup_s : z.s;
-        rows.push_back({z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1),
-                        fixed(z.as_top, 0) + " / " + fixed(z.as_bot, 0),
-                        std::to_string(n_top) + bar + " / " + std::to_string(n_bot) + bar, fixed(z.vu, 1),
-                        z.ve > 0.0 ? fixed(z.ve, 1) : "—",
-                        s > 0.0 ? "Ø" + fixed(stirrup_d, 0) + "-" + fixed(s, 0) : "tanpa sengkang", fixed(z.tu, 1),
-                        fixed(z.ratio, 3)});
+        rows.push_back(
+            {z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), fixed(z.as_top, 0) + " / " + fixed(z.as_bot, 0),
+             std::to_string(n_top) + bar + " / " + std::to_string(n_bot) + bar, fixed(z.vu, 1),
+             z.ve > 0.0 ? fixed(z.ve, 1) : "—",
+             s > 0.0 ? std::string(stirrup_symbol) + fixed(stirrup_d, 0) + "-" + fixed(s, 0) : "tanpa sengkang",
+             fixed(z.tu, 1), fixed(z.ratio, 3)});
     }
     return rows;
 }
 
-std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c,
+std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c, std::string_view tie_symbol,
                                                                      const ColumnTypeBars* type) {
+    const std::string sym(tie_symbol);
     const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
     // the type's bars as detailed where there is a type, else the member's own design
     const ColumnTypeBars* t = type;
@@ -200,12 +202,12 @@ std::vector<std::pair<std::string, std::string>> column_summary_rows(const Colum
         {tr("Tulangan memanjang", "Longitudinal"),
          std::to_string(n_bars) + "D" + fixed(bar_d, 0) + " (ρ = " + fixed(rho * 100, 2) + " %)"},
         {tr("Sengkang", "Ties"),
-         "Ø" + fixed(tie_d, 0) + "-" + fixed(s_out, 0) + ", " + legs(legs_u) + " × " + legs(legs_v) + " kaki"},
+         sym + fixed(tie_d, 0) + "-" + fixed(s_out, 0) + ", " + legs(legs_u) + " × " + legs(legs_v) + " kaki"},
         {"Pu", fixed(c.pu, 1) + " kN"},
         {"Mu3 / Mu2", fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1) + " kNm"},
         {"Vu", fixed(c.vu, 1) + " kN"},
         {"k·lu/r · δns", fixed(c.klr, 1) + " · " + fixed(c.delta3, 2) + " / " + fixed(c.delta2, 2)},
-        {tr("Daerah lo (SRPMK)", "Zone lo (SMF)"), lo > 0.0 ? fixed(lo, 0) + " mm, Ø" + fixed(tie_d, 0) + "-" +
+        {tr("Daerah lo (SRPMK)", "Zone lo (SMF)"), lo > 0.0 ? fixed(lo, 0) + " mm, " + sym + fixed(tie_d, 0) + "-" +
                                                                   fixed(s_lo, 0) + ", Ash " + fixed(ash_req, 0) + "/" +
                                                                   fixed(ash_prov, 0) + " mm²"
                                                             : "—"},

@@ -97,10 +97,12 @@ std::size_t shown_beam_zone(std::uint32_t stored, std::size_t zones);
 // of no type.
 const BeamTypeBars* detailed_beam_type(const DesignResults& d, std::size_t frame);
 const ColumnTypeBars* detailed_column_type(const DesignResults& d, std::size_t frame);
-// With the member's detailed type its bars and stirrups are the type's as built.
-std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, const BeamTypeBars* type = nullptr);
+// With the member's detailed type its bars and stirrups are the type's as built; `stirrup_symbol`
+// is the stirrup grade's ("D", "Ø").
+std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, std::string_view stirrup_symbol,
+                                                       const BeamTypeBars* type = nullptr);
 // The column summary as (label, value) rows.
-std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c,
+std::vector<std::pair<std::string, std::string>> column_summary_rows(const ColumnDesign& c, std::string_view tie_symbol,
                                                                      const ColumnTypeBars* type = nullptr);
 
 // ---------------------------------------------------------------- check views

@@ -503,6 +503,16 @@ std::vector<std::string> sizing_heading_lines(const WizardParams& w, StructureKi
 
 // ---------------------------------------------------------------- the window
 
+namespace {
+
+// A refusal of the DXF kind names the drawing it read.
+std::string wizard_refusal(StructureKind kind, const std::string& dxf_name, const std::string& why) {
+    if (kind != StructureKind::DxfImport || dxf_name.empty()) return why;
+    return dxf_name + ": " + why;
+}
+
+}  // namespace
+
 bool pick_wizard_kind(WizardWindow& w, StructureKind kind) {
     if (kind == w.wizard_kind) return false;
     const bool keep = w.wizard.keep_definitions;
@@ -519,6 +529,7 @@ bool apply_wizard_requests(App& app, const WizardRequests& r) {
         WizardParams run = clone_wizard_params(w.wizard);
         run.refine_now = run.refine_sizes;
         const auto kind = w.wizard_kind;
+        const std::string dxf_name = w.wizard_dxf_name;
         push_undo(app.doc, app.results, app.ws);
         // The model is built into a copy on the worker; it replaces the project after the checkpoint.
         struct Generated {
@@ -533,9 +544,9 @@ bool apply_wizard_requests(App& app, const WizardRequests& r) {
                           auto summary = generate_from_wizard(kind, run, p);
                           return Generated{std::move(p), std::move(summary)};
                       },
-                      [&app](Generated g) {
+                      [&app, kind, dxf_name](Generated g) {
                           if (!g.summary) {
-                              show_message(app.session, "Wizard", g.summary.error());
+                              show_message(app.session, "Wizard", wizard_refusal(kind, dxf_name, g.summary.error()));
                               return;
                           }
                           app.doc.project = std::move(g.project);
@@ -563,7 +574,7 @@ bool wizard_preview_rebuild(WizardWindow& w, bool form_changed) {
     const JobContext here{{}, {}, screen_lang(), nullptr};
     const JobScope scope(here);
     const auto result = generate_from_wizard(kind, run, p);
-    w.wizard_preview_message = result ? *result : result.error();
+    w.wizard_preview_message = result ? *result : wizard_refusal(kind, w.wizard_dxf_name, result.error());
     w.wizard_preview = std::move(p);
     return true;
 }
@@ -587,10 +598,10 @@ void request_wizard_preview(App& app, bool form_changed) {
     start_job(app.doc, app.session,
               make_job(
                   tr("Pratinjau wizard", "Wizard preview"), app.doc.project_revision,
-                  [kind, run = std::move(run)] {
+                  [kind, run = std::move(run), dxf_name = w.wizard_dxf_name] {
                       Project p = new_project();
                       const auto result = generate_from_wizard(kind, run, p);
-                      return Preview{std::move(p), result ? *result : result.error()};
+                      return Preview{std::move(p), result ? *result : wizard_refusal(kind, dxf_name, result.error())};
                   },
                   [&w](Preview out) {
                       w.wizard_preview = std::move(out.project);

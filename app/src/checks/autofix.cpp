@@ -1,5 +1,7 @@
 #include "checks/autofix.hpp"
 
+#include "base/job_context.hpp"
+
 #include "base/format.hpp"
 #include "checks/compliance.hpp"
 #include "checks/fixloop.hpp"
@@ -7,8 +9,10 @@
 #include "checks/upsize.hpp"
 #include "checks/verdict.hpp"
 #include "design/cfs.hpp"
+#include "design/combined.hpp"
 #include "design/pass.hpp"
 #include "design/tiebeam.hpp"
+#include "detailing/footing_detail.hpp"
 #include "project/member_queries.hpp"
 #include "project/names.hpp"
 #include "project/undo.hpp"
@@ -91,11 +95,12 @@ std::string worst_text(const DesignResults& d, const FailingSection& e) {
     if (!(e.worst < k_ratio_no_size)) {
         std::string note = note_of(d.beams) + note_of(d.columns) + note_of(d.steel);  // one of them has it
         while (!note.empty() && note.front() == ' ') note.erase(0, 1);
-        return note.empty() ? "tidak dapat didesain" : "tidak dapat didesain: " + note;
+        return note.empty() ? std::string(job_text("tidak dapat didesain", "cannot be designed"))
+                            : job_text("tidak dapat didesain: ", "cannot be designed: ") + note;
     }
     if (e.role == Role::Beam && note_of(d.beams).find("Penampang tidak cukup") != std::string::npos)
-        return "penampang tidak cukup";
-    return "rasio terburuk " + fixed(e.worst, 2);
+        return job_text("penampang tidak cukup", "section too small");
+    return job_text("rasio terburuk ", "worst ratio ") + fixed(e.worst, 2);
 }
 
 // A section that only tie beams use goes up in as many steps as its overstress asks for.
@@ -139,12 +144,15 @@ bool fix_frame_sections(Project& p, const DesignResults& d, Lines& lines) {
         std::optional<std::size_t> to;
         if (prop) to = find_matching_section(p, e.section, prop->name, prop->shape);
         if (!to || *to == e.section) {
-            lines.push_back(old + ": tidak ada ukuran lebih besar di pustaka — ubah manual (" + worst_text(d, e) + ")");
+            lines.push_back(old +
+                            job_text(": tidak ada ukuran lebih besar di pustaka — ubah manual (",
+                                     ": no larger size in the library — change it by hand (") +
+                            worst_text(d, e) + ")");
             continue;
         }
         const std::size_t n = move_frames(p, e.section, *to);
-        lines.push_back(old + " → " + section_name(p, *to) + " (" + std::to_string(n) + " batang, " + worst_text(d, e) +
-                        ")");
+        lines.push_back(old + " → " + section_name(p, *to) + " (" + std::to_string(n) +
+                        job_text(" batang, ", " members, ") + worst_text(d, e) + ")");
         changed = true;
     }
     return changed;
@@ -170,7 +178,9 @@ bool fix_walls(Project& p, const DesignResults& d, Lines& lines) {
         const SlabType own = p.slab_types[p.areas[k].slab];
         const double t = own.thickness_mm;
         if (t >= 600.0) {
-            lines.push_back("Dinding A" + std::to_string(k + 1) + ": tebal sudah 600 mm — perbaiki manual (rasio " +
+            lines.push_back(job_text("Dinding A", "Wall A") + std::to_string(k + 1) +
+                            job_text(": tebal sudah 600 mm — perbaiki manual (rasio ",
+                                     ": already 600 mm thick — fix by hand (ratio ") +
                             fixed(ratio, 2) + ")");
             continue;
         }
@@ -187,8 +197,9 @@ bool fix_walls(Project& p, const DesignResults& d, Lines& lines) {
                 type = s;
         }
         p.areas[k].slab = type ? *type : add_thicker_type(p, own, name, t2);
-        lines.push_back("Dinding A" + std::to_string(k + 1) + " → tebal " + whole_number(t2) + " mm (rasio " +
-                        fixed(ratio, 2) + ")");
+        lines.push_back(job_text("Dinding A", "Wall A") + std::to_string(k + 1) +
+                        job_text(" → tebal ", " → thickness ") + whole_number(t2) +
+                        job_text(" mm (rasio ", " mm (ratio ") + fixed(ratio, 2) + ")");
         changed = true;
     }
     return changed;
@@ -229,14 +240,16 @@ bool fix_diaphragms(Project& p, const DesignResults& d, Lines& lines) {
             largest = std::max(largest, t2);
         }
         if (count > 0) {
-            lines.push_back("Diafragma z = " + fixed(z, 2) + " m (rasio " + fixed(r, 2) +
-                            "): " + std::to_string(count) + " pelat ditebalkan s.d. " + whole_number(largest) +
+            lines.push_back(job_text("Diafragma z = ", "Diaphragm z = ") + fixed(z, 2) +
+                            job_text(" m (rasio ", " m (ratio ") + fixed(r, 2) + "): " + std::to_string(count) +
+                            job_text(" pelat ditebalkan s.d. ", " slabs thickened up to ") + whole_number(largest) +
                             " mm (SNI 1726 §7.10)");
             changed = true;
         } else {
             const std::string line =
-                "Diafragma z = " + fixed(z, 2) +
-                " m: pelat sudah 300 mm — tambah tulangan/kolektor atau kurangi bukaan secara manual";
+                job_text("Diafragma z = ", "Diaphragm z = ") + fixed(z, 2) +
+                job_text(" m: pelat sudah 300 mm — tambah tulangan/kolektor atau kurangi bukaan secara manual",
+                         " m: the slab is already 300 mm — add bars or collectors or reduce the openings by hand");
             if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
         }
     }
@@ -292,7 +305,8 @@ bool fix_tie_beams(Project& p, Lines& lines) {
         if (to == s) continue;
         const std::size_t n = move_frames(p, s, to);
         lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) +
-                        " sloof): dimensi terkecil ≥ ln/20 (SNI 2847 §18.13.3)");
+                        job_text(" sloof): dimensi terkecil ≥ ln/20 (SNI 2847 §18.13.3)",
+                                 " tie beams): least dimension ≥ ln/20 (SNI 2847 §18.13.3)"));
         changed = true;
     }
     return changed;
@@ -302,7 +316,8 @@ bool fix_tie_beams(Project& p, Lines& lines) {
 bool fix_slabs(Project& p, Lines& lines) {
     const std::size_t n = fix_all_slabs(p);
     if (n == 0) return false;
-    lines.push_back(std::to_string(n) + " pelat ditebalkan/ditulangi ulang");
+    lines.push_back(std::to_string(n) +
+                    job_text(" pelat ditebalkan/ditulangi ulang", " slabs thickened or reinforced anew"));
     return true;
 }
 
@@ -310,9 +325,11 @@ bool fix_slabs(Project& p, Lines& lines) {
 void note_cold_formed(const DesignResults& d, Lines& lines) {
     const auto n = std::count_if(d.cold_formed.begin(), d.cold_formed.end(),
                                  [](const ColdFormedDesign& c) { return c.ratio > 1.0; });
-    if (n > 0 && !has_line_with(lines, "baja ringan"))
+    if (n > 0 && !has_line_with(lines, job_text("baja ringan", "cold-formed")))
         lines.push_back(std::to_string(n) +
-                        " batang baja ringan rasio > 1: profil ditentukan pemasok (tidak diubah otomatis)");
+                        job_text(" batang baja ringan rasio > 1: profil ditentukan pemasok (tidak diubah otomatis)",
+                                 " cold-formed members of ratio > 1: the supplier sets the profiles (not changed "
+                                 "automatically)"));
 }
 
 // 7. seismic steel checks and connections
@@ -334,14 +351,17 @@ bool fix_steel_checks(Project& p, const DesignResults& d, Lines& lines) {
         const std::string old = section_name(p, *s);
         const auto prop = next_library_section(p.sections[*s], compact_within(c.limit, flange));
         if (!prop) {
-            lines.push_back(old + ": tidak ada profil di pustaka yang memenuhi " + c.title + " ≤ " + fixed(c.limit, 2) +
-                            " — pilih profil lebih kompak secara manual");
+            lines.push_back(
+                old + job_text(": tidak ada profil di pustaka yang memenuhi ", ": no profile in the library meets ") +
+                c.title + " ≤ " + fixed(c.limit, 2) +
+                job_text(" — pilih profil lebih kompak secara manual", " — pick a more compact profile by hand"));
             continue;
         }
         const std::size_t to = find_matching_section(p, *s, prop->name, prop->shape);
         const std::size_t n = move_frames(p, *s, to);
-        lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) + " batang): " + c.title + " " +
-                        fixed(c.value, 2) + " > batas " + fixed(c.limit, 2) + " (SNI 7860)");
+        lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) +
+                        job_text(" batang): ", " members): ") + c.title + " " + fixed(c.value, 2) +
+                        job_text(" > batas ", " > limit ") + fixed(c.limit, 2) + " (SNI 7860)");
         changed = true;
     }
     // strong column – weak beam
@@ -353,11 +373,14 @@ bool fix_steel_checks(Project& p, const DesignResults& d, Lines& lines) {
         if (!(e.ratio > 1.0)) continue;
         if (e.ratio_col_flange > 1.0 || e.ratio_col_web > 1.0) {
             if (const auto s = section_of(e.column))
-                columns.emplace_back(*s, "sayap/badan kolom pada sambungan 4E (rasio " +
+                columns.emplace_back(*s, job_text("sayap/badan kolom pada sambungan 4E (rasio ",
+                                                  "column flange/web at the 4E connection (ratio ") +
                                              fixed(std::max(e.ratio_col_flange, e.ratio_col_web), 2) + ")");
-        } else if (!has_line_with(lines, "baut/pelat ujung")) {
-            lines.push_back("Sambungan 4E balok " + std::to_string(e.beam + 1) + ": baut/pelat ujung rasio " +
-                            fixed(e.ratio, 2) + " — gunakan baut mutu lebih tinggi atau sambungan lain (manual)");
+        } else if (!has_line_with(lines, job_text("baut/pelat ujung", "bolts/end plate"))) {
+            lines.push_back(job_text("Sambungan 4E balok ", "4E connection of beam ") + std::to_string(e.beam + 1) +
+                            job_text(": baut/pelat ujung rasio ", ": bolts/end plate ratio ") + fixed(e.ratio, 2) +
+                            job_text(" — gunakan baut mutu lebih tinggi atau sambungan lain (manual)",
+                                     " — use bolts of a higher grade or another connection (by hand)"));
         }
     }
     // columns to enlarge, each section once
@@ -367,12 +390,15 @@ bool fix_steel_checks(Project& p, const DesignResults& d, Lines& lines) {
         const std::string old = section_name(p, s);
         const auto prop = next_library_section(p.sections[s], area_above(section_props(p.sections[s]).a));
         if (!prop) {
-            lines.push_back(old + ": tidak ada kolom lebih besar di pustaka (" + reason + ")");
+            lines.push_back(
+                old + job_text(": tidak ada kolom lebih besar di pustaka (", ": no larger column in the library (") +
+                reason + ")");
             continue;
         }
         const std::size_t to = find_matching_section(p, s, prop->name, prop->shape);
         const std::size_t n = move_frames(p, s, to);
-        lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) + " kolom): " + reason);
+        lines.push_back(old + " → " + section_name(p, to) + " (" + std::to_string(n) +
+                        job_text(" kolom): ", " columns): ") + reason);
         changed = true;
     }
     return changed;
@@ -395,23 +421,58 @@ std::size_t footings_fixed(FixRuns& run) {
 }
 
 void add_summary(const FixRuns& run, const DesignResults& d, Lines& lines) {
-    const auto overlaps = std::count_if(d.foundations.begin(), d.foundations.end(), [](const FoundationDesign& f) {
-        return !is_pile_cap(f) && f.note.find(k_overlap_note) != std::string::npos;
-    });
+    // every footing the combining left overlapping another, combined footings among them
+    const auto overlaps =
+        std::count_if(d.foundations.begin(), d.foundations.end(),
+                      [&](const FoundationDesign& f) {
+                          return !is_pile_cap(f) && !combined_footing_at(d, f.joint) &&
+                                 (f.note.find(k_overlap_note) != std::string::npos || f.remedy == k_overlap_remedy);
+                      }) +
+        std::count_if(d.combined_footings.begin(), d.combined_footings.end(),
+                      [](const CombinedFootingDesign& c) { return c.remedy == k_overlap_remedy; });
     if (overlaps > 0)
         lines.push_back(
             std::to_string(overlaps) +
-            " pondasi telapak saling bertumpuk: isi data N-SPT (Gempa › Data tanah N-SPT) atau Qa tiang "
-            "(Preferensi › Pondasi) agar Perbaiki Otomatis dapat menggantinya dengan pile cap, atau gunakan "
-            "pelat rakit.");
+            job_text(" pondasi telapak saling bertumpuk: isi data N-SPT (Gempa › Data tanah N-SPT) atau Qa tiang "
+                     "(Preferensi › Pondasi) agar Perbaiki Otomatis dapat menggantinya dengan pile cap, atau gunakan "
+                     "pelat rakit.",
+                     " spread footings overlap: enter the N-SPT data (Seismic › N-SPT soil data) or the pile Qa "
+                     "(Preferences › Foundations) so that the automatic fix can replace them with pile caps, or use "
+                     "a raft."));
+    // a footing reaching beyond the building line: a larger one reaches further
+    const auto beyond_line = [](const std::string& note) {
+        return note.find("melewati garis bangunan") != std::string::npos;
+    };
+    const auto beyond = std::count_if(d.foundations.begin(), d.foundations.end(),
+                                      [&](const FoundationDesign& f) {
+                                          return !combined_footing_at(d, f.joint) && beyond_line(f.note);
+                                      }) +
+                        std::count_if(d.combined_footings.begin(), d.combined_footings.end(),
+                                      [&](const CombinedFootingDesign& c) { return beyond_line(c.note); });
+    if (beyond > 0)
+        lines.push_back(
+            std::to_string(beyond) +
+            job_text(" pondasi melewati garis bangunan (lebih dari ",
+                     " footings beyond the building line (more than ") +
+            fixed(k_building_line_allowance, 2) +
+            job_text(" m dari muka luar kolom terluar): gunakan pondasi tepi eksentris dengan balok strap, pondasi "
+                     "rakit atau pondasi tiang.",
+                     " m past the outer face of the outermost columns): use an eccentric edge footing with a strap "
+                     "beam, a raft or piles."));
     // a footing lifted by its column's tension: no size of spread footing mends it
+    // (a footing under a combined footing is named by it: the combined footing lifts or holds)
     std::string lifted;
     for (const FoundationDesign& f : d.foundations)
-        if (!is_pile_cap(f) && f.ratio_uplift > 1.0)
-            lifted += (lifted.empty() ? "" : ", ") + std::to_string(f.joint + 1);
+        if (!is_pile_cap(f) && f.ratio_uplift > 1.0 && !combined_footing_at(d, f.joint))
+            lifted += (lifted.empty() ? "joint " : ", ") + std::to_string(f.joint + 1);
+    for (std::size_t k = 0; k < d.combined_footings.size(); ++k)
+        if (d.combined_footings[k].ratio_uplift > 1.0)
+            lifted += std::string(lifted.empty() ? "" : ", ") + "PG" + std::to_string(k + 1);
     if (!lifted.empty())
-        lines.push_back("Pondasi telapak terangkat oleh gaya tarik kolom (joint " + lifted +
-                        "): gunakan tiang tarik atau angkur tanah.");
+        lines.push_back(
+            job_text("Pondasi telapak terangkat oleh gaya tarik kolom (",
+                     "Spread footings lifted by the columns' tension (") +
+            lifted + job_text("): gunakan tiang tarik atau angkur tanah.", "): use tension piles or ground anchors."));
     // the elements and the failing checklist rows together: no "all pass" over a failure
     const AnalysisOutput none;
     const AnalysisOutput& o = run.analysis ? *run.analysis : none;
@@ -419,20 +480,26 @@ void add_summary(const FixRuns& run, const DesignResults& d, Lines& lines) {
                                                                    : checklist_failures(run.project, o, d)};
     // the checks the fix does not change, by kind, from the list of every failing check
     const std::string left = not_fixed_text(d.failing);
-    if (!left.empty()) lines.push_back(left + " — perbaiki manual.");
+    if (!left.empty()) lines.push_back(left + job_text(" — perbaiki manual.", " — fix by hand."));
     if (v.members > 0)
-        lines.push_back("Selesai dengan " + std::to_string(v.members) +
-                        " elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual.");
+        lines.push_back(job_text("Selesai dengan ", "Done with ") + std::to_string(v.members) +
+                        job_text(" elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual.",
+                                 " elements still failing — see the list of failing elements and fix by hand."));
     else if (v.global.any())
-        lines.push_back("Elemen memenuhi, tetapi " + global_failure_line(v.global) +
-                        " — perbaiki sistem/kekakuan secara manual, lalu analisa ulang.");
+        lines.push_back(job_text("Elemen memenuhi, tetapi ", "The elements pass, but ") +
+                        global_failure_line(v.global) +
+                        job_text(" — perbaiki sistem/kekakuan secara manual, lalu analisa ulang.",
+                                 " — mend the system or stiffness by hand, then analyse again."));
     else if (!d.failing.empty())
-        lines.push_back("Selesai dengan " + std::to_string(d.failing.size()) +
-                        " pemeriksaan masih gagal — periksa daftar elemen gagal dan perbaiki manual.");
+        lines.push_back(job_text("Selesai dengan ", "Done with ") + std::to_string(d.failing.size()) +
+                        job_text(" pemeriksaan masih gagal — periksa daftar elemen gagal dan perbaiki manual.",
+                                 " checks still failing — see the list of failing elements and fix by hand."));
     else if (lines.empty())
-        lines.push_back("Semua elemen sudah memenuhi; tidak ada perubahan.");
+        lines.push_back(job_text("Semua elemen sudah memenuhi; tidak ada perubahan.",
+                                 "Every element already passes; nothing changed."));
     else
-        lines.push_back("Selesai: semua elemen yang diperiksa memenuhi setelah analisa ulang.");
+        lines.push_back(job_text("Selesai: semua elemen yang diperiksa memenuhi setelah analisa ulang.",
+                                 "Done: every element checked passes after the new analysis."));
     if (v.members > 0 && v.global.any()) lines.back() += " " + global_failure_line(v.global) + ".";
 }
 
@@ -472,11 +539,13 @@ std::string global_failure_line(const GlobalFailures& g) {
     if (!g.any()) return {};
     std::string list;
     const std::pair<std::size_t, const char*> named[] = {
-        {g.drift, "simpangan antar tingkat"}, {g.stability, "stabilitas θ"}, {g.irregularity, "ketidakberaturan"}};
+        {g.drift, job_text("simpangan antar tingkat", "storey drift")},
+        {g.stability, job_text("stabilitas θ", "stability θ")},
+        {g.irregularity, job_text("ketidakberaturan", "irregularity")}};
     for (const auto& [n, name] : named)
         if (n > 0) list += (list.empty() ? "" : ", ") + std::string(name) + " (" + std::to_string(n) + ")";
-    return "Global gagal: " + (list.empty() ? std::string() : list + "; ") + std::to_string(g.rows) +
-           " butir checklist gagal";
+    return job_text("Global gagal: ", "Global failures: ") + (list.empty() ? std::string() : list + "; ") +
+           std::to_string(g.rows) + job_text(" butir checklist gagal", " checklist items failing");
 }
 
 std::vector<std::string> auto_fix_failing(FixRuns& run) {
@@ -493,7 +562,7 @@ std::vector<std::string> auto_fix_failing(FixRuns& run) {
             if (run.analysis) run.design = run.run_design(run.project, *run.analysis);
         }
         const std::size_t n = footings_fixed(run);
-        if (n > 0) lines.push_back(std::to_string(n) + " pondasi diperbesar");
+        if (n > 0) lines.push_back(std::to_string(n) + job_text(" pondasi diperbesar", " footings enlarged"));
         if (n == 0 && !pass_changed) break;
         // the new model analysed again
         run.analysis.reset();
@@ -501,7 +570,8 @@ std::vector<std::string> auto_fix_failing(FixRuns& run) {
         run.design_project();
         if (!run.analysis) {
             lines.push_back(
-                "Analisa ulang gagal — periksa model (hasil perbaikan tetap dapat dibatalkan dengan Undo).");
+                job_text("Analisa ulang gagal — periksa model (hasil perbaikan tetap dapat dibatalkan dengan Undo).",
+                         "The new analysis failed — check the model (Undo still reverts the fix)."));
             return lines;
         }
     }
@@ -509,7 +579,8 @@ std::vector<std::string> auto_fix_failing(FixRuns& run) {
     for (std::size_t k = 0; k < k_footing_steps && run.analysis && run.design; ++k) {
         const std::size_t n = footings_fixed(run);
         if (n == 0) break;
-        lines.push_back(std::to_string(n) + " pondasi disesuaikan dengan gaya analisa terakhir");
+        lines.push_back(std::to_string(n) + job_text(" pondasi disesuaikan dengan gaya analisa terakhir",
+                                                     " footings sized for the forces of the last analysis"));
         run.design = run.run_design(run.project, *run.analysis);
     }
     if (run.design) add_summary(run, *run.design, lines);

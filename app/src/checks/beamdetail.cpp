@@ -38,7 +38,7 @@ double frame_mm(const Project& p, std::size_t f) { return 1000.0 * frame_length(
 // Appended without merging, one row for every member of a type.
 void append_row(std::vector<BarScheduleRow>& rows, const std::string& mark, const std::string& shape, double dia,
                 double length, std::uint32_t count, std::uint32_t sets) {
-    if (count == 0) return;
+    if (count == 0 || sets == 0) return;
     rows.push_back({mark, shape, dia, length, double(sets) * bar_weight(dia, length, count), count, sets});
 }
 
@@ -152,6 +152,25 @@ struct CutOff {
     std::string rule;  // the clause that governs it
 };
 
+// Whether another beam at `joint` carries the line of beam `f` on: a frame that is not vertical,
+// ends there and runs within about 2° of f's direction.
+bool line_runs_on(const Project& p, const std::vector<std::vector<std::size_t>>& at, std::size_t f, std::size_t joint) {
+    if (f >= p.frames.size() || joint >= at.size()) return false;
+    const auto axis = [&](std::size_t k) {
+        if (p.frames[k].i >= p.joints.size() || p.frames[k].j >= p.joints.size()) return std::array{0.0, 0.0, 0.0};
+        const Vec3 &a = p.joints[p.frames[k].i].pos, &b = p.joints[p.frames[k].j].pos;
+        const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z, n = std::sqrt(dx * dx + dy * dy + dz * dz);
+        return n > 0.0 ? std::array{dx / n, dy / n, dz / n} : std::array{0.0, 0.0, 0.0};
+    };
+    const std::array<double, 3> u = axis(f);
+    for (const std::size_t k : at[joint]) {
+        if (k == f || k >= p.frames.size() || is_vertical(p, k).first) continue;
+        const std::array<double, 3> v = axis(k);
+        if (std::abs(u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) > 0.9994) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- beam bar layout
@@ -164,6 +183,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
     const double fy = p.design.fy_main, c = p.design.cover_beam;
     Detailing scratch;
     const Detailing& det = detailing_of(p, d, scratch);
+    const std::vector<std::vector<std::size_t>> at = frames_ending_at(p);
     for (const BeamTypeBars& t : det.beams) {
         // 1. the type's record
         if (t.governing >= p.frames.size()) continue;
@@ -174,6 +194,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         l.h = t.h;
         l.bar_d = t.bar_d;
         l.stirrup_d = t.stirrup_d;
+        l.stirrup_symbol = t.stirrup_symbol;
         l.n_members = std::uint32_t(t.members.size());
         // 2. concrete
         const double fc = section_fc(p, t.section);
@@ -183,6 +204,17 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         l.support_j = 2000.0 * std::max(oj, 0.0);
         l.ln = t.ln;
         const double ln = l.ln, h = l.h, b = l.b;
+        // where the members' lines stop and where they run on through the joint
+        for (const std::size_t f : t.members) {
+            if (f >= p.frames.size()) continue;
+            std::uint32_t stops = 0;
+            for (const std::size_t e : {0u, 1u}) {
+                const bool on = line_runs_on(p, at, f, e == 0 ? p.frames[f].i : p.frames[f].j);
+                ++(on ? l.ends_interior : l.ends_exterior)[e];
+                stops += on ? 0 : 1;
+            }
+            ++l.members_by_exterior_ends[stops];
+        }
         // 4. bar counts: the midspan top bars run through, the supports' extra top and bottom bars
         // and the midspan's extra bottom bars are added where those zones have more
         const BeamZoneBars &zi = t.zones[0], &zm = t.zones[1], &zj = t.zones[2];
@@ -316,12 +348,17 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
             l.bottom_extra_rule = "0,15·Ln";
             l.note = "titik potong praktis Ln/3 dan 0,15·Ln";
         }
-        // 9. splice zones
+        // 9. splice zones, each as long as its lap: the top one at midspan clear of the extra top
+        // bars, moved off 2h towards the middle; the bottom one from 2h, back towards the
+        // middle where it would reach into the other end's 2h; a lap longer than the room left
+        // is cut at it, and the detailing fails such a type in special frames
         const double keep = std::max(2 * h, l.top_extra_len);
         l.top_splice_start = std::max(ln / 2 - l.lap_top / 2, keep);
-        l.top_splice_end = std::min(ln / 2 + l.lap_top / 2, ln - keep);
-        l.bottom_splice_start = 2 * h;
-        l.bottom_splice_end = std::min(l.lap_bottom + 2 * h, ln / 2);
+        l.top_splice_end = std::min(l.top_splice_start + l.lap_top, ln - keep);
+        if (l.top_splice_end < l.top_splice_start) l.top_splice_start = l.top_splice_end = ln / 2;
+        l.bottom_splice_start = std::min(2 * h, ln / 2);
+        l.bottom_splice_end =
+            std::max(std::min(l.bottom_splice_start + l.lap_bottom, ln - 2 * h), l.bottom_splice_start);
         // 10. hoops at min(d/4, 100) along both laps in place of the midspan stirrups there
         l.s_lap = std::min((h - c - p.design.d_stirrup - l.bar_d / 2) / 4, 100.0);
         if (l.s_lap > 0.0)
@@ -493,9 +530,42 @@ std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResu
                              std::uint32_t count) {
             append_row(rows, l.name + "-" + label, shape, dia, length, count, l.n_members);
         };
-        row("1", "atas menerus, kait 90° ke kolom", l.bar_d, l.ln + ai + aj, l.n_top);
-        row("2", "atas tambahan tumpuan, " + fixed0(l.top_extra_len) + " dari muka", l.bar_d,
-            12 * l.bar_d + std::max(l.support_i - c, 0.0) + l.top_extra_len, 2 * l.n_top_extra);
+        // the continuous top bars hook into the column where the beam line stops and run on
+        // through an interior joint, lapped in the span's top lap zone: a span's share is its
+        // clear span, each end's anchorage or half the joint, and one lap; one row for the
+        // members with two, one and no hooked ends
+        const double ext = (ai + aj) / 2, through = (l.support_i + l.support_j) / 4;
+        const char* suffix[] = {"", "a", "b"};
+        std::size_t group = 0;
+        for (const std::uint32_t hooked : {2u, 1u, 0u}) {
+            const std::uint32_t members = l.members_by_exterior_ends[hooked];
+            // a layout without counted ends is one of hooked ends
+            if (members == 0 && !(hooked == 2 && l.members_by_exterior_ends == std::array<std::uint32_t, 3>{}))
+                continue;
+            const double length =
+                hooked == 2 ? l.ln + ai + aj : l.ln + hooked * ext + (2 - hooked) * through + l.lap_top;
+            const std::string shape = hooked == 2   ? "atas menerus, kait 90° ke kolom"
+                                      : hooked == 1 ? "atas menerus, kait di tepi, lewat joint"
+                                                    : "atas menerus, lewat joint";
+            append_row(rows, l.name + "-1" + suffix[group++], shape, l.bar_d, length, l.n_top,
+                       members == 0 ? l.n_members : members);
+        }
+        // the supports' extra top bars the same: hooked at an end where the line stops, one piece
+        // over an interior joint from the cut-off on one side to the one on the other
+        const std::uint32_t ends_out = l.ends_exterior[0] + l.ends_exterior[1],
+                            ends_in = l.ends_interior[0] + l.ends_interior[1];
+        const std::string extra = "atas tambahan tumpuan, " + fixed0(l.top_extra_len) + " dari muka";
+        const std::string reach = fixed0(l.top_extra_len);
+        const double hooked_extra = 12 * l.bar_d + std::max(l.support_i - c, 0.0) + l.top_extra_len;
+        if (ends_out + ends_in == 0)
+            row("2", extra, l.bar_d, hooked_extra, 2 * l.n_top_extra);
+        else {
+            append_row(rows, l.name + "-2", "atas tambahan, " + reach + " dari muka, kait tepi", l.bar_d, hooked_extra,
+                       l.n_top_extra, ends_out);
+            append_row(rows, l.name + (ends_out > 0 && l.n_top_extra > 0 ? "-2a" : "-2"),
+                       "atas tambahan, 2 x " + reach + ", lewat joint", l.bar_d,
+                       2 * l.top_extra_len + (l.support_i + l.support_j) / 2, l.n_top_extra, (ends_in + 1) / 2);
+        }
         row("3", "bawah menerus, masuk kolom", l.bar_d, l.ln + ai + aj, l.n_bottom);
         row("4", "bawah tambahan lapangan, berhenti " + fixed0(l.bottom_extra_stop) + " dari muka", l.bar_d,
             l.ln - 2 * l.bottom_extra_stop, l.n_bottom_extra);

@@ -24,6 +24,7 @@ struct BeamBarLayout {
     double ln = 0.0;                          // clear span
     double support_i = 0.0, support_j = 0.0;  // support widths
     double bar_d = 0.0, stirrup_d = 0.0;
+    std::string stirrup_symbol = "D";  // of the stirrup grade
     double s_support = 0.0, s_mid = 0.0;
     double top_extra_len = 0.0;             // from the support face
     double bottom_extra_stop = 0.0;         // from each support face
@@ -32,7 +33,12 @@ struct BeamBarLayout {
     double bottom_support_extra_len = 0.0;  // the supports' extra bottom bars, from the face
     double ld_top = 0.0;
     double ldh = 0.0;
-    double hook_length = 0.0;   // the downward leg of the top bars in the end columns, 12·Ø
+    double hook_length = 0.0;  // the downward leg of the top bars in the end columns, 12·Ø
+    // the members' ends at I and J: where the beam line stops (the top bars hook into the column)
+    // and where it runs on through the joint (the top bars run through, §18.8.5), counted over the
+    // type's members; the members by how many of their ends stop, [0] none … [2] both
+    std::array<std::uint32_t, 2> ends_exterior{}, ends_interior{};
+    std::array<std::uint32_t, 3> members_by_exterior_ends{};
     double support_zone = 0.0;  // 2h
     double stirrup_len = 0.0;
     double top_splice_start = 0.0, top_splice_end = 0.0;

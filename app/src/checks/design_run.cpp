@@ -120,7 +120,7 @@ void connection_notes(DesignResults& d) {
                               r.note);
 }
 
-DesignResults run_design(const Project& p, const AnalysisOutput& o) {
+DesignResults run_design_checks(const Project& p, const AnalysisOutput& o) {
     // 1. the design sets, live-load reduced on request
     const std::vector<const fea::ResultSet*> plain = design_combo_results(p.combos, o);
     ReducedSets reduced;
@@ -180,10 +180,20 @@ DesignResults run_design(const Project& p, const AnalysisOutput& o) {
     // kept for the result windows: the irregularities with the final records, the drift table
     d.irregularities = check_irregularities(p, &d, plans, at);
     d.drift = storey_drift_rows(p, o.analysis_results.sets);
+    return d;
+}
+
+void detail_design(const Project& p, DesignResults& d) {
     // 13. the bars of every concrete type, read by every document
     apply_detailing(p, d);
     // 14. the footings' depth for the hooked dowels of the column types as drawn
     check_footing_dowels(p, d);
+}
+
+DesignResults run_design(const Project& p, const AnalysisOutput& o) {
+    DesignResults d = run_design_checks(p, o);
+    if (stop_requested()) return d;  // the caller drops a stopped run
+    detail_design(p, d);
     // 15. every failing check, with the checklist's global rows, read by every window and document
     d.failing = failing_records(p, d, build_compliance_checklist(p, o, &d));
     return d;

@@ -16,6 +16,12 @@ namespace tavik {
 
 DesignResults run_design(const Project& p, const AnalysisOutput& o);
 
+// The run in its two halves: the member design with the special checks and the Ω0 pass, then
+// the detailing step (the bars of every type, the members' checks taken again with the ties
+// as detailed, the footings' depth for the dowels as drawn); run_design adds the failing list.
+DesignResults run_design_checks(const Project& p, const AnalysisOutput& o);
+void detail_design(const Project& p, DesignResults& d);
+
 // The project notes of the failing shear tabs, end plates and base plates, appended to `notes`;
 // ends are named by the letter the records hold ("i", "j").
 void connection_notes(DesignResults& d);

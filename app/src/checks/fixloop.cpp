@@ -1,6 +1,7 @@
 #include "checks/fixloop.hpp"
 
 #include "base/format.hpp"
+#include "design/combined.hpp"
 #include "design/footing.hpp"
 #include "design/shelldesign.hpp"
 #include "detailing/footing_detail.hpp"
@@ -285,8 +286,12 @@ std::size_t fix_all_footings(Project& p, const DesignResults* d, const FootingDe
     for (const FoundationDesign& f : designs) {
         if (is_pile_cap(f)) continue;
         if (f.ratio > 1.0) failing.push_back(f.joint);
-        if (f.note.find(k_overlap_note) != std::string::npos) overlapping.push_back(f.joint);
+        if (f.note.find(k_overlap_note) != std::string::npos || f.remedy == k_overlap_remedy)
+            overlapping.push_back(f.joint);
     }
+    // a combined footing still overlapping another: both its columns onto piles
+    for (const CombinedFootingDesign& c : d->combined_footings)
+        if (c.remedy == k_overlap_remedy) overlapping.insert(overlapping.end(), {c.joint_a, c.joint_b});
     // 3. overlapping footings onto a default pile cap, when a default pile has a capacity
     std::set<std::size_t> converted;
     const DesignPrefs& prefs = p.design;

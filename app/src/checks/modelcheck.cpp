@@ -533,6 +533,31 @@ void check_concrete_strength(const Project& p, std::vector<ModelIssue>& out) {
     }
 }
 
+// Walls are designed as reinforced concrete only: a wall type of another material would be
+// designed with that material's strength taken as fc'. One finding per such type used by a wall, with
+// its walls.
+void check_wall_material(const Project& p, std::vector<ModelIssue>& out) {
+    for (std::size_t t = 0; t < p.slab_types.size(); ++t) {
+        const SlabType& st = p.slab_types[t];
+        if (st.material >= p.materials.size()) continue;  // reported with the references
+        const Material& m = p.materials[st.material];
+        if (m.kind == MaterialKind::Concrete) continue;
+        std::vector<std::size_t> walls;
+        for (std::size_t a = 0; a < p.areas.size(); ++a)
+            if (p.areas[a].kind == AreaKind::Wall && p.areas[a].slab == t) walls.push_back(a);
+        if (walls.empty()) continue;
+        ModelIssue i = issue(say("Tipe dinding \"", "Wall type \"") + st.name +
+                                 say("\" memakai material \"", "\" uses material \"") + m.name +
+                                 say("\" yang bukan beton: dinding hanya didesain sebagai beton bertulang. Beri tipe "
+                                     "dinding material beton (Definisi › Tipe pelat).",
+                                     "\", which is not concrete: walls are designed as reinforced concrete only. Give "
+                                     "the wall type a concrete material (Define › Slab types)."),
+                             Error);
+        i.areas = std::move(walls);
+        out.push_back(std::move(i));
+    }
+}
+
 void check_live_load(const Project& p, std::vector<ModelIssue>& out) {
     std::vector<bool> loaded(p.areas.size(), false);
     for (const PCase& c : p.cases) {
@@ -697,6 +722,7 @@ std::vector<ModelIssue> check_model(const Project& p, Lang lang) {
     check_numeric_span(p, f, out);
     check_diaphragms(p, f, out);      // 8
     check_concrete_strength(p, out);  // 9
+    check_wall_material(p, out);
     check_live_load(p, out);          // 10
     check_foundations(p, out);        // 11
     check_seismic_system(p, f, out);  // 12

@@ -1,4 +1,4 @@
-// Index: frames (concrete members and profiles) · slabs · footings · reinforcement.
+// Index: frames (concrete members and profiles) · slabs · walls · footings · reinforcement.
 #include "checks/quantities.hpp"
 
 #include "checks/beamdetail.hpp"
@@ -85,8 +85,20 @@ Quantities compute_quantities(const Project& p, const DesignResults& design,
 
     const std::vector<std::size_t> ties = tie_beam_frames(p);
     const std::set<std::size_t> tie_set(ties.begin(), ties.end());
-    Sums footing, tie, column, beam, slab;
+    Sums footing, tie, column, wall, beam, slab;
     std::map<std::string, ProfileTotal> profiles;
+    // the concrete beam between two joints, its depth (m)
+    const auto beam_depth = [&](std::size_t i, std::size_t j) {
+        double h = 0.0;
+        for (std::size_t f = 0; f < p.frames.size(); ++f) {
+            const PFrame& fr = p.frames[f];
+            if (!((fr.i == i && fr.j == j) || (fr.i == j && fr.j == i)) || roles[f] == Role::Column) continue;
+            const shape::Rect* r = rect_of(p, fr.section);
+            const std::size_t m = r ? p.sections[fr.section].material : p.materials.size();
+            if (m < p.materials.size() && p.materials[m].kind == MaterialKind::Concrete) h = std::max(h, r->h / 1000.0);
+        }
+        return h;
+    };
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
         const PFrame& fr = p.frames[f];
         if (fr.section >= p.sections.size()) continue;
@@ -127,6 +139,36 @@ Quantities compute_quantities(const Project& p, const DesignResults& design,
         slab.add(st->thickness_mm * area / 1000.0, area);
     }
 
+    // walls between their end columns' faces and up to the beam (else the slab) over them, both
+    // faces formed; a wall that is no upright four-cornered panel counts its whole area
+    for (std::size_t a = 0; a < p.areas.size(); ++a) {
+        const PArea& ar = p.areas[a];
+        if (ar.kind != AreaKind::Wall || p.slab_types.empty()) continue;
+        const SlabType* st = slab_type_of(p, ar);
+        if (st->material >= p.materials.size() || p.materials[st->material].kind != MaterialKind::Concrete) continue;
+        const double t = st->thickness_mm / 1000.0;
+        std::vector<std::size_t> js;
+        for (const std::size_t j : ar.joints)
+            if (j < nj) js.push_back(j);
+        if (js.size() != ar.joints.size() ||
+            !std::all_of(js.begin(), js.end(), [&](std::size_t j) { return std::isfinite(p.joints[j].pos.z); }))
+            continue;
+        std::sort(js.begin(), js.end(),
+                  [&](std::size_t u, std::size_t v) { return p.joints[u].pos.z < p.joints[v].pos.z; });
+        const auto z = [&](std::size_t k) { return p.joints[js[k]].pos.z; };
+        if (js.size() == 4 && std::abs(z(0) - z(1)) < 1e-6 && std::abs(z(2) - z(3)) < 1e-6 && z(2) - z(0) > 1e-6) {
+            const Vec3 &b0 = p.joints[js[0]].pos, &b1 = p.joints[js[1]].pos;
+            const double ln =
+                std::max(std::hypot(b1.x - b0.x, b1.y - b0.y) - column_half[js[0]] - column_half[js[1]], 0.0);
+            const double over = beam_depth(js[2], js[3]);
+            const double hn = std::max(z(2) - z(0) - (over > 0.0 ? over : slab_over(js[2], js[3])), 0.0);
+            wall.add(ln * hn * t, 2.0 * ln * hn);
+        } else {
+            const double area = area_of(p, a);
+            wall.add(area * t, 2.0 * area);
+        }
+    }
+
     const auto add_footing = [&](double b, double l, double h) {
         footing.add(b * l * h / 1e9, 2.0 * (b + l) * h / 1e6);
     };
@@ -141,7 +183,7 @@ Quantities compute_quantities(const Project& p, const DesignResults& design,
 
     Quantities q;
     for (const auto& [name, sums] : {std::pair{"Pondasi", footing}, std::pair{"Sloof", tie}, std::pair{"Kolom", column},
-                                     std::pair{"Balok", beam}, std::pair{"Pelat", slab}})
+                                     std::pair{"Dinding", wall}, std::pair{"Balok", beam}, std::pair{"Pelat", slab}})
         if (sums.volume > 0.0) q.concrete.push_back({name, sums.volume, sums.formwork});
 
     std::map<double, double> rebar;

@@ -15,7 +15,7 @@
 namespace tavik {
 
 struct ConcreteGroup {
-    std::string name;       // "Pondasi", "Sloof", "Kolom", "Balok" or "Pelat"
+    std::string name;       // "Pondasi", "Sloof", "Kolom", "Dinding", "Balok" or "Pelat"
     double volume = 0.0;    // m³
     double formwork = 0.0;  // m²
 };

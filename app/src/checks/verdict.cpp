@@ -1,6 +1,7 @@
 #include "checks/verdict.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "detailing/footing_detail.hpp"
 #include "detailing/member_bars.hpp"
 #include "project/names.hpp"
@@ -189,20 +190,35 @@ void area_records(const Collect& c, const Detailing* det) {
     }
 }
 
+// What of a footing's place fails, from its note: an overlap and a reach beyond the building line.
+std::string placement_reasons(std::string_view note) {
+    std::string s;
+    if (note.find("bertumpuk") != std::string_view::npos) s = "bertumpuk";
+    if (note.find("melewati garis bangunan") != std::string_view::npos)
+        s += (s.empty() ? "" : "; ") + std::string("melewati garis bangunan");
+    return s;
+}
+
+std::string joined_reasons(std::string a, const std::string& b) {
+    if (a.empty()) return b;
+    return b.empty() ? a : a + "; " + b;
+}
+
 void footing_records(const Collect& c) {
     const DesignResults& d = c.d;
     for (const FoundationDesign& f : d.foundations) {
         if (combined_footing_at(d, f.joint)) continue;  // listed with the combined footing that replaces it
         if (over_one(f.ratio)) {
-            std::string why =
-                f.pile_cap
-                    ? over_ratios({{"tiang", f.pile_cap->ratio_pile},
-                                   {"pons kolom", f.pile_cap->ratio_punch_column},
-                                   {"pons tiang", f.pile_cap->ratio_punch_pile},
-                                   {"geser satu arah", f.pile_cap->ratio_one_way},
-                                   {"lentur", f.pile_cap->ratio_flexure}})
-                    : over_ratios(
-                          {{"daya dukung tanah", f.ratio_soil}, {"geser", f.ratio_shear}, {"lentur", f.ratio_flexure}});
+            std::string why = f.pile_cap ? over_ratios({{"tiang", f.pile_cap->ratio_pile},
+                                                        {"pons kolom", f.pile_cap->ratio_punch_column},
+                                                        {"pons tiang", f.pile_cap->ratio_punch_pile},
+                                                        {"geser satu arah", f.pile_cap->ratio_one_way},
+                                                        {"lentur", f.pile_cap->ratio_flexure}})
+                                         : over_ratios({{"daya dukung tanah", f.ratio_soil},
+                                                        {"geser", f.ratio_shear},
+                                                        {"lentur", f.ratio_flexure},
+                                                        {"terangkat", f.ratio_uplift}});
+            why = joined_reasons(placement_reasons(f.note), why);
             if (over_one(f.ratio_dowel)) why += (why.empty() ? "" : "; ") + std::string("stek kolom");
             c.joint(FailKind::Footing, joint_name(f.joint), f.joint, f.ratio, reason_or(why, short_note(f.note)));
         }
@@ -213,8 +229,13 @@ void footing_records(const Collect& c) {
     for (const CombinedFootingDesign& k : d.combined_footings) {
         const std::string name = joint_name(k.joint_a) + "–" + joint_name(k.joint_b);
         if (over_one(k.ratio))
-            c.joint(FailKind::CombinedFooting, name, k.joint_a, k.ratio,
-                    reason_or(k.note, "q " + fixed(k.q, 0) + " kPa / qa " + fixed(k.qa, 0) + " kPa"));
+            c.joint(
+                FailKind::CombinedFooting, name, k.joint_a, k.ratio,
+                reason_or(joined_reasons(placement_reasons(k.note), over_ratios({{"daya dukung tanah", k.ratio_soil},
+                                                                                 {"geser", k.ratio_shear},
+                                                                                 {"lentur", k.ratio_flexure},
+                                                                                 {"terangkat", k.ratio_uplift}})),
+                          "q " + fixed(k.q, 0) + " kPa / qa " + fixed(k.qa, 0) + " kPa"));
         if (over_one(k.ratio_dowel))
             c.joint(FailKind::Dowel, name, k.joint_a, k.ratio_dowel,
                     "kait stek kolom lebih panjang dari tebal di atas tulangan bawah");
@@ -402,8 +423,10 @@ std::string design_status_text(std::span<const FailingRecord> records) {
 }
 
 std::string not_fixed_text(std::span<const FailingRecord> records) {
-    const std::string s = kinds_text(records, [](FailKind k) { return !fixed_automatically(k); });
-    return s.empty() ? s : "tidak dapat diperbaiki otomatis: " + s;
+    const bool english = job_lang() == Lang::En;
+    const std::string s = kinds_text(
+        records, [](FailKind k) { return !fixed_automatically(k); }, english);
+    return s.empty() ? s : job_text("tidak dapat diperbaiki otomatis: ", "cannot be fixed automatically: ") + s;
 }
 
 std::vector<FailingRecord> worst_first(std::span<const FailingRecord> records) {

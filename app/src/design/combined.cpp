@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -70,6 +71,71 @@ Bars flexure_bars(double m, double b, double d, double bar, double fc, double fy
     return out;
 }
 
+// The service soil pressure under one bound of both columns: the resultant of their loads and
+// base moments with the footing's weight W at its centre, e along and across it. Inside the kern
+// q = N/A·(1 + 6|el|/L + 6|eb|/B); outside it no tension is taken and the base bears over its
+// effective area, q = 4N/(3·(L − 2|el|)·(B − 2|eb|)) (the triangle of a one-way eccentricity),
+// never below the linear value; a resultant off the base (or a net pull) cannot be borne.
+struct BasePressure {
+    double q = 0.0;             // kPa; infinite: not borne
+    double mx = 0.0, my = 0.0;  // kN·m, about the centre, global axes
+    double el = 0.0, eb = 0.0;  // m
+    bool kern = true;
+};
+
+BasePressure base_pressure(const FootingLoad& a, const FootingLoad& b, Vec3 pa, Vec3 pb, double cx, double cy,
+                           double ux, double uy, double lf, double bf, double weight) {
+    BasePressure out;
+    const double n = a.p + b.p + weight;
+    out.mx = a.mx + a.p * (pa.y - cy) + b.mx + b.p * (pb.y - cy);
+    out.my = a.my - a.p * (pa.x - cx) + b.my - b.p * (pb.x - cx);
+    if (!(n > 0.0)) {
+        out.q = std::numeric_limits<double>::infinity();
+        out.kern = false;
+        return out;
+    }
+    const double ex = -out.my / n, ey = out.mx / n;
+    out.el = ex * ux + ey * uy;
+    out.eb = -ex * uy + ey * ux;
+    const double rl = std::abs(out.el) / lf, rb = std::abs(out.eb) / bf;
+    const double linear = n / (lf * bf) * (1.0 + 6.0 * rl + 6.0 * rb);
+    out.kern = 6.0 * rl + 6.0 * rb <= 1.0 + 1e-12;
+    if (out.kern) {
+        out.q = linear;
+    } else if (rl < 0.5 && rb < 0.5) {
+        out.q = std::max(linear, 4.0 * n / (3.0 * (lf - 2.0 * std::abs(out.el)) * (bf - 2.0 * std::abs(out.eb))));
+    } else {
+        out.q = std::numeric_limits<double>::infinity();
+    }
+    return out;
+}
+
+// The moments along the footing (401 stations, sagging positive: bottom in tension) under an
+// upward line load w (kN/m) and the two column forces (kN, downward positive) at a1 and a1 + span.
+struct Moments {
+    std::vector<double> v, m;
+};
+Moments beam_forces(double lf, double w, double a1, double span, double pa, double pb) {
+    Moments out;
+    out.v.resize(401);
+    out.m.resize(401);
+    for (std::size_t k = 0; k <= 400; ++k) {
+        const double x = double(k) * lf / 400.0;
+        double vv = w * x, mm = w * x * x / 2;
+        if (x > a1) {
+            vv -= pa;
+            mm -= pa * (x - a1);
+        }
+        if (x > a1 + span) {
+            vv -= pb;
+            mm -= pb * (x - a1 - span);
+        }
+        out.v[k] = std::abs(vv);
+        out.m[k] = mm;
+    }
+    return out;
+}
+
 CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, const FoundationDesign& fb,
                               std::span<const std::vector<std::size_t>> at) {
     const Vec3 pa = p.joints[fa.joint].pos, pb = p.joints[fb.joint].pos;
@@ -88,7 +154,7 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     const double a = std::max({std::max(ca / 2 + 0.3, 0.6), span + 0.6 - 2 * xr, span + cb / 2 + 0.3 - 2 * xr});
     const double lf = 0.1 * std::ceil(2 * (xr + a) / 0.1 - 1e-9);
     double bf = 0.1 * std::ceil(std::max(1.1 * ps / (qa * lf), std::max(ca, cb) + 0.6) / 0.1 - 1e-9);
-    const double pedestals = std::min(column_plan(p, at[fa.joint]) + column_plan(p, at[fb.joint]), lf * bf);
+    const double pedestals = column_plan(p, at[fa.joint]) + column_plan(p, at[fb.joint]);
     const double a1 = lf / 2 - xr;  // column A from the left end
     const double ux = std::hypot(dx, dy) > 0 ? dx / std::hypot(dx, dy) : 1.0;
     const double uy = std::hypot(dx, dy) > 0 ? dy / std::hypot(dx, dy) : 0.0;
@@ -104,33 +170,47 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     c.pu = pu;
     c.qa = qa;
     c.soil_depth = k_soil_cover;
-    // 6.–8. widened while the service pressure with the footing's own weight exceeds qa; at least
-    // 400 mm deep and as deep as the supports' footing data
+    // the footing, the soil above it and the two pedestals up to the base joints
+    const auto weight_of = [&](double b, double hh) {
+        const double area = lf * b, ped = std::min(pedestals, area);
+        return area * hh / 1000.0 * k_concrete_weight + (area - ped) * c.soil_depth * k_soil_weight +
+               ped * c.soil_depth * k_concrete_weight;
+    };
+    // the soil ratio over every service bound of both columns, with its governing bound
+    const std::size_t n_service = std::min(fa.service_loads.size(), fb.service_loads.size());
+    const auto soil_check = [&](double b, double hh, bool keep) {
+        const double w = weight_of(b, hh);
+        double worst = 0.0;
+        if (n_service == 0) {  // no bound recorded: the two service loads at the centre
+            worst = (ps + w) / (lf * b) / qa;
+            if (keep) c.q = (ps + w) / (lf * b), c.service_p = ps;
+        }
+        for (std::size_t k = 0; k < n_service; ++k) {
+            const FootingLoad& la = fa.service_loads[k];
+            const FootingLoad& lb = fb.service_loads[k];
+            const BasePressure bp = base_pressure(la, lb, pa, pb, c.cx, c.cy, ux, uy, lf, b, w);
+            const double r = bp.q / (qa * std::max(la.factor, 1.0));
+            if (k > 0 && !(r > worst)) continue;
+            worst = r;
+            if (!keep) continue;
+            c.q = bp.q, c.service_combo = la.combo, c.service_p = la.p + lb.p;
+            c.service_mx = bp.mx, c.service_my = bp.my, c.e_l = bp.el, c.e_b = bp.eb;
+        }
+        return worst;
+    };
+    // 6.–8. widened while the service pressure with the footing's own weight exceeds qa, up to its
+    // length or 6 m (as a spread footing); at least 400 mm deep and as deep as the supports' data
+    const double widest = std::max({6.0, lf, bf});
     const double root = std::sqrt(fc);
     const double least = std::max(400.0, given_depth(p, fa.joint, fb.joint));
     double h = least, d = 0.0, shear = 0.0, qu = 0.0;
-    std::vector<double> v(401), m(401);
+    Moments forces;
     for (int pass = 0;; ++pass) {
-        // 6. pressures
+        // 6. pressures, 7. forces at 401 stations
         qu = pu / (lf * bf);
-        const double w = qu * bf;
-        // 7. forces at 401 stations
-        for (std::size_t k = 0; k <= 400; ++k) {
-            const double x = double(k) * lf / 400.0;
-            double vv = w * x, mm = w * x * x / 2;
-            if (x > a1) {
-                vv -= fa.pu;
-                mm -= fa.pu * (x - a1);
-            }
-            if (x > a1 + span) {
-                vv -= fb.pu;
-                mm -= fb.pu * (x - a1 - span);
-            }
-            v[k] = std::abs(vv);
-            m[k] = mm;
-        }
-        c.m_pos = std::max(0.0, *std::max_element(m.begin(), m.end()));
-        c.m_neg = std::max(0.0, -*std::min_element(m.begin(), m.end()));
+        forces = beam_forces(lf, qu * bf, a1, span, fa.pu, fb.pu);
+        c.m_pos = std::max(0.0, *std::max_element(forces.m.begin(), forces.m.end()));
+        c.m_neg = std::max(0.0, -*std::min_element(forces.m.begin(), forces.m.end()));
         // 8. thickness by shear
         h = least;
         for (;;) {
@@ -140,7 +220,7 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
             for (const double at_x :
                  {a1 - ca / 2 - dm, a1 + ca / 2 + dm, a1 + span - cb / 2 - dm, a1 + span + cb / 2 + dm})
                 for (std::size_t k = 0; k <= 400; ++k)
-                    if (std::abs(double(k) * lf / 400.0 - at_x) <= lf / 400.0) vu = std::max(vu, v[k]);
+                    if (std::abs(double(k) * lf / 400.0 - at_x) <= lf / 400.0) vu = std::max(vu, forces.v[k]);
             const double one_way = vu / (0.1275 * root * 1000.0 * bf * d / 1000.0);
             const auto punching = [&](double pcol, double col) {
                 return std::max(0.0, (pcol - (col + dm) * (col + dm) * qu) /
@@ -150,20 +230,36 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
             if (shear <= 1.0 || h >= 2000.0) break;
             h += 50.0;
         }
-        // the footing, the soil above it and the two pedestals up to the base joints
-        const double area = lf * bf;
-        const double weight = area * h / 1000.0 * k_concrete_weight +
-                              (area - pedestals) * c.soil_depth * k_soil_weight +
-                              pedestals * c.soil_depth * k_concrete_weight;
-        c.q = (ps + weight) / area;
-        if (c.q <= qa || pass >= 40) break;
+        const double soil = soil_check(bf, h, false);
+        if (soil <= 1.0 || !std::isfinite(soil) || pass >= 40 || bf + 0.1 > widest + 1e-9) break;
         bf = std::round(10.0 * (bf + 0.1)) / 10.0;
     }
     c.h_mm = h;
-    // 9. flexure: bottom and top bars along the footing, transverse bars from the widest column
+    const double soil = soil_check(bf, h, true);
+    c.weight = weight_of(bf, h);
+
+    // 8a. uplift: the two columns' largest factored net tension against the footing, its pedestals
+    // and the soil over it with the factor of SNI 8460; the footing then hangs from the two
+    // columns as from supports, loaded by that tension spread along it (at most its weight × 1.2)
+    const std::size_t n_factored = std::min(fa.factored_loads.size(), fb.factored_loads.size());
+    for (std::size_t k = 0; k < n_factored; ++k)
+        c.t_uplift = std::max(c.t_uplift, -(fa.factored_loads[k].p + fb.factored_loads[k].p));
+    double m_up_neg = 0.0, m_up_pos = 0.0, t_b = 0.0;
+    if (c.t_uplift > 0.0) {
+        const double held = std::min(c.t_uplift, 1.2 * c.weight), w_up = held / lf;
+        const double rb = held * (lf / 2 - a1) / span, ra = held - rb;
+        const Moments up = beam_forces(lf, -w_up, a1, span, -ra, -rb);
+        m_up_pos = std::max(0.0, *std::max_element(up.m.begin(), up.m.end()));
+        m_up_neg = std::max(0.0, -*std::min_element(up.m.begin(), up.m.end()));
+        t_b = held / (lf * bf);
+    }
+    c.ratio_uplift = c.t_uplift > 0.0 ? (c.weight > 0.0 ? k_uplift_safety * c.t_uplift / c.weight : 9.9) : 0.0;
+
+    // 9. flexure: bottom and top bars along the footing, transverse bars from the widest column;
+    // the lifted footing's hogging over the columns on the top bars, its sagging on the bottom
     const double b = 1000.0 * bf;
-    const Bars bottom = flexure_bars(c.m_pos, b, d, bar, fc, fy, 0.0018 * b * h);
-    const Bars top = flexure_bars(c.m_neg, b, d - bar, bar, fc, fy, 0.0018 * b * h);
+    const Bars bottom = flexure_bars(std::max(c.m_pos, m_up_pos), b, d, bar, fc, fy, 0.0018 * b * h);
+    const Bars top = flexure_bars(std::max(c.m_neg, m_up_neg), b, d - bar, bar, fc, fy, 0.0018 * b * h);
     const double cant = (bf - std::max(ca, cb)) / 2.0;
     const double mt = qu * cant * cant / 2.0;
     const Bars tr = flexure_bars(mt, 1000.0, d - bar, bar, fc, fy, 1.8 * h);
@@ -171,21 +267,48 @@ CombinedFootingDesign combine(const Project& p, const FoundationDesign& fa, cons
     c.bar_bot_s = bottom.s;
     c.bar_top_s = top.s;
     c.bar_tr_s = tr.s;
-    // the top mat's transverse bars carry the top face's half of the shrinkage steel (§24.4.3.2)
+    // the top mat's transverse bars carry the top face's half of the shrinkage steel (§24.4.3.2),
+    // and the lifted cantilevers across the footing
     c.bar_top_tr_d = bar;
     c.bar_top_tr_s = bar_spacing(k_pi * bar * bar / 4.0, 1000.0, 0.0009 * 1000.0 * h, 300.0);
-    const double flexure = std::max({bottom.ratio, top.ratio, tr.ratio});
+    double top_tr_ratio = 0.0;
+    if (t_b > 0.0) {
+        const Bars up_tr = flexure_bars(t_b * cant * cant / 2.0, 1000.0, d - 2.0 * bar, bar, fc, fy, 0.9 * h);
+        c.bar_top_tr_s = std::min(c.bar_top_tr_s, up_tr.s);
+        top_tr_ratio = up_tr.ratio;
+    }
+    const double flexure = std::max({bottom.ratio, top.ratio, tr.ratio, top_tr_ratio});
     // 10. results
-    const double soil = c.q / qa;
-    c.ratio = std::max({shear, soil, flexure});
+    c.ratio_soil = std::isfinite(soil) ? soil : 9.9;
+    if (!std::isfinite(c.q)) c.q = 0.0;  // not borne: the note and the ratio say so
+    c.ratio_shear = shear;
+    c.ratio_flexure = flexure;
+    c.ratio = std::max({shear, std::isfinite(soil) ? soil : 9.9, flexure, c.ratio_uplift});
     c.b_mm = 1000.0 * bf;
     c.l_mm = 1000.0 * lf;
-    c.note = "q/qa " + fixed(soil, 2) + " · geser " + fixed(shear, 2) + " · lentur " + fixed(flexure, 2) +
-             "; tekanan merata (pusat di resultan beban layan); momen dasar kolom tidak diperhitungkan";
+    c.note = "q/qa " + (std::isfinite(soil) ? fixed(soil, 2) : std::string("tak hingga")) + " · geser " +
+             fixed(shear, 2) + " · lentur " + fixed(flexure, 2) +
+             "; tekanan tanah dari resultan beban layan dan momen dasar kedua kolom (e = " + fixed(c.e_l, 2) + " / " +
+             fixed(c.e_b, 2) + " m)";
+    if (!std::isfinite(soil))
+        c.note += "; resultan layan di luar dasar pondasi atau tarik neto melebihi berat: terguling/terangkat";
+    else if (std::abs(c.e_l) / lf * 6.0 + std::abs(c.e_b) / bf * 6.0 > 1.0 + 1e-12)
+        c.note += "; resultan di luar kern: tanpa tarik, luas kontak efektif";
+    if (c.ratio_uplift > 0.0)
+        c.note += "; gaya angkat " + fixed(k_uplift_safety, 1) + "·T/W = " + fixed(c.ratio_uplift, 2);
+    if (c.ratio_uplift > 1.0)
+        c.note += "; terangkat: " + fixed(k_uplift_safety, 1) + "·T = " + fixed(k_uplift_safety * c.t_uplift, 0) +
+                  " kN > W = " + fixed(c.weight, 0) + " kN (berat pondasi dan tanah di atasnya, SNI 8460)";
     if (const std::string low = foundation_concrete_note(p, fc); !low.empty()) c.note += "; " + low;
     std::tie(c.z_top, c.z_bottom) = footing_levels(std::min(pa.z, pb.z), c.soil_depth, c.h_mm);
-    if (soil > 1.0)
-        c.remedy = "perbesar dimensi pondasi gabungan (B)";
+    if (c.ratio_uplift > 1.0)
+        c.remedy = "gaya tarik kolom mengangkat pondasi gabungan: gunakan tiang tarik atau angkur tanah";
+    else if (!std::isfinite(soil))
+        c.remedy = "resultan di luar dasar pondasi gabungan: gunakan pondasi rakit atau tiang";
+    else if (soil > 1.0)
+        c.remedy = c.b_mm + 100.0 > 1000.0 * widest + 1e-6
+                       ? "pondasi gabungan selebar panjangnya belum cukup: gunakan pondasi rakit atau pondasi tiang"
+                       : "perbesar dimensi pondasi gabungan (B)";
     else if (shear > 1.0)
         c.remedy = "pertebal pondasi gabungan (h)";
     else if (flexure > 1.0)
@@ -236,6 +359,58 @@ void flag_built_overlaps(const Project& p, DesignResults& d) {
                 flag(built[i], built[j]);
                 flag(built[j], built[i]);
             }
+}
+
+// 13. every built footing against the building line: the outer faces of the outermost columns
+// standing on footings, widened by `k_building_line_allowance`; a footing reaching beyond fails
+void flag_beyond_building_line(const Project& p, DesignResults& d, std::span<const std::vector<std::size_t>> at) {
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    const auto widen = [&](std::size_t j) {
+        if (j >= p.joints.size() || j >= at.size()) return;
+        const double half = column_size(p, at[j]) / 2.0;
+        const Vec3 q = p.joints[j].pos;
+        x0 = std::min(x0, q.x - half), x1 = std::max(x1, q.x + half);
+        y0 = std::min(y0, q.y - half), y1 = std::max(y1, q.y + half);
+    };
+    for (const FoundationDesign& f : d.foundations) widen(f.joint);
+    if (!(x1 >= x0) || !(y1 >= y0)) return;
+    const double a = k_building_line_allowance;
+    // how far (m) the plan's corners reach beyond the line
+    const auto beyond = [&](const FootingPlan& r) {
+        double out = 0.0;
+        for (const double sl : {-1.0, 1.0})
+            for (const double sb : {-1.0, 1.0}) {
+                const double x = r.cx + sl * r.half_l * r.ux - sb * r.half_b * r.uy;
+                const double y = r.cy + sl * r.half_l * r.uy + sb * r.half_b * r.ux;
+                out = std::max({out, x0 - a - x, x - x1 - a, y0 - a - y, y - y1 - a});
+            }
+        return out;
+    };
+    const auto text = [&](double reach) {
+        return "melewati garis bangunan " + fixed(reach + a, 2) + " m dari muka luar kolom terluar (batas " +
+               fixed(a, 2) + " m)";
+    };
+    const auto replaced = [&](std::size_t joint) {
+        return std::any_of(d.combined_footings.begin(), d.combined_footings.end(),
+                           [&](const CombinedFootingDesign& c) { return c.joint_a == joint || c.joint_b == joint; });
+    };
+    for (FoundationDesign& f : d.foundations) {
+        if (f.joint >= p.joints.size() || !(f.b_mm > 0.0) || !(f.l_mm > 0.0) || replaced(f.joint)) continue;
+        const double reach = beyond(footing_plan(p, f));
+        if (!(reach > 0.0)) continue;
+        append_note(f.note, text(reach));
+        f.ratio = std::max(f.ratio, 1.01);
+        if (f.remedy.empty()) f.remedy = k_building_line_remedy;
+    }
+    for (CombinedFootingDesign& c : d.combined_footings) {
+        const double reach = beyond(footing_plan(c));
+        if (!(reach > 0.0)) continue;
+        append_note(c.note, text(reach));
+        c.ratio = std::max(c.ratio, 1.01);
+        if (c.remedy.empty()) c.remedy = k_building_line_remedy;
+        for (FoundationDesign& f : d.foundations)
+            if (f.joint == c.joint_a || f.joint == c.joint_b) f.ratio = std::max(f.ratio, c.ratio);
+    }
 }
 
 }  // namespace
@@ -297,7 +472,7 @@ void combine_overlapping_footings(const Project& p, DesignResults& d, std::span<
                                      fixed(c.h_mm, 0) + " mm (pondasi telapak bertumpuk)";
             for (FoundationDesign* f : {&fd[i], &fd[j]}) {
                 f->ratio = c.ratio;
-                f->ratio_soil = c.q / c.qa;
+                f->ratio_soil = c.ratio_soil;
                 f->note = note;
             }
             d.combined_footings.push_back(std::move(c));
@@ -312,6 +487,7 @@ void combine_overlapping_footings(const Project& p, DesignResults& d, std::span<
         fd[i].remedy = k_overlap_remedy;
     }
     flag_built_overlaps(p, d);
+    flag_beyond_building_line(p, d, at);
 }
 
 }  // namespace tavik

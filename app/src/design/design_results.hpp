@@ -240,6 +240,15 @@ struct PileCapDesign {
     std::uint32_t n_piles = 0;
 };
 
+// One bound of a combination at a footing's joint: the column's reactions, and for a service
+// combination the factor on qa (4/3 for a lateral combination with the bearing increase).
+struct FootingLoad {
+    std::string combo;          // the combination; empty: the gravity cases
+    double factor = 1.0;        // on qa
+    double p = 0.0;             // kN, FZ (compression positive)
+    double mx = 0.0, my = 0.0;  // kN·m, the base moments
+};
+
 struct FoundationDesign {
     std::string note;
     std::optional<PileCapDesign> pile_cap;
@@ -264,6 +273,8 @@ struct FoundationDesign {
     double top_bar_d = 0.0, top_bar_s = 0.0;  // mm, the top bars for the upward moment; 0 = none needed
     double m_up = 0.0;                        // kN·m, the upward (hogging) moment at the column face
     std::string remedy;  // what the footing needs when it fails, for every document; empty when it passes
+    std::vector<FootingLoad> service_loads;   // each service combination's minima and maxima at the joint, in order
+    std::vector<FootingLoad> factored_loads;  // each design set's minima and maxima at the joint, in order
     std::uint32_t n_piles = 0;
     bool pile = false;
 };
@@ -283,8 +294,16 @@ struct CombinedFootingDesign {
     double ratio = 0.0;
     double ratio_dowel = 0.0;  // ldh of the column dowels over the depth above the bottom mats, the larger column's
     double soil_depth = 0.0;   // m, the soil over the footing's top up to the base joints, counted in its weight
-    double z_top = 0.0, z_bottom = 0.0;  // m, the levels of the footing's top and of its founding
-    std::string remedy;                  // what the footing needs when it fails; empty when it passes
+    double z_top = 0.0, z_bottom = 0.0;         // m, the levels of the footing's top and of its founding
+    double weight = 0.0;                        // kN, the footing, its pedestals and the soil over it (service)
+    std::string service_combo;                  // the service combination that gives q; empty: the gravity cases
+    double service_p = 0.0;                     // kN, its two column loads together
+    double service_mx = 0.0, service_my = 0.0;  // kN·m, their moments about the footing's centre, global axes
+    double e_l = 0.0, e_b = 0.0;                // m, the resultant's eccentricity along and across the footing
+    double t_uplift = 0.0;                      // kN, the largest factored net tension of the two columns; 0 = none
+    double ratio_uplift = 0.0;                  // SF·T / W against lifting (SNI 8460); 0 without tension
+    double ratio_soil = 0.0, ratio_shear = 0.0, ratio_flexure = 0.0;
+    std::string remedy;  // what the footing needs when it fails; empty when it passes
 };
 
 struct BoundaryElement {

@@ -56,7 +56,8 @@ struct FootingLoads {
     double c = 400.0;      // mm, column size
     std::vector<LoadTriple> service_loads;
     std::vector<LoadTriple> factored_loads;
-    double horizontal = 0.0;  // kN, largest plan reaction over the design sets
+    std::vector<FootingLoad> service_named, factored_named;  // the same bounds with their combinations
+    double horizontal = 0.0;                                 // kN, largest plan reaction over the design sets
 };
 
 bool valid_frame(const Project& p, std::size_t f) {
@@ -118,19 +119,25 @@ FootingLoads footing_loads(const Project& p, std::span<const fea::ResultSet> all
         l.c = (std::max(sp.depth, 0.05) + std::max(sp.width, 0.05)) * 1000.0 / 2.0;
         break;
     }
-    // the service and factored load lists
+    // the service and factored load lists, each bound with its combination
+    const auto named = [](const LoadTriple& t, const std::string& combo, double factor) {
+        return FootingLoad{combo, factor, t.p, t.mx, t.my};
+    };
     if (!l.service.empty()) {
-        for (const ServiceCombo& s : l.service) {
-            l.service_loads.push_back(triple(s.set->min, joint));
-            l.service_loads.push_back(triple(fea::upper(*s.set), joint));
-        }
+        for (const ServiceCombo& s : l.service)
+            for (const LoadTriple& t : {triple(s.set->min, joint), triple(fea::upper(*s.set), joint)}) {
+                l.service_loads.push_back(t);
+                l.service_named.push_back(named(t, s.set->name, s.factor));
+            }
     } else {
         l.service_loads.push_back({l.ps, 0.0, 0.0});
+        l.service_named.push_back(named(l.service_loads.back(), {}, 1.0));
     }
-    for (const DesignSet& s : design_sets) {
-        l.factored_loads.push_back(triple(s.min(), joint));
-        l.factored_loads.push_back(triple(s.max(), joint));
-    }
+    for (const DesignSet& s : design_sets)
+        for (const LoadTriple& t : {triple(s.min(), joint), triple(s.max(), joint)}) {
+            l.factored_loads.push_back(t);
+            l.factored_named.push_back(named(t, s.name(), 1.0));
+        }
     return l;
 }
 
@@ -369,6 +376,21 @@ PileSection pile_bars(double dp, double fc, double fy, double pu_max, double pu_
     return out;
 }
 
+// D19 bars of a pile cap for M over `width` at depth d: at most 250 mm apart, rounded down to 25
+// mm, at least 75; the ratio 0, 1.01 when the rounded spacing fell below 75 mm, 9.9 when the
+// steel is unbounded. `shrinkage`: at least 0.0018·b·h.
+struct CapBars {
+    double s = 75.0;  // mm
+    double ratio = 0.0;
+};
+CapBars cap_bars(double m, double width, double d, double h, double fc, double fy, bool shrinkage) {
+    const std::optional<double> as = beam_steel_area(m, width, d, fc, fy);
+    if (!as) return {75.0, k_unbounded};
+    const double need = shrinkage ? std::max(*as, 0.0018 * width * h) : *as;
+    const double raw = need > 0.0 ? std::min(283.53 * width / need, 250.0) : 250.0;
+    return {std::max(std::floor(raw / 25.0) * 25.0, 75.0), std::floor(raw / 25.0) * 25.0 < 75.0 ? 1.01 : 0.0};
+}
+
 FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t joint, const Foundation* f) {
     const DesignPrefs& prefs = p.design;
     const double fc = l.fc, fy = l.fy;
@@ -416,15 +438,28 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
     const double dp = spec.d, qa = pc.qa, qt = pc.qt;
     const double s = 3.0 * dp;
 
-    // 5. pile count
-    const auto extremes = [&](std::span<const std::pair<double, double>> pos, std::span<const LoadTriple> loads) {
+    // 5. pile count. The cap and the soil over it load the piles: W in service, 1.2W on the
+    // largest and 0.9W on the smallest factored pile load; W is counted at the cap's final depth
+    const auto extremes = [&](std::span<const std::pair<double, double>> pos, std::span<const LoadTriple> loads,
+                              double w_hi, double w_lo) {
         double hi = -std::numeric_limits<double>::infinity(), lo = std::numeric_limits<double>::infinity();
         for (const LoadTriple& t : loads) {
-            const auto [a, b] = pile_load_extremes(pos, t.p, t.mx, t.my);
-            hi = std::max(hi, a);
-            lo = std::min(lo, b);
+            hi = std::max(hi, pile_load_extremes(pos, t.p + w_hi, t.mx, t.my).first);
+            lo = std::min(lo, pile_load_extremes(pos, t.p + w_lo, t.mx, t.my).second);
         }
         return std::make_pair(hi, lo);
+    };
+    const double edge = std::max(dp, 300.0);
+    const double c = l.c;
+    // the cap's extents along X and Y (mm) over a layout
+    const auto cap_plan = [&](std::span<const std::pair<double, double>> pos) {
+        double mx_ = 0.0, my_ = 0.0;
+        for (const auto& [x, y] : pos) mx_ = std::max(mx_, std::abs(x)), my_ = std::max(my_, std::abs(y));
+        return std::make_pair(std::max(2.0 * (mx_ + edge), c + 300.0), std::max(2.0 * (my_ + edge), c + 300.0));
+    };
+    const auto cap_weight = [&](std::span<const std::pair<double, double>> pos, double hh) {
+        const auto [lx, by] = cap_plan(pos);
+        return footing_weight(lx / 1000.0, by / 1000.0, hh, c / 1000.0, c / 1000.0);
     };
     std::vector<std::string> notes{l.fc_note};
     std::uint32_t n = 9;
@@ -435,100 +470,130 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
                             " tidak memiliki tata letak — dipakai 9 tiang");
             n = 9;
         }
-    } else {
-        for (const std::uint32_t k : {1u, 2u, 3u, 4u, 5u, 6u, 8u, 9u}) {
-            const auto [hi, lo] = extremes(pile_layout(k, s), l.service_loads);
-            if (hi <= qa && lo >= -qt) {
-                n = k;
-                break;
+    }
+    const double h_start = h_assigned > 0.0 ? h_assigned : std::max(dp + 200.0, 500.0);
+    const double root = std::sqrt(fc);
+    double h = h_start, h_weight = h_start, w = 0.0, pu_low = 0.0;
+    double max_x = 0.0, max_y = 0.0, sx2 = 0.0, sy2 = 0.0;
+    for (int pass = 0;; ++pass) {
+        if (requested == 0) {
+            n = 9;
+            for (const std::uint32_t k : {1u, 2u, 3u, 4u, 5u, 6u, 8u, 9u}) {
+                const auto pos = pile_layout(k, s);
+                const double wk = cap_weight(pos, h_weight);
+                const auto [hi, lo] = extremes(pos, l.service_loads, wk, wk);
+                if (hi <= qa && lo >= -qt) {
+                    n = k;
+                    break;
+                }
             }
         }
-    }
-    cap.positions = pile_layout(n, s);
-    cap.n_piles = n;
-    std::tie(cap.p_max, cap.p_min) = extremes(cap.positions, l.service_loads);
-    const auto [pu_max, pu_min] = extremes(cap.positions, l.factored_loads);
-    cap.pu_max = l.factored_loads.empty() ? 0.0 : pu_max;
-    const double pu_low = l.factored_loads.empty() ? 0.0 : pu_min;
-    // 6. pile-load ratio
-    cap.ratio_pile = std::max(cap.p_max / qa, cap.p_min < 0.0 ? -cap.p_min / std::max(qt, 1e-9) : 0.0);
+        cap.positions = pile_layout(n, s);
+        cap.n_piles = n;
+        w = cap_weight(cap.positions, h_weight);
+        std::tie(cap.p_max, cap.p_min) = extremes(cap.positions, l.service_loads, w, w);
+        const auto [pu_max, pu_min] = extremes(cap.positions, l.factored_loads, 1.2 * w, 0.9 * w);
+        cap.pu_max = l.factored_loads.empty() ? 0.0 : pu_max;
+        pu_low = l.factored_loads.empty() ? 0.0 : pu_min;
+        // 6. pile-load ratio
+        cap.ratio_pile = std::max(cap.p_max / qa, cap.p_min < 0.0 ? -cap.p_min / std::max(qt, 1e-9) : 0.0);
 
-    // 7. cap plan
-    double max_x = 0.0, max_y = 0.0, sx2 = 0.0, sy2 = 0.0;
-    for (const auto& [x, y] : cap.positions) {
-        max_x = std::max(max_x, std::abs(x));
-        max_y = std::max(max_y, std::abs(y));
-        sx2 += x * x / 1e6;
-        sy2 += y * y / 1e6;
-    }
-    const double edge = std::max(dp, 300.0);
-    const double c = l.c;
-    cap.l_mm = std::max(2.0 * (max_x + edge), c + 300.0);  // along X
-    cap.b_mm = std::max(2.0 * (max_y + edge), c + 300.0);  // along Y
-
-    // 8. cap checks
-    LoadTriple gov;
-    bool have = false;
-    for (const LoadTriple& t : l.factored_loads)
-        if (!have || t.p > gov.p) {
-            gov = t;
-            have = true;
+        // 7. cap plan
+        max_x = max_y = sx2 = sy2 = 0.0;
+        for (const auto& [x, y] : cap.positions) {
+            max_x = std::max(max_x, std::abs(x));
+            max_y = std::max(max_y, std::abs(y));
+            sx2 += x * x / 1e6;
+            sy2 += y * y / 1e6;
         }
-    std::vector<double> pi;
-    for (const auto& [x, y] : cap.positions) {
-        double v = gov.p / double(n);
-        if (sy2 > 0.0) v += std::abs(y / 1000.0 * gov.mx) / sy2;
-        if (sx2 > 0.0) v += std::abs(x / 1000.0 * gov.my) / sx2;
-        pi.push_back(v);
-    }
-    double h = h_assigned > 0.0 ? h_assigned : std::max(dp + 200.0, 500.0);
-    const double root = std::sqrt(fc);
-    for (;;) {
-        const double d = h - 150.0 - k_cap_bar;
-        cap.ratio_punch_column = cap.ratio_punch_pile = cap.ratio_one_way = cap.ratio_flexure = 0.0;
-        if (d <= 0.0) {
-            cap.ratio_punch_column = cap.ratio_punch_pile = cap.ratio_one_way = cap.ratio_flexure = k_unbounded;
-        } else {
-            if (n >= 2) {
-                double vu = 0.0, largest = 0.0;
+        std::tie(cap.l_mm, cap.b_mm) = cap_plan(cap.positions);  // along X, along Y
+
+        // 8. cap checks
+        LoadTriple gov;
+        bool have = false;
+        for (const LoadTriple& t : l.factored_loads)
+            if (!have || t.p > gov.p) {
+                gov = t;
+                have = true;
+            }
+        if (have) gov.p += 1.2 * w;
+        std::vector<double> pi;
+        for (const auto& [x, y] : cap.positions) {
+            double v = gov.p / double(n);
+            if (sy2 > 0.0) v += std::abs(y / 1000.0 * gov.mx) / sy2;
+            if (sx2 > 0.0) v += std::abs(x / 1000.0 * gov.my) / sx2;
+            pi.push_back(v);
+        }
+        h = h_start;
+        for (;;) {
+            const double d = h - 150.0 - k_cap_bar;
+            cap.ratio_punch_column = cap.ratio_punch_pile = cap.ratio_one_way = cap.ratio_flexure = 0.0;
+            if (d <= 0.0) {
+                cap.ratio_punch_column = cap.ratio_punch_pile = cap.ratio_one_way = cap.ratio_flexure = k_unbounded;
+            } else {
+                if (n >= 2) {
+                    double vu = 0.0, largest = 0.0;
+                    for (std::size_t k = 0; k < pi.size(); ++k) {
+                        const auto [x, y] = cap.positions[k];
+                        if (std::abs(x) > c / 2.0 + d / 2.0 || std::abs(y) > c / 2.0 + d / 2.0) vu += pi[k];
+                        largest = std::max(largest, pi[k]);
+                    }
+                    cap.ratio_punch_column = vu / (0.2475 * root * 4.0 * (c + d) * d / 1000.0);
+                    cap.ratio_punch_pile = largest / (0.2475 * root * k_pi * (dp + d) / 2.0 * d / 1000.0);
+                }
+                double vx = 0.0, vy = 0.0, mx = 0.0, my = 0.0;
                 for (std::size_t k = 0; k < pi.size(); ++k) {
                     const auto [x, y] = cap.positions[k];
-                    if (std::abs(x) > c / 2.0 + d / 2.0 || std::abs(y) > c / 2.0 + d / 2.0) vu += pi[k];
-                    largest = std::max(largest, pi[k]);
+                    if (x > c / 2.0 + d) vx += pi[k];
+                    if (y > c / 2.0 + d) vy += pi[k];
+                    if (x > c / 2.0) mx += (x - c / 2.0) * pi[k] / 1000.0;
+                    if (y > c / 2.0) my += (y - c / 2.0) * pi[k] / 1000.0;
                 }
-                cap.ratio_punch_column = vu / (0.2475 * root * 4.0 * (c + d) * d / 1000.0);
-                cap.ratio_punch_pile = largest / (0.2475 * root * k_pi * (dp + d) / 2.0 * d / 1000.0);
+                cap.ratio_one_way = std::max(vx / (0.1275 * root * cap.b_mm * d / 1000.0),
+                                             vy / (0.1275 * root * cap.l_mm * d / 1000.0));
+                // bars along X resist the moment about the Y-line (width across them: the Y extent)
+                const CapBars along_x = cap_bars(mx, cap.b_mm, d, h, fc, fy, true);
+                const CapBars along_y = cap_bars(my, cap.l_mm, d, h, fc, fy, true);
+                cap.bar_x_s = along_x.s, cap.bar_y_s = along_y.s;
+                cap.ratio_flexure = std::max(along_x.ratio, along_y.ratio);
             }
-            double vx = 0.0, vy = 0.0, mx = 0.0, my = 0.0;
-            for (std::size_t k = 0; k < pi.size(); ++k) {
-                const auto [x, y] = cap.positions[k];
-                if (x > c / 2.0 + d) vx += pi[k];
-                if (y > c / 2.0 + d) vy += pi[k];
-                if (x > c / 2.0) mx += (x - c / 2.0) * pi[k] / 1000.0;
-                if (y > c / 2.0) my += (y - c / 2.0) * pi[k] / 1000.0;
-            }
-            cap.ratio_one_way =
-                std::max(vx / (0.1275 * root * cap.b_mm * d / 1000.0), vy / (0.1275 * root * cap.l_mm * d / 1000.0));
-            // bars along X resist the moment about the Y-line (width across them: the Y extent)
-            const auto bars = [&](double m, double width, double& spacing) {
-                const std::optional<double> as = beam_steel_area(m, width, d, fc, fy);
-                if (!as) {
-                    spacing = 75.0;
-                    return k_unbounded;
-                }
-                const double need = std::max(*as, 0.0018 * width * h);
-                const double raw = std::min(283.53 * width / need, 250.0);
-                spacing = std::max(std::floor(raw / 25.0) * 25.0, 75.0);
-                return std::floor(raw / 25.0) * 25.0 < 75.0 ? 1.01 : 0.0;
-            };
-            cap.ratio_flexure = std::max(bars(mx, cap.b_mm, cap.bar_x_s), bars(my, cap.l_mm, cap.bar_y_s));
+            const bool shear_ok =
+                cap.ratio_punch_column <= 1.0 && cap.ratio_punch_pile <= 1.0 && cap.ratio_one_way <= 1.0;
+            if (h_assigned > 0.0 || (shear_ok && cap.ratio_flexure <= 1.0) || h >= 2500.0) break;
+            h += 50.0;
         }
-        const bool shear_ok = cap.ratio_punch_column <= 1.0 && cap.ratio_punch_pile <= 1.0 && cap.ratio_one_way <= 1.0;
-        if (h_assigned > 0.0 || (shear_ok && cap.ratio_flexure <= 1.0) || h >= 2500.0) break;
-        h += 50.0;
+        if (h <= h_weight || pass >= 2) break;
+        h_weight = h;
     }
     cap.h_mm = h;
     cap.bar_x_d = cap.bar_y_d = k_cap_bar;
+
+    // 8a. top bars: piles in tension pull the cap down outside the column, which a net tension
+    // lifts: the hogging moment at the column face from the worst tension of the piles on one
+    // side, the cap's weight at 0.9W against it
+    double t_up = 0.0, m_top = 0.0;
+    for (const LoadTriple& t : l.factored_loads) {
+        t_up = std::max(t_up, -t.p);
+        double mx = 0.0, my = 0.0;
+        for (const auto& [x, y] : cap.positions) {
+            double v = (t.p + 0.9 * w) / double(n);
+            if (sy2 > 0.0) v -= std::abs(y / 1000.0 * t.mx) / sy2;
+            if (sx2 > 0.0) v -= std::abs(x / 1000.0 * t.my) / sx2;
+            const double tension = std::max(0.0, -v);
+            if (x > c / 2.0) mx += (x - c / 2.0) * tension / 1000.0;
+            if (y > c / 2.0) my += (y - c / 2.0) * tension / 1000.0;
+        }
+        m_top = std::max({m_top, mx, my});
+    }
+    double top_ratio = 0.0, top_s = 0.0;
+    if (m_top > 1e-6) {
+        const double d_top = h - 75.0 - 1.5 * k_cap_bar;  // under the top mat's two layers
+        const CapBars along_x = cap_bars(m_top, cap.b_mm, d_top, h, fc, fy, false);
+        const CapBars along_y = cap_bars(m_top, cap.l_mm, d_top, h, fc, fy, false);
+        top_s = std::min(along_x.s, along_y.s);
+        top_ratio = std::max(along_x.ratio, along_y.ratio);
+        cap.ratio_flexure = std::max(cap.ratio_flexure, top_ratio);
+    }
 
     // 9. lateral load per pile
     cap.h_pile = l.horizontal / double(std::max<std::uint32_t>(n, 1));
@@ -581,7 +646,21 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
     if (cap.settlement_mm > 25.0) notes.push_back("perkiraan penurunan > 25 mm — konsultasikan dengan ahli geoteknik");
     if (cap.p_min < 0.0)
         notes.push_back("ada tiang tarik — sambungan tulangan tiang ke pile cap direncanakan untuk gaya tarik");
+    if (top_ratio > 1.0)
+        notes.push_back("lentur ke atas: Mu = " + fixed(m_top, 1) + " kN·m melebihi tulangan atas — pertebal pile cap");
     cap.notes = join_notes(notes);
+
+    // the service combination of the governing pile load, with the cap's weight
+    for (std::size_t k = 0; k < l.service_loads.size() && k < l.service_named.size(); ++k) {
+        const LoadTriple& t = l.service_loads[k];
+        const auto [hi, lo] = pile_load_extremes(cap.positions, t.p + w, t.mx, t.my);
+        const double ratio = std::max(hi / qa, lo < 0.0 ? -lo / std::max(qt, 1e-9) : 0.0);
+        if (k == 0 || ratio > r.ratio_soil) {
+            r.ratio_soil = ratio;
+            r.service_combo = l.service_named[k].combo;
+            r.service_p = t.p, r.service_mx = t.mx, r.service_my = t.my;
+        }
+    }
 
     // 13. the records
     const double shear = std::max({cap.ratio_punch_column, cap.ratio_punch_pile, cap.ratio_one_way});
@@ -597,6 +676,10 @@ FoundationDesign pile_cap(const Project& p, const FootingLoads& l, std::size_t j
     r.ratio_soil = cap.ratio_pile;
     r.ratio_shear = shear;
     r.ratio_flexure = cap.ratio_flexure;
+    r.weight = w;
+    r.t_uplift = t_up;
+    r.m_up = m_top;
+    if (top_s > 0.0) r.top_bar_d = k_cap_bar, r.top_bar_s = top_s;
     r.n_piles = n;
     r.pile_cap = std::move(cap);
     return r;
@@ -620,6 +703,8 @@ std::optional<FoundationDesign> design_joint(const Project& p, std::span<const f
     if (!f && j.foundation && *j.foundation < p.foundations.size()) f = &p.foundations[*j.foundation];
     const bool piles = f ? f->pile : p.design.found_kind == 1;
     FoundationDesign r = piles ? pile_cap(p, l, joint, f) : spread_footing(p, l, joint, f);
+    r.service_loads = std::move(l.service_named);
+    r.factored_loads = std::move(l.factored_named);
     // the levels from the soil depth the weight counts
     r.soil_depth = k_soil_cover;
     std::tie(r.z_top, r.z_bottom) = footing_levels(j.pos.z, r.soil_depth, r.h_mm);

@@ -3,6 +3,7 @@
 
 #include "base/format.hpp"
 #include "project/combo_terms.hpp"
+#include "project/names.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,7 @@ struct BeamData {
     double fc = 0.0, fy = 0.0, fyt = 0.0;                           // MPa
     bool check = false;
     std::uint8_t ductility = k_srpmb;  // `ductility_level` of the preferences
+    std::string ds_symbol = "D";       // the stirrup grade's callout symbol
 };
 
 // φMn utilisation of a face with steel asp (mm²). Steel that would not yield takes its stress
@@ -181,7 +183,7 @@ void zone_lines(BeamDesign& bd, const BeamData& m, const BeamZone& z) {
     const bool capacity = z.ve > z.vu;
     add_line(bd, "Sengkang", capacity ? "s = Av fyt d / (Ve/φ − Vc) ≤ s maks  [§18.6.5]" : "s = Av fyt d / Vs ≤ s maks",
              "Av=" + fixed(m.av, 1) + " mm²" + (capacity ? ", Ve=" + fixed(z.ve, 1) : ", Vu=" + fixed(z.vu, 1)) + " kN",
-             z.s > 0.0 ? "Ø" + plain(m.ds) + "-" + fixed(z.s, 0) : "tanpa sengkang");
+             z.s > 0.0 ? m.ds_symbol + plain(m.ds) + "-" + fixed(z.s, 0) : "tanpa sengkang");
     add_line(bd, "Rasio", "terbesar dari lentur, geser dan torsi", z.name,
              fixed(z.ratio, 3) + (z.ratio <= 1.0 ? " — memenuhi" : " — TIDAK memenuhi"));
 }
@@ -401,6 +403,7 @@ void design_rc_beam(const DesignPass& dp, std::size_t f, double fc, DesignResult
     m.fc = fc;
     m.fy = prefs.fy_main;
     m.fyt = prefs.fy_stirrup;
+    m.ds_symbol = stirrup_symbol(prefs);
     m.check = rb.mode == RebarMode::Check;
     m.ductility = ductility_level(prefs);
     m.c = std::max(std::min(rb.cover, 100.0), prefs.cover_beam);
@@ -480,7 +483,8 @@ void design_rc_beam(const DesignPass& dp, std::size_t f, double fc, DesignResult
 
 // ---------------------------------------------------------------- zone summary
 
-SectionSketch beam_design_text(const BeamDesign& beam, std::size_t zone, double cover, const std::string& label) {
+SectionSketch beam_design_text(const BeamDesign& beam, std::size_t zone, double cover, const std::string& label,
+                               std::string_view stirrup_symbol) {
     const BeamZone blank;
     const BeamZone& z = zone < beam.zones.size() ? beam.zones[zone] : blank;
     SectionSketch s;
@@ -503,7 +507,8 @@ SectionSketch beam_design_text(const BeamDesign& beam, std::size_t zone, double 
     s.lines.push_back("Atas " + std::to_string(z.n_top) + "D" + plain(beam.bar_d) + " (As perlu " + area(z.as_top) +
                       " mm²) · Bawah " + std::to_string(z.n_bot) + "D" + plain(beam.bar_d) + " (As perlu " +
                       area(z.as_bot) + " mm²)");
-    const std::string stirrups = z.s <= 0.0 ? "tanpa sengkang" : "Ø" + plain(beam.stirrup_d) + "-" + plain(z.s);
+    const std::string stirrups =
+        z.s <= 0.0 ? "tanpa sengkang" : std::string(stirrup_symbol) + plain(beam.stirrup_d) + "-" + plain(z.s);
     s.lines.push_back("Sengkang " + stirrups + " · Mu− " + format_number(z.mu_neg * fm) + " / Mu+ " +
                       format_number(z.mu_pos * fm) + " " + um + " · Vu " + format_number(z.vu * ff) + " " + uf);
     if (z.tu > 0.0 && z.tu > z.phi_tth)

@@ -31,6 +31,7 @@ std::array<std::pair<std::size_t, std::size_t>, 3> beam_zone_stations(std::size_
 void design_rc_beam(const DesignPass& dp, std::size_t frame, double fc, DesignResults& d);
 
 // Title, summary lines and bar positions of one zone (0 support I, 1 midspan, 2 support J).
-SectionSketch beam_design_text(const BeamDesign& beam, std::size_t zone, double cover, const std::string& label);
+SectionSketch beam_design_text(const BeamDesign& beam, std::size_t zone, double cover, const std::string& label,
+                               std::string_view stirrup_symbol);
 
 }  // namespace tavik

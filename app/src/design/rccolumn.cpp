@@ -4,6 +4,7 @@
 
 #include "base/format.hpp"
 #include "design/rcbeam.hpp"
+#include "project/names.hpp"
 
 #include <algorithm>
 #include <array>
@@ -499,7 +500,7 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
              fixed(100.0 * c.rho, 2) + " %");
     add_line(c, "Sengkang", "s ≤ min(b/4, 6db, 150) (SRPMK)",
              "Vu=" + fixed(dm.vu, 1) + " kN, φVc=" + fixed(0.75 * vc, 1) + " kN",
-             "Ø" + fixed(m.tie, 0) + "-" + fixed(c.tie_s, 0));
+             stirrup_symbol(prefs) + fixed(m.tie, 0) + "-" + fixed(c.tie_s, 0));
     d.ratios[f] = c.ratio;
     d.columns.push_back(std::move(c));
 }
@@ -520,9 +521,10 @@ void column_lines_follow_record(const Project& p, ColumnDesign& c) {
     }
     const std::string bars = std::to_string(c.n_bars) + "D" + fixed(c.bar_d, 0);
     const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
+    const std::string sym = stirrup_symbol(p.design);
     std::string ties =
-        "Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.tie_s, 0) + ", " + legs(c.legs_u) + " × " + legs(c.legs_v) + " kaki";
-    if (c.lo > 0.0) ties += " (lo: Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.so, 0) + ")";
+        sym + fixed(c.tie_d, 0) + "-" + fixed(c.tie_s, 0) + ", " + legs(c.legs_u) + " × " + legs(c.legs_v) + " kaki";
+    if (c.lo > 0.0) ties += " (lo: " + sym + fixed(c.tie_d, 0) + "-" + fixed(c.so, 0) + ")";
     for (CheckLine& l : c.lines) {
         if (l.quantity == "φPn,maks")
             l = {l.quantity, l.formula, "Ag=" + fixed(ag, 0) + ", Ast=" + fixed(c.n_bars * ab, 0) + " (" + bars + ")",
@@ -625,7 +627,8 @@ void layout_column_ties(ColumnDesign& c, double e, bool special, std::uint32_t m
 
 // ---------------------------------------------------------------- column summary
 
-SectionSketch column_design_text(const ColumnDesign& c, double cover, const std::string& name) {
+SectionSketch column_design_text(const ColumnDesign& c, double cover, const std::string& name,
+                                 std::string_view tie_symbol) {
     SectionSketch s;
     for (const auto& [u, v] : rect_bar_positions(c.b, c.h, cover + c.tie_d + c.bar_d / 2.0, c.n_bars))
         s.bars.push_back({v, u, c.bar_d});
@@ -640,13 +643,14 @@ SectionSketch column_design_text(const ColumnDesign& c, double cover, const std:
     const auto [fm, um] = format_quantity(QuantityKind::Moment);
     const auto legs = [](std::uint32_t n) { return std::to_string(n < 3 ? 2u : n); };
     s.lines.push_back(std::to_string(c.n_bars) + "D" + fixed(c.bar_d, 0) + " · ρ = " + fixed(100.0 * c.rho, 2) +
-                      " % · sengkang Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.tie_s, 0) + " (" + legs(c.legs_v) + " × " +
-                      legs(c.legs_u) + " kaki)");
+                      " % · sengkang " + std::string(tie_symbol) + fixed(c.tie_d, 0) + "-" + fixed(c.tie_s, 0) + " (" +
+                      legs(c.legs_v) + " × " + legs(c.legs_u) + " kaki)");
     s.lines.push_back("Pu " + format_number(c.pu * ff) + " " + uf + " · Mu3 " + format_number(c.mu3 * fm) + " · Mu2 " +
                       format_number(c.mu2 * fm) + " " + um + " · Vu " + format_number(c.vu * ff) + " " + uf);
     if (c.so > 0.0)
-        s.lines.push_back("Daerah lo = " + fixed(c.lo, 0) + " mm: Ø" + fixed(c.tie_d, 0) + "-" + fixed(c.so, 0) +
-                          "; Ash perlu/ada " + fixed(c.ash_req, 0) + "/" + fixed(c.ash_prov, 0) + " mm²");
+        s.lines.push_back("Daerah lo = " + fixed(c.lo, 0) + " mm: " + std::string(tie_symbol) + fixed(c.tie_d, 0) +
+                          "-" + fixed(c.so, 0) + "; Ash perlu/ada " + fixed(c.ash_req, 0) + "/" + fixed(c.ash_prov, 0) +
+                          " mm²");
     if (c.klr > 0.0)
         s.lines.push_back("k·lu/r = " + fixed(c.klr, 1) + " · δns = " + fixed(c.delta3, 2) + " / " +
                           fixed(c.delta2, 2));

@@ -65,6 +65,7 @@ std::vector<double> supported_bar_positions(std::span<const double> positions, d
 void layout_column_ties(ColumnDesign& c, double e, bool special, std::uint32_t min_legs);
 
 // Title, summary lines and bar and crosstie positions of a column.
-SectionSketch column_design_text(const ColumnDesign& c, double cover, const std::string& name);
+SectionSketch column_design_text(const ColumnDesign& c, double cover, const std::string& name,
+                                 std::string_view tie_symbol);
 
 }  // namespace tavik

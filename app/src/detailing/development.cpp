@@ -72,10 +72,4 @@ std::vector<double> bar_sizes_used(const DesignResults& d) {
     return out;
 }
 
-std::string bar_symbol(const std::string& grade, double fy) {
-    if (grade.starts_with("BjTP")) return "Ø";
-    if (grade.starts_with("BjTS")) return "D";
-    return fy <= 280.0 + 1e-9 ? "Ø" : "D";
-}
-
 }  // namespace tavik

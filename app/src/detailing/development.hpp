@@ -7,6 +7,7 @@
 #pragma once
 
 #include "design/design_results.hpp"
+#include "project/names.hpp"
 
 #include <string>
 #include <vector>
@@ -28,11 +29,6 @@ struct DevelopmentLength {
 
 // Every length of bar size db; all zero without a positive fc', fy or db.
 DevelopmentLength development_length(double db, double fc, double fy);
-
-// The callout symbol of a bar of grade `grade` at fy (MPa): "Ø" for the plain grades (BjTP),
-// "D" for the deformed ones (BjTS); a grade given by hand ("Manual") is plain only at fy ≤ 280,
-// as SNI 2052 makes no plain bar above it.
-std::string bar_symbol(const std::string& grade, double fy);
 
 // The bar sizes (mm) the design's members use, main bars, ties and stirrups, ascending, each once.
 std::vector<double> bar_sizes_used(const DesignResults& d);

@@ -101,6 +101,7 @@ FootingType type_of_record(const FoundationDesign& f, double dowel_d, std::uint3
         t.n_piles = c.n_piles;
         t.along_x = mat(c.bar_x_d, c.bar_x_s, t.size_y);
         t.along_y = mat(c.bar_y_d, c.bar_y_s, t.size_x);
+        if (positive(f.top_bar_d) && positive(f.top_bar_s)) t.top = mat(f.top_bar_d, f.top_bar_s, t.size_x);
         if (!positive(t.size_x) || !positive(t.size_y) || !positive(t.h) || c.n_piles == 0 || t.along_x.count == 0 ||
             t.along_y.count == 0)
             t.not_drawn = "ukuran, jarak tulangan atau jumlah tiang";

@@ -23,6 +23,7 @@ constexpr double k_layer_gap = 25.0;       // mm, clear between layers, SNI 2847
 constexpr std::uint32_t k_max_layers = 2;  // the layers the beam design's effective depth allows
 constexpr double k_hx_limit = 350.0;       // mm, special frames, §18.7.5.2(e)
 constexpr const char* k_no_fit = "tulangan tidak muat";
+constexpr const char* k_no_lap = "sambungan tidak muat";
 constexpr double k_flexure_tol = 0.02;  // the check's rectangular block against the design's own
 
 double bar_area(double d) { return std::numbers::pi * d * d / 4.0; }
@@ -159,6 +160,7 @@ BeamTypeBars beam_type_bars(const Project& p, const std::vector<BeamWork>& membe
     }
     if (!(t.bar_d > 0.0)) t.bar_d = 16.0;
     if (!(t.stirrup_d > 0.0)) t.stirrup_d = dp.d_stirrup;
+    t.stirrup_symbol = stirrup_symbol(dp);
     // 2. per zone, the steel of every member: its own bars and its required area; both supports alike
     static constexpr const char* k_names[] = {"Tumpuan I", "Lapangan", "Tumpuan J"};
     for (std::size_t k = 0; k < 3; ++k) t.zones[k].name = k_names[k];
@@ -236,6 +238,11 @@ BeamTypeBars beam_type_bars(const Project& p, const std::vector<BeamWork>& membe
     t.ld = dv.ld_top;
     t.ldh = special_frame(dp) ? dv.ldh_joint : dv.ldh;
     t.lap = dv.lap_top;
+    // 7. in special frames the laps stay out of 2h from both faces (§18.6.3.3): the longer top
+    // lap must fit the clear span between those zones
+    if (special_frame(dp) && t.failure.empty() && t.ln > 0.0 && t.lap > t.ln - 4.0 * t.h + 1e-6)
+        t.failure = std::string(k_no_lap) + ": lewatan " + fixed(t.lap, 0) +
+                    " > Ln − 4h = " + fixed(std::max(t.ln - 4.0 * t.h, 0.0), 0) + " mm (SNI 2847 §18.6.3.3)";
     return t;
 }
 
@@ -373,6 +380,7 @@ ColumnTypeBars column_type_bars(const Project& p, const std::vector<const Column
         if (c->tie_s > 0.0) t.s_out = t.s_out > 0.0 ? std::min(t.s_out, c->tie_s) : c->tie_s;
     }
     if (!(t.tie_d > 0.0)) t.tie_d = 10.0;
+    t.tie_symbol = stirrup_symbol(dp);
     t.n_bars = 4;
     for (const ColumnDesign* c : members)
         t.n_bars = std::max(t.n_bars, bars_for(c->n_bars * bar_area(c->bar_d), t.bar_d));
@@ -863,7 +871,7 @@ std::string failure_mark(const std::string& failure) {
 
 std::string tie_text(const ColumnTypeBars& t) {
     const auto legs = [](std::uint32_t n) { return std::to_string(std::max<std::uint32_t>(n, 2)); };
-    std::string s = "Ø" + fixed(t.tie_d, 0) + ", " + legs(t.legs_u) + " x " + legs(t.legs_v) + " kaki: ";
+    std::string s = t.tie_symbol + fixed(t.tie_d, 0) + ", " + legs(t.legs_u) + " x " + legs(t.legs_v) + " kaki: ";
     if (t.s_lo > 0.0 && t.lo > 0.0) s += "lo " + fixed(t.s_lo, 0) + ", ";
     return s + "joint " + fixed(t.s_joint, 0) + ", luar lo " + fixed(t.s_out, 0);
 }
@@ -914,7 +922,10 @@ void apply_detailing(const Project& p, DesignResults& d) {
         }
         if (!t.failure.empty())
             d.notes.push_back("Balok tipe " + t.mark + " (" + std::to_string(t.members.size()) +
-                              " elemen): " + t.failure + " — perbesar lebar balok atau pakai diameter lebih besar.");
+                              " elemen): " + t.failure +
+                              (t.failure.starts_with(k_no_lap)
+                                   ? " — pakai sambungan mekanis Tipe 2 di luar 2h atau diameter lebih kecil."
+                                   : " — perbesar lebar balok atau pakai diameter lebih besar."));
     }
     // every member takes its type's ties as drawn, and its checks are taken again with them:
     // a larger hoop moves the bars inwards and lowers φMn (the shear and the confinement only
@@ -936,8 +947,8 @@ void apply_detailing(const Project& p, DesignResults& d) {
                 c.ash_prov = t.ash_prov;
                 for (CheckLine& l : c.lines)
                     if (l.quantity == "Pengekangan")
-                        l.result = "Ash perlu " + fixed(t.ash_req, 0) + " mm², ada " + fixed(t.ash_prov, 0) +
-                                   " mm² (Ø" + fixed(t.tie_d, 0) + "-" + fixed(t.s_lo, 0) + ", " +
+                        l.result = "Ash perlu " + fixed(t.ash_req, 0) + " mm², ada " + fixed(t.ash_prov, 0) + "mm² (" +
+                                   t.tie_symbol + fixed(t.tie_d, 0) + "-" + fixed(t.s_lo, 0) + ", " +
                                    std::to_string(c.legs) + " kaki)";
             }
             column_lines_follow_record(p, c);

@@ -49,11 +49,12 @@ struct BeamTypeBars {
     std::string failure;               // why the type cannot be built as designed; empty when it can
     std::vector<std::size_t> members;  // frame indices
     std::size_t section = 0;
-    std::size_t governing = 0;  // frame with the largest ratio
-    double b = 0.0, h = 0.0;    // mm
-    double ln = 0.0;            // mm, longest clear span of the members
-    double bar_d = 0.0;         // mm, every main bar
-    double stirrup_d = 0.0;     // mm
+    std::size_t governing = 0;         // frame with the largest ratio
+    double b = 0.0, h = 0.0;           // mm
+    double ln = 0.0;                   // mm, longest clear span of the members
+    double bar_d = 0.0;                // mm, every main bar
+    double stirrup_d = 0.0;            // mm
+    std::string stirrup_symbol = "D";  // callout symbol of the stirrup grade
     std::uint32_t stirrup_legs = 2;
     std::array<BeamZoneBars, 3> zones;      // support I, midspan, support J
     std::uint32_t n_top_cont = 0;           // top bars through the span
@@ -78,6 +79,7 @@ struct ColumnTypeBars {
     double clear_b = 0.0, clear_h = 0.0;  // mm, clear spacing along each face
     double clear_min = 0.0;               // mm, §25.2.3
     double tie_d = 0.0;                   // mm
+    std::string tie_symbol = "D";         // callout symbol of the stirrup grade
     std::vector<double> crossties_u;      // mm, as the design record's
     std::vector<double> crossties_v;
     std::uint32_t legs_u = 2, legs_v = 2;  // hoop legs each way as drawn

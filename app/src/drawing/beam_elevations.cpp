@@ -221,20 +221,32 @@ void draw_beam_elevations(DrawingBuild& b) {
                 if (last) top.push_back({xe, yt - leg});
                 add_entity(doc, "R-BAR", ent::LwPolyline{std::move(top), 0.0, false});
                 if (L.n_top_extra != 0) {
-                    add_entity(doc, "R-BAR",
-                               ent::Line{cs - hs + (first ? c : 0.0), yt - g, a + L.top_extra_len, yt - g});
-                    add_entity(doc, "R-BAR",
-                               ent::Line{bb - L.top_extra_len, yt - g, ce + he - (last ? c : 0.0), yt - g});
+                    // hooked down inside the top bars' hooks in an end column, through an interior joint
+                    const double ei = first ? xs + g : cs - hs, ej = last ? xe - g : ce + he;
+                    std::vector<DrawPt> left, right;
+                    if (first) left.push_back({ei, yt - leg});
+                    left.insert(left.end(), {{ei, yt - g}, {a + L.top_extra_len, yt - g}});
+                    right.insert(right.end(), {{bb - L.top_extra_len, yt - g}, {ej, yt - g}});
+                    if (last) right.push_back({ej, yt - leg});
+                    add_entity(doc, "R-BAR", ent::LwPolyline{std::move(left), 0.0, false});
+                    add_entity(doc, "R-BAR", ent::LwPolyline{std::move(right), 0.0, false});
                     add_dimension(doc, a, y_r, a + L.top_extra_len, y_r, a, y_r + 9 * s, 0, s, 1, "");
                 }
-                add_entity(doc, "R-BAR", ent::Line{a - 0.7 * hs, yb, bb + 0.7 * he, yb});
+                // bottom bars of every span to the far face of both supports, hooked up there,
+                // as the bar schedule cuts them
+                const double bs = cs - hs + c, be = ce + he - c;
+                add_entity(doc, "R-BAR",
+                           ent::LwPolyline{{{bs, yb + leg}, {bs, yb}, {be, yb}, {be, yb + leg}}, 0.0, false});
                 if (L.n_bottom_extra != 0 && bb - a > 2 * L.bottom_extra_stop)
                     add_entity(doc, "R-BAR",
                                ent::Line{a + L.bottom_extra_stop, yb + g, bb - L.bottom_extra_stop, yb + g});
                 if (L.n_bottom_support_extra != 0) {
                     const double reach_b = std::min(L.bottom_support_extra_len, (bb - a) / 2);
-                    add_entity(doc, "R-BAR", ent::Line{a - 0.7 * hs, yb + g, a + reach_b, yb + g});
-                    add_entity(doc, "R-BAR", ent::Line{bb - reach_b, yb + g, bb + 0.7 * he, yb + g});
+                    const double xi = bs + g, xj = be - g;  // hooked inside the bottom bars' hooks
+                    add_entity(doc, "R-BAR",
+                               ent::LwPolyline{{{xi, yb + leg}, {xi, yb + g}, {a + reach_b, yb + g}}, 0.0, false});
+                    add_entity(doc, "R-BAR",
+                               ent::LwPolyline{{{bb - reach_b, yb + g}, {xj, yb + g}, {xj, yb + leg}}, 0.0, false});
                 }
                 // stirrups: dense zones at both faces, a spacing under 50 mm drawn as 50
                 const double D = std::min(L.support_zone, (bb - a) / 2);
@@ -251,7 +263,7 @@ void draw_beam_elevations(DrawingBuild& b) {
                 put_text(doc, "R-TEXT", top_text, bb - reach, y1, 2.5 * s, TextAlign::Center);
                 put_text(doc, "R-TEXT", std::to_string(L.n_bottom + L.n_bottom_extra) + "D" + fixed(L.bar_d, 0),
                          (a + bb) / 2, y1, 2.5 * s, TextAlign::Center);
-                const std::string ds = "%%c" + fixed(L.stirrup_d, 0) + "-";
+                const std::string ds = L.stirrup_symbol + fixed(L.stirrup_d, 0) + "-";
                 put_text(doc, "R-TEXT", ds + fixed(L.s_support, 0), a + D / 2, y2, 2.5 * s, TextAlign::Center);
                 put_text(doc, "R-TEXT", ds + fixed(L.s_mid, 0), (a + bb) / 2, y2, 2.5 * s, TextAlign::Center);
                 put_text(doc, "R-TEXT", ds + fixed(L.s_support, 0), bb - D / 2, y2, 2.5 * s, TextAlign::Center);

@@ -73,7 +73,8 @@ void table_section(CadDoc& doc, const BeamType& summary, const BeamTypeBars& t, 
              "Atas " + count_text(zs.top_bars) + "D" + fixed0(summary.bar_dia) + "  Bawah " +
                  count_text(zs.bottom_bars) + "D" + fixed0(summary.bar_dia),
              xc, y - h / 2 - 220, 35, TextAlign::Center);
-    put_text(doc, "R-TEXT", "Sengkang %%c" + fixed0(summary.stirrup_dia) + "-" + fixed0(zs.stirrup_spacing), xc,
+    put_text(doc, "R-TEXT",
+             "Sengkang " + t.stirrup_symbol + fixed0(summary.stirrup_dia) + "-" + fixed0(zs.stirrup_spacing), xc,
              y - h / 2 - 310, 35, TextAlign::Center);
     if (zone == 0 && !t.failure.empty())
         put_text(doc, "R-TEXT", failure_mark(t.failure), xc - b / 2, y - h / 2 - 400, 35, TextAlign::Left);
@@ -149,7 +150,8 @@ void enlarged_section(CadDoc& doc, const BeamBarLayout& L, double cover, int i, 
              TextAlign::Center);
     put_text(doc, "R-TEXT", count_text(n_top) + "D" + fixed0(bar) + " / " + count_text(n_bottom) + "D" + fixed0(bar),
              cx, cy - H - 160, 55, TextAlign::Center);
-    put_text(doc, "R-TEXT", "%%c" + fixed0(st) + "-" + fixed0(spacing), cx, cy - H - 270, 55, TextAlign::Center);
+    put_text(doc, "R-TEXT", L.stirrup_symbol + fixed0(st) + "-" + fixed0(spacing), cx, cy - H - 270, 55,
+             TextAlign::Center);
     put_text(doc, "S-DIM", enlarged_scale(S), cx, cy - H - 380, 45, TextAlign::Center);
 }
 
@@ -168,17 +170,34 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
     add_entity(doc, "R-CONC", ent::Line{xI, y_bot, xJ, y_bot});
 
     const double x_start = xI - c1 + cc, x_end = xJ + c2 - cc, hook = 12 * bar;
-    add_entity(doc, "R-BAR", ent::Line{x_start, yt, x_end, yt});
-    add_entity(doc, "R-BAR", ent::Line{x_start, yt, x_start, yt - hook});
-    add_entity(doc, "R-BAR", ent::Line{x_end, yt, x_end, yt - hook});
+    // the top bars hook down into the column at an end where a member's beam line stops and run
+    // on through the joint where it goes on (§18.8.5); a layout without counted ends hooks both
+    const bool counted = L.ends_exterior[0] + L.ends_exterior[1] + L.ends_interior[0] + L.ends_interior[1] > 0;
+    const std::array<bool, 2> hooked{!counted || L.ends_exterior[0] > 0, !counted || L.ends_exterior[1] > 0};
+    const std::array<bool, 2> through{counted && L.ends_interior[0] > 0, counted && L.ends_interior[1] > 0};
+    const double run_on = 600.0;  // drawn past the joint into the next span
+    const double top_from = through[0] ? xI - c1 - run_on : x_start, top_to = through[1] ? xJ + c2 + run_on : x_end;
+    add_entity(doc, "R-BAR", ent::Line{top_from, yt, top_to, yt});
+    if (hooked[0]) add_entity(doc, "R-BAR", ent::Line{x_start, yt, x_start, yt - hook});
+    if (hooked[1]) add_entity(doc, "R-BAR", ent::Line{x_end, yt, x_end, yt - hook});
+    for (int e = 0; e < 2; ++e) {
+        const std::string end = hooked[e] && through[e] ? "kait di kolom tepi / menerus di joint dalam"
+                                : through[e]            ? "menerus lewat joint"
+                                                        : "kait 90° ke kolom";
+        put_text(doc, "R-TEXT", end, e == 0 ? xI - c1 / 2 : xJ + c2 / 2, y_top + 500, 50, TextAlign::Center);
+    }
     add_entity(doc, "R-BAR", ent::Line{x_start, yb, x_end, yb});
     add_entity(doc, "R-BAR", ent::Line{x_start, yb, x_start, yb + hook});
     add_entity(doc, "R-BAR", ent::Line{x_end, yb, x_end, yb + hook});
     const double lt = L.top_extra_len, lb = L.bottom_extra_stop;
     if (L.n_top_extra > 0) {
         const double y = yt - 2.5 * bar;
-        add_entity(doc, "R-BAR", ent::Line{x_start, y, xI + lt, y});
-        add_entity(doc, "R-BAR", ent::Line{xJ - lt, y, x_end, y});
+        // hooked inside the continuous bars' hooks
+        const double xs = x_start + 2.5 * bar, xe = x_end - 2.5 * bar;
+        add_entity(doc, "R-BAR", ent::Line{through[0] ? xI - c1 - run_on : xs, y, xI + lt, y});
+        add_entity(doc, "R-BAR", ent::Line{xJ - lt, y, through[1] ? xJ + c2 + run_on : xe, y});
+        if (hooked[0]) add_entity(doc, "R-BAR", ent::Line{xs, y, xs, y - hook});
+        if (hooked[1]) add_entity(doc, "R-BAR", ent::Line{xe, y, xe, y - hook});
         put_text(doc, "R-TEXT", fixed0(lt), xI + lt, y - 90, 60, TextAlign::Center);
         put_text(doc, "R-TEXT", "(2) " + fixed0(lt) + " dari muka: " + L.top_extra_rule, xt, y_bot - 980, 55,
                  TextAlign::Left);
@@ -240,7 +259,7 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
     for (std::size_t k = 0; k < std::size(kinds); ++k)
         if (kinds[k].first > 0)
             marks += "(" + std::to_string(k + 1) + ") " + count_text(kinds[k].first) + D + " " + kinds[k].second + "  ";
-    put_text(doc, "R-TEXT", marks + "sengkang %%c" + fixed0(st), xt, y_bot - 650, 55, TextAlign::Left);
+    put_text(doc, "R-TEXT", marks + "sengkang " + L.stirrup_symbol + fixed0(st), xt, y_bot - 650, 55, TextAlign::Left);
     put_text(doc, "R-TEXT",
              "ld atas = " + fixed0(L.ld_top) + "  ldh kait 90 = " + fixed0(L.ldh) +
                  "  lewatan kelas B atas/bawah = " + fixed0(L.lap_top) + "/" + fixed0(L.lap_bottom) +

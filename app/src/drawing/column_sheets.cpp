@@ -111,7 +111,7 @@ void joint_plan(CadDoc& doc, const Project& p, const DesignResults& d, const Col
                   0, 25, 0.4, "");
     put_text(doc, "R-TEXT", "DENAH HBK (1:" + fixed0(s / 2.5) + ")", C[0], C[1] + 2450, 90, TextAlign::Center);
     put_text(doc, "R-TEXT",
-             "sengkang kolom %%c" + fixed0(cd.tie_d) + "-" + fixed0(so) +
+             "sengkang kolom " + stirrup_symbol(p.design) + fixed0(cd.tie_d) + "-" + fixed0(so) +
                  " menerus di dalam HBK; tulangan atas balok menerus melewati inti kolom",
              C[0], C[1] - 2450, 60, TextAlign::Center);
 }
@@ -270,7 +270,7 @@ void draw_column_joint_sheet(DrawingBuild& b) {
                           "lewatan " + fixed0(lap));
         put_text(doc, "R-TEXT", "KOLOM " + t.name + "  " + fixed0(bw) + "x" + fixed0(hc), x, y_top + 700, 90,
                  TextAlign::Center);
-        const std::string tie = "%%c" + fixed0(t.tie_dia) + "-";
+        const std::string tie = stirrup_symbol(p.design) + fixed0(t.tie_dia) + "-";
         put_text(doc, "R-TEXT",
                  std::to_string(t.bar_count) + "D" + fixed0(t.bar_dia) + "; sengkang " + tie + fixed0(so) +
                      " di lo dan HBK, " + tie + fixed0(st) + " di luar lo",

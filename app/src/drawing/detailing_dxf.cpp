@@ -27,8 +27,8 @@ void cover_dimension(std::string& out, double x, double y, double cover) {
 
 // A member of a type draws its type's bars of the zone, in the type's layers, under the type's
 // mark and its own number; one without a type draws its own design record.
-void beam_zone(std::string& out, const BeamDesign& r, std::size_t k, const BeamTypeBars* t, double cover, double x,
-               double y) {
+void beam_zone(std::string& out, const BeamDesign& r, std::size_t k, const BeamTypeBars* t, double cover,
+               const std::string& sym, double x, double y) {
     const BeamZone& z = r.zones[k];
     const double b = r.b, h = r.h, db = t ? t->bar_d : r.bar_d, ds = t ? t->stirrup_d : r.stirrup_d;
     dxf_r12_rect(out, "R-CONC", x, y, b, h);
@@ -57,12 +57,12 @@ void beam_zone(std::string& out, const BeamDesign& r, std::size_t k, const BeamT
     dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 150, 60, name + " " + z.name + " " + fixed0(b) + "x" + fixed0(h));
     const std::uint32_t top = tz ? tz->top.n : z.n_top, bottom = tz ? tz->bottom.n : z.n_bot;
     dxf_r12_text(out, "R-TEXT", x, y - h / 2 - 120, 50,
-                 std::to_string(top) + "D" + fixed0(db) + " / " + std::to_string(bottom) + "D" + fixed0(db) + "  %%c" +
-                     fixed0(ds) + "-" + fixed0(tz ? tz->stirrup_s : z.s));
+                 std::to_string(top) + "D" + fixed0(db) + " / " + std::to_string(bottom) + "D" + fixed0(db) + "  " +
+                     sym + fixed0(ds) + "-" + fixed0(tz ? tz->stirrup_s : z.s));
 }
 
-void column_section(std::string& out, const ColumnDesign& r, const ColumnTypeBars* t, double cover, double x,
-                    double y) {
+void column_section(std::string& out, const ColumnDesign& r, const ColumnTypeBars* t, double cover,
+                    const std::string& sym, double x, double y) {
     ColumnDesign c = r;
     if (t) {
         c.n_bars = t->n_bars;
@@ -86,7 +86,7 @@ void column_section(std::string& out, const ColumnDesign& r, const ColumnTypeBar
     const std::string name = t ? member_name(t->mark, c.frame) : "C" + std::to_string(c.frame + 1);
     dxf_r12_text(out, "R-TEXT", x, y + h / 2 + 120, 60,
                  name + " " + fixed0(b) + "x" + fixed0(h) + " " + std::to_string(c.n_bars) + "D" + fixed0(c.bar_d) +
-                     " %%c" + fixed0(c.tie_d) + "-" + fixed0(c.tie_s) + " (" + std::to_string(c.legs_v) + "x" +
+                     " " + sym + fixed0(c.tie_d) + "-" + fixed0(c.tie_s) + " (" + std::to_string(c.legs_v) + "x" +
                      std::to_string(c.legs_u) + " kaki)");
 }
 
@@ -96,6 +96,7 @@ std::string export_detailing_dxf(const Project& p, const DesignResults& d) {
     std::string out;
     dxf_r12_header(out, {{"R-CONC", 7}, {"R-BAR", 1}, {"R-STIRRUP", 3}, {"R-TEXT", 2}});
     const double cb = p.design.cover_beam, cc = p.design.cover_column;
+    const std::string sym = stirrup_symbol(p.design);
     // beams in blocks of twelve rows; a block moves right by its widest beam, so wide beams
     // never reach into the next block
     double X = 0, Y = 0, widest = 0, reach = 0;  // reach: the block's right edge from X
@@ -104,7 +105,8 @@ std::string export_detailing_dxf(const Project& p, const DesignResults& d) {
     const Detailing& det = detailing_of(p, d, scratch);
     for (const BeamDesign& r : d.beams) {
         const BeamTypeBars* t = beam_type_of(det, r.frame);
-        for (std::size_t k = 0; k < r.zones.size(); ++k) beam_zone(out, r, k, t, cb, X + double(k) * (r.b + 600), Y);
+        for (std::size_t k = 0; k < r.zones.size(); ++k)
+            beam_zone(out, r, k, t, cb, sym, X + double(k) * (r.b + 600), Y);
         widest = std::max(widest, r.b);
         reach = std::max(reach, double(std::max<std::size_t>(r.zones.size(), 1) - 1) * (r.b + 600) + r.b / 2);
         if (++count % k_block != 0) {
@@ -121,7 +123,7 @@ std::string export_detailing_dxf(const Project& p, const DesignResults& d) {
     double Xc = X + std::max(4000.0, reach > 0 ? reach + 600 + widest_column / 2 : 0.0);
     Y = 0;
     for (const ColumnDesign& c : d.columns) {
-        column_section(out, c, column_type_of(det, c.frame), cc, Xc, Y);
+        column_section(out, c, column_type_of(det, c.frame), cc, sym, Xc, Y);
         Y -= c.h + 700;
     }
     dxf_r12_end(out);

@@ -71,12 +71,13 @@ struct Slot {
     double x = 0.0, yc = 0.0;
 };
 
-// Rows from x0 to x1 (from the sheet origin), the first row centred at yc0, each next row below
-// the one before; a row that reaches below `bottom` starts a new sheet. A row's first detail is
-// centred at x0, or further right when half its width and the room for the soil-depth dimension
-// left of its section would cross `left`. Nothing is left out.
-std::vector<Slot> layout_rows(std::span<const Extent> items, double x0, double x1, double yc0, double bottom,
-                              double left, double f) {
+// Rows from x0 to x1 (from the sheet origin), the first row of a sheet centred at yc0, or lower
+// where its tallest plan and label would reach above `top`, each next row below the one before; a
+// row that reaches below `bottom` starts a new sheet. A row's first detail is centred at x0, or
+// further right when half its width and the room for the soil-depth dimension left of its section
+// would cross `left`. Nothing is left out.
+std::vector<Slot> layout_rows(std::span<const Extent> items, double x0, double x1, double yc0, double top,
+                              double bottom, double left, double f) {
     const double left_room = 500.0 * f;  // mm
     std::vector<std::vector<std::pair<const Extent*, double>>> rows;
     double x = x0;
@@ -98,10 +99,11 @@ std::vector<Slot> layout_rows(std::span<const Extent> items, double x0, double x
             above = std::max(above, e->above);
             below = std::max(below, e->below);
         }
-        double yc = first ? yc0 : last_bottom - f * k_row_gap - above;
+        const double highest = std::min(yc0, top - above);
+        double yc = first ? highest : last_bottom - f * k_row_gap - above;
         if (!first && yc - below < bottom) {
             ++sheet;
-            yc = yc0;
+            yc = highest;
         }
         first = false;
         last_bottom = yc - below;
@@ -283,10 +285,20 @@ void draw_cap(DrawingBuild& b, const FootingType& t, double x, double yc, double
     }
     const double ybar = yb + k_cap_mat_rise + t.along_x.d / 2;
     add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, ybar, x + B / 2 - 75, ybar});
+    if (t.top.count > 1) {  // the top mat for the piles in tension
+        const double y2 = yt - 75 - t.top.d / 2;
+        add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, y2, x + B / 2 - 75, y2});
+        const std::size_t nt = t.top.count - 1;
+        for (std::size_t i = 0; i <= nt; ++i)
+            add_entity(doc, "R-BAR",
+                       ent::Circle{x - B / 2 + 75 + (B - 150) * double(i) / double(nt), y2 - t.top.d, t.top.d / 2});
+    }
     add_dimension(doc, x + B / 2, yb, x + B / 2, yt, x + B / 2 + 300 * k, ym, 90, 25 * k, 1.0, "");
     text(doc, "R-TEXT",
          t.mark + ": " + fixed0(B) + "x" + fixed0(L) + "x" + fixed0(h) + "; bawah D" + fixed0(t.along_x.d) + "-" +
-             fixed0(t.along_x.s) + " (arah X) / D" + fixed0(t.along_y.d) + "-" + fixed0(t.along_y.s) + " (arah Y)",
+             fixed0(t.along_x.s) + " (arah X) / D" + fixed0(t.along_y.d) + "-" + fixed0(t.along_y.s) + " (arah Y)" +
+             (t.top.count > 0 ? "; atas D" + fixed0(t.top.d) + "-" + fixed0(t.top.s) + " dua arah (tiang tarik)"
+                              : std::string()),
          x, yb - 1800 * k, k * 70, TextAlign::Center);
     text(doc, "R-TEXT",
          "tiang D" + fixed0(D) + " L = " + fixed(p.design.pile_len, 1) +
@@ -492,7 +504,8 @@ std::pair<double, double> draw_kind(DrawingBuild& b, const KindSheet& k) {
         if (waiting.empty() && first) break;
         const double f = base / 25.0;  // the texts and spaces, sized for 1:25
         const double s = paper_scale(base);
-        const double xl = 25 * s, xr = (paper.width - 15) * s, yc0 = (paper.height - 15) * s - f * k.centre_drop;
+        const double xl = 25 * s, xr = (paper.width - 15) * s, top = (paper.height - 15) * s;
+        const double yc0 = top - f * k.centre_drop;
         const double bottom = 75 * s + f * 400;
         std::vector<Extent> items;
         std::vector<Item> later;
@@ -502,7 +515,7 @@ std::pair<double, double> draw_kind(DrawingBuild& b, const KindSheet& k) {
             // a combined footing's section, its levels and up to eight lines below it
             const double below = it.height_below + f * (combined ? 1500 + 750 + 8 * 150 : k.below);
             const double centre = std::max(xl + f * k.first_axis, xl + f * 500.0 + it.width / 2);
-            const bool fits = centre + it.width / 2 + f * 2000.0 <= xr && above + below <= yc0 + f * k.above - bottom;
+            const bool fits = centre + it.width / 2 + f * 2000.0 <= xr && above + below <= top - bottom;
             if (!fits) {
                 later.push_back(it);
                 continue;
@@ -511,7 +524,7 @@ std::pair<double, double> draw_kind(DrawingBuild& b, const KindSheet& k) {
         }
         waiting = std::move(later);
         if (items.empty() && first) continue;
-        const std::vector<Slot> slots = layout_rows(items, xl + f * k.first_axis, xr, yc0, bottom, xl, f);
+        const std::vector<Slot> slots = layout_rows(items, xl + f * k.first_axis, xr, yc0, top, bottom, xl, f);
         double x0 = title_block(doc, k.title, first ? ++sheet : sheet, s).first;
         if (!first) first = std::pair{x0, s};
         std::size_t at = 0;

@@ -77,7 +77,8 @@ std::vector<std::string> list_a(const Project& p, const DesignResults* design) {
     // slabs and walls are designed at the main bars' fy: their bars are of that grade
     body(a, "Tulangan utama balok, kolom, pelat dan dinding: " + d.rebar_main + " (fy = " + fixed(d.fy_main, 0) +
                 " MPa), ditulis " + bar_symbol(d.rebar_main, d.fy_main));
-    body(a, "Sengkang dan kait silang: " + d.rebar_stirrup + " (fy = " + fixed(d.fy_stirrup, 0) + " MPa)");
+    body(a, "Sengkang dan kait silang: " + d.rebar_stirrup + " (fy = " + fixed(d.fy_stirrup, 0) + " MPa), ditulis " +
+                stirrup_symbol(d));
     body(a, "Notasi: D = ulir (BjTS), %%c = polos (BjTP)");
     a.emplace_back();
     a.emplace_back("3. SELIMUT BETON BERSIH (SNI 2847 20.6.1)");

@@ -53,7 +53,7 @@ bool vertical(const Project& p, const PFrame& f) {
 }
 
 // A member of width w mm between placed points a and b: two lines on the layer and its label
-// (w/2 + 1.2s beside the axis, 2.5s high).
+// (w/2 + 1.2s beside the axis, 2.5s high; none when empty).
 void draw_member_plan(CadDoc& doc, std::string_view layer, DrawPt a, DrawPt b, double w, double s, std::string label,
                       double at = 0.5) {
     const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::max(std::hypot(dx, dy), 1e-9);
@@ -62,15 +62,17 @@ void draw_member_plan(CadDoc& doc, std::string_view layer, DrawPt a, DrawPt b, d
         add_entity(
             doc, layer,
             ent::Line{a[0] + side * w * n[0], a[1] + side * w * n[1], b[0] + side * w * n[0], b[1] + side * w * n[1]});
+    if (label.empty()) return;
     const double off = w / 2 + 1.2 * s;
     text(doc, "S-LABEL", std::move(label), a[0] + at * dx + off * n[0], a[1] + at * dy + off * n[1], 2.5 * s,
          reading_angle(dx, dy), TextAlign::Center);
 }
 
 // Where along a tie beam from a to b (0 to 1) its label of `length` mm sits clear of the footings
-// drawn: the middle of the longest run of its label line outside them when the label fits there,
-// else the beam's middle.
-double label_place(DrawPt a, DrawPt b, double off, double length, std::span<const FootingPlan> footings) {
+// drawn: the middle of the longest run of its label line outside them when the label fits there;
+// none when no run is long enough.
+std::optional<double> label_place(DrawPt a, DrawPt b, double off, double length,
+                                  std::span<const FootingPlan> footings) {
     constexpr int n = 200;
     const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::max(std::hypot(dx, dy), 1e-9);
     const DrawPt nrm{-dy / len, dx / len};
@@ -90,10 +92,55 @@ double label_place(DrawPt a, DrawPt b, double off, double length, std::span<cons
         if (j - i > best_n) best_from = i, best_n = j - i;
         i = j;
     }
-    if (best_from < 0) return 0.5;
+    if (best_from < 0) return std::nullopt;
     const double mid = (double(best_from) + double(best_n - 1) / 2.0) / n;
-    // a run long enough keeps the label in its middle; else the middle of the beam, as before
-    return double(best_n) / n * len >= length ? mid : 0.5;
+    // a run long enough keeps the label in its middle
+    if (double(best_n) / n * len >= length) return mid;
+    return std::nullopt;
+}
+
+// Where a tie beam's label of `length` × `height` mm goes when no stretch beside the beam is long
+// enough: the first place, from the middle outwards and from the beam outwards on either side,
+// where its whole box is clear of the footings and the labels drawn; a leader then ties it to the
+// beam. None when no such place is within sixty text heights of the beam.
+struct LabelSpot {
+    DrawPt at;        // the text's insertion point (centred, on its baseline)
+    DrawPt from, to;  // the leader, from the beam's axis to the label's edge
+};
+std::optional<LabelSpot> label_beside(DrawPt a, DrawPt b, double off, double length, double height,
+                                      std::span<const FootingPlan> keep_clear) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::max(std::hypot(dx, dy), 1e-9);
+    const DrawPt u{dx / len, dy / len}, nrm{-u[1], u[0]};
+    // the text's up: along the normal unless the reading angle turned it half round
+    const double up = std::abs(std::atan2(dy, dx) / k_deg) > 90.0 ? -1.0 : 1.0;
+    for (int k = 1; k <= 40; ++k)
+        for (int i = 0; i <= 20; ++i) {
+            const double t = 0.5 + (i % 2 == 0 ? 1.0 : -1.0) * double((i + 1) / 2) / 40.0;
+            for (const double side : {1.0, -1.0}) {
+                const double near_edge = off + double(k) * 1.5 * height;
+                // the box across the beam from lo to hi
+                const double lo = side > 0 ? near_edge : -near_edge - height, hi = lo + height;
+                const DrawPt mid{a[0] + t * dx, a[1] + t * dy};
+                const FootingPlan box{mid[0] + (lo + hi) / 2 * nrm[0], mid[1] + (lo + hi) / 2 * nrm[1], u[0], u[1],
+                                      length / 2 + height / 2,         height / 2 + height / 4};
+                if (std::any_of(keep_clear.begin(), keep_clear.end(),
+                                [&](const FootingPlan& f) { return plans_overlap(box, f, 0.0); }))
+                    continue;
+                const double base = side * up > 0 ? lo : hi;  // the baseline on the box's lower edge as read
+                const double edge = side > 0 ? lo : hi;
+                return LabelSpot{{mid[0] + base * nrm[0], mid[1] + base * nrm[1]},
+                                 mid,
+                                 {mid[0] + edge * nrm[0], mid[1] + edge * nrm[1]}};
+            }
+        }
+    return std::nullopt;
+}
+
+// A text's box as a plan (centre, direction, half sizes), for keeping labels apart.
+FootingPlan text_box(double x, double y, double h, std::size_t chars, TextAlign align) {
+    const double w = 0.6 * h * double(chars);
+    const double cx = align == TextAlign::Left ? x + w / 2 : x;
+    return {cx, y + h / 2, 1, 0, w / 2, h / 2};
 }
 
 }  // namespace
@@ -107,7 +154,8 @@ std::string footing_type_line(const Project& p, const DesignResults& d, const Fo
         return ty.mark + ": pile cap " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(c.h_mm, 0) +
                " mm, " + std::to_string(c.n_piles) + " tiang D" + fixed(p.design.pile_d, 0) +
                " L = " + fixed(p.design.pile_len, 1) + " m, tulangan bawah D" + fixed(c.bar_x_d, 0) + "-" +
-               fixed(c.bar_x_s, 0) + " / D" + fixed(c.bar_y_d, 0) + "-" + fixed(c.bar_y_s, 0) + ", " +
+               fixed(c.bar_x_s, 0) + " / D" + fixed(c.bar_y_d, 0) + "-" + fixed(c.bar_y_s, 0) +
+               (ty.top.count > 0 ? ", atas D" + fixed(ty.top.d, 0) + "-" + fixed(ty.top.s, 0) : std::string()) + ", " +
                footing_levels_text(ty.z_top, ty.z_bottom, ty.soil_depth);
     }
     std::string line = ty.mark + ": " + fixed(ty.size_x, 0) + " x " + fixed(ty.size_y, 0) + " x " + fixed(ty.h, 0) +
@@ -178,6 +226,7 @@ void draw_foundation_plan(DrawingBuild& b) {
     if (d) types = detail_footings(p, *d);
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, PlanPiece{}, footing_reach(p, d, types));
     std::vector<FootingPlan> drawn;  // the footing outlines on the sheet, mm: the labels keep clear of them
+    std::vector<FootingPlan> marks;  // the footings' marks and the tie-beam labels moved beside their beams
 
     if (d) {
         for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
@@ -195,7 +244,11 @@ void draw_foundation_plan(DrawingBuild& b) {
             // the mark inside its outline, a quarter of the width off the line of the columns
             const DrawPt at{m[0] + c.b_mm / 4 * v[0], m[1] + c.b_mm / 4 * v[1]};
             text(doc, "S-LABEL", "PG" + one_based(k), at[0], at[1] - 1.5 * s, 3 * s, 0, TextAlign::Center);
-            if (c.ratio > 1.0) text(doc, "S-LABEL", "GAGAL", at[0], at[1] - 5.5 * s, 3 * s, 0, TextAlign::Center);
+            marks.push_back(text_box(at[0], at[1] - 1.5 * s, 3 * s, 3, TextAlign::Center));
+            if (c.ratio > 1.0) {
+                text(doc, "S-LABEL", "GAGAL", at[0], at[1] - 5.5 * s, 3 * s, 0, TextAlign::Center);
+                marks.push_back(text_box(at[0], at[1] - 5.5 * s, 3 * s, 5, TextAlign::Center));
+            }
             if (std::abs(u[1]) < 1e-6 || std::abs(u[0]) < 1e-6) {
                 const double hx = std::abs(u[0]) > 0.5 ? c.l_mm / 2 : c.b_mm / 2;
                 const double hy = std::abs(u[0]) > 0.5 ? c.b_mm / 2 : c.l_mm / 2;
@@ -226,8 +279,14 @@ void draw_foundation_plan(DrawingBuild& b) {
             const std::string mark = ty.mark.empty() ? "joint " + one_based(f.joint) : ty.mark;
             const bool inside = 2 * hx > 0.6 * 3 * s * 5.0 + 2 * s && 2 * hy > 10 * s;
             const double mx = inside ? c[0] - hx + s : c[0] + hx + 1.5 * s, my = inside ? c[1] + hy - 4 * s : c[1] + hy;
-            if (!ty.mark.empty() || !ty.failure.empty()) text(doc, "S-LABEL", mark, mx, my, 3 * s, 0, TextAlign::Left);
-            if (!ty.failure.empty()) text(doc, "S-LABEL", "GAGAL", mx, my - 4 * s, 3 * s, 0, TextAlign::Left);
+            if (!ty.mark.empty() || !ty.failure.empty()) {
+                text(doc, "S-LABEL", mark, mx, my, 3 * s, 0, TextAlign::Left);
+                marks.push_back(text_box(mx, my, 3 * s, mark.size(), TextAlign::Left));
+            }
+            if (!ty.failure.empty()) {
+                text(doc, "S-LABEL", "GAGAL", mx, my - 4 * s, 3 * s, 0, TextAlign::Left);
+                marks.push_back(text_box(mx, my - 4 * s, 3 * s, 5, TextAlign::Left));
+            }
             set_out_dimensions(doc, c, hx, hy, {c}, s);
         }
     }
@@ -240,8 +299,25 @@ void draw_foundation_plan(DrawingBuild& b) {
         const double w = section_mm(p, f.section).second;
         std::string label =
             "SLOOF " + member_type_label(d, p, k) + " " + without_prefix(section_name(p, f.section), "S ");
-        const double at = label_place(a, c, w / 2 + 1.2 * s, 0.6 * 2.5 * s * double(label.size()), drawn);
-        draw_member_plan(doc, "S-BEAM", a, c, w, s, std::move(label), at);
+        const double length = 0.6 * 2.5 * s * double(label.size());
+        if (const auto at = label_place(a, c, w / 2 + 1.2 * s, length, drawn)) {
+            draw_member_plan(doc, "S-BEAM", a, c, w, s, std::move(label), *at);
+            continue;
+        }
+        // no stretch long enough: beside the beam, clear of the footings and the labels, with a leader
+        std::vector<FootingPlan> keep_clear = drawn;
+        keep_clear.insert(keep_clear.end(), marks.begin(), marks.end());
+        const auto spot = label_beside(a, c, w / 2 + 1.2 * s, length, 2.5 * s, keep_clear);
+        if (!spot) {
+            draw_member_plan(doc, "S-BEAM", a, c, w, s, std::move(label), 0.5);
+            continue;
+        }
+        draw_member_plan(doc, "S-BEAM", a, c, w, s, {}, 0.5);
+        add_entity(doc, "S-LABEL", ent::Line{spot->from[0], spot->from[1], spot->to[0], spot->to[1]});
+        const double dx = c[0] - a[0], dy = c[1] - a[1];
+        marks.push_back({spot->at[0], spot->at[1], 1, 0, length / 2, 2.5 * s});
+        text(doc, "S-LABEL", std::move(label), spot->at[0], spot->at[1], 2.5 * s, reading_angle(dx, dy),
+             TextAlign::Center);
     }
 
     for (const PFrame& f : p.frames) {

@@ -107,8 +107,8 @@ void draw_members(CadDoc& doc, const PortalContext& ctx, const Part& part, const
             text(doc, "S-LABEL", name, x, ymid + 2.2 * S, 2.5 * S, TextAlign::MiddleLeft);
             if (const ColumnTypeBars* t = ctx.column_type[f])
                 text(doc, "R-TEXT",
-                     std::to_string(t->n_bars) + "D" + fixed(t->bar_d, 0) + "  %%c" + fixed(t->tie_d, 0) + "-" +
-                         fixed(t->s_lo > 0.0 ? t->s_lo : t->s_out, 0) + "/" + fixed(t->s_out, 0),
+                     std::to_string(t->n_bars) + "D" + fixed(t->bar_d, 0) + "  " + t->tie_symbol + fixed(t->tie_d, 0) +
+                         "-" + fixed(t->s_lo > 0.0 ? t->s_lo : t->s_out, 0) + "/" + fixed(t->s_out, 0),
                      x, ymid - 2.2 * S, 2.5 * S, TextAlign::MiddleLeft);
         } else if (std::abs(dz) < 1e-6) {
             if (!in_range(qi.z, part.z_lo, part.z_hi, part.lowest, true) ||
@@ -138,8 +138,8 @@ void draw_members(CadDoc& doc, const PortalContext& ctx, const Part& part, const
                     text(doc, "R-TEXT",
                          std::to_string(z.top.n) + "/" + std::to_string(z.bottom.n) + " D" + fixed(t->bar_d, 0), x,
                          y + 2.3 * S, 2.5 * S, TextAlign::Center);
-                    text(doc, "R-TEXT", "%%c" + fixed(t->stirrup_d, 0) + "-" + fixed(z.stirrup_s, 0), x, y + 6.5 * S,
-                         2.5 * S, TextAlign::Center);
+                    text(doc, "R-TEXT", t->stirrup_symbol + fixed(t->stirrup_d, 0) + "-" + fixed(z.stirrup_s, 0), x,
+                         y + 6.5 * S, 2.5 * S, TextAlign::Center);
                 }
             }
         }
@@ -310,9 +310,10 @@ void draw_portal_elevations(DrawingBuild& b) {
         }
         text(b.doc, "S-TEXT",
              "Balok: atas/bawah = jumlah tulangan atas/bawah di zona tumpuan (2h dari muka kolom) – lapangan – "
-             "tumpuan; %%c "
-             "sengkang-jarak. "
-             "Kolom: tulangan memanjang, sengkang daerah lo / luar lo.",
+             "tumpuan; " +
+                 stirrup_symbol(p.design) +
+                 " sengkang-jarak. "
+                 "Kolom: tulangan memanjang, sengkang daerah lo / luar lo.",
              x0 + 25 * S, 79 * S, 2.5 * S, TextAlign::Left);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/format.hpp"
 #include "drawing/sheet_frame.hpp"
+#include "project/names.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -70,8 +71,8 @@ void draw_stair_sheet(DrawingBuild& b) {
         if (std::find(members.begin(), members.end(), d.frame) == members.end()) continue;
         const std::uint32_t n = d.zones.size() >= 2 ? d.zones[1].n_bot : 1;
         const std::string line = "Tebal pelat " + fixed(d.h, 0) + " mm; tulangan utama D" + fixed(d.bar_d, 0) + "-" +
-                                 fixed(stair_bar_spacing(d.b, n), 0) + "; tulangan bagi %%c" +
-                                 fixed(p.design.d_slab, 0) + "-200";
+                                 fixed(stair_bar_spacing(d.b, n), 0) + "; tulangan bagi " +
+                                 bar_symbol(p.design.rebar_main, p.design.fy_main) + fixed(p.design.d_slab, 0) + "-200";
         add_entity(doc, "S-TEXT", ent::Text{line, xL, yT - 11 * s, 3 * s, 0, TextAlign::Left});
         break;
     }

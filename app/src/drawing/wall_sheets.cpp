@@ -326,14 +326,17 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
              "sengkang tertutup " + hoop_symbol + whole_number(hoop_d) + "-" + whole_number(hoop_s) + " (" +
                  std::to_string(be.legs_across) + " kaki melintang x " + std::to_string(be.legs_along) +
                  " kaki memanjang), kait 135 derajat" +
-                 (columns.empty() ? "" : ", satu set dengan sengkang kolom " + columns + " setinggi elemen batas") +
-                 "; tulangan vertikal D" + whole_number(d_vert) +
+                 (columns.empty() ? "" : ", satu set dengan sengkang kolom " + columns + " setinggi elemen batas"),
+             xw + L / 2, yD - 630, 2.2 * s, TextAlign::Center);
+        // the bars on a line of their own, the callout kept within the sheet
+        text(doc, "R-TEXT",
+             "tulangan vertikal D" + whole_number(d_vert) +
                  (s_vert > 0.0 ? "-" + whole_number(s_vert) : std::string()) +
                  (d_horiz > 0.0 ? ", horizontal D" + whole_number(d_horiz) +
                                       (s_horiz > 0.0 ? "-" + whole_number(s_horiz) : std::string())
                                 : std::string()) +
                  "; metode " + be.method,
-             xw + L / 2, yD - 630, 2.2 * s, TextAlign::Center);
+             xw + L / 2, yD - 630 - 3.5 * s, 2.2 * s, TextAlign::Center);
         close_detail(doc, one);
         y -= depth + 1400;
     }

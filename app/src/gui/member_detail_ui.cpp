@@ -86,7 +86,7 @@ void beam_view(const BeamDesign& b, const BeamTypeBars* type, std::uint32_t& zon
                 ImGui::PopID();
             }
             if (b.zones.empty()) ImGui::Dummy(ImVec2(0.0f, ImGui::GetTextLineHeight()));
-            const SectionSketch s = beam_design_text(b, shown, p.design.cover_beam, label);
+            const SectionSketch s = beam_design_text(b, shown, p.design.cover_beam, label, stirrup_symbol(p.design));
             paint_area(330, 400, [&](paint::Painter& out, Box r) { paint_rc_section(out, r, s, dark); });
         },
         [&] {
@@ -96,7 +96,7 @@ void beam_view(const BeamDesign& b, const BeamTypeBars* type, std::uint32_t& zon
                 tr("Tulangan", "Bars"),     "Vu (kN)",         "Ve (kN)",
                 tr("Sengkang", "Stirrups"), "Tu (kNm)",        tr("Rasio", "Ratio")};
             // each column as wide as its widest cell; a narrower panel scrolls the table across
-            const auto rows = beam_zone_rows(b, type);
+            const auto rows = beam_zone_rows(b, stirrup_symbol(p.design), type);
             const float row_h = ImGui::GetTextLineHeightWithSpacing() + 2.0f * ImGui::GetStyle().CellPadding.y;
             const ImVec2 outer(0.0f, float(rows.size() + 1) * row_h + ImGui::GetStyle().ScrollbarSize + 6.0f);
             if (ImGui::BeginTable("md_zones", 9,
@@ -128,7 +128,7 @@ void column_view(const ColumnDesign& c, const ColumnTypeBars* type, const Projec
     two_blocks(
         narrow,
         [&] {
-            const SectionSketch s = column_design_text(c, p.design.cover_column, label);
+            const SectionSketch s = column_design_text(c, p.design.cover_column, label, stirrup_symbol(p.design));
             paint_area(330, 330, [&](paint::Painter& out, Box r) { paint_rc_section(out, r, s, dark); });
             const auto curve = column_interaction_curve(p, c);
             paint_area(330, 300, [&](paint::Painter& out, Box r) {
@@ -137,7 +137,7 @@ void column_view(const ColumnDesign& c, const ColumnTypeBars* type, const Projec
         },
         [&] {
             if (ImGui::BeginTable("md_col_summary", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit)) {
-                for (const auto& [name, value] : column_summary_rows(c, type)) {
+                for (const auto& [name, value] : column_summary_rows(c, stirrup_symbol(p.design), type)) {
                     ImGui::TableNextRow();
                     ImGui::TableNextColumn();
                     plain_text(name);

@@ -65,7 +65,9 @@ fea::Result<SheetWriter> add_sheet(lxw_workbook* wb, lxw_format* bold, const cha
     if (const lxw_error e = workbook_validate_sheet_name(wb, tab); e != LXW_NO_ERROR)
         return fea::fail(std::string(lxw_strerror(e)));
     SheetWriter s{workbook_add_worksheet(wb, tab), bold, 0};
-    if (!s.ws) return fea::fail("Lembar \"" + std::string(tab) + "\" tidak dapat ditambahkan.");
+    if (!s.ws)
+        return fea::fail(job_text("Lembar \"", "The sheet \"") + std::string(tab) +
+                         job_text("\" tidak dapat ditambahkan.", "\" cannot be added."));
     lxw_col_t c = 0;
     for (const char* h : header) {
         if (const lxw_error e = worksheet_write_string(s.ws, 0, c++, h, bold); e != LXW_NO_ERROR)
@@ -300,6 +302,7 @@ void modal_sheet(SheetWriter& s, const AnalysisOutput& o) {
 void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
     Detailing scratch;
     const Detailing& det = detailing_of(p, d, scratch);
+    const std::string sym = stirrup_symbol(p.design);
     const auto member = [&](SheetWriter& sh, std::size_t frame, bool typed) {
         sh.text(1, typed ? member_name(det, frame) : member_name(d.types, frame));
     };
@@ -317,7 +320,7 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
             s.text(3, z.name);
             s.text(4, std::to_string(tz ? tz->top.n : z.n_top) + "D" + fixed0(db) + " / " +
                           std::to_string(tz ? tz->bottom.n : z.n_bot) + "D" + fixed0(db));
-            s.text(5, sp > 0.0 ? std::string("Ø") + fixed0(ds) + "-" + fixed0(sp) : std::string("tanpa sengkang"));
+            s.text(5, sp > 0.0 ? sym + fixed0(ds) + "-" + fixed0(sp) : std::string("tanpa sengkang"));
             s.number(6, beam_zone_ratio(b, t, k));  // as the report prints it
             s.text(7, b.note);
         }
@@ -331,7 +334,7 @@ void concrete_sheet(SheetWriter& s, const Project& p, const DesignResults& d) {
         s.text(2, fixed0(c.b) + "x" + fixed0(c.h));
         s.text(4, std::to_string(t ? t->n_bars : c.n_bars) + "D" + fixed0(t ? t->bar_d : c.bar_d) + " (ρ " +
                       fixed(rho * 100.0, 2) + "%)");
-        s.text(5, std::string("Ø") + fixed0(t ? t->tie_d : c.tie_d) + "-" + fixed0(t ? t->s_out : c.tie_s));
+        s.text(5, sym + fixed0(t ? t->tie_d : c.tie_d) + "-" + fixed0(t ? t->s_out : c.tie_s));
         s.number(6, c.ratio);
         s.text(7, c.note);
     }
@@ -464,7 +467,7 @@ fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in) {
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(dir.c_str());
     lxw_workbook* wb = workbook_new_opt(path->c_str(), &options);
-    if (!wb) return fea::fail(std::string("Buku kerja tidak dapat dibuat."));
+    if (!wb) return fea::fail(std::string(job_text("Buku kerja tidak dapat dibuat.", "The workbook cannot be made.")));
     // a fixed creation time (1980-01-01, as the document writer's): the same model gives the same bytes
     lxw_doc_properties properties{};
     properties.created = 315532800;
@@ -496,7 +499,8 @@ fea::Result<std::string> export_tables_xlsx(const WorkbookInput& in) {
         file.read(bytes.data(), std::streamsize(size));
     }
     if (ec || !file || file.gcount() != std::streamsize(size))
-        return fea::fail(std::string("Buku kerja tidak dapat dibaca kembali."));
+        return fea::fail(
+            std::string(job_text("Buku kerja tidak dapat dibaca kembali.", "The workbook cannot be read back.")));
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 #include "io/project_io.hpp"
 
 #include "analysis/combo_rebuild.hpp"
+#include "base/job_context.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -141,8 +142,8 @@ fea::Result<Project> load_project(std::string_view text) {
 }
 
 fea::Result<LoadedProject> load_project_noted(std::string_view text) {
-    static const std::string k_not_project = "Bukan berkas proyek Tavik yang sah";
-    static const std::string k_unreadable = "Isi berkas tidak dapat dibaca: ";
+    const std::string k_not_project = job_text("Bukan berkas proyek Tavik yang sah", "Not a valid Tavik project file");
+    const std::string k_unreadable = job_text("Isi berkas tidak dapat dibaca: ", "The file's content cannot be read: ");
 
     // 1. parse
     auto parsed = parse_json(text);
@@ -155,8 +156,10 @@ fea::Result<LoadedProject> load_project_noted(std::string_view text) {
     // 3. format version; one beyond the 32-bit range is newer too, not compared by its low bits,
     // and so is a whole number beyond the 64-bit range, which the parser gives as a float
     const auto newer = [](const std::string& v) {
-        return fea::fail("Berkas dibuat oleh Tavik yang lebih baru (format v" + v +
-                         "); program ini mendukung sampai v" + std::to_string(k_project_format) + ". Perbarui Tavik.");
+        return fea::fail(job_text("Berkas dibuat oleh Tavik yang lebih baru (format v",
+                                  "The file was made by a newer Tavik (format v") +
+                         v + job_text("); program ini mendukung sampai v", "); this program reads up to v") +
+                         std::to_string(k_project_format) + job_text(". Perbarui Tavik.", ". Update Tavik."));
     };
     JsonObject& obj = root.object();
     Json* version = obj.find("version");
@@ -189,12 +192,15 @@ fea::Result<LoadedProject> load_project_noted(std::string_view text) {
     if (rebuild.combos) {
         const std::vector<std::string> names = discarded_combinations(before, out.project.combos);
         for (std::size_t k = 0; k < names.size() && k < k_noted_combinations; ++k)
-            out.notes.push_back("Kombinasi otomatis \"" + names[k] +
-                                "\" di berkas berbeda dari yang dibuat ulang saat dibuka; isinya diganti. Tandai "
-                                "kombinasi sebagai manual agar ubahannya tetap.");
+            out.notes.push_back(job_text("Kombinasi otomatis \"", "The automatic combination \"") + names[k] +
+                                job_text("\" di berkas berbeda dari yang dibuat ulang saat dibuka; isinya diganti. "
+                                         "Tandai kombinasi sebagai manual agar ubahannya tetap.",
+                                         "\" in the file differs from the one rebuilt on opening; its terms were "
+                                         "replaced. Mark the combination as manual to keep its edits."));
         if (names.size() > k_noted_combinations)
-            out.notes.push_back("… dan " + std::to_string(names.size() - k_noted_combinations) +
-                                " kombinasi otomatis lain diganti.");
+            out.notes.push_back(
+                job_text("… dan ", "… and ") + std::to_string(names.size() - k_noted_combinations) +
+                job_text(" kombinasi otomatis lain diganti.", " other automatic combinations replaced."));
     }
     return out;
 }

@@ -2,6 +2,14 @@
 
 namespace tavik {
 
+std::string bar_symbol(const std::string& grade, double fy) {
+    if (grade.starts_with("BjTP")) return "Ø";
+    if (grade.starts_with("BjTS")) return "D";
+    return fy <= 280.0 + 1e-9 ? "Ø" : "D";
+}
+
+std::string stirrup_symbol(const DesignPrefs& d) { return bar_symbol(d.rebar_stirrup, d.fy_stirrup); }
+
 std::string section_name(const Project& p, std::size_t section, std::string_view missing) {
     return section < p.sections.size() ? p.sections[section].name : std::string(missing);
 }

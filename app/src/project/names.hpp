@@ -10,6 +10,13 @@
 
 namespace tavik {
 
+// The callout symbol of a bar of grade `grade` at fy (MPa): "Ø" for the plain grades (BjTP),
+// "D" for the deformed ones (BjTS); a grade given by hand ("Manual") is plain only at fy ≤ 280,
+// as SNI 2052 makes no plain bar above it.
+std::string bar_symbol(const std::string& grade, double fy);
+// The symbol of the stirrups, ties and crossties: that of the stirrup grade the design uses.
+std::string stirrup_symbol(const DesignPrefs& d);
+
 // The name of section `section`; `missing` past the section list.
 std::string section_name(const Project& p, std::size_t section, std::string_view missing = {});
 // The section name of frame `frame`; empty past the frame list.

@@ -5,6 +5,7 @@
 
 #include "base/format.hpp"
 #include "checks/compliance.hpp"
+#include "design/combined.hpp"
 #include "design/ductility.hpp"
 #include "design/footing.hpp"
 #include "detailing/development.hpp"
@@ -39,8 +40,9 @@ const std::string* section_name(const ReportContext& cx, std::size_t section) {
 
 std::string bars(std::uint32_t n, double dia) { return std::to_string(n) + "D" + fixed0(dia); }
 
-std::string stirrups(double dia, double spacing) {
-    return spacing > 0.0 ? "Ø" + fixed0(dia) + "-" + fixed0(spacing) : "tanpa sengkang";
+// Stirrups and ties with the symbol of the stirrup grade: "D10-150".
+std::string stirrups(const ReportContext& cx, double dia, double spacing) {
+    return spacing > 0.0 ? stirrup_symbol(cx.project.design) + fixed0(dia) + "-" + fixed0(spacing) : "tanpa sengkang";
 }
 
 // Every frame named as the workbook and the detailing drawings name it: "B1 #23" for a member
@@ -93,7 +95,7 @@ void write_beam_types(std::string& out, const ReportContext& cx, const DesignRes
             row.push_back(bars(z.top_bars, t.bar_dia) + " / " + bars(z.bottom_bars, t.bar_dia));
         }
         for (std::size_t k = 0; k < 2; ++k)
-            row.push_back(stirrups(t.stirrup_dia, k < t.zones.size() ? t.zones[k].stirrup_spacing : 0.0));
+            row.push_back(stirrups(cx, t.stirrup_dia, k < t.zones.size() ? t.zones[k].stirrup_spacing : 0.0));
         row.push_back(ratio_with_label(t.max_ratio, *label));
         row.push_back(ratio_status(t.max_ratio));
         rows.push_back(std::move(row));
@@ -104,7 +106,7 @@ void write_beam_types(std::string& out, const ReportContext& cx, const DesignRes
           std::move(rows));
     for (const BeamType& t : d.types.beams)
         if (const BeamDesign* b = governing_record<BeamDesign>(d.beams, t.governing))
-            append_beam_section_svg(out, t, *b, cx.project.design.cover_beam);
+            append_beam_section_svg(out, t, *b, cx.project.design.cover_beam, stirrup_symbol(cx.project.design));
 }
 
 void write_column_types(std::string& out, const ReportContext& cx, const DesignResults& d) {
@@ -115,8 +117,8 @@ void write_column_types(std::string& out, const ReportContext& cx, const DesignR
         const std::string* label = label_of(cx, t.governing);
         if (!section || !label) continue;
         rows.push_back({t.name, *section, format_index_ranges(t.members), bars(t.bar_count, t.bar_dia),
-                        t.spacing_in_lo > 0.0 ? "Ø" + fixed0(t.tie_dia) + "-" + fixed0(t.spacing_in_lo) : "-",
-                        "Ø" + fixed0(t.tie_dia) + "-" + fixed0(t.spacing_outside_lo), t.lo > 0.0 ? fixed0(t.lo) : "-",
+                        t.spacing_in_lo > 0.0 ? stirrups(cx, t.tie_dia, t.spacing_in_lo) : "-",
+                        stirrups(cx, t.tie_dia, t.spacing_outside_lo), t.lo > 0.0 ? fixed0(t.lo) : "-",
                         fixed(t.max_pu, 1), ratio_with_label(t.max_ratio, *label), ratio_status(t.max_ratio)});
     }
     table(out, cx,
@@ -141,7 +143,8 @@ void write_column_types(std::string& out, const ReportContext& cx, const DesignR
             built.legs_v = tb->legs_v;
             built.rho = tb->b * tb->h > 0.0 ? tb->as_prov / (tb->b * tb->h) : built.rho;
         }
-        append_column_section_svg(out, t, built, cx.project.design.cover_column, cx.project.design.ductility);
+        append_column_section_svg(out, t, built, cx.project.design.cover_column, cx.project.design.ductility,
+                                  stirrup_symbol(cx.project.design));
         append_interaction_svg(out, cx.project, t, built, *label, cx.units);
     }
 }
@@ -167,7 +170,7 @@ void write_beams(std::string& out, const ReportContext& cx, const DesignResults&
             const bool unbuilt = t && !t->failure.empty();
             const double ratio = beam_zone_ratio(b, t, k);
             rows.push_back({member, z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), provided, fixed(z.vu, 1),
-                            fixed(z.tu, 2), stirrups(b.stirrup_d, z.s), fixed(ratio, 3),
+                            fixed(z.tu, 2), stirrups(cx, b.stirrup_d, z.s), fixed(ratio, 3),
                             unbuilt ? "TIDAK OK" : ratio_status(ratio)});
         }
         for (TableRow& r : torsion_rows(b, cx.labels)) torsion.push_back(std::move(r));
@@ -217,8 +220,8 @@ void write_columns(std::string& out, const ReportContext& cx, const DesignResult
         const std::string provided = own ? bars(c.n_bars, c.bar_d) : bars(t->n_bars, t->bar_d);
         const double rho = own || !(t->b * t->h > 0.0) ? c.rho : t->as_prov / (t->b * t->h);
         rows.push_back({*label, fixed0(c.b) + "×" + fixed0(c.h), provided, fixed(100.0 * rho, 2), fixed(c.pu, 1),
-                        fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1), fixed(c.vu, 1),
-                        "Ø" + fixed0(c.tie_d) + "-" + fixed0(c.tie_s), fixed(c.ratio, 3), ratio_status(c.ratio)});
+                        fixed(c.mu3, 1) + " / " + fixed(c.mu2, 1), fixed(c.vu, 1), stirrups(cx, c.tie_d, c.tie_s),
+                        fixed(c.ratio, 3), ratio_status(c.ratio)});
     }
     table(out, cx,
           {"Elemen", "Dimensi", "Tulangan", "ρ %", "Pu (kN)", "Mu3 / Mu2 (kNm)", "Vu (kN)", "Sengkang", "Rasio",
@@ -485,22 +488,48 @@ void write_footing_levels(std::string& out, const ReportContext& cx, const Desig
 // The footings under net tension: SF·T against their weight and the soil's, the top bars.
 void write_uplift(std::string& out, const ReportContext& cx, const DesignResults& d) {
     TableRows rows;
-    for (const FoundationDesign& f : d.foundations)
-        if (f.t_uplift > 0.0 && !f.pile)
-            rows.push_back({std::to_string(f.joint + 1), fixed(f.t_uplift, 1), fixed(f.weight, 1),
-                            fixed(f.ratio_uplift, 3), fixed(f.m_up, 1),
-                            f.top_bar_s > 0.0 ? bar_text(f.top_bar_d, f.top_bar_s) : "-",
-                            f.ratio_uplift > 1.0 ? "TIDAK OK — terangkat" : "OK"});
+    const auto replaced = [&](std::size_t joint) {
+        return std::ranges::any_of(d.combined_footings, [&](const CombinedFootingDesign& c) {
+            return c.joint_a == joint || c.joint_b == joint;
+        });
+    };
+    for (const FoundationDesign& f : d.foundations) {
+        if (!(f.t_uplift > 0.0) || replaced(f.joint)) continue;
+        const std::string top = f.top_bar_s > 0.0 ? bar_text(f.top_bar_d, f.top_bar_s) : "-";
+        if (f.pile) {
+            // the piles in tension hold the cap down: checked against their tension capacity
+            const double ratio = f.pile_cap ? f.pile_cap->ratio_pile : f.ratio_soil;
+            rows.push_back({std::to_string(f.joint + 1) + " (pile cap)", fixed(f.t_uplift, 1), fixed(f.weight, 1),
+                            "tiang tarik", fixed(f.m_up, 1), top, ratio > 1.0 ? "TIDAK OK — tiang" : "OK"});
+            continue;
+        }
+        rows.push_back({std::to_string(f.joint + 1), fixed(f.t_uplift, 1), fixed(f.weight, 1), fixed(f.ratio_uplift, 3),
+                        fixed(f.m_up, 1), top, f.ratio_uplift > 1.0 ? "TIDAK OK — terangkat" : "OK"});
+    }
+    for (std::size_t k = 0; k < d.combined_footings.size(); ++k) {
+        const CombinedFootingDesign& c = d.combined_footings[k];
+        if (!(c.t_uplift > 0.0)) continue;
+        rows.push_back({"PG" + std::to_string(k + 1), fixed(c.t_uplift, 1), fixed(c.weight, 1),
+                        fixed(c.ratio_uplift, 3), "-", bar_text(c.bar_top_d, c.bar_top_s),
+                        c.ratio_uplift > 1.0 ? "TIDAK OK — terangkat" : "OK"});
+    }
     if (rows.empty()) return;
     out +=
         "<p><b>Gaya angkat.</b> Pondasi dengan gaya tarik neto terfaktor T ditahan berat sendiri dan tanah di "
         "atasnya W dengan faktor keamanan " +
         fixed(k_uplift_safety, 1) + " (SNI 8460:2017): rasio = " + fixed(k_uplift_safety, 1) +
         "·T/W. Kantilever pondasi lalu tergantung pada kolom, dibebani min(T, 1,2W)/A: momen ke atas di muka "
-        "kolom Mu = min(T, 1,2W)/A · B · Lc²/2 dipikul tulangan atas dua arah.</p>";
+        "kolom Mu = min(T, 1,2W)/A · B · Lc²/2 dipikul tulangan atas dua arah. Pondasi gabungan: T dan W dari "
+        "kedua kolom, tulangan atas memanjang dari momen negatif balok yang tergantung pada kedua kolom. Pile cap: "
+        "tiang tarik menahan gaya angkat (dengan berat pile cap dan tanah 0,9W), tulangan atas dari gaya tarik "
+        "tiang di muka kolom.</p>";
     table(out, cx, {"Joint", "T (kN)", "W (kN)", "SF·T/W", "Mu atas (kNm)", "Tulangan atas", "Status"},
           std::move(rows));
 }
+
+// A footing's sizes (mm) spaced around the signs, so that a narrow cell breaks between the
+// numbers, never inside one.
+std::string plan_size_text(double a, double b, double h) { return fixed0(a) + " × " + fixed0(b) + " × " + fixed0(h); }
 
 void write_foundations(std::string& out, const ReportContext& cx, const DesignResults& d) {
     if (d.foundations.empty()) return;
@@ -515,11 +544,14 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
     };
     for (const FoundationDesign& f : d.foundations) {
         if (replaced(f)) continue;
-        const std::string size = fixed0(f.b_mm) + "×" + fixed0(f.l_mm) + "×" + fixed0(f.h_mm);
+        const std::string size = plan_size_text(f.b_mm, f.l_mm, f.h_mm);
         if (f.pile) {
-            pile_rows.push_back({std::to_string(f.joint + 1), "Pile cap " + std::to_string(f.n_piles) + " tiang", size,
-                                 fixed(f.ps, 1), fixed(f.pu, 1), fixed(f.q, 1), fixed0(f.qa),
-                                 bar_text(f.bar_d, f.bar_s), fixed(f.ratio, 3), ratio_status(f.ratio)});
+            pile_rows.push_back(
+                {std::to_string(f.joint + 1), "Pile cap " + std::to_string(f.n_piles) + " tiang", size, fixed(f.ps, 1),
+                 fixed(f.pu, 1), f.service_combo.empty() ? "D + L" : f.service_combo,
+                 fixed(f.service_p, 1) + " / " + fixed(f.service_mx, 1) + " / " + fixed(f.service_my, 1),
+                 fixed(f.weight, 1), fixed(f.q, 1), fixed0(f.qa), bar_text(f.bar_d, f.bar_s), fixed(f.ratio, 3),
+                 ratio_status(f.ratio)});
             continue;
         }
         // q with the service combination that gives it, its column load and base moments
@@ -536,8 +568,9 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
               std::move(rows));
     if (!pile_rows.empty())
         table(out, cx,
-              {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "P tiang (kN)", "Qa tiang (kN)", "Tulangan",
-               "Rasio", "Status"},
+              {"Joint", "Tipe", "B×L×h (mm)", "Ps layan (kN)", "Pu (kN)", "Kombinasi layan penentu P tiang",
+               "P / Mx / My (kN, kNm)", "W pile cap + tanah (kN)", "P tiang (kN)", "Qa tiang (kN)", "Tulangan", "Rasio",
+               "Status"},
               std::move(pile_rows));
     out +=
         "<p class='note'>Daya dukung izin qa harus berasal dari penyelidikan tanah (SNI 8460:2017). Tekanan tanah "
@@ -547,7 +580,11 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
                ? " Untuk kombinasi dengan angin atau gempa, qa dinaikkan 4/3 (pilihan perencana; pastikan sesuai "
                  "rekomendasi geoteknik)."
                : " Kenaikan qa sebesar 4/3 untuk kombinasi angin/gempa tidak dipakai (konservatif).";
-    out += " Rasio pondasi = maks(q/qa, geser pons dan satu arah, lentur di muka kolom dengan tulangan terpasang).</p>";
+    out +=
+        " Rasio pondasi = maks(q/qa, geser pons dan satu arah, lentur di muka kolom dengan tulangan terpasang). "
+        "Pondasi yang bertumpuk dengan pondasi lain, atau yang melewati garis bangunan (muka luar kolom terluar) "
+        "lebih dari " +
+        fixed(k_building_line_allowance, 2) + " m, gagal (rasio ≥ 1,01) dengan sarannya.</p>";
     write_footing_levels(out, cx, d);
     write_uplift(out, cx, d);
 
@@ -570,8 +607,7 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
                 "(Meyerhof 1976, data N-SPT); penurunan konsolidasi dan nilai nh diverifikasi ahli geoteknik.</p>";
         }
         piles.push_back(
-            {std::to_string(f.joint + 1), std::to_string(c.n_piles),
-             fixed0(c.l_mm) + "×" + fixed0(c.b_mm) + "×" + fixed0(c.h_mm),
+            {std::to_string(f.joint + 1), std::to_string(c.n_piles), plan_size_text(c.l_mm, c.b_mm, c.h_mm),
              fixed(c.p_max, 1) + " / " + fixed(c.p_min, 1), fixed0(c.qa), fixed(c.pu_max, 1),
              fixed(c.ratio_punch_column, 2) + " / " + fixed(c.ratio_punch_pile, 2), fixed(c.ratio_one_way, 2),
              bar_text(c.bar_x_d, c.bar_x_s) + " / " + bar_text(c.bar_y_d, c.bar_y_s),
@@ -589,8 +625,11 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
     if (d.combined_footings.empty()) return;
     out +=
         "<p><b>Pondasi gabungan.</b> Pondasi telapak yang bertumpuk diganti satu pondasi persegi panjang di bawah "
-        "kedua kolom, dengan pusat pada resultan beban layan sehingga tekanan tanah merata; panjang L searah garis "
-        "kolom, lebar B dari ΣPs/(B·L) ≤ qa; tebal dari geser pons tiap kolom dan geser satu arah, dan cukup "
+        "kedua kolom, dengan pusat pada resultan beban layan gravitasi; panjang L searah garis kolom. Tekanan tanah "
+        "tiap kombinasi layan dari resultan P kedua kolom dan berat pondasi W dengan momen dasar Mx, My terhadap "
+        "pusat pondasi (eksentrisitas e): di dalam kern q = N/A·(1 + 6e_L/L + 6e_B/B); di luar kern tanpa tarik "
+        "di bawah dasar, q = 4N/(3·(L − 2e_L)·(B − 2e_B)) pada luas kontak efektif; lebar B diperbesar sampai q ≤ "
+        "qa; tebal dari geser pons tiap kolom dan geser satu arah, dan cukup "
         "untuk panjang penyaluran kait (ldh) stek kolom di atas kedua lapis tulangan bawah; tulangan memanjang "
         "dari analogi balok (atas di antara kolom, bawah di kantilever) dan melintang dari kantilever di muka "
         "kolom.</p>";
@@ -600,16 +639,21 @@ void write_foundations(std::string& out, const ReportContext& cx, const DesignRe
         combined.push_back(
             {"PG" + std::to_string(k + 1),
              "menggantikan pondasi joint " + std::to_string(c.joint_a + 1) + " & " + std::to_string(c.joint_b + 1),
-             fixed0(c.l_mm) + "×" + fixed0(c.b_mm) + "×" + fixed0(c.h_mm), fixed(c.ps, 1),
-             fixed(c.q, 1) + " / " + fixed0(c.qa), fixed(c.m_neg, 1) + " / " + fixed(c.m_pos, 1),
+             plan_size_text(c.l_mm, c.b_mm, c.h_mm), fixed(c.ps, 1),
+             c.service_combo.empty() ? "D + L" : c.service_combo,
+             fixed(c.service_p, 1) + " / " + fixed(c.service_mx, 1) + " / " + fixed(c.service_my, 1),
+             fixed(c.e_l, 2) + " / " + fixed(c.e_b, 2),
+             (c.q > 0.0 ? fixed(c.q, 1) : std::string("terangkat")) + " / " + fixed0(c.qa),
+             fixed(c.m_neg, 1) + " / " + fixed(c.m_pos, 1),
              bar_text(c.bar_bot_d, c.bar_bot_s) + " / " + bar_text(c.bar_top_d, c.bar_top_s) + " / " +
                  bar_text(c.bar_tr_d, c.bar_tr_s) +
                  (c.bar_top_tr_s > 0.0 ? " / atas " + bar_text(c.bar_top_tr_d, c.bar_top_tr_s) : std::string()),
              fixed(c.ratio, 3), ratio_status(c.ratio)});
     }
     table(out, cx,
-          {"Pondasi", "Joint", "L×B×h (mm)", "ΣPs (kN)", "q / qa (kPa)", "M− / M+ (kNm)",
-           "Tulangan bawah / atas / melintang", "Rasio", "Status"},
+          {"Pondasi", "Joint", "L×B×h (mm)", "ΣPs (kN)", "Kombinasi layan penentu q", "ΣP / Mx / My (kN, kNm)",
+           "e memanjang / melintang (m)", "q / qa (kPa)", "M− / M+ (kNm)", "Tulangan bawah / atas / melintang", "Rasio",
+           "Status"},
           std::move(combined));
 }
 
@@ -700,8 +744,8 @@ void column_example(std::string& out, const ReportContext& cx, const ColumnType&
            {"ρ terpasang", "As / (b·h)", t->b * t->h > 0.0 ? fixed(100.0 * t->as_prov / (t->b * t->h), 2) + " %" : "-"},
            {"As perlu / As terpasang", "≤ 1", t->as_prov > 0.0 ? fixed(own / t->as_prov, 3) : "-"},
            {"Sengkang", "di lo / luar lo",
-            (t->s_lo > 0.0 ? "Ø" + fixed0(t->tie_d) + "-" + fixed0(t->s_lo) + " / " : std::string()) + "Ø" +
-                fixed0(t->tie_d) + "-" + fixed0(t->s_out)}});
+            (t->s_lo > 0.0 ? stirrups(cx, t->tie_d, t->s_lo) + " / " : std::string()) +
+                stirrups(cx, t->tie_d, t->s_out)}});
 }
 
 void write_examples(std::string& out, const ReportContext& cx, const DesignResults& d) {

@@ -28,7 +28,8 @@ void append_line(std::string& out, double x1, double y1, double x2, double y2, c
 
 // ---------------------------------------------------------------- beam section
 
-void append_beam_section_svg(std::string& out, const BeamType& type, const BeamDesign& beam, double cover_beam) {
+void append_beam_section_svg(std::string& out, const BeamType& type, const BeamDesign& beam, double cover_beam,
+                             std::string_view stirrup_symbol) {
     const double extent = std::max(beam.b, beam.h);
     const double s = extent > 0.0 ? 220.0 / extent : 0.0;
     const double w = beam.b * s, h = beam.h * s;
@@ -55,8 +56,8 @@ void append_beam_section_svg(std::string& out, const BeamType& type, const BeamD
         const std::string dia = fixed0(type.bar_dia);
         out += "<text x='" + d1(x0) + "' y='" + d1(h + 58.0) + "'>" + labels[k] + ": atas " +
                std::to_string(zone.top_bars) + "D" + dia + ", bawah " + std::to_string(zone.bottom_bars) + "D" + dia +
-               "</text><text x='" + d1(x0) + "' y='" + d1(h + 74.0) + "'>sengkang Ø" + fixed0(type.stirrup_dia) + "-" +
-               fixed0(zone.stirrup_spacing) + "</text>";
+               "</text><text x='" + d1(x0) + "' y='" + d1(h + 74.0) + "'>sengkang " + std::string(stirrup_symbol) +
+               fixed0(type.stirrup_dia) + "-" + fixed0(zone.stirrup_spacing) + "</text>";
     }
     out += "</svg>";
 }
@@ -64,7 +65,7 @@ void append_beam_section_svg(std::string& out, const BeamType& type, const BeamD
 // ---------------------------------------------------------------- column section
 
 void append_column_section_svg(std::string& out, const ColumnType& type, const ColumnDesign& column,
-                               double cover_column, int ductility) {
+                               double cover_column, int ductility, std::string_view tie_symbol) {
     ColumnDesign c = clone_column_design(column);
     c.n_bars = type.bar_count;
     c.tie_s = type.spacing_outside_lo;
@@ -95,7 +96,7 @@ void append_column_section_svg(std::string& out, const ColumnType& type, const C
     const std::string lines[] = {
         fixed0(c.b) + " × " + fixed0(c.h) + " mm",
         std::to_string(c.n_bars) + "D" + fixed0(c.bar_d) + " (ρ = " + fixed(c.rho * 100.0, 2) + "%)",
-        "Sengkang Ø" + fixed0(c.tie_d),
+        "Sengkang " + std::string(tie_symbol) + fixed0(c.tie_d),
         "di lo = " + fixed0(c.lo) + " mm: s = " + fixed0(c.so > 0.0 ? c.so : c.tie_s),
         "di luar lo: s = " + fixed0(c.tie_s),
         "kaki: " + std::to_string(c.legs_u) + " (arah b) × " + std::to_string(c.legs_v) + " (arah h)",

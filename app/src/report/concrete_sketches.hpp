@@ -13,13 +13,15 @@
 
 namespace tavik {
 
-// The type's bars and stirrups on the governing beam's section.
-void append_beam_section_svg(std::string& out, const BeamType& type, const BeamDesign& beam, double cover_beam);
+// The type's bars and stirrups on the governing beam's section; `stirrup_symbol` is the stirrup
+// grade's ("D" deformed, "Ø" plain), as for the ties below.
+void append_beam_section_svg(std::string& out, const BeamType& type, const BeamDesign& beam, double cover_beam,
+                             std::string_view stirrup_symbol);
 
 // The type's bar count and tie spacings on the governing column's section; the crossties laid
 // out again on a copy for that bar count (`ductility` 2: the special-frame rule).
 void append_column_section_svg(std::string& out, const ColumnType& type, const ColumnDesign& column,
-                               double cover_column, int ductility);
+                               double cover_column, int ductility, std::string_view tie_symbol);
 
 // The governing column's design strength about its 3-axis with (Mu3, Pu); `label` names it.
 // Forces and moments in the printed units.

@@ -325,6 +325,7 @@ SoilAverage soil_average(const SoilData& soil) {
 void write_design_criteria(std::string& out, const ReportContext& cx) {
     const Project& p = cx.project;
     const DesignPrefs& d = p.design;
+    const std::string main = bar_symbol(d.rebar_main, d.fy_main);
     out += "<h3>2.1 Material</h3>";
     TableRows materials;
     for (const Material& m : p.materials) materials.push_back(material_row(m));
@@ -338,8 +339,8 @@ void write_design_criteria(std::string& out, const ReportContext& cx) {
            {"Selimut bersih balok / kolom / pelat",
             fixed(d.cover_beam, 0) + " / " + fixed(d.cover_column, 0) + " / " + fixed(d.cover_slab, 0) + " mm"},
            {"Diameter rencana balok / kolom / sengkang / pelat",
-            "D" + fixed(d.d_beam, 0) + " / D" + fixed(d.d_column, 0) + " / Ø" + fixed(d.d_stirrup, 0) + " / Ø" +
-                fixed(d.d_slab, 0)},
+            main + fixed(d.d_beam, 0) + " / " + main + fixed(d.d_column, 0) + " / " + stirrup_symbol(d) +
+                fixed(d.d_stirrup, 0) + " / " + main + fixed(d.d_slab, 0)},
            {"Tingkat daktilitas", ductility_text(d.ductility)}});
 
     out += "<h3>2.2 Mutu dan dimensi per penampang</h3>";

@@ -222,7 +222,8 @@ struct Layout {
         std::size_t n = std::max<std::size_t>(b.header.size(), 1);
         for (const auto& r : b.rows) n = std::max(n, r.size());
         std::vector<double> least = header_word_widths(fonts, b.header, n, k_cell_size);
-        for (double& w : least) w += 2.0 * k_cell_pad + 0.5;
+        const std::vector<double> numbers = number_word_widths(fonts, b.rows, n, k_cell_size, k_measured_rows);
+        for (std::size_t c = 0; c < n; ++c) least[c] = std::max(least[c], numbers[c]) + 2.0 * k_cell_pad + 0.5;
         for_each_table_part(b, n, least, k_text_w, [&](const DocBlock& t, std::size_t m, const std::vector<double>& l) {
             table_part_at(t, m, l);
         });

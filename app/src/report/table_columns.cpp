@@ -19,6 +19,38 @@ std::vector<double> header_word_widths(const PdfFonts& fonts, const std::vector<
     return out;
 }
 
+namespace {
+
+// A word of digits and the signs between them ("1056.2", "-0.51", "14360.5"): never broken.
+bool number_word(std::string_view w) {
+    bool digit = false;
+    for (const char ch : w) {
+        if (ch >= '0' && ch <= '9')
+            digit = true;
+        else if (ch != '.' && ch != ',' && ch != '-' && ch != '+' && ch != '%')
+            return false;
+    }
+    return digit;
+}
+
+}  // namespace
+
+std::vector<double> number_word_widths(const PdfFonts& fonts, const std::vector<std::vector<std::string>>& rows,
+                                       std::size_t n, double size, std::size_t max_rows) {
+    std::vector<double> out(n, 0.0);
+    for (std::size_t r = 0; r < rows.size() && r < max_rows; ++r)
+        for (std::size_t c = 0; c < n && c < rows[r].size(); ++c) {
+            const std::string_view cell = rows[r][c];
+            for (std::size_t at = 0; at <= cell.size();) {
+                const std::size_t end = std::min(cell.find_first_of(" \n", at), cell.size());
+                const std::string_view word = cell.substr(at, end - at);
+                if (number_word(word)) out[c] = std::max(out[c], text_width(fonts, word, size));
+                at = end + 1;
+            }
+        }
+    return out;
+}
+
 void raise_to_least(std::vector<double>& widths, const std::vector<double>& least) {
     double deficit = 0.0, excess = 0.0;
     for (std::size_t c = 0; c < widths.size(); ++c) {

@@ -1,7 +1,7 @@
-// Table columns that never split a header word: each column's least width (its header's widest
-// word), the widths raised to it, and a table too wide for the page cut into parts by columns,
-// each part led by the key (first) column. Shared by the PDF and DOCX writers; widths in
-// whatever unit the caller measures in.
+// Table columns that never split a header word nor a number: each column's least width (its
+// header's widest word, its widest number), the widths raised to it, and a table too wide for
+// the page cut into parts by columns, each part led by the key (first) column. Shared by the PDF
+// and DOCX writers; widths in whatever unit the caller measures in.
 #pragma once
 
 #include "document/pdf_fonts.hpp"
@@ -16,6 +16,11 @@ namespace tavik {
 // and line feeds) of its header cell; 0 for a column without one.
 std::vector<double> header_word_widths(const PdfFonts& fonts, const std::vector<std::string>& header, std::size_t n,
                                        double size);
+
+// For each of the `n` columns, the width at `size` points of the widest number (a word of
+// digits, points, commas and signs) in the first `max_rows` rows; 0 for a column without one.
+std::vector<double> number_word_widths(const PdfFonts& fonts, const std::vector<std::vector<std::string>>& rows,
+                                       std::size_t n, double size, std::size_t max_rows);
 
 // The widths raised to at least `least`, the total kept: what a column gains is taken from the
 // columns above their least in proportion to their excess. When the least widths alone exceed

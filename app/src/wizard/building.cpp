@@ -8,6 +8,7 @@
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "project/edits.hpp"
 #include "seismic.hpp"
 
@@ -146,7 +147,7 @@ fea::Status<> build_storey_frame(GeneratorContext& ctx) {
     } else {
         levels = running_sums(parse_number_list(w.storey_heights));
     }
-    if (levels.size() < 2) return fea::fail("Tinggi lantai tidak valid");
+    if (levels.size() < 2) return fea::fail(job_text("Tinggi lantai tidak valid", "Invalid storey heights"));
 
     // 2. plan points
     std::vector<double> xs, ys;
@@ -301,8 +302,10 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs, 
         std::string cover(roof_coverings()[r.cover].name);
         for (char& ch : cover)
             if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-        note += " Atap " + std::string(roof_form_name(r.form)) + " " + fixed(w.roof_slope_deg, 0) + "\u00b0, " + cover +
-                " di atas balok ring 200\u00d7300 (beban kuda-kuda masuk sebagai reaksi).";
+        note += job_text(" Atap ", " Roof ") + std::string(roof_form_name(r.form)) + " " + fixed(w.roof_slope_deg, 0) +
+                "\u00b0, " + cover +
+                job_text(" di atas balok ring 200\u00d7300 (beban kuda-kuda masuk sebagai reaksi).",
+                         " on ring beams 200\u00d7300 (the trusses' loads enter as reactions).");
     }
 
     // 4. tie beams (sloof) between the column bases, SNI 2847 §18.13.3
@@ -324,7 +327,9 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs, 
             if (const auto f = wizard_member(ctx, L[0][a], L[0][b], sec, false); f && !ctx.tie_beam_frame)
                 ctx.tie_beam_frame = f;
         ctx.tie_beam_name = name;
-        note += " Sloof " + name + " di antara kaki kolom (SNI 2847 \u00a718.13.3).";
+        note += " Sloof " + name +
+                job_text(" di antara kaki kolom (SNI 2847 \u00a718.13.3).",
+                         " between the column bases (SNI 2847 \u00a718.13.3).");
     }
 
     // 5. walls on the beams of every storey, their height clear of the beams above
@@ -346,7 +351,9 @@ void build_floors_roof_walls(GeneratorContext& ctx, std::span<const double> xs, 
                                    " m = " + fixed(line, 2) + " kN/m pada balok " +
                                    (w.walls_interior ? "tepi dan dalam" : "tepi"));
         }
-        note += " Dinding otomatis " + fixed(w.wall_load, 2) + " kN/m\u00b2 pada " + std::to_string(loaded) + " balok.";
+        note += job_text(" Dinding otomatis ", " Walls placed ") + fixed(w.wall_load, 2) +
+                job_text(" kN/m\u00b2 pada ", " kN/m\u00b2 on ") + std::to_string(loaded) +
+                job_text(" balok.", " beams.");
     }
 
     // 6. flat-roof parapet and rain ponding (SNI 1727 chapter 8)

@@ -8,6 +8,7 @@
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "project/edits.hpp"
 #include "project/levels.hpp"
 #include "project/library.hpp"
@@ -169,8 +170,9 @@ fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardPa
     if (auto st = build_geometry(ctx); !st) return fea::fail(st.error());
     if (p.frames.empty())
         return fea::fail(
-            std::string("Parameter ini tidak menghasilkan elemen struktur apa pun; "
-                        "periksa bentang, tinggi, dan jumlah."));
+            std::string(job_text("Parameter ini tidak menghasilkan elemen struktur apa pun; "
+                                 "periksa bentang, tinggi, dan jumlah.",
+                                 "These parameters make no structural member; check the spans, heights and counts.")));
 
     // 10. loads and settings; 11. the sizing loop, only from the Generate command
     apply_loads_and_settings(ctx);
@@ -188,7 +190,7 @@ fea::Result<std::string> generate_from_wizard(StructureKind kind, const WizardPa
     const bool has_model = !project.joints.empty() || !project.frames.empty() || !project.areas.empty();
     if (params.add_to_model && has_model) {
         add_generated_model(ctx, project);
-        ctx.summary += " (ditambahkan ke model yang ada)";
+        ctx.summary += job_text(" (ditambahkan ke model yang ada)", " (added to the existing model)");
     } else {
         if (params.keep_definitions) merge_kept_levels(project, ctx.project);
         // a name the program gave stands for no model of the user's: the new model names the project

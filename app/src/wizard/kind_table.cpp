@@ -8,6 +8,7 @@
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "project/types.hpp"
 #include "seismic.hpp"
 
@@ -378,8 +379,9 @@ WizardParams clone_wizard_params(const WizardParams& p) { return p; }
 fea::Status<> build_geometry(GeneratorContext& ctx) {
     const auto i = static_cast<std::size_t>(ctx.geometry_kind);
     if (i < std::size(k_kinds) && k_kinds[i].build) return k_kinds[i].build(ctx);
-    return fea::fail("Jenis struktur \"" + std::string(kind_name(ctx.kind)) +
-                     "\" belum dapat dibuat oleh wizard versi ini.");
+    return fea::fail(
+        job_text("Jenis struktur \"", "The structure kind \"") + std::string(kind_name(ctx.kind)) +
+        job_text("\" belum dapat dibuat oleh wizard versi ini.", "\" cannot be made by this version's wizard."));
 }
 
 }  // namespace tavik

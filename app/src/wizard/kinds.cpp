@@ -3,6 +3,8 @@
 // Index: beams · plane truss · roof truss · gable portal · lattice towers · ribbed dome · grids.
 #include "wizard/wizard.hpp"
 
+#include "base/job_context.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -48,7 +50,7 @@ fea::Status<> build_beam(GeneratorContext& ctx) {
     std::vector<double> spans{w.span};
     if (continuous) {
         spans = parse_number_list(w.spans_x);
-        if (spans.empty()) return fea::fail("Bentang tidak valid");
+        if (spans.empty()) return fea::fail(job_text("Bentang tidak valid", "Invalid spans"));
     }
     std::vector<std::size_t> J;
     for (const double x : running_sums(spans)) J.push_back(wizard_joint(ctx, x, 0.0, 0.0));
@@ -269,7 +271,8 @@ fea::Status<> build_ribbed_dome(GeneratorContext& ctx) {
     Project& p = ctx.project;
     const WizardParams& w = ctx.params;
     const double a = w.span, f = w.height;
-    if (!(f > 0.0)) return fea::fail("Tinggi kubah harus lebih dari 0 m");
+    if (!(f > 0.0))
+        return fea::fail(job_text("Tinggi kubah harus lebih dari 0 m", "The dome's height must be more than 0 m"));
     const std::size_t m = std::max<std::size_t>(w.count1, 3);
     const std::size_t r = std::max<std::size_t>(w.count2, 1);
 

@@ -2,6 +2,7 @@
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "base/job_context.hpp"
 #include "checks/design_run.hpp"
 #include "checks/irregular.hpp"
 
@@ -153,14 +154,22 @@ std::string sizing_loop(Project& p, const SizingCheck& check) {
     for (std::size_t r = 0; r < k_sizing_passes; ++r) {
         regenerate_combos(p);
         const std::optional<SizingFlags> f = check(p);
-        if (!f) return " Ukuran awal tidak dapat diperiksa (analisa gagal).";
+        if (!f)
+            return job_text(" Ukuran awal tidak dapat diperiksa (analisa gagal).",
+                            " The first sizes could not be checked (the analysis failed).");
         if (!f->any()) {
-            if (r == 0) return " Ukuran awal lulus desain, simpangan, dan geser HBK.";
-            return " Ukuran disesuaikan dari analisa (" + std::to_string(r) +
-                   " putaran): elemen, simpangan antar tingkat, dan geser HBK lulus.";
+            if (r == 0)
+                return job_text(" Ukuran awal lulus desain, simpangan, dan geser HBK.",
+                                " The first sizes pass the design, the drift and the joint shear.");
+            return job_text(" Ukuran disesuaikan dari analisa (", " Sizes adjusted from the analysis (") +
+                   std::to_string(r) +
+                   job_text(" putaran): elemen, simpangan antar tingkat, dan geser HBK lulus.",
+                            " rounds): members, storey drift and joint shear pass.");
         }
         grow_sizes(p, *f);
-        text = " Ukuran disesuaikan dari analisa (" + std::to_string(r + 1) + " putaran); periksa hasil desain.";
+        text = job_text(" Ukuran disesuaikan dari analisa (", " Sizes adjusted from the analysis (") +
+               std::to_string(r + 1) +
+               job_text(" putaran); periksa hasil desain.", " rounds); check the design results.");
     }
     return text;
 }

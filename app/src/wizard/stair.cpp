@@ -3,6 +3,7 @@
 #include "wizard/wizard.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,9 @@ fea::Status<> build_stair(GeneratorContext& ctx) {
     // 2. comfort of riser and tread
     const double step = 2.0 * o + a;
     if (!(o >= 0.12 && o <= 0.22 && step >= 0.55 && step <= 0.68))
-        ctx.summary = "Periksa kenyamanan: optrede " + fixed(o * 1000.0, 0) +
-                      " mm, 2\u00b7o + a = " + fixed(step * 1000.0, 0) + " mm (umum 600\u2013650 mm). ";
+        ctx.summary = job_text("Periksa kenyamanan: optrede ", "Check the comfort: riser ") + fixed(o * 1000.0, 0) +
+                      " mm, 2\u00b7o + a = " + fixed(step * 1000.0, 0) +
+                      job_text(" mm (umum 600\u2013650 mm). ", " mm (usual 600\u2013650 mm). ");
 
     // 3. one section for every member, its shape reset to the stair's
     const std::size_t sec = section_by_name_or_new(p, "Pelat tangga " + fixed(W * 1000.0, 0) + "\u00d7" + fixed(t, 0),
@@ -79,10 +81,17 @@ fea::Status<> build_stair(GeneratorContext& ctx) {
 
     // 5. the stair in one line
     static constexpr const char* k_shapes[] = {"lurus", "bentuk L", "bentuk U"};
-    ctx.summary += std::string("Tangga ") + k_shapes[shape] + ": " + std::to_string(n) + " optrede \u00d7 " +
-                   fixed(o * 1000.0, 0) + " mm, antrede " + fixed(a * 1000.0, 0) + " mm, lebar " + fixed(W, 2) +
-                   " m, pelat " + fixed(t, 0) + " mm; beban hidup " + fixed(w.area_live, 2) +
-                   " kN/m\u00b2 (SNI 1727 Tabel 4.3-1).";
+    static constexpr const char* k_shapes_en[] = {"straight", "L-shaped", "U-shaped"};
+    if (job_lang() == Lang::En)
+        ctx.summary += std::string("Stair, ") + k_shapes_en[shape] + ": " + std::to_string(n) + " risers \u00d7 " +
+                       fixed(o * 1000.0, 0) + " mm, tread " + fixed(a * 1000.0, 0) + " mm, width " + fixed(W, 2) +
+                       " m, slab " + fixed(t, 0) + " mm; live load " + fixed(w.area_live, 2) +
+                       " kN/m\u00b2 (SNI 1727 Table 4.3-1).";
+    else
+        ctx.summary += std::string("Tangga ") + k_shapes[shape] + ": " + std::to_string(n) + " optrede \u00d7 " +
+                       fixed(o * 1000.0, 0) + " mm, antrede " + fixed(a * 1000.0, 0) + " mm, lebar " + fixed(W, 2) +
+                       " m, pelat " + fixed(t, 0) + " mm; beban hidup " + fixed(w.area_live, 2) +
+                       " kN/m\u00b2 (SNI 1727 Tabel 4.3-1).";
     return fea::ok_status();
 }
 

@@ -4,6 +4,7 @@
 #include "wizard/wizard.hpp"
 
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "project/edits.hpp"
 
 #include <algorithm>
@@ -40,14 +41,20 @@ Api650Check api650_check(double D, double hL, double gamma, double t) {
     c.hydrotest = 4.9 * D * head / 171.0;                        // St 171 MPa, water, no CA
     c.minimum = api650_minimum(D);
     c.required = c.minimum;
-    c.governing = "tebal minimum";
+    c.governing = job_text("tebal minimum", "minimum thickness");
     if (c.one_foot > c.required) c.required = c.one_foot, c.governing = "one-foot";
-    if (c.hydrotest > c.required) c.required = c.hydrotest, c.governing = "uji hidrostatis";
+    if (c.hydrotest > c.required)
+        c.required = c.hydrotest, c.governing = job_text("uji hidrostatis", "hydrostatic test");
     c.ok = t >= c.required;  // NaN compares false
     return c;
 }
 
 std::string api650_line(const Api650Check& c, double t) {
+    if (job_lang() == Lang::En)
+        return "API 650 thickness check: one-foot " + fixed(c.one_foot, 2) +
+               " mm (Sd 160 MPa, CA 1.5 mm), hydrostatic test " + fixed(c.hydrotest, 2) + " mm (St 171 MPa), minimum " +
+               fixed(c.minimum, 2) + " mm; t required = " + fixed(c.required, 2) + " mm (governing: " + c.governing +
+               "); t used = " + fixed(t, 1) + " mm \u2192 " + (c.ok ? "OK" : "NOT OK");
     return "Cek tebal API 650: one-foot " + fixed(c.one_foot, 2) + " mm (Sd 160 MPa, CA 1.5 mm), uji hidrostatis " +
            fixed(c.hydrotest, 2) + " mm (St 171 MPa), minimum " + fixed(c.minimum, 2) +
            " mm; t perlu = " + fixed(c.required, 2) + " mm (menentukan: " + c.governing +
@@ -62,9 +69,12 @@ fea::Status<> build_steel_tank(GeneratorContext& ctx) {
     const bool vertical = ctx.geometry_kind == StructureKind::VerticalTank;
     const double D = w.span, r = D / 2.0;
     const double Lax = vertical ? w.height : w.width;
-    if (!(D > 0.0) || !std::isfinite(D)) return fea::fail("Diameter tangki harus lebih dari 0 m");
+    if (!(D > 0.0) || !std::isfinite(D))
+        return fea::fail(job_text("Diameter tangki harus lebih dari 0 m", "The tank's diameter must be more than 0 m"));
     if (!(Lax > 0.0) || !std::isfinite(Lax))
-        return fea::fail(vertical ? "Tinggi tangki harus lebih dari 0 m" : "Panjang tangki harus lebih dari 0 m");
+        return fea::fail(
+            vertical ? job_text("Tinggi tangki harus lebih dari 0 m", "The tank's height must be more than 0 m")
+                     : job_text("Panjang tangki harus lebih dari 0 m", "The tank's length must be more than 0 m"));
     const std::size_t nc = std::max<std::size_t>(w.count1, 8);
     const std::size_t na = std::max<std::size_t>(w.count2, 2);
     const double t = w.wall_thickness;

@@ -7,6 +7,7 @@
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
 #include "base/format.hpp"
+#include "base/job_context.hpp"
 #include "project/edits.hpp"
 #include "seismic.hpp"
 
@@ -69,7 +70,8 @@ void apply_loads_and_settings(GeneratorContext& ctx) {
             p.design.ductility = sys.ductility;
             apply_seismic_system(s, *seismic_system_row(sys.system));  // with the Ct and x of concrete frames
             ensure_quake_cases(p);
-            ctx.summary += std::string(" Gempa SNI 1726: KDS ") + sdc + ", " + sys.abbreviation + ", respons spektrum.";
+            ctx.summary += std::string(job_text(" Gempa SNI 1726: KDS ", " Earthquake SNI 1726: SDC ")) + sdc + ", " +
+                           sys.abbreviation + job_text(", respons spektrum.", ", response spectrum.");
         }
         if (w.wind) {
             p.wind.enabled = true;

@@ -167,7 +167,7 @@ TEST(DesignUiModel, BeamZonesGiveOneRowEachWithTheMemberOnTheFirst) {
     EXPECT_EQ(first[1], "300×500");
     EXPECT_EQ(first[9], "lentur menentukan");
     EXPECT_EQ(first[5], "4D16 / 2D16");
-    EXPECT_EQ(first[7], "Ø10-100");
+    EXPECT_EQ(first[7], "D10-100");
     for (const auto& r : {mid, last}) {
         EXPECT_EQ(r[0], "");
         EXPECT_EQ(r[1], "");
@@ -262,8 +262,8 @@ TEST(DesignUiModel, SlabFootingClicksOnlyPickWhileMemberClicksSelect) {
 TEST(DesignUiModel, SlabAndFootingCells) {
     const Env e;
     EXPECT_EQ(texts(grid_row_cells(e.in(), DesignGrid::Slabs, {0, 0})),
-              (std::vector<std::string>{"A1", "4.00×6.00", "120", "9.60", "5.12/7.20", "3.10/4.40", "Ø10-200",
-                                        "Ø10-250", "1.200"}));
+              (std::vector<std::string>{"A1", "4.00×6.00", "120", "9.60", "5.12/7.20", "3.10/4.40", "D10-200",
+                                        "D10-250", "1.200"}));
     EXPECT_EQ(texts(grid_row_cells(e.in(), DesignGrid::Foundations, {0, 0})),
               (std::vector<std::string>{"P1 · J1", "Pile cap (4 tiang)", "1600×1600×700", "950.0", "237.5", "400",
                                         "D16-150", "0.700"}));
@@ -335,14 +335,14 @@ TEST(DesignUiModel, TypeRowsFillMissingZonesAndConfinement) {
     const auto beam = texts(grid_row_cells(e.in(), DesignGrid::BeamTypes, {0, 0}));
     EXPECT_EQ(beam[3], "4D16 / 2D16");
     EXPECT_EQ(beam[4], "0D16 / 0D16");  // a single-zone type has no midspan
-    EXPECT_EQ(beam[5], "Ø10-100");
+    EXPECT_EQ(beam[5], "D10-100");
     EXPECT_EQ(beam[6], "tanpa sengkang");
     EXPECT_EQ(beam[7], "0.850  (2)");
     const auto col = texts(grid_row_cells(e.in(), DesignGrid::ColumnTypes, {0, 0}));
     EXPECT_EQ(col[2], "1, 3");
     EXPECT_EQ(col[3], "8D19");
     EXPECT_EQ(col[4], "—");
-    EXPECT_EQ(col[5], "Ø10-150");
+    EXPECT_EQ(col[5], "D10-150");
     EXPECT_EQ(col[6], "—");
 }
 
@@ -401,12 +401,12 @@ TEST(DesignUiModel, TypeRowsReadTheDetailingRecord) {
     const auto beam = grid_row_cells(e.in(), DesignGrid::BeamTypes, {0, 0});
     EXPECT_EQ(texts(beam),
               (std::vector<std::string>{"B3", section_name(e.f.p, 5), "2, 7", "7D19 (5+2) / 4D19", "2D19 / 3D19",
-                                        "Ø10-90", "Ø10-150", "0.900  (7) · tulangan tidak muat", "Edit tulangan"}));
+                                        "D10-90", "D10-150", "0.900  (7) · tulangan tidak muat", "Edit tulangan"}));
     DesignWindowRequests rq;
     add_click_requests(*beam.back().click, false, rq);
     EXPECT_EQ(rq.type_bars, (std::optional<App::TypeBarsKey>{App::TypeBarsKey{false, 0, 5}}));  // B1 holds member 2
     const auto col = texts(grid_row_cells(e.in(), DesignGrid::ColumnTypes, {0, 0}));
-    EXPECT_EQ(col, (std::vector<std::string>{"K4", section_name(e.f.p, 1), "1, 3", "12D22", "Ø13-75", "Ø13-150", "600",
+    EXPECT_EQ(col, (std::vector<std::string>{"K4", section_name(e.f.p, 1), "1, 3", "12D22", "D13-75", "D13-150", "600",
                                              "0.750  (3)", "Edit tulangan"}));
     // the development rows are the detailed types' bars and lengths: the beam type's record, the
     // column type's hook from the same lengths table at its section's concrete
@@ -437,10 +437,10 @@ TEST(DesignUiModel, TypeRowsReadTheDetailingRecord) {
     // the per-element rows show the type's bars beside the member's own demand
     const auto beam_row = texts(grid_row_cells(e.in(), DesignGrid::Beams, {0, 0}));
     EXPECT_EQ(beam_row[5], "7D19 (5+2) / 4D19");
-    EXPECT_EQ(beam_row[7], "Ø10-90");
+    EXPECT_EQ(beam_row[7], "D10-90");
     const auto column_row = texts(grid_row_cells(e.in(), DesignGrid::Columns, {0, 0}));
     EXPECT_EQ(column_row[2], "12D22");
-    EXPECT_EQ(column_row[6], "Ø13-150");
+    EXPECT_EQ(column_row[6], "D13-150");
 }
 
 TEST(DesignUiModel, WallCells) {

@@ -1,8 +1,10 @@
 #include "app/frame_update.hpp"
 
+#include "app/autofix_actions.hpp"
 #include "app/long_work.hpp"
 #include "app/menus.hpp"
 #include "app/modelcheck_actions.hpp"
+#include "app/review_panel.hpp"
 #include "app/wizard_window.hpp"
 #include "app/workflow.hpp"
 #include "interop/import.hpp"
@@ -1391,6 +1393,77 @@ TEST(FrameUpdate, MessagesAreInTheScreensLanguageWhole) {
              notify(a.session, a.win.wizard.wizard_preview_message);
          },
          "segmen dilewati (koordinat tidak berhingga", "segments left out (coordinates not finite"},
+        // a stair of 3.6 m in 12 risers: 300 mm each, beyond the comfortable 120-220 mm
+        {"the stair's comfort line",
+         [](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::ConcreteStair;
+             a.win.wizard.wizard = wizard_defaults_of(StructureKind::ConcreteStair);
+             a.win.wizard.wizard.count1 = 12;
+             request_wizard_preview(a, true);
+             notify(a.session, a.win.wizard.wizard_preview_message);
+         },
+         "Periksa kenyamanan: optrede 300 mm", "Check the comfort: riser 300 mm"},
+        {"the tank's API 650 line",
+         [](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::VerticalTank;
+             a.win.wizard.wizard = wizard_defaults_of(StructureKind::VerticalTank);
+             apply_wizard_requests(a, {.generate = true});
+         },
+         "Cek tebal API 650", "API 650 thickness check"},
+        {"the roof truss's summary",
+         [](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::RoofTruss;
+             a.win.wizard.wizard = wizard_defaults_of(StructureKind::RoofTruss);
+             apply_wizard_requests(a, {.generate = true});
+         },
+         "pekerja 1,33 kN di bubungan", "worker 1.33 kN at the ridge"},
+        {"a project file of a newer format",
+         [](App& a) {
+             // the dialog that read it records its path
+             set_last_file_path("baru.tvq");
+             a.doc.dialog_queue.push_back({"baru.tvq", "{\"version\": 99}", FileKind::Project});
+             process_pending_files(a);
+             forget_last_file_path();
+         },
+         "baru.tvq: Berkas dibuat oleh Tavik yang lebih baru (format v99)",
+         "baru.tvq: The file was made by a newer Tavik (format v99)"},
+        {"a project file cut short",
+         [](App& a) {
+             // the dialog that read it records its path
+             set_last_file_path("rusak.tvq");
+             a.doc.dialog_queue.push_back({"rusak.tvq", "{", FileKind::Project});
+             process_pending_files(a);
+             forget_last_file_path();
+         },
+         "rusak.tvq: Bukan berkas proyek Tavik yang sah: berkas berakhir",
+         "rusak.tvq: Not a valid Tavik project file: EOF"},
+        {"a DXF drawing with nothing to import, by its name",
+         [](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::DxfImport;
+             a.win.wizard.wizard.dxf_text = "0\nEOF\n";
+             a.win.wizard.wizard_dxf_name = "denah.dxf";
+             apply_wizard_requests(a, {.generate = true});
+         },
+         "denah.dxf: Tidak ada LINE/POLYLINE/3DFACE di file DXF", "denah.dxf: No LINE/POLYLINE/3DFACE in the DXF file"},
+        // the two-storey frame's members pass and one checklist row fails
+        {"the automatic fix's closing line",
+         [](App& a) {
+             design_project(a.doc, a.results, a.ws, a.session);
+             SummaryRequests r;
+             r.fix_all = true;
+             carry_out_summary_requests(a, r, fix_operations());
+             a.session.notifications.clear();
+             if (a.win.fix_result && !a.win.fix_result->empty()) show_message(a.session, "", a.win.fix_result->back());
+         },
+         "Global gagal: 1 butir checklist gagal", "Global failures: 1 checklist items failing"},
+        {"a dome of no height",
+         [](App& a) {
+             a.win.wizard.wizard_kind = StructureKind::RibbedDome;
+             a.win.wizard.wizard = wizard_defaults_of(StructureKind::RibbedDome);
+             a.win.wizard.wizard.height = 0.0;
+             apply_wizard_requests(a, {.generate = true});
+         },
+         "Tinggi kubah harus lebih dari 0 m", "The dome's height must be more than 0 m"},
     };
     for (const Case& c : cases)
         for (const bool english : {false, true}) {

@@ -235,14 +235,14 @@ TEST(ConcreteViews, ZoneRowsAndColumnSummary) {
     b.zones[1].s = 0;
     b.zones[1].ve = 0;
     b.zones[0].ve = 140.06;
-    const auto rows = beam_zone_rows(b);
+    const auto rows = beam_zone_rows(b, "D");
     ASSERT_EQ(rows.size(), 2u);
     const std::array<std::string, 9> first = {"Tumpuan I", "123.5 / 61.0", "812 / 402", "3D16 / 2D16", "95.3",
-                                              "140.1",     "Ø10-150",      "3.0",       "0.812"};
+                                              "140.1",     "D10-150",      "3.0",       "0.812"};
     EXPECT_EQ(rows[0], first);
     EXPECT_EQ(rows[1][5], "—");
     EXPECT_EQ(rows[1][6], "tanpa sengkang");
-    EXPECT_TRUE(beam_zone_rows(BeamDesign{}).empty());
+    EXPECT_TRUE(beam_zone_rows(BeamDesign{}, "D").empty());
 
     ColumnDesign c;
     c.b = c.h = 400;
@@ -253,17 +253,17 @@ TEST(ConcreteViews, ZoneRowsAndColumnSummary) {
     c.tie_s = 100;
     c.legs_u = 0;
     c.legs_v = 1;
-    const auto summary = column_summary_rows(c);
+    const auto summary = column_summary_rows(c, "D");
     ASSERT_EQ(summary.size(), 8u);
     EXPECT_EQ(summary[0].second, "400 × 400 mm");
     EXPECT_EQ(summary[1].second, "8D19 (ρ = 1.42 %)");
-    EXPECT_EQ(summary[2].second, "Ø10-100, 2 × 2 kaki");
+    EXPECT_EQ(summary[2].second, "D10-100, 2 × 2 kaki");
     EXPECT_EQ(summary[7].second, "—");
     c.lo = 450;
     c.so = 100;
     c.ash_req = 210.4;
     c.ash_prov = 235.6;
-    EXPECT_EQ(column_summary_rows(c)[7].second, "450 mm, Ø10-100, Ash 210/236 mm²");
+    EXPECT_EQ(column_summary_rows(c, "D")[7].second, "450 mm, D10-100, Ash 210/236 mm²");
 }
 
 // With the run's detailing record the panel shows the member's type as built: the support
@@ -307,16 +307,16 @@ TEST(ConcreteViews, RowsOfTheDetailedType) {
     d.detailing = rec;
     EXPECT_EQ(detailed_beam_type(d, 5), nullptr);
     ASSERT_EQ(detailed_beam_type(d, 4), &rec->beams[0]);
-    const auto rows = beam_zone_rows(b, detailed_beam_type(d, 4));
+    const auto rows = beam_zone_rows(b, "D", detailed_beam_type(d, 4));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][3], "5D19 / 4D19");
-    EXPECT_EQ(rows[0][6], "Ø10-100");
+    EXPECT_EQ(rows[0][6], "D10-100");
     EXPECT_EQ(rows[1][3], "2D19 / 3D19");
     EXPECT_EQ(rows[2][3], "5D19 / 4D19");
-    const auto summary = column_summary_rows(c, detailed_column_type(d, 0));
+    const auto summary = column_summary_rows(c, "D", detailed_column_type(d, 0));
     EXPECT_EQ(summary[1].second, "12D22 (ρ = 2.85 %)");  // 4561.6 / 160000
-    EXPECT_EQ(summary[2].second, "Ø13-150, 4 × 4 kaki");
-    EXPECT_EQ(summary[7].second, "600 mm, Ø13-75, Ash 380/531 mm²");
+    EXPECT_EQ(summary[2].second, "D13-150, 4 × 4 kaki");
+    EXPECT_EQ(summary[7].second, "600 mm, D13-75, Ash 380/531 mm²");
 }
 
 // design_status_label decides on the value: 1.0 still passes, 1.0001 fails though both read 1.000.

@@ -188,7 +188,7 @@ TEST(MemberDetail, StepsFollowTheDesignRecord) {
         std::size_t g = 0;
         for (std::size_t z = 1; z < b.zones.size(); ++z)
             if (b.zones[z].ratio > b.zones[g].ratio) g = z;
-        const auto rows = beam_zone_rows(b);
+        const auto rows = beam_zone_rows(b, stirrup_symbol(app.doc.project.design));
         const CheckLine* stirrup = line_of(b.lines, "Sengkang");
         ASSERT_NE(stirrup, nullptr);
         EXPECT_EQ(stirrup->result, rows[g][6]);  // the table's stirrup column
@@ -206,7 +206,7 @@ TEST(MemberDetail, StepsFollowTheDesignRecord) {
     for (const ColumnDesign& c : d.columns) {
         SCOPED_TRACE("column frame " + std::to_string(c.frame));
         std::string header;
-        for (const auto& [label, value] : column_summary_rows(c))
+        for (const auto& [label, value] : column_summary_rows(c, stirrup_symbol(app.doc.project.design)))
             if (label == "Sengkang") header = value;
         const CheckLine* stirrup = line_of(c.lines, "Sengkang");
         ASSERT_NE(stirrup, nullptr);

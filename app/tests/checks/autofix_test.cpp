@@ -10,6 +10,7 @@
 #include "seismic.hpp"
 #include "wizard/wizard.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -271,6 +272,38 @@ TEST(AutoFix, NothingToChangeOrNothingChangeable) {
     EXPECT_EQ(plate.run(),
               std::vector<std::string>{
                   "Selesai dengan 1 elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual."});
+}
+
+// Footings lifted by their columns' tension: no size of spread footing holds them down, so the
+// summary names them with the tension piles or ground anchors they need; a
+// footing under tension that its weight holds (1.5·T/W ≤ 1) and a lifted pile cap are not named.
+TEST(AutoFix, LiftedFootingsAreNamedWithTheirRemedy) {
+    Harness t = frames_harness("K 400×400", 400, 400, {{0, 0, 0}, {0, 0, 3}, {6, 0, 0}, {6, 0, 3}, {12, 0, 0}},
+                               {{0, 1}, {2, 3}}, true);
+    t.next = [](const Project&) {
+        DesignResults d = with_ratios({0.5, 0.5});
+        const auto footing = [&](std::size_t joint, double uplift, bool pile) {
+            FoundationDesign f;
+            f.joint = joint, f.pile = pile, f.b_mm = f.l_mm = 2000, f.h_mm = 500;
+            f.ratio_uplift = uplift, f.ratio = std::max(uplift, 0.6), f.t_uplift = uplift > 0.0 ? 800.0 : 0.0;
+            if (pile) f.pile_cap = PileCapDesign{};
+            d.foundations.push_back(f);
+        };
+        footing(0, 1.6, false);  // joint 1 lifts
+        footing(1, 3.0, true);   // a pile cap: its piles take the tension
+        footing(2, 2.4, false);  // joint 3 lifts
+        footing(4, 0.8, false);  // held down by its weight
+        return d;
+    };
+    t.design = t.next(t.p);
+    const std::vector<std::string> lines = t.run();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Pondasi telapak terangkat oleh gaya tarik kolom (joint 1, 3): gunakan tiang tarik atau "
+                         "angkur tanah."),
+              1);
+    EXPECT_EQ(lines.back(), "Selesai dengan 3 elemen masih gagal — periksa daftar elemen gagal dan perbaiki manual.");
+    for (const std::string& l : lines) EXPECT_EQ(l.find("perbesar"), std::string::npos) << l;
 }
 
 TEST(AutoFix, FailedReanalysisEndsTheRun) {

@@ -18,31 +18,34 @@ using namespace tavik::fixture;
 namespace {
 
 // One 6 m beam 300 × 500 of fc' 25 MPa with no supporting columns (clear span 6000 mm), one
-// beam type over it; fy 420, cover 40, stirrups Ø10.
+// beam type over it; fy 420, cover 40, stirrups Ø10. `spans` beams of `span` m in one line make
+// a continuous beam of that one type.
 struct BeamCase {
     Project p;
     DesignResults d;
 };
 
-BeamCase beam_case(std::vector<ZoneSummary> zones, double bar) {
+BeamCase beam_case(std::vector<ZoneSummary> zones, double bar, std::size_t spans = 1, double span = 6.0) {
     BeamCase c;
     Project& p = c.p;
     p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0.2, 24, 25000, 0, false});
     p.sections.push_back(rect_section("B 300×500", 0, 300, 500));
     joint(p, 0, 0, 3);
-    joint(p, 6, 0, 3);
-    frame(p, 0, 1, 0);
+    BeamType t;
+    for (std::size_t k = 0; k < spans; ++k) {
+        joint(p, span * double(k + 1), 0, 3);
+        frame(p, k, k + 1, 0);
+        BeamDesign b;
+        b.frame = k;
+        b.b = 300;
+        b.h = 500;
+        c.d.beams.push_back(b);
+        t.members.push_back(k);
+    }
     p.design.fy_main = 420;
     p.design.cover_beam = 40;
     p.design.d_stirrup = 10;
-    BeamDesign b;
-    b.frame = 0;
-    b.b = 300;
-    b.h = 500;
-    c.d.beams.push_back(b);
-    BeamType t;
     t.name = "B1";
-    t.members = {0};
     t.governing = 0;
     t.zones = std::move(zones);
     t.bar_dia = bar;
@@ -101,6 +104,72 @@ TEST(BeamBarLayout, PracticalRuleAndCounts) {
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0].mark, "B1-1");
     EXPECT_NEAR(rows[0].length, 6000 + 2 * 12 * 19, 1e-9);  // no support: 12·Ø anchorage at each end
+}
+
+// Top bars hook into the column only where the beam line stops and run on through an interior
+// joint (§18.8.5). Three 6 m spans of B1 (no columns, so no support width; D19, cover 40): the end
+// spans stop at one end each, the middle one at neither.
+//   continuous 2D19, a span's share: Ln + 12·19 = 228 at a hooked end + one top lap 1.3·988 =
+//   1284.4 in its lap zone: end spans 6000 + 228 + 1284.4 = 7512.4 (two members), the middle
+//   6000 + 1284.4 = 7284.4 (one)
+//   extra 3D19 over the supports, max(Ln/3, ld) = 2000 from the face (practical rule): hooked
+//   228 + 2000 = 2228 at the two stopping ends, over each interior joint one bar 2·2000 = 4000
+//   (four ends in the joints: two pieces)
+TEST(BarSchedule, TopBarsRunThroughInteriorJoints) {
+    BeamCase c = beam_case(zones(5, 2, 2, 4), 19, 3);
+    const auto l = beam_bar_layout(c.p, c.d, nullptr);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].members_by_exterior_ends, (std::array<std::uint32_t, 3>{1, 2, 0}));
+    EXPECT_EQ(l[0].ends_exterior, (std::array<std::uint32_t, 2>{1, 1}));
+    EXPECT_EQ(l[0].ends_interior, (std::array<std::uint32_t, 2>{2, 2}));
+    struct Row {
+        const char* mark;
+        const char* shape;
+        double length;
+        std::uint32_t count, sets;
+    };
+    const double lap = 1.3 * 1.3 * 420 * 19 / (2.1 * 5);
+    const Row want[] = {
+        {"B1-1", "atas menerus, kait di tepi, lewat joint", 6000 + 228 + lap, 2, 2},
+        {"B1-1a", "atas menerus, lewat joint", 6000 + lap, 2, 1},
+        {"B1-2", "atas tambahan, 2000 dari muka, kait tepi", 2228, 3, 2},
+        {"B1-2a", "atas tambahan, 2 x 2000, lewat joint", 4000, 3, 2},
+    };
+    const auto rows = beam_bar_schedule(c.p, c.d, nullptr);
+    for (const Row& w : want) {
+        SCOPED_TRACE(w.mark);
+        const auto r =
+            std::find_if(rows.begin(), rows.end(), [&](const BarScheduleRow& x) { return x.mark == w.mark; });
+        ASSERT_NE(r, rows.end());
+        EXPECT_EQ(r->shape, w.shape);
+        EXPECT_NEAR(r->length, w.length, 1e-6);
+        EXPECT_EQ(r->count, w.count);
+        EXPECT_EQ(r->sets, w.sets);
+    }
+    // one span alone hooks both ends, as before: one row "B1-1" of Ln + 2·228
+    BeamCase one = beam_case(zones(5, 2, 2, 4), 19);
+    const auto single = beam_bar_schedule(one.p, one.d, nullptr);
+    EXPECT_EQ(
+        std::count_if(single.begin(), single.end(), [](const BarScheduleRow& r) { return r.mark.starts_with("B1-1"); }),
+        1);
+    EXPECT_EQ(single[0].shape, "atas menerus, kait 90° ke kolom");
+    EXPECT_NEAR(single[0].length, 6000 + 2 * 228, 1e-9);
+}
+
+// A lap over 2h: the top lap 1284.4 of a 3.2 m span centred at midspan would run 957.8–2242.2 into
+// both 2h zones (1000 from each face) and past the top bars' practical length Ln/3 = 1066.7; it is
+// kept to 1066.7–2133.3 (the detailing fails the type in a special frame). The bottom lap runs
+// from 2h, 1000–1988, clear of the far 2h zone at 2200 (midspan, 1600, no longer ends it).
+TEST(BeamBarLayout, LapsStayOutOfTheHingeZones) {
+    BeamCase c = beam_case(zones(2, 2, 2, 2), 19, 1, 3.2);
+    const auto l = beam_bar_layout(c.p, c.d, nullptr);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].ln, 3200);
+    EXPECT_NEAR(l[0].top_splice_start, 3200.0 / 3, 1e-9);
+    EXPECT_NEAR(l[0].top_splice_end, 3200 - 3200.0 / 3, 1e-9);
+    EXPECT_NEAR(l[0].bottom_splice_start, 1000, 1e-9);
+    EXPECT_NEAR(l[0].bottom_splice_end, 1000 + 988, 1e-9);
+    EXPECT_NE(l[0].failure.find("sambungan tidak muat"), std::string::npos) << l[0].failure;
 }
 
 // Supports with 4 bottom bars over a midspan of 3: three run through and each support gets one

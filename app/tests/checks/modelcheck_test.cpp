@@ -644,3 +644,53 @@ TEST(ModelCheck, StiffnessBelowTheDigitsOfANumberIsAnError) {
     for (PJoint& j : q.joints) j.pos.x += 9.9e6;
     for (const ModelIssue& i : check_model(q)) EXPECT_EQ(i.message.find("ketelitian bilangan"), std::string::npos);
 }
+
+TEST(ModelCheck, WallOfAMaterialOtherThanConcreteIsRefused) {
+    // the portal's frame filled with a wall (joints 0, 1, 3, 2) of a wall type: steel BJ41 is
+    // refused in either language with the wall named; concrete C25, or a steel slab that is no
+    // wall, is not
+    const auto with_wall = [](std::size_t material, AreaKind kind) {
+        Project p = portal();
+        SlabType t;
+        t.name = "Dinding 200";
+        t.thickness_mm = 200;
+        t.kind = AreaKind::Wall;
+        t.material = material;
+        p.slab_types.push_back(t);
+        const std::size_t a = area(p, {0, 1, 3, 2});
+        p.areas[a].slab = p.slab_types.size() - 1;
+        p.areas[a].kind = kind;
+        p.areas[a].shell = true;
+        return p;
+    };
+    struct Case {
+        std::size_t material;
+        AreaKind kind;
+        Lang lang;
+        const char* message;  // nullptr: no such finding
+    };
+    const Case cases[] = {
+        {1, AreaKind::Wall, Lang::Id,
+         "Tipe dinding \"Dinding 200\" memakai material \"BJ41\" yang bukan beton: dinding hanya didesain sebagai "
+         "beton bertulang. Beri tipe dinding material beton (Definisi › Tipe pelat)."},
+        {1, AreaKind::Wall, Lang::En,
+         "Wall type \"Dinding 200\" uses material \"BJ41\", which is not concrete: walls are designed as reinforced "
+         "concrete only. Give the wall type a concrete material (Define › Slab types)."},
+        {0, AreaKind::Wall, Lang::Id, nullptr},
+        {1, AreaKind::Slab, Lang::Id, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto issues = check_model(with_wall(c.material, c.kind), c.lang);
+        const auto found = std::find_if(issues.begin(), issues.end(), [](const ModelIssue& i) {
+            return i.message.starts_with("Tipe dinding") || i.message.starts_with("Wall type");
+        });
+        if (!c.message) {
+            EXPECT_EQ(found, issues.end()) << found->message;
+            continue;
+        }
+        ASSERT_NE(found, issues.end());
+        EXPECT_EQ(found->message, c.message);
+        EXPECT_EQ(found->severity, IssueSeverity::Error);
+        EXPECT_EQ(found->areas, std::vector<std::size_t>{0});
+    }
+}

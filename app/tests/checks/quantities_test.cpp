@@ -1,12 +1,15 @@
 // The material take-off worked by hand on a one-bay frame (columns, a beam under a slab, two
 // footings; the same beam as a tie beam), the steel weight of one member, reinforcement summed
-// per whole diameter and profiles in byte order.
+// per whole diameter, profiles in byte order, and a wall between the columns under the beam.
 #include "checks/quantities.hpp"
 
 #include "fixtures/project_fixture.hpp"
 #include "fixtures/quantities_fixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace tavik {
 namespace {
@@ -92,6 +95,55 @@ TEST(Quantities, ProfilesBySectionAndMaterialInByteOrder) {
     EXPECT_NEAR(q.profiles[1].weight, 235.474 * 1.5, 1e-3);
     EXPECT_EQ(q.profiles[2].name, "WF 250 (BJ 37)");
     EXPECT_EQ(q.profiles[3].name, "wf 100 (BJ 37)");
+}
+
+TEST(Quantities, WallsBetweenTheirColumnsAndUnderTheBeam) {
+    // the one-bay frame's bay filled with a 250 mm wall (joints 0, 2, 3, 1); 400 columns at both
+    // ends, the 600 beam over it, the 120 slab holding the beam's joints
+    struct Case {
+        const char* name;
+        bool beam;              // the beam over the wall stays
+        MaterialKind material;  // of the wall type
+        double volume, formwork;
+    };
+    const Case cases[] = {
+        // ln = 6 − 0.2 − 0.2 = 5.6, hn = 4 − 0.6 = 3.4: 5.6·3.4·0.25 = 4.76 m³, 2·5.6·3.4 = 38.08 m²
+        {"under the beam", true, MaterialKind::Concrete, 4.76, 38.08},
+        // no beam: up to the slab, hn = 4 − 0.12 = 3.88: 5.6·3.88·0.25 = 5.432 m³, 43.456 m²
+        {"under the slab", false, MaterialKind::Concrete, 5.432, 43.456},
+        // a wall type of steel is no concrete to pour
+        {"of steel", true, MaterialKind::Steel, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p = one_bay();
+        if (!c.beam) p.frames.erase(p.frames.begin() + 2);
+        p.materials.push_back({"M", c.material, 2e8, 0.3, 77.0, 250000.0, 410000.0, false});
+        SlabType w;
+        w.name = "Dinding 250";
+        w.thickness_mm = 250;
+        w.kind = AreaKind::Wall;
+        w.material = p.materials.size() - 1;
+        p.slab_types.push_back(w);
+        const std::size_t a = fixture::area(p, {0, 2, 3, 1});
+        p.areas[a].slab = p.slab_types.size() - 1;
+        p.areas[a].kind = AreaKind::Wall;
+        p.areas[a].shell = true;
+        const Quantities q = compute_quantities(p, DesignResults{}, nullptr);
+        const auto wall = std::find_if(q.concrete.begin(), q.concrete.end(),
+                                       [](const ConcreteGroup& g) { return g.name == "Dinding"; });
+        if (c.volume == 0.0) {
+            EXPECT_EQ(wall, q.concrete.end());
+            continue;
+        }
+        ASSERT_NE(wall, q.concrete.end());
+        // between the columns and the beam, its slab counted as before
+        EXPECT_EQ(wall - q.concrete.begin(), 1);
+        EXPECT_EQ(q.concrete.back().name, "Pelat");
+        EXPECT_NEAR(q.concrete.back().volume, 3.6, 1e-9);
+        EXPECT_NEAR(wall->volume, c.volume, 1e-9);
+        EXPECT_NEAR(wall->formwork, c.formwork, 1e-9);
+    }
 }
 
 }  // namespace

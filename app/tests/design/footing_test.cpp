@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <variant>
@@ -330,10 +331,20 @@ TEST(Footing, PileCapCountsLayoutAndMissingCapacity) {
     ASSERT_TRUE(f && f->pile_cap);
     EXPECT_TRUE(f->pile);
     EXPECT_EQ(f->n_piles, 3u);
-    EXPECT_NEAR(f->pile_cap->p_max, 500, 1e-9);
-    EXPECT_NEAR(f->ratio_soil, 500.0 / 600.0, 1e-9);
     EXPECT_NEAR(f->l_mm, 2000, 1e-9);
     EXPECT_NEAR(f->b_mm, 2 * (1200 / std::sqrt(3.0) + 400), 1e-9);
+    // the piles carry the cap and the 0.9 m of soil over it (the pedestal in concrete): the cap of
+    // 2.0 × 2.185641 m, 700 mm deep (its punching), W = 4.371281·0.7·24 + (4.371281 − 0.16)·0.9·18 +
+    // 0.16·0.9·24 = 73.438 + 68.223 + 3.456 = 145.116 kN: Ps per pile (1500 + 145.116)/3 = 548.372
+    // kN; factored (2000 + 1.2·145.116)/3 = 724.713 kN
+    EXPECT_EQ(f->h_mm, 700);
+    EXPECT_NEAR(f->weight, 145.116, 1e-3);
+    EXPECT_NEAR(f->pile_cap->p_max, 548.372, 1e-3);
+    EXPECT_NEAR(f->ratio_soil, 548.372 / 600.0, 1e-5);
+    EXPECT_NEAR(f->pile_cap->pu_max, 724.713, 1e-3);
+    EXPECT_EQ(f->service_combo, "");  // from the gravity cases
+    EXPECT_NEAR(f->service_p, 1500, 1e-9);
+    EXPECT_EQ(f->top_bar_s, 0.0);  // no pile in tension
     EXPECT_EQ(f->pile_cap->spiral_s, 75);
     EXPECT_GT(f->pile_cap->pile_bars, 0u);
 
@@ -600,8 +611,11 @@ TEST(Footing, PileCapDepthRunsToItsOwnBars) {
     EXPECT_EQ(f->h_mm, 800);
     EXPECT_EQ(f->bar_d, 19);
     const double d = 800 - 150 - 19;
-    EXPECT_NEAR(f->pile_cap->ratio_punch_column, 2000 / (0.2475 * std::sqrt(30.0) * 4 * (400 + d) * d / 1000), 1e-9);
-    EXPECT_NEAR(f->pile_cap->ratio_punch_column, 2000 / 3527.6, 1e-4);
+    // the three piles carry 2000 kN and 1.2 times the cap and the soil over it, W = 4.37128·0.8·24 +
+    // (4.37128 − 0.16)·0.9·18 + 0.16·0.9·24 = 155.606 kN
+    const double vu = 2000 + 1.2 * 155.606;
+    EXPECT_NEAR(f->pile_cap->ratio_punch_column, vu / (0.2475 * std::sqrt(30.0) * 4 * (400 + d) * d / 1000), 1e-5);
+    EXPECT_NEAR(f->pile_cap->ratio_punch_column, vu / 3527.6, 1e-4);
 }
 
 namespace {
@@ -714,4 +728,160 @@ TEST(Footing, ABuiltFootingOverlappingAnotherFails) {
     const double r = std::sqrt(0.5);
     EXPECT_TRUE(plans_overlap(a, {2.3, 0, r, r, 1, 1}));   // corner at 2.3 − √2 = 0.886 < 1
     EXPECT_FALSE(plans_overlap(a, {2.5, 0, r, r, 1, 1}));  // 1.086
+}
+
+// A pile cap under a column in tension: four 400 mm piles 1200 mm apart (at ±600, ±600), the cap
+// 2000 × 2000 × 800 of 30 MPa concrete with 0.9 m of soil over it, W = 4·0.8·24 + (4 − 0.16)·0.9·18
+// + 0.16·0.9·24 = 76.8 + 62.208 + 3.456 = 142.464 kN. Under 800 kN of factored tension each pile
+// pulls (800 − 0.9·142.464)/4 = 167.946 kN down; the two piles beyond the column face (x = 600,
+// 200 mm past it at c/2 = 200) bend the cap upwards: Mu = 2·0.4·167.946 = 134.357 kN·m over the
+// cap's 2000 mm at d = 800 − 75 − 1.5·19 = 696.5 mm: ρ·b·d = 512 mm² < As,min = 1.4/420·2000·696.5
+// = 4643 mm² → D19 at 283.53·2000/4643 = 122 → 100 mm.
+TEST(Footing, PileCapCarriesItsWeightAndTopBarsUnderTension) {
+    Project p = column_project();
+    Foundation fd;
+    fd.pile = true, fd.qa = 600, fd.pile_d_mm = 400, fd.n_piles = 4, fd.h_mm = 800;
+    p.foundations.push_back(fd);
+    p.joints[0].foundation = 0;
+    Sets s;
+    s.all = {reaction_set("D", 600), reaction_set("L", 0), reaction_set("U1", 1000), reaction_set("U2", -800)};
+    s.design = {&s.all[2], &s.all[3]};
+    const auto f = design_foundations(p, s.all, s.design, 0, nullptr);
+    ASSERT_TRUE(f && f->pile_cap);
+    EXPECT_EQ(f->n_piles, 4u);
+    EXPECT_NEAR(f->weight, 142.464, 1e-9);
+    EXPECT_NEAR(f->pile_cap->p_max, (600 + 142.464) / 4, 1e-9);
+    EXPECT_NEAR(f->pile_cap->pu_max, (1000 + 1.2 * 142.464) / 4, 1e-9);
+    EXPECT_NEAR(f->t_uplift, 800, 1e-9);
+    EXPECT_NEAR(f->m_up, 2 * 0.4 * (800 - 0.9 * 142.464) / 4, 1e-9);
+    EXPECT_EQ(f->top_bar_d, 19);
+    EXPECT_EQ(f->top_bar_s, 100);
+    // no tension: no top bars
+    s.all[3] = reaction_set("U2", 300);
+    const auto pressed = design_foundations(p, s.all, s.design, 0, nullptr);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(pressed->t_uplift, 0.0);
+    EXPECT_EQ(pressed->top_bar_s, 0.0);
+}
+
+namespace {
+
+// The pair of footings 1.9 m apart of OverlappingFootingsAreCombinedOrFlagged, each bound of
+// each column given as (P, MY) with the factor on qa.
+CombinedFootingDesign combined_under(std::vector<std::array<double, 3>> a, std::vector<std::array<double, 3>> b,
+                                     std::vector<std::pair<double, double>> factored = {}) {
+    Project p = column_project();
+    p.joints.clear();
+    p.frames.clear();
+    for (const double x : {0.0, 1.9}) frame(p, joint(p, x, 0, 0, true), joint(p, x, 0, 4), 0);
+    DesignResults d;
+    d.foundations = {spread(0, 2000, 500, 700), spread(2, 2000, 500, 700)};
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const std::string name = "S" + std::to_string(k + 1);
+        d.foundations[0].service_loads.push_back({name, a[k][2], a[k][0], 0.0, a[k][1]});
+        d.foundations[1].service_loads.push_back({name, b[k][2], b[k][0], 0.0, b[k][1]});
+    }
+    for (const auto& [pa, pb] : factored) {
+        d.foundations[0].factored_loads.push_back({"U", 1.0, pa, 0.0, 0.0});
+        d.foundations[1].factored_loads.push_back({"U", 1.0, pb, 0.0, 0.0});
+    }
+    combine_overlapping_footings(p, d);
+    return d.combined_footings.empty() ? CombinedFootingDesign{} : d.combined_footings[0];
+}
+
+// The weight (kN) of the 3.1 m combined footing of width bf, 400 mm deep, with its two pedestals
+// and 0.9 m of soil.
+double pair_weight(double bf) { return 3.1 * bf * 0.4 * 24 + (3.1 * bf - 0.32) * 0.9 * 18 + 0.32 * 0.9 * 24; }
+
+}  // namespace
+
+// The combined footing's soil pressure from the resultant of both columns' loads and moments
+// about its centre (x = 0.95 m), with its weight there: N = ΣP + W, e = −ΣMy/N along it, My =
+// Σ(MY − P·(x − 0.95)).
+// - 450 and 550 kN: My = 0.95·450 − 0.95·550 = −95 kN·m, e = 95/N toward the heavier column; in
+//   the kern q = N/A·(1 + 6e/3.1). At B = 2.7 … 3.0 m it exceeds 150 kPa (3.0: W = 241.668,
+//   e = 0.07651, q = 153.28); at 3.1: W = 249.666, N = 1249.666, e = 0.076020,
+//   q = 1249.666/9.61·(1 + 0.147136) = 149.17 kPa.
+// - MY = −800 kN·m at each column (4/3 on qa): My = −1600, e = 1600/N lies outside the kern and
+//   the base bears over 3.1 − 2e without tension, q = 4N/(3·(3.1 − 2e)·B). Widened from 2.4 m up
+//   to B = 6.0 m (as wide as a spread footing may grow): W = 481.608, N = 1481.608, e = 1.079908,
+//   q = 4·1481.608/(3·0.940184·6.0) = 350.19 kPa against 200: 1.75, still failing, and the advice
+//   is a raft or piles; it reaches 3.0 − 0.2 = 2.8 m beyond the columns' faces.
+// - Under 900 kN of tension at one column and 200 kN of compression at the other the pair pulls
+//   700 kN: 1.5·700/W(2.7) = 1050/217.674 = 4.824, it lifts; as a service bound it pulls 700 kN
+//   against W(2.4) = 193.7 kN: the soil bears nothing.
+TEST(Footing, CombinedFootingUnderBaseMomentsAndUplift) {
+    const CombinedFootingDesign gravity = combined_under({{500, 0, 1}}, {{500, 0, 1}});
+    EXPECT_NEAR(gravity.b_mm, 2700, 1e-6);
+    EXPECT_NEAR(gravity.q, 1217.674 / 8.37, 1e-9);
+    EXPECT_NEAR(gravity.e_l, 0.0, 1e-12);
+    EXPECT_EQ(gravity.service_combo, "S1");
+    EXPECT_EQ(gravity.t_uplift, 0.0);
+
+    const CombinedFootingDesign moment = combined_under({{500, 0, 1}, {450, 0, 1}}, {{500, 0, 1}, {550, 0, 1}});
+    EXPECT_NEAR(moment.b_mm, 3100, 1e-6);
+    EXPECT_NEAR(moment.h_mm, 400, 1e-9);
+    EXPECT_NEAR(moment.weight, pair_weight(3.1), 1e-9);
+    EXPECT_NEAR(moment.e_l, 95 / 1249.666, 1e-6);
+    EXPECT_NEAR(moment.q, 149.17, 0.01);
+    EXPECT_NEAR(moment.ratio_soil, moment.q / 150, 1e-12);
+    EXPECT_EQ(moment.service_combo, "S2");
+    EXPECT_NEAR(moment.service_p, 1000, 1e-9);
+    EXPECT_NEAR(moment.service_my, -95, 1e-9);
+    EXPECT_LE(moment.ratio, 1.0);
+
+    const CombinedFootingDesign outside =
+        combined_under({{500, 0, 1}, {500, -800, 4.0 / 3}}, {{500, 0, 1}, {500, -800, 4.0 / 3}});
+    EXPECT_NEAR(outside.b_mm, 6000, 1e-6);
+    EXPECT_NEAR(outside.weight, 481.608, 1e-9);
+    EXPECT_NEAR(outside.e_l, 1600 / 1481.608, 1e-9);
+    EXPECT_NEAR(outside.q, 350.19, 0.01);
+    EXPECT_NEAR(outside.ratio_soil, outside.q / 200, 1e-12);
+    EXPECT_NE(outside.note.find("di luar kern"), std::string::npos);
+    EXPECT_NE(outside.note.find("melewati garis bangunan 2.80 m"), std::string::npos) << outside.note;
+    EXPECT_GT(outside.ratio, 1.0);
+    EXPECT_NE(outside.remedy.find("pondasi rakit atau pondasi tiang"), std::string::npos) << outside.remedy;
+
+    // a service bound under which the pair pulls more than the footing weighs (−900 + 200 + W < 0)
+    // cannot be borne: ratio 9.9 and no pressure, at its first width
+    const CombinedFootingDesign pulled =
+        combined_under({{500, 0, 1}, {-900, 0, 4.0 / 3}}, {{500, 0, 1}, {200, 0, 4.0 / 3}});
+    EXPECT_NEAR(pulled.b_mm, 2400, 1e-6);
+    EXPECT_EQ(pulled.q, 0.0);
+    EXPECT_EQ(pulled.ratio_soil, 9.9);
+    EXPECT_GE(pulled.ratio, 9.9);
+    EXPECT_NE(pulled.note.find("terguling/terangkat"), std::string::npos) << pulled.note;
+
+    const CombinedFootingDesign lifted = combined_under({{500, 0, 1}}, {{500, 0, 1}}, {{700, 700}, {-900, 200}});
+    EXPECT_NEAR(lifted.t_uplift, 700, 1e-9);
+    EXPECT_NEAR(lifted.weight, 217.674, 1e-3);
+    EXPECT_NEAR(lifted.ratio_uplift, 1.5 * 700 / lifted.weight, 1e-12);
+    EXPECT_NEAR(lifted.ratio_uplift, 4.824, 1e-3);
+    EXPECT_GE(lifted.ratio, lifted.ratio_uplift);
+    EXPECT_NE(lifted.note.find("terangkat"), std::string::npos);
+    EXPECT_NE(lifted.remedy.find("tiang tarik"), std::string::npos);
+}
+
+// The building line: the outer faces of the outermost columns (±0.2 m about a lone 400 mm
+// column) and 2.0 m beyond them. A 4.4 m footing reaches 2.2 − 0.2 = 2.0 m past the face and
+// may; a 4.5 m one reaches 2.05 m and fails with the advice of an eccentric edge footing.
+TEST(Footing, AFootingBeyondTheBuildingLineFails) {
+    const struct {
+        double b_mm;
+        bool fails;
+    } cases[] = {{4400, false}, {4500, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.b_mm);
+        const Project p = column_project();
+        DesignResults d;
+        d.foundations = {spread(0, c.b_mm, 500, 700)};
+        combine_overlapping_footings(p, d);
+        const FoundationDesign& f = d.foundations[0];
+        EXPECT_EQ(f.ratio > 1.0, c.fails);
+        EXPECT_EQ(f.note.find("melewati garis bangunan") != std::string::npos, c.fails) << f.note;
+        if (c.fails) {
+            EXPECT_EQ(f.note, "melewati garis bangunan 2.05 m dari muka luar kolom terluar (batas 2.00 m)");
+            EXPECT_EQ(f.remedy, k_building_line_remedy);
+        }
+    }
 }

@@ -69,7 +69,7 @@ TEST(RcBeam, SinglyReinforcedFlexureAndShear) {
     ASSERT_EQ(b.lines.size(), 8u);
     const char* want[][2] = {{"d", "540.5 mm"},          {"Mu⁻", "200.00 kNm"},        {"Rn", "2.536 MPa"},
                              {"As perlu", "1045.5 mm²"}, {"Tulangan", "4D19"},         {"φVc", "103.4 kN"},
-                             {"Sengkang", "Ø10-250"},    {"Rasio", "0.927 — memenuhi"}};
+                             {"Sengkang", "D10-250"},    {"Rasio", "0.927 — memenuhi"}};
     for (std::size_t k = 0; k < 8; ++k) {
         SCOPED_TRACE(want[k][0]);
         EXPECT_EQ(b.lines[k].quantity, want[k][0]);
@@ -79,6 +79,10 @@ TEST(RcBeam, SinglyReinforcedFlexureAndShear) {
     }
     EXPECT_EQ(b.lines[0].substitution, "600 − 40 − 10 − 9.5");
     EXPECT_EQ(b.lines[2].substitution, "200.0e6/(0.9·300·540.5²)");
+    // the stirrups are written with their grade's symbol: D for the deformed BjTS 280 above, Ø for
+    // a plain BjTP 280 (the same fy, so the same spacing)
+    f.p.design.rebar_stirrup = "BjTP 280";
+    EXPECT_EQ(the_beam(design(f)).lines[6].result, "Ø10-250");
 }
 
 // No demand anywhere, design mode, ordinary frame: two bars per face, ratio 0 and in every zone
@@ -192,7 +196,7 @@ TEST(RcBeam, SpecialFrameCapacityShear) {
     EXPECT_EQ(b.lines[8].substitution, "Mpr dengan 1,25fy; ln=5.60 m; Vg=0.0");
     // the step of the governing zone, beyond 2h, shows its capacity shear and its stirrups
     EXPECT_EQ(b.lines[6].quantity, "Sengkang");
-    EXPECT_EQ(b.lines[6].result, "Ø10-250");
+    EXPECT_EQ(b.lines[6].result, "D10-250");
     EXPECT_NE(b.lines[6].substitution.find("Ve=55.0"), std::string::npos) << b.lines[6].substitution;
 }
 
@@ -244,13 +248,13 @@ TEST(RcBeam, ZoneSummaryText) {
     z.al = 310;
     z.ratio = 1.0012;
     b.zones = {z};
-    const SectionSketch s = beam_design_text(b, 0, 40, "B1");
+    const SectionSketch s = beam_design_text(b, 0, 40, "B1", "D");
     EXPECT_EQ(s.title, "B1 — Tumpuan I — 300×600");
     ASSERT_EQ(s.lines.size(), 4u);
     EXPECT_EQ(s.lines[0], "Atas 4D19 (As perlu 1045.5 mm²) · Bawah 2D19 (As perlu 0 mm²)");
     // an area computed with float noise reads to 0.1 mm²
     b.zones[0].as_bot = 440.49999999999994;
-    EXPECT_EQ(beam_design_text(b, 0, 40, "B1").lines[0],
+    EXPECT_EQ(beam_design_text(b, 0, 40, "B1", "D").lines[0],
               "Atas 4D19 (As perlu 1045.5 mm²) · Bawah 2D19 (As perlu 440.5 mm²)");
     EXPECT_EQ(s.lines[1].rfind("Sengkang tanpa sengkang · Mu− ", 0), 0u) << s.lines[1];
     EXPECT_EQ(s.lines[2], "Torsi Tu 12.30 kN·m > φTth 8.10 kN·m: At/s 0.250 mm²/mm, Al 310 mm²");
@@ -261,8 +265,8 @@ TEST(RcBeam, ZoneSummaryText) {
     EXPECT_DOUBLE_EQ(s.bars[5][1], 59.5 - 300);
     // a ratio of exactly 1 passes; a zone index beyond the zones is blank
     b.zones[0].ratio = 1.0;
-    EXPECT_EQ(beam_design_text(b, 0, 40, "B1").lines.back(), "Rasio 1.000 — memenuhi");
-    const SectionSketch blank = beam_design_text(b, 5, 40, "B1");
+    EXPECT_EQ(beam_design_text(b, 0, 40, "B1", "D").lines.back(), "Rasio 1.000 — memenuhi");
+    const SectionSketch blank = beam_design_text(b, 5, 40, "B1", "D");
     EXPECT_TRUE(blank.bars.empty());
     EXPECT_EQ(blank.lines.back(), "Rasio 0.000 — memenuhi");
 }

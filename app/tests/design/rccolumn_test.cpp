@@ -106,7 +106,7 @@ TEST(RcColumn, LoadContourRatio) {
     EXPECT_NEAR(c.klr, 4000 / 120.0, 1e-9);
     ASSERT_EQ(c.lines.size(), 6u);  // the last names the governing check
     EXPECT_EQ(c.lines[1].result, "2238.3 kN");
-    EXPECT_EQ(c.lines[4].result.rfind("Ø10-150, ", 0), 0u) << c.lines[4].result;
+    EXPECT_EQ(c.lines[4].result.rfind("D10-150, ", 0), 0u) << c.lines[4].result;
     EXPECT_EQ(c.lines[5].quantity, "Rasio");
     EXPECT_EQ(c.lines[5].result, fixed(c.ratio, 3) + " — memenuhi");
     EXPECT_TRUE(c.note.empty()) << c.note;
@@ -326,10 +326,10 @@ TEST(RcColumn, SummaryText) {
     c.n_bars = 8;
     c.rho = 0.011341;
     c.ratio = 1.0;
-    const SectionSketch s = column_design_text(c, 40, "K1");
+    const SectionSketch s = column_design_text(c, 40, "K1", "D");
     EXPECT_EQ(s.title, "K1 — 400×500");
     ASSERT_EQ(s.lines.size(), 3u);  // no lo line, no slenderness line
-    EXPECT_EQ(s.lines[0], "8D19 · ρ = 1.13 % · sengkang Ø10-150 (2 × 2 kaki)");
+    EXPECT_EQ(s.lines[0], "8D19 · ρ = 1.13 % · sengkang D10-150 (2 × 2 kaki)");
     EXPECT_EQ(s.lines[2], "Rasio 1.000 — memenuhi");
     EXPECT_EQ(s.bars.size(), 8u);
     EXPECT_DOUBLE_EQ(s.bars[0][0], -(200 - 59.5));  // x is v, along b
@@ -341,9 +341,9 @@ TEST(RcColumn, SummaryText) {
     c.klr = 33.3;
     c.legs_u = 3;
     c.legs_v = 4;
-    const SectionSketch t = column_design_text(c, 40, "K1");
+    const SectionSketch t = column_design_text(c, 40, "K1", "D");
     ASSERT_EQ(t.lines.size(), 5u);
-    EXPECT_EQ(t.lines[0], "8D19 · ρ = 1.13 % · sengkang Ø10-150 (4 × 3 kaki)");
-    EXPECT_EQ(t.lines[2], "Daerah lo = 500 mm: Ø10-100; Ash perlu/ada 180/236 mm²");
+    EXPECT_EQ(t.lines[0], "8D19 · ρ = 1.13 % · sengkang D10-150 (4 × 3 kaki)");
+    EXPECT_EQ(t.lines[2], "Daerah lo = 500 mm: D10-100; Ash perlu/ada 180/236 mm²");
     EXPECT_EQ(t.lines[3], "k·lu/r = 33.3 · δns = 1.00 / 1.00");
 }

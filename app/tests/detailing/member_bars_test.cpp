@@ -151,6 +151,42 @@ TEST(MemberBars, NarrowBeamLayersOrFails) {
     }
 }
 
+// Laps of a special frame stay out of 2h from both faces (§18.6.3.3): the D19 top lap 1.3·988 =
+// 1284.4 of a 500 deep beam needs Ln − 4·500 ≥ 1284.4. A 3.2 m span leaves 3200 − 2000 = 1200:
+// "sambungan tidak muat", failing the member and its type; 6 m leaves 4000. An ordinary frame
+// (no 2h rule) keeps the short span.
+TEST(MemberBars, BeamLapOutsideTheHingeZones) {
+    struct Case {
+        double span;  // m
+        std::uint8_t ductility;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {3.2, 2, "sambungan tidak muat: lewatan 1284 > Ln − 4h = 1200 mm (SNI 2847 §18.6.3.3)"},
+        {6.0, 2, ""},
+        {3.2, 0, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.span) + " m, ductility " + std::to_string(k.ductility));
+        Beams c = beams_of(300, 1);
+        c.p.joints[1].pos.x = k.span;
+        c.p.design.ductility = k.ductility;
+        c.d.beams.push_back(beam(0, 300, {zone("Tumpuan I", 2, 2), zone("Lapangan", 2, 2), zone("Tumpuan J", 2, 2)}));
+        const Detailing det = detail_members(c.p, c.d);
+        ASSERT_EQ(det.beams.size(), 1u);
+        EXPECT_DOUBLE_EQ(det.beams[0].ln, 1000.0 * k.span);
+        EXPECT_EQ(det.beams[0].failure, k.failure);
+        apply_detailing(c.p, c.d);
+        const bool fails = *k.failure != '\0';
+        EXPECT_EQ(c.d.ratios[0] > 1.0, fails);
+        EXPECT_EQ(c.d.types.beams[0].max_ratio > 1.0, fails);
+        const bool advised = std::any_of(c.d.notes.begin(), c.d.notes.end(), [](const std::string& n) {
+            return n.find("sambungan mekanis Tipe 2 di luar 2h") != std::string::npos;
+        });
+        EXPECT_EQ(advised, fails);
+    }
+}
+
 // Beams of one section share a type only with the same bars and clear span: a second 6 m beam
 // with the first one's bars joins it, a third with one more support top bar does not.
 TEST(MemberBars, TypesKeyedByTheirBars) {
@@ -307,6 +343,14 @@ TEST(MemberBars, ColumnChecksTakenWithTheTiesAsDrawn) {
     const double pm10 = column_pmm_check(450, 450, 40, 10, std::span(&demand, 1), 25, 420, 12, 19).first;
     const double pm13 = column_pmm_check(450, 450, 40, 13, std::span(&demand, 1), 25, 420, 12, 19).first;
     ASSERT_GT(pm13, pm10);
+    // by hand, strain compatibility about either axis (four layers of 4 + 2 + 2 + 4 D19, εcu
+    // 0.003, β1 0.85, the displaced concrete taken off the bars in the block, φ from εt of the
+    // far layer): with Ø13 ties d' = 40 + 13 + 9.5 = 62.5, layers 62.5 / 170.8 / 279.2 / 387.5;
+    // φPn = 1800 kN at c = 293.7 mm (εt 0.00096, φ 0.65) gives φMn = 230.2 kN·m, and with Ø10
+    // (d' 59.5) 232.1; the load contour (210/230.2)^1.15 + (60/230.2)^1.15 = 1.113 against
+    // 1.102 with the Ø10 the member was designed with; the check agrees within 2 %
+    EXPECT_NEAR(pm13 / 1.113, 1.0, 0.02);
+    EXPECT_NEAR(pm10 / 1.102, 1.0, 0.02);
     col.ratio = pm10;
     col.lines = {{"Rasio PMM", "", "", fixed(pm10, 3)}, {"Sengkang", "", "", ""}, {"Rasio", "", "", ""}};
     c.d.columns = {col};
@@ -327,7 +371,7 @@ TEST(MemberBars, ColumnChecksTakenWithTheTiesAsDrawn) {
     EXPECT_NEAR(c.d.ratios[0], pm13, 1e-12);
     EXPECT_EQ(r.lines[0].result, fixed(pm13, 3));
     EXPECT_EQ(r.lines.back().result.substr(0, 5), fixed(pm13, 3));
-    EXPECT_EQ(tie_text(t), "Ø13, 4 x 4 kaki: lo 100, joint 100, luar lo 150");
+    EXPECT_EQ(tie_text(t), "D13, 4 x 4 kaki: lo 100, joint 100, luar lo 150");  // BjTS 280: deformed
 }
 
 // Column laps only in the centre half of the clear height (§18.7.4.3). A 3.5 m column under no

@@ -201,5 +201,5 @@ TEST(DetailSheets, EdgeFixturesReadBack) {
     EXPECT_EQ(out["layouts"], "7");
     EXPECT_EQ(out["piles"], "tiang D200 L = 12.0 m masuk pile cap 100 mm; Qa = 450 kN/tiang");
     EXPECT_EQ(out["stair"], "50");  // the flight runs along x: its width across
-    EXPECT_EQ(out["bars"], "Tebal pelat 150 mm; tulangan utama D13-1200; tulangan bagi %%c10-200");
+    EXPECT_EQ(out["bars"], "Tebal pelat 150 mm; tulangan utama D13-1200; tulangan bagi D10-200");
 }

@@ -99,12 +99,12 @@ TEST(DetailingDxf, WorkedZoneAndItsNeighbours) {
     EXPECT_EQ(out["title"], "B1 Tumpuan I 300x500 @ 0 400");
     // zones 0 and 2 of the first two beams, the second's row at −(500 + 800)
     EXPECT_EQ(out["zonebars"],
-              "3D19 / 2D19  %%c10-100 @ 0 -370 | 3D19 / 2D19  %%c10-100 @ 1800 -370 | "
-              "3D19 / 2D19  %%c10-100 @ 0 -1670 | 3D19 / 2D19  %%c10-100 @ 1800 -1670");
+              "3D19 / 2D19  D10-100 @ 0 -370 | 3D19 / 2D19  D10-100 @ 1800 -370 | "
+              "3D19 / 2D19  D10-100 @ 0 -1670 | 3D19 / 2D19  D10-100 @ 1800 -1670");
     EXPECT_EQ(out["next"], "B2 Tumpuan I 300x500 @ 0 -900");
     // one top bar and none below: two and two drawn, the stored counts printed
     EXPECT_EQ(out["few"], "(-90.5,-2409.5,9.5) (90.5,-2409.5,9.5) (-90.5,-2790.5,9.5) (90.5,-2790.5,9.5)");
-    EXPECT_EQ(out["fewbars"], "1D19 / 0D19  %%c10-100 @ 0 -2970");
+    EXPECT_EQ(out["fewbars"], "1D19 / 0D19  D10-100 @ 0 -2970");
 }
 
 TEST(DetailingDxf, BlocksColumnsAndWideBeams) {
@@ -144,7 +144,7 @@ TEST(DetailingDxf, BlocksColumnsAndWideBeams) {
         EXPECT_EQ(out["outlines"], std::to_string(3 * c.widths.size() + c.columns));
         EXPECT_EQ(out["overlaps"], "0");
         EXPECT_EQ(out["thirteenth"], c.thirteenth);
-        EXPECT_EQ(out["column"], "C101 400x400 4D19 %%c10-100 (2x2 kaki) " + c.column);
+        EXPECT_EQ(out["column"], "C101 400x400 4D19 D10-100 (2x2 kaki) " + c.column);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "drawing/plan_sheets.hpp"
 #include "drawing/sheet_frame.hpp"
 
+#include "analysis/build.hpp"
+#include "checks/autofix.hpp"
 #include "checks/design_run.hpp"
 #include "checks/fixloop.hpp"
 #include "design/combined.hpp"
@@ -12,6 +14,7 @@
 #include "dxf_items.hpp"
 #include "fixtures/drawing_fixture.hpp"
 #include "fixtures/five_storey_frame.hpp"
+#include "fixtures/hospital_wing.hpp"
 #include "fixtures/project_fixture.hpp"
 #include "fixtures/sample_fixture.hpp"
 #include "project/library.hpp"
@@ -23,6 +26,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -555,4 +559,91 @@ TEST(FoundationSheets, TheFiveStoreyFrameWithCombinedFootingsCanBeSetOut) {
     ASSERT_EQ(f.d.combined_footings.size(), 2u);
     SCOPED_TRACE("with combined footings");
     expect_buildable_foundations(f.p, f.d);
+}
+
+// The hospital wing through the automatic fix, as the engineer issues it. The columns at the ends
+// of the two wall cores carry large tension, so their footings lift, and the enlarged edge
+// footings reach beyond the building line. Whatever the fix leaves overlapping fails "bertumpuk"
+// with the raft-or-piles advice, never "perbesar"; every footing beyond the building line fails
+// and the fix's summary counts it; every footing under tension is checked against lifting and
+// gets its top bars.
+TEST(FoundationSheets, TheHospitalWingCanBeSetOut) {
+    fixture::DesignedFrame f = fixture::hospital_wing();
+    ASSERT_EQ(f.error, "");
+    std::optional<AnalysisOutput> analysis = f.o;
+    std::optional<DesignResults> design = f.d;
+    FixRuns run{f.p,
+                analysis,
+                design,
+                [] {},
+                [&] {
+                    if (!analysis) {
+                        auto o = run_analysis(f.p);
+                        if (!o) return;
+                        analysis = std::move(*o);
+                    }
+                    design = run_design(f.p, *analysis);
+                },
+                [](const Project& q, const AnalysisOutput& o) { return run_design(q, o); }};
+    const std::vector<std::string> lines = auto_fix_failing(run);
+    ASSERT_TRUE(design && analysis);
+    const DesignResults& d = *design;
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    // 1. every overlap fails with the raft-or-piles advice, and the fix says what they need
+    std::size_t overlapping = 0;
+    const auto expect_overlap_failure = [&](const std::string& name, const std::string& note, double ratio,
+                                            const std::string& remedy) {
+        if (note.find("bertumpuk dengan") == std::string::npos) return;
+        SCOPED_TRACE(name);
+        ++overlapping;
+        EXPECT_GE(ratio, 1.01);
+        EXPECT_EQ(remedy, k_overlap_remedy);
+        EXPECT_EQ(remedy.find("perbesar"), std::string::npos);
+    };
+    for (const FoundationDesign& r : d.foundations)
+        if (!combined_footing_at(d, r.joint))
+            expect_overlap_failure("joint " + std::to_string(r.joint + 1), r.note, r.ratio, r.remedy);
+    for (const CombinedFootingDesign& c : d.combined_footings) expect_overlap_failure("PG", c.note, c.ratio, c.remedy);
+    if (overlapping > 0) {
+        EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& l) {
+            return l.find(" saling bertumpuk") != std::string::npos && l.find("pelat rakit") != std::string::npos;
+        })) << all;
+    }
+    // 2. the footings beyond the building line fail, and the fix's summary counts them
+    std::size_t beyond = 0;
+    for (const FoundationDesign& r : d.foundations)
+        if (!combined_footing_at(d, r.joint) && r.note.find("melewati garis bangunan") != std::string::npos) {
+            ++beyond;
+            EXPECT_GE(r.ratio, 1.01) << r.note;
+        }
+    for (const CombinedFootingDesign& c : d.combined_footings)
+        if (c.note.find("melewati garis bangunan") != std::string::npos) {
+            ++beyond;
+            EXPECT_GE(c.ratio, 1.01) << c.note;
+        }
+    EXPECT_GE(beyond, 1u);
+    const std::string beyond_line = std::to_string(beyond) + " pondasi melewati garis bangunan (lebih dari 2.00 m";
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& l) { return l.starts_with(beyond_line); })) << all;
+    // 3. the footings under tension: 1.5·T against their weight and the soil's, and their top bars
+    std::size_t tension = 0;
+    for (const FoundationDesign& r : d.foundations) {
+        if (!(r.t_uplift > 0.0) || combined_footing_at(d, r.joint) || r.pile) continue;
+        SCOPED_TRACE("joint " + std::to_string(r.joint + 1));
+        ++tension;
+        EXPECT_NEAR(r.ratio_uplift, 1.5 * r.t_uplift / r.weight, 1e-9);
+        EXPECT_GT(r.top_bar_d, 0.0);
+        EXPECT_GT(r.top_bar_s, 0.0);
+        if (r.ratio_uplift > 1.0) {
+            EXPECT_GT(r.ratio, 1.0);
+            EXPECT_NE(r.note.find("terangkat"), std::string::npos);
+        }
+    }
+    EXPECT_GE(tension, 4u);
+    for (const CombinedFootingDesign& c : d.combined_footings)
+        if (c.t_uplift > 0.0) {
+            EXPECT_NEAR(c.ratio_uplift, 1.5 * c.t_uplift / c.weight, 1e-9);
+        }
+    // 4. the sheets
+    expect_buildable_foundations(f.p, d);
 }

@@ -197,7 +197,7 @@ TEST(BeamTable, FewBarsAndMissingZones) {
     EXPECT_EQ(on_layer<ent::Circle>(b.doc, "R-BAR").size(), 8u);
     EXPECT_NE(text_starting(b.doc, "Atas 1D16  Bawah 0D16"), nullptr);
     EXPECT_NE(text_starting(b.doc, "Atas 0D16  Bawah 0D16"), nullptr);  // the midspan the type lacks
-    EXPECT_NE(text_starting(b.doc, "Sengkang %%c10-0"), nullptr);
+    EXPECT_NE(text_starting(b.doc, "Sengkang D10-0"), nullptr);
     // a first cell that fails the sheet test starts sheet 2 at once and is drawn there
     f.d.beams[0].h = 9000;
     DrawingBuild deep = start_drawing_build(DrawingInput{f.p, nullptr, &f.d, {}});
@@ -225,22 +225,34 @@ TEST(BeamElevations, OneBeamBetweenTwoColumns) {
     EXPECT_DOUBLE_EQ(stubs[0]->points[1][0] - stubs[0]->points[0][0], 400.0);
     EXPECT_NEAR(cJ - cI, 5000.0, 1e-9);
     // bar axis c = 40 + 10 + 8 = 58; the hook leg min(12·16, 500 − 116) = 192; the top bar runs
-    // from the far face + c of the first column to the far face − c of the last
+    // from the far face + c of the first column to the far face − c of the last, hooked down;
+    // then the two extra top bars and the bottom bar
     const auto polys = on_layer<ent::LwPolyline>(b.doc, "R-BAR");
-    ASSERT_EQ(polys.size(), 1u);
+    ASSERT_EQ(polys.size(), 4u);
     ASSERT_EQ(polys[0]->points.size(), 4u);
     const double yt = polys[0]->points[1][1];
     EXPECT_NEAR(polys[0]->points[0][0], cI - 200 + 58, 1e-9);
     EXPECT_NEAR(polys[0]->points[0][1], yt - 192, 1e-9);
     EXPECT_NEAR(polys[0]->points[3][0], cJ + 200 - 58, 1e-9);
     EXPECT_NEAR(polys[0]->points[3][1], yt - 192, 1e-9);
-    // the bottom bar, 500 − 2·58 below the top bar, enters each column by 0.7 × 200
-    const auto bars = on_layer<ent::Line>(b.doc, "R-BAR");
-    const auto bottom =
-        std::find_if(bars.begin(), bars.end(), [&](const ent::Line* l) { return std::abs(l->y1 - (yt - 384)) < 1e-9; });
-    ASSERT_NE(bottom, bars.end());
-    EXPECT_NEAR((*bottom)->x1, cI + 200 - 140, 1e-9);
-    EXPECT_NEAR((*bottom)->x2, cJ - 200 + 140, 1e-9);
+    // the extra top bars, 2.5·16 = 40 below, hooked down 40 inside the top bar's hooks: from
+    // cI − 200 + 98 to a + top_extra_len, and from b − top_extra_len to cJ + 200 − 98
+    for (const std::size_t k : {1u, 2u}) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(polys[k]->points.size(), 3u);
+        const DrawPt hook = k == 1 ? polys[k]->points[0] : polys[k]->points[2];
+        EXPECT_NEAR(hook[0], k == 1 ? cI - 200 + 98 : cJ + 200 - 98, 1e-9);
+        EXPECT_NEAR(hook[1], yt - 192, 1e-9);
+        EXPECT_NEAR(polys[k]->points[1][1], yt - 40, 1e-9);
+    }
+    // the bottom bar, 500 − 2·58 below the top bar, runs to the far face − c of both columns and
+    // hooks up 192 there, as the schedule cuts it (Ln + 2·(400 − 40 + 12·16))
+    ASSERT_EQ(polys[3]->points.size(), 4u);
+    EXPECT_NEAR(polys[3]->points[1][1], yt - 384, 1e-9);
+    EXPECT_NEAR(polys[3]->points[0][0], cI - 200 + 58, 1e-9);
+    EXPECT_NEAR(polys[3]->points[0][1], yt - 384 + 192, 1e-9);
+    EXPECT_NEAR(polys[3]->points[3][0], cJ + 200 - 58, 1e-9);
+    EXPECT_NEAR(polys[3]->points[3][1], yt - 384 + 192, 1e-9);
     // one dimension between the supports, beside the cut-off dimension of the extra top bars
     std::size_t support_dims = 0;
     for (const CadEntity& e : b.doc.entities)
@@ -277,10 +289,14 @@ TEST(BeamElevations, HookLegWithinTheBeamDepth) {
         EXPECT_EQ(b.beam_layouts[0].hook_length, 192.0);
         draw_beam_elevations(b);
         const auto polys = on_layer<ent::LwPolyline>(b.doc, "R-BAR");
-        ASSERT_EQ(polys.size(), 1u);
+        ASSERT_EQ(polys.size(), 4u);  // top, two extra top, bottom
         ASSERT_EQ(polys[0]->points.size(), 4u);
         EXPECT_NEAR(polys[0]->points[1][1] - polys[0]->points[0][1], c.leg, 1e-9);
         EXPECT_NEAR(polys[0]->points[2][1] - polys[0]->points[3][1], c.leg, 1e-9);
+        // the bottom bar's legs up the same
+        ASSERT_EQ(polys[3]->points.size(), 4u);
+        EXPECT_NEAR(polys[3]->points[0][1] - polys[3]->points[1][1], c.leg, 1e-9);
+        EXPECT_NEAR(polys[3]->points[3][1] - polys[3]->points[2][1], c.leg, 1e-9);
     }
 }
 
@@ -303,8 +319,9 @@ TEST(BeamElevations, ShortSpans) {
     EXPECT_NEAR(xs[5], 550, 1e-9);
     EXPECT_NEAR(xs[6], 600, 1e-9);
     EXPECT_NEAR(xs[11], 1100, 1e-9);
-    // bars: the top bar (a polyline), two extra top bars and the bottom bar, no extra bottom bar
-    EXPECT_EQ(on_layer<ent::Line>(b.doc, "R-BAR").size(), 3u);
+    // bars: the top bar, two extra top bars and the bottom bar, each hooked, no extra bottom bar
+    EXPECT_EQ(on_layer<ent::LwPolyline>(b.doc, "R-BAR").size(), 4u);
+    EXPECT_TRUE(on_layer<ent::Line>(b.doc, "R-BAR").empty());
 }
 
 TEST(BeamElevations, SheetsTitlesAndLevels) {
@@ -443,9 +460,9 @@ TEST(BeamDetails, MarksWithNoBarsAreLeftOut) {
     const Case cases[] = {
         {2, 1, 2,
          "(1) 2D16 atas menerus  (2) 2D16 tambahan tumpuan  (3) 2D16 bawah menerus  (4) 1D16 tambahan lapangan  "
-         "(5) 2D16 tambahan bawah tumpuan  sengkang %%c10"},
-        {2, 0, 0, "(1) 2D16 atas menerus  (2) 2D16 tambahan tumpuan  (3) 2D16 bawah menerus  sengkang %%c10"},
-        {0, 1, 0, "(1) 2D16 atas menerus  (3) 2D16 bawah menerus  (4) 1D16 tambahan lapangan  sengkang %%c10"},
+         "(5) 2D16 tambahan bawah tumpuan  sengkang D10"},
+        {2, 0, 0, "(1) 2D16 atas menerus  (2) 2D16 tambahan tumpuan  (3) 2D16 bawah menerus  sengkang D10"},
+        {0, 1, 0, "(1) 2D16 atas menerus  (3) 2D16 bawah menerus  (4) 1D16 tambahan lapangan  sengkang D10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
@@ -554,7 +571,7 @@ TEST(ColumnTable, CardsRowsAndTexts) {
     EXPECT_DOUBLE_EQ(centre(outlines[3])[1], 4690 - 2100);
     // legs 3 and 1 print 3 and 2; lower ends on levels 0, 1, 2 span Lantai Dasar to the 4th level
     // one tie record: size, legs each way, spacing in lo, in the joint and outside
-    EXPECT_NE(text_starting(b.doc, "Sengkang Ø10, 3 x 2 kaki: lo 100, joint 100, luar lo 150"), nullptr);
+    EXPECT_NE(text_starting(b.doc, "Sengkang D10, 3 x 2 kaki: lo 100, joint 100, luar lo 150"), nullptr);
     EXPECT_NE(text_starting(b.doc, "lo = 500 mm"), nullptr);
     EXPECT_NE(text_starting(b.doc, "(3 buah, " + level_label(s.p, 0) + " s.d. " + level_label(s.p, 3) + ")"), nullptr);
     EXPECT_NE(text_starting(b.doc, "400x400  8D19"), nullptr);
@@ -600,18 +617,23 @@ TEST(ColumnTable, HookLengths) {
 }
 
 TEST(ColumnTable, LegsAndTieLines) {
-    // legs below 3 print 2; without lo no lo spacing and no lo line
+    // legs below 3 print 2; without lo no lo spacing and no lo line; the ties of the deformed
+    // BjTS 280 are written D, of the plain BjTP 280 Ø
     struct Case {
         std::uint32_t u, v;
         double lo;
+        const char* grade;
         const char* first;
         const char* second;  // the line below it, none without lo
     };
-    for (const Case& c : {Case{0, 2, 500, "Sengkang Ø10, 2 x 2 kaki: lo 100, joint 100, luar lo 150", "lo = 500 mm"},
-                          Case{3, 0, 500, "Sengkang Ø10, 3 x 2 kaki: lo 100, joint 100, luar lo 150", "lo = 500 mm"},
-                          Case{2, 3, 0, "Sengkang Ø10, 2 x 3 kaki: joint 100, luar lo 150", nullptr}}) {
+    for (const Case& c :
+         {Case{0, 2, 500, "BjTS 280", "Sengkang D10, 2 x 2 kaki: lo 100, joint 100, luar lo 150", "lo = 500 mm"},
+          Case{3, 0, 500, "BjTS 280", "Sengkang D10, 3 x 2 kaki: lo 100, joint 100, luar lo 150", "lo = 500 mm"},
+          Case{2, 3, 0, "BjTS 280", "Sengkang D10, 2 x 3 kaki: joint 100, luar lo 150", nullptr},
+          Case{2, 3, 0, "BjTP 280", "Sengkang Ø10, 2 x 3 kaki: joint 100, luar lo 150", nullptr}}) {
         SCOPED_TRACE(c.first);
         Sheets s = column_stack(1, 1);
+        s.p.design.rebar_stirrup = c.grade;
         s.d.columns[0].legs_u = c.u, s.d.columns[0].legs_v = c.v;
         s.d.columns[0].lo = c.lo;
         s.d.types.columns[0].lo = c.lo;
@@ -626,7 +648,8 @@ TEST(ColumnTable, LegsAndTieLines) {
         if (EzdxfReader().available()) {
             // the DXF writes Ø as %%c
             std::string dxf = c.first;
-            dxf.replace(dxf.find("Ø"), std::string("Ø").size(), "%%c");
+            if (const std::size_t o = dxf.find("Ø"); o != std::string::npos)
+                dxf.replace(o, std::string("Ø").size(), "%%c");
             EXPECT_EQ(dxf_text_at(b.doc, dxf), at(b.doc.sheets[0].x + 250 + 800, 4690 - 200 - 210));
         }
     }

@@ -1,6 +1,7 @@
 // The foundation plan and the level plans on the two-by-two frame of fixtures/drawing_fixture.hpp
 // and small variations of it, read from the preview; the DXF of each read back by ezdxf.
 #include "drawing/plan_sheets.hpp"
+#include "design/combined.hpp"
 #include "drawing/layout_check.hpp"
 #include "drawing/sheet_frame.hpp"
 #include "project/library.hpp"
@@ -228,6 +229,40 @@ TEST(FoundationPlan, TieBeamLabelClearOfTheFootings) {
     ASSERT_FALSE(column.empty());
     const double x0 = (column[0]->points[0][0] + column[0]->points[2][0]) / 2;
     EXPECT_NEAR(label->x - x0, 3250, 30);  // the run sampled every 25 mm
+}
+
+// Two 4.6 m footings at joints 0 and 1, 5 m apart, leave 0.4 m of the beam between them clear,
+// shorter than its label: the label goes beside the beam, outside both footings and clear of
+// their marks, tied to the beam by a leader.
+TEST(FoundationPlan, TieBeamLabelBesideTheBeamWithoutAClearStretch) {
+    DrawnFrame f = two_by_two_frame();
+    f.p.sections.push_back(rect_section("S 250×400", 0, 250, 400));
+    frame(f.p, 0, 1, std::size_t(f.p.sections.size() - 1));
+    f.d.foundations = {spread(0, 4600, 16, 150), spread(1, 4600, 16, 150)};
+    for (FoundationDesign& r : f.d.foundations) r.l_mm = 4600;
+    const SheetRun r(f.p, &f.d, draw_foundation_plan);
+    const ent::Text* label = r.text_starting("S-LABEL", "SLOOF");
+    ASSERT_TRUE(label);
+    const auto outlines = r.all<ent::LwPolyline>("S-FOUND");
+    ASSERT_EQ(outlines.size(), 2u);
+    // the label's box (0.6 of its height a letter) against each outline and every other label
+    const double h = label->height, half = 0.6 * h * double(label->text.size()) / 2;
+    const FootingPlan box{label->x, label->y + h / 2, 1, 0, half, h / 2};
+    for (const ent::LwPolyline* o : outlines) {
+        const FootingPlan plan{(o->points[0][0] + o->points[2][0]) / 2, (o->points[0][1] + o->points[2][1]) / 2, 1, 0,
+                               (o->points[2][0] - o->points[0][0]) / 2, (o->points[2][1] - o->points[0][1]) / 2};
+        EXPECT_FALSE(plans_overlap(box, plan, 0.0));
+    }
+    for (const ent::Text* t : r.all<ent::Text>("S-LABEL"))
+        if (t != label && t->rotation == 0) {
+            const double w = 0.6 * t->height * double(t->text.size());
+            const double cx = t->align == TextAlign::Left ? t->x + w / 2 : t->x;
+            EXPECT_FALSE(plans_overlap(box, {cx, t->y + t->height / 2, 1, 0, w / 2, t->height / 2}, 0.0)) << t->text;
+        }
+    // the leader from the beam's axis to the label
+    const auto leaders = r.all<ent::Line>("S-LABEL");
+    ASSERT_EQ(leaders.size(), 1u);
+    EXPECT_NEAR(std::min(std::abs(leaders[0]->y1 - label->y), std::abs(leaders[0]->y2 - label->y)), 0.0, h + 1e-6);
 }
 
 // ---------------------------------------------------------------- level plans

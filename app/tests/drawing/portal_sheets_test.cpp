@@ -214,8 +214,8 @@ TEST(PortalElevations, ReinforcementTexts) {
     const auto ticks = prims_of(s, sheets[0], "R-STIRRUP", PrimKind::Line);
     ASSERT_EQ(ticks.size(), 2u);
     EXPECT_NEAR(std::abs(ticks[1]->x1 - ticks[0]->x1), 5000.0 - 2 * 1200.0, 1e-6);
-    EXPECT_TRUE(text_at(s, sheets[0], "Ø10-125"));
-    EXPECT_TRUE(text_at(s, sheets[0], "12D16  Ø10-100/150"));
+    EXPECT_TRUE(text_at(s, sheets[0], "D10-125"));
+    EXPECT_TRUE(text_at(s, sheets[0], "12D16  D10-100/150"));
     EXPECT_TRUE(text_at(s, sheets[0], "K1"));
     EXPECT_TRUE(text_at(s, sheets[0], "B1 300x500"));
     EXPECT_EQ(prims_of(s, sheets[0], "R-STIRRUP", PrimKind::Line).size(), 2u);

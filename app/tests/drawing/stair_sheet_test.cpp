@@ -68,7 +68,7 @@ TEST(StairSheet, PlanHeadingAndBars) {
     EXPECT_EQ(r.scale(), 50);
     EXPECT_EQ(r.texts("S-TEXT"),
               (std::vector<std::string>{"PENULANGAN PELAT TANGGA",
-                                        "Tebal pelat 150 mm; tulangan utama D13-150; tulangan bagi %%c10-200"}));
+                                        "Tebal pelat 150 mm; tulangan utama D13-150; tulangan bagi D10-200"}));
     const ent::Text* heading = r.text_starting("S-TEXT", "PENULANGAN");
     EXPECT_EQ(heading->x, 1250);  // 25·50
     EXPECT_EQ(heading->y, (594 - 15 - 5) * 50);
@@ -82,10 +82,10 @@ TEST(StairSheet, PlanHeadingAndBars) {
 
     d.beams = {flight(1, {20})};  // a single zone: n = 1, spacing 1200
     EXPECT_TRUE(SheetRun(p, &d, draw_stair_sheet)
-                    .has_text("S-TEXT", "Tebal pelat 150 mm; tulangan utama D13-1200; tulangan bagi %%c10-200"));
+                    .has_text("S-TEXT", "Tebal pelat 150 mm; tulangan utama D13-1200; tulangan bagi D10-200"));
     d.beams = {flight(0, {4, 20, 4})};
     EXPECT_TRUE(SheetRun(p, &d, draw_stair_sheet)
-                    .has_text("S-TEXT", "Tebal pelat 150 mm; tulangan utama D13-75; tulangan bagi %%c10-200"));
+                    .has_text("S-TEXT", "Tebal pelat 150 mm; tulangan utama D13-75; tulangan bagi D10-200"));
 }
 
 TEST(StairSheet, WithoutDesignAndNarrowSlabs) {

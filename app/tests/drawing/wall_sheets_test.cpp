@@ -147,11 +147,11 @@ TEST(BoundaryElementSheet, OneDetailPerWallType) {
     d.walls[1].d_vert = 22, d.walls[1].s_vert = 150;
     const SheetRun r(paper(0), &d, draw_boundary_element_sheet);
     const auto texts = r.texts("R-TEXT");
-    ASSERT_EQ(texts.size(), 4u);
+    ASSERT_EQ(texts.size(), 6u);
     EXPECT_TRUE(texts[0].starts_with("DINDING W1 #3 t = 300"));
-    EXPECT_NE(texts[1].find("tulangan vertikal D16;"), std::string::npos);
-    EXPECT_TRUE(texts[2].starts_with("DINDING W2 #6 t = 300"));
-    EXPECT_NE(texts[3].find("tulangan vertikal D22-150;"), std::string::npos);
+    EXPECT_TRUE(texts[2].starts_with("tulangan vertikal D16;"));
+    EXPECT_TRUE(texts[3].starts_with("DINDING W2 #6 t = 300"));
+    EXPECT_TRUE(texts[5].starts_with("tulangan vertikal D22-150;"));
     std::size_t d22 = 0;
     for (const ent::Circle* c : r.all<ent::Circle>("R-BAR")) d22 += std::abs(c->radius - 11.0) < 1e-9;
     // four pairs at each end of the second detail, and its web bars between the zones: 1800 at
@@ -171,12 +171,11 @@ TEST(BoundaryElementSheet, HoopLegsAndBars) {
     const SheetRun r(p, &d, draw_boundary_element_sheet);
     EXPECT_EQ(r.b.doc.sheets.at(0).title, "S-01 DETAIL ELEMEN BATAS DINDING GESER");
     EXPECT_EQ(r.scale(), 20);
-    EXPECT_EQ(
-        r.texts("R-TEXT"),
-        (std::vector<std::string>{
-            "DINDING W1 #3 t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
-            "sengkang tertutup D10-100 (4 kaki melintang x 3 kaki memanjang), kait 135 derajat; tulangan vertikal D16; "
-            "metode perpindahan"}));
+    EXPECT_EQ(r.texts("R-TEXT"),
+              (std::vector<std::string>{
+                  "DINDING W1 #3 t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
+                  "sengkang tertutup D10-100 (4 kaki melintang x 3 kaki memanjang), kait 135 derajat",
+                  "tulangan vertikal D16; metode perpindahan"}));
     // xw = 25·20 + 600 = 1100; the first centre line (594 − 15)·20 − 800 = 10780
     const double xw = 1100, y = 10780;
     const auto hoops = r.all<ent::LwPolyline>("R-STIRRUP");
@@ -290,7 +289,7 @@ TEST(BoundaryElementSheet, EndColumnsTakeTheElementIn) {
     EXPECT_EQ(hoops[2]->points[0], (DrawPt{xw + 172, y - 85}));
     EXPECT_EQ(hoops[2]->points[2], (DrawPt{xw + 560, y + 85}));
     const auto texts = r.texts("R-TEXT");
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0],
               "DINDING W1 #1 t = 250: ELEMEN BATAS 600 mm TIAP UJUNG DARI AS KOLOM K1, TINGGI 3000 mm DARI "
               "PENAMPANG KRITIS");

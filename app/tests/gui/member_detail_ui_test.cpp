@@ -234,7 +234,7 @@ TEST(MemberPanel, BeamZonesAndTable) {
     EXPECT_EQ(app.win.detail.member_detail_page, 5u);  // drawing alone leaves it
     EXPECT_TRUE(ui.drawn("Ringkasan per zona"));
     EXPECT_TRUE(ui.drawn("tanpa sengkang"));
-    EXPECT_TRUE(ui.drawn("Ø10-100"));
+    EXPECT_TRUE(ui.drawn("D10-100"));
     EXPECT_TRUE(ui.drawn("140.0"));
     EXPECT_TRUE(ui.drawn("—"));
     const DrawnText* nan_ratio = ui.find("NaN");
@@ -260,7 +260,7 @@ TEST(MemberPanel, ColumnSummaryAndDiagram) {
     App app = five_members();
     add_column(app);
     ui.frame(app, 1);
-    EXPECT_TRUE(ui.drawn("Ø10-100, 2 × 2 kaki"));
+    EXPECT_TRUE(ui.drawn("D10-100, 2 × 2 kaki"));
     EXPECT_TRUE(ui.drawn("8D19 (ρ = 1.42 %)"));
     EXPECT_TRUE(ui.drawn("Daerah lo (SRPMK)"));
     EXPECT_TRUE(ui.painted("Diagram interaksi φPn – φMn"));

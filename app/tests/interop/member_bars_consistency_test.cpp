@@ -1,4 +1,5 @@
-// One set of bars per member over the sample building and the five-storey frame: the detailing
+// One set of bars per member over the sample building, the five-storey frame and the four-storey
+// hospital wing with its two cores: the detailing
 // record against the code limits (As,provided ≥ As,required, clear spacing of every layer, ties
 // in lo no coarser than outside, hx), the design summary's types, the drawing set's beam and
 // column tables read back with ezdxf, the report's type and per-element tables read back from
@@ -24,6 +25,7 @@
 #include "drawing/ezdxf_reader.hpp"
 #include "fixtures/doc_readers.hpp"
 #include "fixtures/five_storey_frame.hpp"
+#include "fixtures/hospital_wing.hpp"
 #include "fixtures/html_probe.hpp"
 #include "fixtures/sample_fixture.hpp"
 #include "interchange_fixture.hpp"
@@ -56,6 +58,8 @@ const std::vector<Model>& models() {
         m.push_back({"sample", std::move(s.p), std::move(s.o), std::move(s.d), s.error});
         auto f = fixture::five_storey_frame();
         m.push_back({"five storeys", std::move(f.p), std::move(f.o), std::move(f.d), f.error});
+        auto h = fixture::hospital_wing();
+        m.push_back({"hospital wing", std::move(h.p), std::move(h.o), std::move(h.d), h.error});
         return m;
     }();
     return all;
@@ -64,6 +68,12 @@ const std::vector<Model>& models() {
 std::string bars(std::uint32_t n, double d) { return std::to_string(n) + "D" + std::to_string(int(std::lround(d))); }
 
 double bar_area(double d) { return std::numbers::pi * d * d / 4.0; }
+
+// The stirrups' symbol as the DXF holds it: the deformed D as it stands, the plain Ø as %%c.
+std::string dxf_stirrup(const Project& p) {
+    const std::string s = stirrup_symbol(p.design);
+    return s == "Ø" ? "%%c" : s;
+}
 
 // Texts of the drawing set with their insertion points.
 struct PlacedText {
@@ -300,7 +310,7 @@ TEST(MemberBarsConsistency, DrawingSetTablesReadBack) {
                 const BeamZoneBars& z = t.zones[std::size_t(zone)];
                 const std::string want = "Atas " + bars(z.top.n, t.bar_d) + "  Bawah " + bars(z.bottom.n, t.bar_d);
                 EXPECT_NE(std::find(under.begin(), under.end(), want), under.end()) << want;
-                const std::string hoops = "Sengkang %%c" + ws(t.stirrup_d) + "-" + ws(z.stirrup_s);
+                const std::string hoops = "Sengkang " + dxf_stirrup(m.p) + ws(t.stirrup_d) + "-" + ws(z.stirrup_s);
                 EXPECT_NE(std::find(under.begin(), under.end(), hoops), under.end()) << hoops;
             }
         }
@@ -315,8 +325,9 @@ TEST(MemberBarsConsistency, DrawingSetTablesReadBack) {
             // one tie record: size, legs each way, spacing in lo, in the joint and outside, never
             // wider in lo than outside
             EXPECT_LE(t.s_lo, t.s_out);
-            const std::string ties = "Sengkang %%c" + ws(t.tie_d) + ", " + std::to_string(std::max(t.legs_u, 2u)) +
-                                     " x " + std::to_string(std::max(t.legs_v, 2u)) +
+            const std::string ties = "Sengkang " + dxf_stirrup(m.p) + ws(t.tie_d) + ", " +
+                                     std::to_string(std::max(t.legs_u, 2u)) + " x " +
+                                     std::to_string(std::max(t.legs_v, 2u)) +
                                      " kaki: " + (t.lo > 0 ? "lo " + ws(t.s_lo) + ", " : std::string()) + "joint " +
                                      ws(t.s_joint) + ", luar lo " + ws(t.s_out);
             EXPECT_NE(std::find(under.begin(), under.end(), ties), under.end()) << ties;
@@ -370,17 +381,79 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
         const auto slabs = slab_bar_schedule(m.p, m.d), footings = footing_bar_schedule(m.p, m.d);
         for (const BeamTypeBars& t : det.beams) {
             SCOPED_TRACE(t.mark);
-            std::map<std::string, std::uint32_t> count;
+            // the members' ends where their beam line stops: no other beam at the joint runs on
+            // in the member's direction (within 2°)
+            const auto direction = [&](const PFrame& f) {
+                const Vec3 &a = m.p.joints[f.i].pos, &b = m.p.joints[f.j].pos;
+                const double dx = b.x - a.x, dy = b.y - a.y, n = std::hypot(dx, dy);
+                return std::pair{dx / n, dy / n};
+            };
+            std::uint32_t stopping = 0, running = 0;
+            std::array<std::uint32_t, 3> by_stops{};
+            for (const std::size_t f : t.members) {
+                const PFrame& fr = m.p.frames[f];
+                const auto [ux, uy] = direction(fr);
+                std::uint32_t stops = 0;
+                for (const std::size_t joint : {fr.i, fr.j}) {
+                    bool on = false;
+                    for (std::size_t k = 0; k < m.p.frames.size() && !on; ++k) {
+                        const PFrame& o = m.p.frames[k];
+                        if (k == f || (o.i != joint && o.j != joint) || !horizontal(m.p, o)) continue;
+                        const auto [vx, vy] = direction(o);
+                        on = std::abs(ux * vx + uy * vy) > std::cos(2.0 * std::numbers::pi / 180.0);
+                    }
+                    ++(on ? running : stopping);
+                    stops += on ? 0u : 1u;
+                }
+                ++by_stops[stops];
+            }
+            // each bar mark's count per set and its sets; "1", "1a", "1b" and "2", "2a" are the
+            // continuous and the extra top bars hooked at stopping ends and run through joints
+            std::map<std::string, std::uint32_t> count, sets;
+            std::map<std::string, std::string> shapes;
             for (const BarScheduleRow& r : beams)
                 if (r.mark.starts_with(t.mark + "-")) {
-                    count[r.mark.substr(t.mark.size() + 1)] += r.count;
-                    EXPECT_EQ(r.sets, t.members.size());
+                    const std::string label = r.mark.substr(t.mark.size() + 1);
+                    count[label] += r.count;
+                    sets[label] += r.sets;
+                    shapes[label] = r.shape;
+                    if (label[0] != '1' && label[0] != '2') EXPECT_EQ(r.sets, t.members.size()) << label;
                     EXPECT_DOUBLE_EQ(r.dia, r.mark.ends_with("-S") ? t.stirrup_d : t.bar_d);
                 }
+            // the continuous top bars: one row per kind of member present, every member once
+            std::uint32_t top_sets = 0;
+            for (const char* l : {"1", "1a", "1b"})
+                if (count.count(l)) {
+                    EXPECT_EQ(count[l], t.zones[1].top.n) << l;
+                    top_sets += sets[l];
+                    // a row that runs through a joint says so, one of only stopping ends hooks both
+                    const bool through = shapes[l].find("lewat joint") != std::string::npos;
+                    EXPECT_EQ(through, by_stops[2] == 0 || std::string(l) != "1") << shapes[l];
+                }
+            EXPECT_EQ(top_sets, t.members.size());
+            EXPECT_EQ(count.count("1a") + count.count("1b") + 1,
+                      std::size_t(std::count_if(by_stops.begin(), by_stops.end(), [](auto n) { return n > 0; })));
+            EXPECT_EQ(count.count("1"), 1u);
+            // the extra top bars: hooked at every stopping end, one piece over each pair of ends
+            // in a joint
+            std::uint32_t extra_top = 0;
+            if (count.count("2") || count.count("2a")) {
+                const std::string hooked = "2", through = stopping > 0 ? "2a" : "2";
+                if (stopping > 0) {
+                    EXPECT_EQ(sets[hooked], stopping);
+                    EXPECT_NE(shapes[hooked].find("kait tepi"), std::string::npos) << shapes[hooked];
+                    extra_top = count[hooked];
+                }
+                if (running > 0) {
+                    EXPECT_EQ(sets[through], (running + 1) / 2);
+                    EXPECT_NE(shapes[through].find("lewat joint"), std::string::npos) << shapes[through];
+                    extra_top = count[through];
+                }
+            }
             // through bars plus one support's extras make each support's count
             const std::uint32_t support_top = std::max(t.zones[0].top.n, t.zones[2].top.n);
             const std::uint32_t support_bottom = std::max(t.zones[0].bottom.n, t.zones[2].bottom.n);
-            EXPECT_EQ(count["1"] + count["2"] / 2, std::max(support_top, t.zones[1].top.n));
+            EXPECT_EQ(t.zones[1].top.n + extra_top, std::max(support_top, t.zones[1].top.n));
             EXPECT_EQ(count["3"] + count["5"] / 2, support_bottom);
             EXPECT_EQ(count["3"] + count["4"], t.zones[1].bottom.n);
         }
@@ -541,10 +614,10 @@ TEST(MemberBarsConsistency, PlansAndElevationsShowEveryMark) {
             };
             if (const auto c = columns.find(mark); c != columns.end() && label.text == mark) {
                 const ColumnTypeBars& t = *c->second;
-                const SheetText* bars_text = nearest(false, std::regex(R"([0-9]+D[0-9]+  %%c.*)"));
+                const SheetText* bars_text = nearest(false, std::regex("[0-9]+D[0-9]+  " + dxf_stirrup(m.p) + ".*"));
                 ASSERT_NE(bars_text, nullptr) << mark;
                 const auto ws = [](double v) { return std::to_string(int(std::lround(v))); };
-                EXPECT_EQ(bars_text->text, bars(t.n_bars, t.bar_d) + "  %%c" + ws(t.tie_d) + "-" +
+                EXPECT_EQ(bars_text->text, bars(t.n_bars, t.bar_d) + "  " + dxf_stirrup(m.p) + ws(t.tie_d) + "-" +
                                                ws(t.s_lo > 0.0 ? t.s_lo : t.s_out) + "/" + ws(t.s_out));
                 ++checked;
             } else if (const auto b = beams.find(mark); b != beams.end() && label.text != mark) {
@@ -753,7 +826,8 @@ TEST(MemberBarsConsistency, DetailingDxfDrawsTheTypesBars) {
         };
         const auto ws = [](double v) { return std::to_string(int(std::lround(v))); };
         const std::regex beam_label(R"(^(\S+) #([0-9]+) (.+) ([0-9]+)x([0-9]+)$)");
-        const std::regex column_label(R"(^(\S+) #([0-9]+) ([0-9]+)x([0-9]+) ([0-9]+)D([0-9]+) %%c.*$)");
+        const std::regex column_label(R"(^(\S+) #([0-9]+) ([0-9]+)x([0-9]+) ([0-9]+)D([0-9]+) )" + dxf_stirrup(m.p) +
+                                      ".*$");
         std::size_t beams = 0, columns = 0;
         for (const Item& t : texts) {
             std::smatch g;
@@ -786,7 +860,7 @@ TEST(MemberBarsConsistency, DetailingDxfDrawsTheTypesBars) {
                 });
                 ASSERT_NE(under, texts.end()) << t.rest;
                 EXPECT_EQ(under->rest, bars(zone->top.n, type->bar_d) + " / " + bars(zone->bottom.n, type->bar_d) +
-                                           "  %%c" + ws(type->stirrup_d) + "-" + ws(zone->stirrup_s));
+                                           "  " + dxf_stirrup(m.p) + ws(type->stirrup_d) + "-" + ws(zone->stirrup_s));
                 ++beams;
             }
         }
@@ -919,4 +993,32 @@ TEST(MemberBarsConsistency, BeamDetailSectionsDrawTheTypesBars) {
         }
         EXPECT_EQ(checked, 2 * det.beams.size());
     }
+}
+
+// The sample's B1 #54 (250 × 500, D19, fc' 25, fy 420, D10 two legs at fyt 280, d = 440.5, ln
+// 5.55 m, Vg 85.2 kN): beyond 2h its stirrups carry Ve at 2h (§18.6.5.1) with Vc counted there.
+//   Mpr with 1.25·fy: 6D19 T = 1.25·420·1701.2 = 893.1 kN, Mpr = 893.1·(440.5 − 893130/(1.7·25·
+//   250))/1e3 = 318.3 kN·m; 3D19 177.9 kN·m; (318.3 + 177.9)/5.55 = 89.4 kN; Ve = 89.4 + 85.2 =
+//   174.6 kN at the face, at 2h = 1.0 m 89.4 + 85.2·(1 − 2·1.0/5.55) = 143.9 kN
+//   Vc = 0.17·5·250·440.5 = 93.6 kN; Vs = 143.9/0.75 − 93.6 = 98.3 kN; s = 157.08·280·440.5/98300 =
+//   197 ≤ d/2 = 220 → 175 mm; φVn = 0.75·(93.6 + 157.08·280·440.5/175/1000 = 110.7) = 153.2 kN
+// (the analysis shear beyond 2h, 108.1 kN, would have allowed far wider stirrups)
+TEST(MemberBarsConsistency, SampleB1StirrupsBeyond2hCarryVe) {
+    const Model& m = models()[0];
+    ASSERT_EQ(m.error, "");
+    const auto b = std::find_if(m.d.beams.begin(), m.d.beams.end(), [](const BeamDesign& r) { return r.frame == 53; });
+    ASSERT_NE(b, m.d.beams.end());
+    ASSERT_EQ(member_name(*m.d.detailing, 53), "B1 #54");
+    ASSERT_EQ(b->zones.size(), 3u);
+    EXPECT_NEAR(b->zones[0].ve, 174.6, 0.1);
+    const BeamZone& mid = b->zones[1];
+    EXPECT_NEAR(mid.ve, 143.9, 0.1);
+    EXPECT_EQ(mid.s, 175.0);
+    const double d = 440.5, av = 2 * bar_area(10), vc = 0.17 * 5 * 250 * d / 1000;
+    EXPECT_GE(0.75 * (vc + av * 280 * d / mid.s / 1000), mid.ve);
+    EXPECT_LE(mid.s, d / 2);
+    // the type as drawn and scheduled keeps that spacing beyond 2h
+    const BeamTypeBars* t = beam_type_of(*m.d.detailing, 53);
+    ASSERT_NE(t, nullptr);
+    EXPECT_LE(t->zones[1].stirrup_s, mid.s);
 }

@@ -172,10 +172,10 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
     const auto beam_types = table_of(c.doc, "Tipe", "Sengkang tumpuan");
     ASSERT_EQ(beam_types.size(), 2u);
     EXPECT_EQ(beam_types[1], (std::vector<std::string>{"TB", "B30", "5, 6", "3D16 / 2D16", "2D16 / 3D16",
-                                                       "tanpa sengkang", "Ø10-150", "0.873 (B1 #6)", "OK"}));
+                                                       "tanpa sengkang", "D10-150", "0.873 (B1 #6)", "OK"}));
     const auto column_types = table_of(c.doc, "Tipe", "Sengkang di lo");
     ASSERT_EQ(column_types.size(), 2u);
-    EXPECT_EQ(column_types[1], (std::vector<std::string>{"TK", "K40", "1–3", "8D16", "-", "Ø10-150", "-", "812.3",
+    EXPECT_EQ(column_types[1], (std::vector<std::string>{"TK", "K40", "1–3", "8D16", "-", "D10-150", "-", "812.3",
                                                          "1.000 (K1 #2)", "TIDAK OK"}));
 
     const auto beams = table_of(c.doc, "Elemen (tipe)", "Zona");
@@ -186,7 +186,7 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
                                                   "tanpa sengkang", "0.886", "OK"}));
     EXPECT_EQ(beams[2].back(), "OK");  // ratio 1.0
     EXPECT_EQ(beams[3].back(), "TIDAK OK");
-    EXPECT_EQ(beams[3][6], "Ø10-100");
+    EXPECT_EQ(beams[3][6], "D10-100");
 
     // Only the support J zones have Tu above φTth; Tu = φTth (support I) stays out.
     const auto torsion = table_of(c.doc, "Elemen", "φTth (kNm)");
@@ -201,7 +201,7 @@ TEST(ConcreteChapter, BeamsAndColumnsPrintTheirRecords) {
     const auto columns = table_of(c.doc, "Elemen", "Mu3 / Mu2 (kNm)");
     ASSERT_EQ(columns.size(), 5u);
     EXPECT_EQ(columns[1], (std::vector<std::string>{"K1 #1", "400×400", "8D16", "1.00", "812.3", "61.3 / 12.5", "33.3",
-                                                    "Ø10-138", "1.000", "OK"}));
+                                                    "D10-138", "1.000", "OK"}));
     EXPECT_EQ(columns[2].back(), "TIDAK OK");  // 1.0001
     EXPECT_EQ(columns[3][8], "NaN");
     EXPECT_EQ(columns[3].back(), "TIDAK OK");
@@ -574,6 +574,9 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
     CombinedFootingDesign cf;
     cf.joint_a = 3;
     cf.joint_b = 5;
+    cf.service_combo = "S: D+0.6W_Y";
+    cf.service_p = 910, cf.service_mx = -12.5, cf.service_my = 40;
+    cf.e_l = 0.044, cf.e_b = -0.012;
     d.combined_footings = {cf};
 
     for (const bool increase : {false, true}) {
@@ -609,16 +612,25 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
         ASSERT_EQ(foundations.size(), 2u);
         // q beside the service combination that gives it, with its load and base moments
         EXPECT_EQ(foundations[1],
-                  (std::vector<std::string>{"1", "Telapak", "1500×1500×400", "400.0", "560.1", "S: D+0.7E_X",
+                  (std::vector<std::string>{"1", "Telapak", "1500 × 1500 × 400", "400.0", "560.1", "S: D+0.7E_X",
                                             "380.0 / 25.0 / -5.0", "180.0", "200", "D16-150", "0.700", "OK"}));
         // the pile caps' loads are forces per pile, under their own header
         const auto caps = table_of(c.doc, "Joint", "P tiang (kN)");
         ASSERT_EQ(caps.size(), 3u);
         EXPECT_EQ(caps[1][1], "Pile cap 4 tiang");
         EXPECT_EQ(caps[2][0], "5");
+        // a pile cap's and a combined footing's governing service combination, beside its loads
+        EXPECT_EQ(caps[1][5], "S: D+0.7E_X");
+        EXPECT_EQ(caps[1][6], "380.0 / 25.0 / -5.0");
+        const auto combined = table_of(c.doc, "Pondasi", "ΣPs (kN)");
+        ASSERT_EQ(combined.size(), 2u);
+        EXPECT_EQ(combined[0][4], "Kombinasi layan penentu q");
+        EXPECT_EQ(combined[1][4], "S: D+0.6W_Y");
+        EXPECT_EQ(combined[1][5], "910.0 / -12.5 / 40.0");
+        EXPECT_EQ(combined[1][6], "0.04 / -0.01");
         const auto piles = table_of(c.doc, "Joint", "n tiang");
         ASSERT_EQ(piles.size(), 3u);
-        EXPECT_EQ(piles[1], (std::vector<std::string>{"2", "4", "1800×1800×700", "120.0 / 80.1", "350", "170.0",
+        EXPECT_EQ(piles[1], (std::vector<std::string>{"2", "4", "1800 × 1800 × 700", "120.0 / 80.1", "350", "170.0",
                                                       "0.46 / 0.32", "0.20", "D19-150 / D19-150",
                                                       "6D16, spiral D10-100", "12.3 / 23.5", "8.0", "0.800", "OK"}));
         EXPECT_EQ(table_of(c.doc, "Pondasi", "ΣPs (kN)").at(1).at(0), "PG1");
@@ -642,8 +654,8 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
         EXPECT_EQ(table_of(mks.doc, "Joint", "q (kgf/m²)").at(1).at(6), "38.75 / 2.55 / -0.51");
         const auto caps = table_of(mks.doc, "Joint", "P tiang (tf)");
         ASSERT_EQ(caps.size(), 3u);
-        EXPECT_EQ(caps[1][5], "18.35");
-        EXPECT_EQ(caps[1][6], "20.39");  // qa 200 kN per pile: 200/9.80665
+        EXPECT_EQ(caps[1][8], "18.35");
+        EXPECT_EQ(caps[1][9], "20.39");  // qa 200 kN per pile: 200/9.80665
     }
     // no piled footing: no pile paragraph or table; combined footings still follow the note
     d.foundations = {footing(0, 0.7, nullptr)};
@@ -652,7 +664,7 @@ TEST(ConcreteChapter, SlabsFoundationsAndExamples) {
     const Chapter c = chapter(p, &d);
     EXPECT_EQ(c.html.find("Pondasi tiang dan pile cap"), std::string::npos);
     EXPECT_TRUE(table_of(c.doc, "Joint", "n tiang").empty());
-    EXPECT_NE(c.html.find("tulangan terpasang).</p><p><b>Pondasi gabungan.</b>"), std::string::npos);
+    EXPECT_NE(c.html.find("dengan sarannya.</p><p><b>Pondasi gabungan.</b>"), std::string::npos);
 }
 
 // A footing governed by its dowels: 400 mm deep under D29 dowels, ldh 0.24·420·29/5 = 584.6 mm

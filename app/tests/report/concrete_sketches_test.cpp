@@ -69,7 +69,7 @@ TEST(ConcreteSketches, BeamSketchDrawsTwoCirclesForFewBarsAndSpreadsMany) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.top);
         std::string svg;
-        append_beam_section_svg(svg, beam_type(c.top, 3, 150), beam(400, 400), 40);
+        append_beam_section_svg(svg, beam_type(c.top, 3, 150), beam(400, 400), 40, "D");
         ASSERT_EQ(fixture::xmllint_errors(svg), "");
         EXPECT_EQ(attr(svg, "svg", "width"), "740");
         EXPECT_EQ(attr(svg, "svg", "height"), "310");
@@ -87,7 +87,7 @@ TEST(ConcreteSketches, BeamSketchDrawsTwoCirclesForFewBarsAndSpreadsMany) {
 TEST(ConcreteSketches, BeamSketchLegendAndSmallestRadius) {
     TAVIK_REQUIRE_XMLLINT();
     std::string svg;
-    append_beam_section_svg(svg, beam_type(3, 2, 0), beam(3000, 3000), 40);
+    append_beam_section_svg(svg, beam_type(3, 2, 0), beam(3000, 3000), 40, "D");
     ASSERT_EQ(fixture::xmllint_errors(svg), "");
     // s = 220/3000: 16 mm bars would be 0.6 units across, drawn at the smallest radius instead
     for (const double r : circle_values(svg, "r", "")) EXPECT_EQ(r, 2.5);
@@ -95,9 +95,9 @@ TEST(ConcreteSketches, BeamSketchLegendAndSmallestRadius) {
     ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t[0], "Penampang balok B1");
     EXPECT_EQ(t[1], "Tumpuan: atas 3D16, bawah 2D16");
-    EXPECT_EQ(t[2], "sengkang Ø10-0");  // no stirrups still prints its spacing
+    EXPECT_EQ(t[2], "sengkang D10-0");  // no stirrups still prints its spacing
     EXPECT_EQ(t[3], "Lapangan: atas 0D16, bawah 0D16");
-    EXPECT_EQ(t[4], "sengkang Ø10-0");
+    EXPECT_EQ(t[4], "sengkang D10-0");
 }
 
 ColumnDesign column(double b, double h) {
@@ -136,7 +136,7 @@ TEST(ConcreteSketches, ColumnSketchShowsTheTypeOnTheGoverningSection) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line4);
         std::string svg;
-        append_column_section_svg(svg, column_type(12, c.lo, c.s_lo, 150), column(400, 400), 40, 2);
+        append_column_section_svg(svg, column_type(12, c.lo, c.s_lo, 150), column(400, 400), 40, 2, "D");
         ASSERT_EQ(fixture::xmllint_errors(svg), "");
         EXPECT_EQ(attr(svg, "svg", "width"), "560");
         EXPECT_EQ(attr(svg, "svg", "height"), "390");

@@ -454,6 +454,26 @@ TEST_F(PdfReport, HeaderWordsStayWholeAndWideTablesSplitByColumns) {
     EXPECT_EQ(seen["KEY0"], seen["Elemen"]);
 }
 
+// A number is never broken inside a cell: twelve columns with short headers, one long text
+// column taking the room, and numbers such as 14360.5 and "7200 × 14700 × 1200" read back whole.
+TEST_F(PdfReport, NumbersStayWholeInNarrowColumns) {
+    std::vector<std::string> header{"PG"};
+    for (int c = 1; c < 12; ++c) header.push_back("k" + std::to_string(c));
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < 2; ++r) {
+        rows.push_back({"PG" + std::to_string(r + 1), "menggantikan pondasi joint 6 & 11 " + std::string(300, 'x'),
+                        "7200 × 14700 × 1200"});
+        for (int c = 3; c < 12; ++c) rows.back().push_back(c % 2 ? "14360.5" : "-1167.25");
+    }
+    const std::string pdf = pdf_file(scratch, {table(header, rows)});
+    std::map<std::string, int> seen;
+    for (const Word& w : words(pdf)) ++seen[w.text];
+    EXPECT_EQ(seen["14360.5"], 10);
+    EXPECT_EQ(seen["-1167.25"], 8);
+    EXPECT_EQ(seen["14700"], 2);
+    EXPECT_EQ(seen["1200"], 2);
+}
+
 TEST_F(PdfReport, TextSurvivesFromHtmlToPdf) {
     const std::string pdf = pdf_file(scratch, parse_report_html("<p>A&amp;B &lt;Tower&gt;</p>"));
     EXPECT_NE(page_text(pdf, 1).find("A&B <Tower>"), std::string::npos);
