@@ -1224,3 +1224,33 @@ TEST(MemberBarsConsistency, FailingTypesLookFailing) {
         }
     }
 }
+
+// The schedule's stirrups of a beam type are enough for its labels: per span, from 50 mm off
+// each face, at most s tumpuan apart over each 2h and at most s lapangan between them,
+// 2·(⌈(2h − 50)/s_t⌉ + 1) + ⌈(ln − 4h)/s_l⌉ − 1, or ⌈(ln − 100)/s_t⌉ + 1 when the 2h zones meet,
+// and the closer hoops over the laps.
+TEST(MemberBarsConsistency, ScheduledStirrupsCoverTheLabelledSpacing) {
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const auto layouts = beam_bar_layout(m.p, m.d, &m.o);
+        ASSERT_FALSE(layouts.empty());
+        for (const BeamBarLayout& l : layouts) {
+            SCOPED_TRACE(l.name);
+            ASSERT_GT(l.s_support, 0.0);
+            ASSERT_GT(l.s_mid, 0.0);
+            const double h = l.h, ln = l.ln;
+            double need = ln > 4 * h ? 2 * (std::ceil((2 * h - 50) / l.s_support) + 1) +
+                                           std::max(std::ceil((ln - 4 * h) / l.s_mid) - 1, 0.0)
+                                     : std::ceil((ln - 100) / l.s_support) + 1;
+            // over a lap at least ⌈lap/s⌉ − 1 hoops inside it where at most ⌊lap/s lapangan⌋ + 1
+            // midspan stirrups stood
+            if (l.s_lap > 0.0 && l.s_lap < l.s_mid)
+                for (const double lap :
+                     {l.top_splice_end - l.top_splice_start, l.bottom_splice_end - l.bottom_splice_start})
+                    if (lap > 0.0) need += std::max(std::ceil(lap / l.s_lap) - std::floor(lap / l.s_mid) - 2, 0.0);
+            EXPECT_GE(double(l.n_stirrups), need)
+                << "ln " << ln << ", h " << h << ", s " << l.s_support << " / " << l.s_mid;
+        }
+    }
+}
