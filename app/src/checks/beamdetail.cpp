@@ -237,7 +237,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         l.s_support = zi.stirrup_s > 0.0 ? zi.stirrup_s : 100.0;
         l.s_mid = zm.stirrup_s > 0.0 ? zm.stirrup_s : 150.0;
         l.support_zone = 2.0 * h;
-        const std::uint32_t ns = clamp_count(std::floor((2.0 * h - 50.0) / l.s_support));
+        const std::uint32_t ns = clamp_count(std::ceil((2.0 * h - 50.0) / l.s_support));
         const std::uint32_t nm = clamp_count(std::ceil((ln - 4.0 * h) / l.s_mid));
         l.n_stirrups = nm + 2 * ns + 2;
         const double hook = std::max(6.0 * l.stirrup_d, 75.0);

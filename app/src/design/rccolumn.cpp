@@ -494,7 +494,7 @@ void design_rc_column(const DesignPass& dp, std::size_t f, double fc, DesignResu
     add_line(c, "φPn,maks", "0.8φ[0.85fc'(Ag−Ast)+fy Ast]  [§22.4.2]",
              "Ag=" + fixed(ag, 0) + ", Ast=" + fixed(arr.n * ab, 0),
              fixed(0.52 * (0.85 * m.fc * (ag - arr.n * ab) + arr.n * m.fy * ab) / 1000.0, 1) + " kN");
-    add_line(c, "Rasio PMM", "(Mu3/φMn3)^1.15 + (Mu2/φMn2)^1.15 (kontur beban)", "kompatibilitas regangan",
+    add_line(c, "Rasio PMM", "[(Mu3/φMn3)^1.15 + (Mu2/φMn2)^1.15]^(1/1.15) (kontur beban)", "kompatibilitas regangan",
              fixed(pm, 3));
     add_line(c, "ρ", "Ast/Ag (1%–6%)", std::to_string(arr.n) + "·" + fixed(ab, 0) + "/" + fixed(ag, 0),
              fixed(100.0 * c.rho, 2) + " %");

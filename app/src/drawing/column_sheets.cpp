@@ -250,12 +250,17 @@ void draw_column_joint_sheet(DrawingBuild& b) {
         const double height = y_top - 25 - y0;
         const std::int64_t cap =
             std::isfinite(height) && height > 0 ? std::min<std::int64_t>(std::int64_t(height / 50) + 2, 100000) : 0;
-        double y = y0 + 50;
+        double y = y0 + 50, last = y0;
         for (std::int64_t n = 0; n < cap && y < y_top - 25; ++n) {
             add_entity(doc, "R-STIRRUP", ent::Line{x - bw / 2 + cc, y, x + bw / 2 - cc, y});
+            last = y;
             const bool dense = y - y0 < lo || y_s - y < lo || y > y_s || (y > y_l && y < y_l + lap);
             y += dense ? so_drawn : s_drawn;
         }
+        // one more at the top of the joint where the last one stops more than the spacing in lo
+        // under it
+        if (cap > 0 && y_top - last > so_drawn + 1e-6)
+            add_entity(doc, "R-STIRRUP", ent::Line{x - bw / 2 + cc, y_top - 25, x + bw / 2 - cc, y_top - 25});
         add_dimension(doc, x - bw / 2, y0, x - bw / 2, y_s, x - bw / 2 - 500, y0, 90, 25, 1, "hn = " + fixed0(hn));
         if (lo > 0) {
             add_dimension(doc, x + bw / 2, y0, x + bw / 2, y0 + lo, x + bw / 2 + 450, y0, 90, 25, 1,

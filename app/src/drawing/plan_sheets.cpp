@@ -136,11 +136,31 @@ std::optional<LabelSpot> label_beside(DrawPt a, DrawPt b, double off, double len
     return std::nullopt;
 }
 
+// The sheet's texts take about 0.9 of their height per character (the em is 1.4 heights, a
+// character of the sheet font 0.55–0.64 em) and reach from 0.35 heights under the baseline to
+// 1.05 above it.
+constexpr double k_char_width = 0.9;
+
 // A text's box as a plan (centre, direction, half sizes), for keeping labels apart.
 FootingPlan text_box(double x, double y, double h, std::size_t chars, TextAlign align) {
-    const double w = 0.6 * h * double(chars);
+    const double w = k_char_width * h * double(chars);
     const double cx = align == TextAlign::Left ? x + w / 2 : x;
-    return {cx, y + h / 2, 1, 0, w / 2, h / 2};
+    return {cx, y + 0.35 * h, 1, 0, w / 2, 0.7 * h};
+}
+
+// The boxes of the texts drawn on the sheet since primitive `from` (dimension figures and labels):
+// a label placed later keeps clear of them.
+std::vector<FootingPlan> texts_since(const CadDoc& doc, std::size_t from) {
+    std::vector<FootingPlan> out;
+    for (std::size_t k = from; k < doc.prims.size(); ++k) {
+        const Prim& t = doc.prims[k];
+        if (t.kind != PrimKind::Text || t.text.empty()) continue;
+        const double r = t.rotation * k_deg, ux = std::cos(r), uy = std::sin(r);
+        const double half_w = k_char_width * t.height * double(utf8_chars(t.text)) / 2, up = 0.35 * t.height;
+        const double along = t.centred ? 0.0 : half_w;
+        out.push_back({t.x + along * ux - up * uy, t.y + along * uy + up * ux, ux, uy, half_w, 0.7 * t.height});
+    }
+    return out;
 }
 
 }  // namespace
@@ -227,6 +247,7 @@ void draw_foundation_plan(DrawingBuild& b) {
     const PlanPlacement pl = draw_grid_bubbles(doc, x0, s, PlanPiece{}, footing_reach(p, d, types));
     std::vector<FootingPlan> drawn;  // the footing outlines on the sheet, mm: the labels keep clear of them
     std::vector<FootingPlan> marks;  // the footings' marks and the tie-beam labels moved beside their beams
+    const std::size_t first_prim = doc.prims.size();
 
     if (d) {
         for (std::size_t k = 0; k < d->combined_footings.size(); ++k) {
@@ -299,14 +320,17 @@ void draw_foundation_plan(DrawingBuild& b) {
         const double w = section_mm(p, f.section).second;
         std::string label =
             "SLOOF " + member_type_label(d, p, k) + " " + without_prefix(section_name(p, f.section), "S ");
-        const double length = 0.6 * 2.5 * s * double(label.size());
+        const double length = k_char_width * 2.5 * s * double(utf8_chars(label));
         if (const auto at = label_place(a, c, w / 2 + 1.2 * s, length, drawn)) {
             draw_member_plan(doc, "S-BEAM", a, c, w, s, std::move(label), *at);
             continue;
         }
-        // no stretch long enough: beside the beam, clear of the footings and the labels, with a leader
+        // no stretch long enough: beside the beam, clear of the footings and every text drawn, with a
+        // leader
         std::vector<FootingPlan> keep_clear = drawn;
         keep_clear.insert(keep_clear.end(), marks.begin(), marks.end());
+        const std::vector<FootingPlan> texts = texts_since(doc, first_prim);
+        keep_clear.insert(keep_clear.end(), texts.begin(), texts.end());
         const auto spot = label_beside(a, c, w / 2 + 1.2 * s, length, 2.5 * s, keep_clear);
         if (!spot) {
             draw_member_plan(doc, "S-BEAM", a, c, w, s, std::move(label), 0.5);
@@ -315,7 +339,6 @@ void draw_foundation_plan(DrawingBuild& b) {
         draw_member_plan(doc, "S-BEAM", a, c, w, s, {}, 0.5);
         add_entity(doc, "S-LABEL", ent::Line{spot->from[0], spot->from[1], spot->to[0], spot->to[1]});
         const double dx = c[0] - a[0], dy = c[1] - a[1];
-        marks.push_back({spot->at[0], spot->at[1], 1, 0, length / 2, 2.5 * s});
         text(doc, "S-LABEL", std::move(label), spot->at[0], spot->at[1], 2.5 * s, reading_angle(dx, dy),
              TextAlign::Center);
     }

@@ -64,11 +64,12 @@ std::vector<ZoneSummary> zones(std::uint32_t top_support, std::uint32_t top_mid,
 }  // namespace
 
 // Ø19 (k = 2.1): ld,top = 1.3·420·19/(2.1·√25) = 988 mm, lap 1284.4; ldh = max(0.24·420·19/5,
-// 152, 150) = 383.0. Stirrups: floor((1000 − 50)/100) = 9 per end, ceil((6000 − 2000)/150) = 27
-// in the middle: 47; over the laps hoops at min(d/4, 100) = min(440.5/4, 100) = 100 replace the
+// 152, 150) = 383.0. Stirrups: from 50 mm off the face at 100 until 2h = 1000 is reached,
+// ⌈(1000 − 50)/100⌉ + 1 = 11 per end (the last at 1050, as drawn), ceil((6000 − 2000)/150) = 27 in
+// the middle: 49; over the laps hoops at min(d/4, 100) = min(440.5/4, 100) = 100 replace the
 // midspan stirrups (§18.6.3.3): the top lap 1284.4 long (3000 ± 642.2, clear of the extra bars'
 // 2000) takes ceil(12.84) − floor(8.56) = 5 more, the bottom lap 988 from 2h takes ceil(9.88) −
-// floor(6.59) = 4 more: 56. Without extra bars the practical top length is max(6000/3, 988) = 2000.
+// floor(6.59) = 4 more: 58. Without extra bars the practical top length is max(6000/3, 988) = 2000.
 TEST(BeamBarLayout, PracticalRuleAndCounts) {
     BeamCase c = beam_case(zones(2, 2, 2, 2), 19);
     const auto l = beam_bar_layout(c.p, c.d, nullptr);
@@ -79,7 +80,7 @@ TEST(BeamBarLayout, PracticalRuleAndCounts) {
     EXPECT_NEAR(l[0].ldh, 0.24 * 420 * 19 / 5, 1e-9);
     EXPECT_EQ(l[0].hook_length, 12 * 19);  // the 90° hook of the schedule's continuous bars
     EXPECT_EQ(l[0].s_lap, 100.0);
-    EXPECT_EQ(l[0].n_stirrups, 56u);
+    EXPECT_EQ(l[0].n_stirrups, 58u);
     EXPECT_EQ(l[0].n_top_extra, 0u);
     EXPECT_NEAR(l[0].top_extra_len, 2000, 1e-9);
     EXPECT_NEAR(l[0].bottom_extra_stop, 900, 1e-9);

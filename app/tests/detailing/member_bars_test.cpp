@@ -348,9 +348,13 @@ TEST(MemberBars, ColumnChecksTakenWithTheTiesAsDrawn) {
     // far layer): with Ø13 ties d' = 40 + 13 + 9.5 = 62.5, layers 62.5 / 170.8 / 279.2 / 387.5;
     // φPn = 1800 kN at c = 293.7 mm (εt 0.00096, φ 0.65) gives φMn = 230.2 kN·m, and with Ø10
     // (d' 59.5) 232.1; the load contour (210/230.2)^1.15 + (60/230.2)^1.15 = 1.113 against
-    // 1.102 with the Ø10 the member was designed with; the check agrees within 2 %
-    EXPECT_NEAR(pm13 / 1.113, 1.0, 0.02);
-    EXPECT_NEAR(pm10 / 1.102, 1.0, 0.02);
+    // 1.102 with the Ø10 the member was designed with. The ratio is the factor on both moments at
+    // constant P that brings the point onto that contour, the sum to the power 1/1.15:
+    // 1.113^(1/1.15) = 1.0976 with Ø13, 1.102^(1/1.15) = 1.0883 with Ø10 (the sum itself is that
+    // factor to the power 1.15, so it reads 1.4 % higher and is not a demand/capacity ratio).
+    EXPECT_NEAR(pm13 / 1.0976, 1.0, 0.003);
+    EXPECT_NEAR(pm10 / 1.0883, 1.0, 0.003);
+    EXPECT_NEAR(std::pow(pm13, 1.15) / 1.113, 1.0, 0.003);
     col.ratio = pm10;
     col.lines = {{"Rasio PMM", "", "", fixed(pm10, 3)}, {"Sengkang", "", "", ""}, {"Rasio", "", "", ""}};
     c.d.columns = {col};

@@ -210,15 +210,16 @@ TEST(FoundationPlan, TieBeamsPedestalsAndNoDesign) {
     EXPECT_EQ(audit(p), "0");
 }
 
-// A tie beam's label keeps clear of the footings on it: between a 4.0 m footing at joint 0
-// (reaching 2.0 m along the beam) and a 1.0 m one at joint 1, 5 m away (reaching back to 4.5 m),
-// the clear run is 2.0 to 4.5 m and the label sits at its middle, 3.25 m from joint 0.
+// A tie beam's label keeps clear of the footings on it: between a 1.6 m footing at joint 0
+// (reaching 0.8 m along the beam) and a 0.8 m one at joint 1, 5 m away (reaching back to 4.6 m),
+// the clear run is 0.8 to 4.6 m, long enough for the label's 3.4 m, and the label sits at its
+// middle, 2.7 m from joint 0.
 TEST(FoundationPlan, TieBeamLabelClearOfTheFootings) {
     DrawnFrame f = two_by_two_frame();
     f.p.sections.push_back(rect_section("S 250×400", 0, 250, 400));
     frame(f.p, 0, 1, std::size_t(f.p.sections.size() - 1));
-    f.d.foundations = {spread(0, 4000, 16, 150), spread(1, 1000, 13, 150)};
-    f.d.foundations[0].l_mm = 4000, f.d.foundations[1].l_mm = 1000;
+    f.d.foundations = {spread(0, 1600, 16, 150), spread(1, 800, 13, 150)};
+    f.d.foundations[0].l_mm = 1600, f.d.foundations[1].l_mm = 800;
     ASSERT_NEAR(f.p.joints[1].pos.x - f.p.joints[0].pos.x, 5.0, 1e-9);
     const SheetRun r(f.p, &f.d, draw_foundation_plan);
     const ent::Text* label = r.text_starting("S-LABEL", "SLOOF");
@@ -228,7 +229,7 @@ TEST(FoundationPlan, TieBeamLabelClearOfTheFootings) {
     const auto column = r.all<ent::LwPolyline>("S-COLUMN");
     ASSERT_FALSE(column.empty());
     const double x0 = (column[0]->points[0][0] + column[0]->points[2][0]) / 2;
-    EXPECT_NEAR(label->x - x0, 3250, 30);  // the run sampled every 25 mm
+    EXPECT_NEAR(label->x - x0, 2700, 30) << label->text;  // the run sampled every 25 mm
 }
 
 // Two 4.6 m footings at joints 0 and 1, 5 m apart, leave 0.4 m of the beam between them clear,

@@ -1022,3 +1022,236 @@ TEST(MemberBarsConsistency, SampleB1StirrupsBeyond2hCarryVe) {
     ASSERT_NE(t, nullptr);
     EXPECT_LE(t->zones[1].stirrup_s, mid.s);
 }
+
+// The column details draw their ties no wider apart than their label says: from the floor, a gap
+// that reaches into lo, the lap or the joint at most the spacing "di lo dan HBK", elsewhere at
+// most the one "di luar lo"; the first tie within that spacing of the floor and the last within
+// it of the top of the joint. The floor, the soffit and the top are read from the column's faces
+// and the slab lines, the lap from the bar lines either side of it; ezdxf reads the set back.
+TEST(MemberBarsConsistency, ColumnDetailTiesNoWiderThanLabelled) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        auto out = reader.read(build_drawing_set(DrawingInput{m.p, &m.o, &m.d, {}, true}).dxf,
+                               "msp = doc.modelspace()\n"
+                               "for e in msp.query('LINE'):\n"
+                               "    a, b = e.dxf.start, e.dxf.end\n"
+                               "    print('l %s;%.2f;%.2f;%.2f;%.2f' % (e.dxf.layer, a[0], a[1], b[0], b[1]))\n"
+                               "for e in msp.query('LWPOLYLINE[layer==\"R-CONC\"]'):\n"
+                               "    p = list(e.get_points())\n"
+                               "    if len(p) == 2 and abs(p[0][1] - p[1][1]) < 0.01:\n"
+                               "        print('l R-SLAB;%.2f;%.2f;%.2f;%.2f' % (p[0][0], p[0][1], p[1][0], p[1][1]))\n"
+                               "for e in msp.query('TEXT'):\n"
+                               "    print('t %.2f;%.2f;%s' % (e.dxf.insert[0], e.dxf.insert[1], e.dxf.text))\n");
+        ASSERT_EQ(out["errors"], "0");
+        struct Seg {
+            std::string layer;
+            double x1, y1, x2, y2;
+        };
+        std::vector<Seg> lines;
+        std::vector<PlacedText> texts;
+        {
+            std::stringstream all(out["l"]);
+            for (std::string it; std::getline(all, it, '|');) {
+                std::vector<std::string> f;
+                std::stringstream fs(it);
+                for (std::string x; std::getline(fs, x, ';');) f.push_back(x);
+                if (f.size() != 5) continue;
+                while (!f[0].empty() && f[0].front() == ' ') f[0].erase(0, 1);
+                lines.push_back({f[0], std::stod(f[1]), std::stod(f[2]), std::stod(f[3]), std::stod(f[4])});
+            }
+            std::stringstream tall(out["t"]);
+            for (std::string it; std::getline(tall, it, '|');) {
+                const auto a = it.find(';'), b = it.find(';', a + 1);
+                if (a == std::string::npos || b == std::string::npos) continue;
+                std::string t = it.substr(b + 1);
+                while (!t.empty() && t.back() == ' ') t.pop_back();
+                texts.push_back({std::stod(it.substr(0, a)), std::stod(it.substr(a + 1, b - a - 1)), t});
+            }
+        }
+        const std::regex title(R"(^KOLOM (\S+)  ([0-9]+)x([0-9]+)$)");
+        const std::regex label(R"(sengkang \D+([0-9]+)-([0-9]+) di lo dan HBK, \D+([0-9]+)-([0-9]+) di luar lo$)");
+        std::size_t details = 0;
+        for (const PlacedText& head : texts) {
+            std::smatch g;
+            if (!std::regex_match(head.text, g, title)) continue;
+            const std::string mark = g[1];
+            SCOPED_TRACE(mark);
+            const double x = head.x, bw = std::stod(g[2]);
+            const auto type = std::find_if(det.columns.begin(), det.columns.end(),
+                                           [&](const ColumnTypeBars& t) { return t.mark == mark; });
+            ASSERT_NE(type, det.columns.end());
+            // the column's left face: floor to soffit
+            const auto face = std::find_if(lines.begin(), lines.end(), [&](const Seg& l) {
+                return l.layer == "R-CONC" && std::abs(l.x1 - (x - bw / 2)) < 0.01 &&
+                       std::abs(l.x2 - (x - bw / 2)) < 0.01 && l.y2 > l.y1 && head.y > l.y2;
+            });
+            ASSERT_NE(face, lines.end());
+            const double y0 = face->y1, y_s = face->y2;
+            double y_top = y_s;
+            for (const Seg& l : lines)
+                if (l.layer == "R-SLAB" && std::abs(std::min(l.x1, l.x2) - (x - bw / 2 - 900)) < 0.01 && l.y1 > y_top &&
+                    l.y1 < head.y)
+                    y_top = l.y1;
+            ASSERT_GT(y_top, y_s);
+            // the label under the detail
+            std::smatch s;
+            const auto under = std::find_if(texts.begin(), texts.end(), [&](const PlacedText& t) {
+                return std::abs(t.x - x) < 0.01 && t.y < y0 && y0 - t.y < 700 && std::regex_search(t.text, s, label);
+            });
+            ASSERT_NE(under, texts.end());
+            std::regex_search(under->text, s, label);
+            const double so = std::stod(s[2]), st = std::stod(s[4]);
+            EXPECT_EQ(so, type->s_lo > 0 ? type->s_lo : type->s_out);
+            EXPECT_EQ(st, type->s_out);
+            // the lap: the lower bar's top and the upper bar's foot at the left bar line
+            double lap_from = 0, lap_to = 0;
+            for (const Seg& l : lines)
+                if (l.layer == "R-BAR" && std::abs(l.x1 - l.x2) < 0.01 && l.x1 < x && l.x1 > x - bw / 2) {
+                    if (std::abs(l.y1 - (y0 - 300)) < 0.01)
+                        lap_to = l.y2;
+                    else if (l.y1 > y0 && l.y1 < y_s)
+                        lap_from = l.y1;
+                }
+            std::vector<double> ties;
+            for (const Seg& l : lines)
+                if (l.layer == "R-STIRRUP" && std::abs(l.y1 - l.y2) < 0.01 && std::abs((l.x1 + l.x2) / 2 - x) < 0.01 &&
+                    std::abs(std::abs(l.x2 - l.x1) - (bw - 2 * m.p.design.cover_column)) < 0.01 && l.y1 > y0 &&
+                    l.y1 < y_top)
+                    ties.push_back(l.y1);
+            std::sort(ties.begin(), ties.end());
+            ASSERT_GE(ties.size(), 3u);
+            const double lo = type->lo;
+            const auto dense = [&](double a, double b) {
+                const auto overlaps = [&](double from, double to) { return std::min(b, to) - std::max(a, from) > 0.5; };
+                return overlaps(y0, y0 + lo) || overlaps(y_s - lo, y_top) ||
+                       (lap_to > lap_from && overlaps(lap_from, lap_to));
+            };
+            EXPECT_LE(ties.front() - y0, so + 0.5);
+            EXPECT_LE(y_top - ties.back(), so + 0.5);
+            for (std::size_t k = 0; k + 1 < ties.size(); ++k) {
+                const double a = ties[k], b = ties[k + 1];
+                EXPECT_LE(b - a, (dense(a, b) ? so : st) + 0.5)
+                    << "ties at " << a - y0 << " and " << b - y0 << " from the floor";
+            }
+            ++details;
+        }
+        EXPECT_EQ(details, det.columns.size());
+    }
+}
+
+// A type the program fails (bars or splices that do not fit) is marked "TIDAK MEMENUHI: …" with
+// its failure in the beam or column table and beside its detail, and is "TIDAK OK" in the
+// report's type table (7.1, 7.2) and in the rows of its members (7.3, 7.6); a passing type is
+// marked nowhere. ezdxf reads the set, pdftotext the report.
+TEST(MemberBarsConsistency, FailingTypesLookFailing) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    if (!test::have("/usr/bin/pdftotext")) GTEST_SKIP() << "pdftotext absent";
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const Detailing& det = *m.d.detailing;
+        const std::vector<SheetText> texts =
+            sheet_texts(reader, build_drawing_set(DrawingInput{m.p, &m.o, &m.d, {}, true}).dxf);
+        // the DXF holds § as \U+00A7
+        const auto in_dxf = [](std::string x) {
+            for (std::size_t at; (at = x.find("§")) != std::string::npos;) x.replace(at, 2, "\\U+00A7");
+            return x;
+        };
+        const auto marks_on = [&](const std::string& sheet, const std::string& mark) {
+            return std::size_t(std::count_if(texts.begin(), texts.end(), [&](const SheetText& t) {
+                return t.sheet.starts_with(sheet) && t.text == in_dxf(mark);
+            }));
+        };
+        std::set<std::string> marked_types;
+        const std::string html = write_report_html({m.p, &m.o, &m.d, {}, print_units(m.p.units)});
+        const auto pdf = write_report_pdf(parse_report_html(html), report_doc_info(m.p));
+        ASSERT_TRUE(pdf) << pdf.error();
+        test::Scratch s;
+        const auto text = test::run("pdftotext -layout " + s.file("Laporan.pdf", *pdf) + " - 2>&1");
+        ASSERT_EQ(text.status, 0) << text.out;
+        // the lines of a section that start with `first` and a space
+        const auto rows_of = [&](const std::string& section, const std::string& first) {
+            std::vector<std::string> out;
+            std::stringstream all(section);
+            for (std::string line; std::getline(all, line);) {
+                const auto start = line.find_first_not_of(' ');
+                if (start != std::string::npos && line.compare(start, first.size() + 1, first + " ") == 0)
+                    out.push_back(line);
+            }
+            return out;
+        };
+        const std::string t71 = section_of(text.out, "7.1 Rekapitulasi penulangan balok", "7.2 Rekapitulasi");
+        const std::string t72 = section_of(text.out, "7.2 Rekapitulasi penulangan kolom", "7.3 Desain balok");
+        const std::string t73 = section_of(text.out, "7.3 Desain balok per elemen", "7.4 Torsi");
+        const std::string t76 = section_of(text.out, "7.6 Desain kolom per elemen", "7.7");
+        ASSERT_FALSE(t71.empty());
+        ASSERT_FALSE(t72.empty());
+        const auto check = [&](const auto& t, const char* table, const char* detail, const std::string& types,
+                               const std::string& members) {
+            SCOPED_TRACE(t.mark);
+            const std::string mark = failure_mark(t.failure);
+            const auto rows = rows_of(types, t.mark);
+            ASSERT_FALSE(rows.empty()) << "no row of the type";
+            if (t.failure.empty()) {
+                EXPECT_EQ(t.ratio <= 1.0, rows.front().find("TIDAK") == std::string::npos) << rows.front();
+                return;
+            }
+            marked_types.insert(mark);
+            EXPECT_GE(marks_on(table, mark), 1u) << mark;
+            EXPECT_GE(marks_on(detail, mark), 1u) << mark;
+            EXPECT_NE(rows.front().find("TIDAK"), std::string::npos) << rows.front();
+            for (const std::size_t f : t.members) {
+                EXPECT_GT(m.d.ratios[f], 1.0);
+                const auto own = rows_of(members, member_name(det, f));
+                EXPECT_FALSE(own.empty()) << member_name(det, f);
+                for (const std::string& row : own) EXPECT_NE(row.find("TIDAK"), std::string::npos) << row;
+            }
+        };
+        for (const BeamTypeBars& t : det.beams) check(t, "TABEL PENULANGAN BALOK", "DETAIL PENULANGAN BALOK", t71, t73);
+        for (const ColumnTypeBars& t : det.columns) check(t, "TABEL", "DETAIL", t72, t76);
+        // no passing type is marked
+        for (const SheetText& t : texts) {
+            if (!t.text.starts_with("TIDAK MEMENUHI: ") ||
+                !(t.sheet.starts_with("TABEL") || t.sheet.starts_with("DETAIL")))
+                continue;
+            EXPECT_TRUE(std::any_of(marked_types.begin(), marked_types.end(),
+                                    [&](const std::string& x) { return in_dxf(x) == t.text; }))
+                << t.sheet << ": " << t.text;
+        }
+    }
+}
+
+// The schedule's stirrups of a beam type are enough for its labels: per span, from 50 mm off
+// each face, at most s tumpuan apart over each 2h and at most s lapangan between them,
+// 2·(⌈(2h − 50)/s_t⌉ + 1) + ⌈(ln − 4h)/s_l⌉ − 1, or ⌈(ln − 100)/s_t⌉ + 1 when the 2h zones meet,
+// and the closer hoops over the laps.
+TEST(MemberBarsConsistency, ScheduledStirrupsCoverTheLabelledSpacing) {
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        const auto layouts = beam_bar_layout(m.p, m.d, &m.o);
+        ASSERT_FALSE(layouts.empty());
+        for (const BeamBarLayout& l : layouts) {
+            SCOPED_TRACE(l.name);
+            ASSERT_GT(l.s_support, 0.0);
+            ASSERT_GT(l.s_mid, 0.0);
+            const double h = l.h, ln = l.ln;
+            double need = ln > 4 * h ? 2 * (std::ceil((2 * h - 50) / l.s_support) + 1) +
+                                           std::max(std::ceil((ln - 4 * h) / l.s_mid) - 1, 0.0)
+                                     : std::ceil((ln - 100) / l.s_support) + 1;
+            // over a lap at least ⌈lap/s⌉ − 1 hoops inside it where at most ⌊lap/s lapangan⌋ + 1
+            // midspan stirrups stood
+            if (l.s_lap > 0.0 && l.s_lap < l.s_mid)
+                for (const double lap :
+                     {l.top_splice_end - l.top_splice_start, l.bottom_splice_end - l.bottom_splice_start})
+                    if (lap > 0.0) need += std::max(std::ceil(lap / l.s_lap) - std::floor(lap / l.s_mid) - 2, 0.0);
+            EXPECT_GE(double(l.n_stirrups), need)
+                << "ln " << ln << ", h " << h << ", s " << l.s_support << " / " << l.s_mid;
+        }
+    }
+}
