@@ -33,7 +33,6 @@ namespace {
 using fea::cross;
 using fea::dot;
 using fea::norm;
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 }  // namespace
 
@@ -54,7 +53,7 @@ std::vector<EdgeProfile> area_edge_profiles(std::span<const Vec3> pts, Distribut
     std::vector<double> len(n);
     std::vector<Vec3> e(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const Vec3 d = sub(pts[(k + 1) % n], pts[k]);
+        const Vec3 d = pts[(k + 1) % n] - pts[k];
         len[k] = norm(d);
         e[k] = len[k] > 0 ? Vec3{d.x / len[k], d.y / len[k], d.z / len[k]} : Vec3{};
     }
@@ -141,7 +140,7 @@ MemberGrid build_member_grid(const Project& p) {
     std::size_t counted = 0;
     for (const PFrame& f : p.frames) {
         if (f.i >= p.joints.size() || f.j >= p.joints.size()) continue;
-        const double l = norm(sub(p.joints[f.j].pos, p.joints[f.i].pos));
+        const double l = norm(p.joints[f.j].pos - p.joints[f.i].pos);
         if (std::isfinite(l)) total += l, ++counted;
     }
     g.cell = std::max(counted ? total / static_cast<double>(counted) : 1.0, 0.1);
@@ -195,7 +194,7 @@ AreaEdgeLoads carry_to_edges(const Project& p, std::size_t area, double q, Candi
     std::vector<std::size_t> cand;
     for (std::size_t k = 0; k < n; ++k) {
         const Vec3 pk = pts[k];
-        const Vec3 d = sub(pts[(k + 1) % n], pk);
+        const Vec3 d = pts[(k + 1) % n] - pk;
         const double lk = norm(d);
         const Vec3 ek = lk > 0 ? Vec3{d.x / lk, d.y / lk, d.z / lk} : Vec3{};
         double covered = 0.0;
@@ -204,9 +203,8 @@ AreaEdgeLoads carry_to_edges(const Project& p, std::size_t area, double q, Candi
             const PFrame& f = p.frames[m];
             if (f.i >= p.joints.size() || f.j >= p.joints.size()) continue;
             const Vec3 pi = p.joints[f.i].pos, pj = p.joints[f.j].pos;
-            if (!(norm(cross(sub(pi, pk), ek)) < k_joint_tol) || !(norm(cross(sub(pj, pk), ek)) < k_joint_tol))
-                continue;
-            const double ti = dot(sub(pi, pk), ek), tj = dot(sub(pj, pk), ek);
+            if (!(norm(cross(pi - pk, ek)) < k_joint_tol) || !(norm(cross(pj - pk, ek)) < k_joint_tol)) continue;
+            const double ti = dot(pi - pk, ek), tj = dot(pj - pk, ek);
             const double lo = std::max(std::min(ti, tj), 0.0);
             const double hi = std::min(std::max(ti, tj), lk);
             if (!(hi > lo + 1e-9)) continue;

@@ -34,7 +34,6 @@ namespace {
 using fea::cross;
 using fea::dot;
 using fea::norm;
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 }  // namespace
 
@@ -132,7 +131,7 @@ void add_members(const Project& p, fea::FeModel& m) {
         mem.truss = fr.truss;
         const auto [c2, c3] = cardinal_offset(p, f);
         double ri = std::max(fr.rigid_i, 0.0), rj = std::max(fr.rigid_j, 0.0);
-        const double len = norm(sub(p.joints[fr.j].pos, p.joints[fr.i].pos));
+        const double len = norm(p.joints[fr.j].pos - p.joints[fr.i].pos);
         if (ri + rj > 0.0 && 0.9 * len < ri + rj) {  // leave at least 10 % flexible
             const double k = 0.9 * len / (ri + rj);
             ri *= k;

@@ -33,7 +33,6 @@ namespace {
 using fea::cross;
 using fea::dot;
 using fea::norm;
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 }  // namespace
 
@@ -194,7 +193,7 @@ void open_wind(const Project& p, const fea::FeModel& m, const MeshMap* mesh, con
         const fea::FeMember& mem = members[k];
         if (mem.i >= m.joints.size() || mem.j >= m.joints.size() || mem.section >= m.sections.size()) continue;
         const Vec3 pi = m.joints[mem.i].pos, pj = m.joints[mem.j].pos;
-        const Vec3 dv = sub(pj, pi);
+        const Vec3 dv = pj - pi;
         const double len = norm(dv);
         if (!(len > 0.0)) continue;
         const double cosine = along(dv, d.axis) / len;
