@@ -1,7 +1,7 @@
-// Every failing check of the sample building and of the five-storey frame with walls, as the
-// design run lists them: in chapter 10 and on the cover of the report (read back by html5lib and
-// pdftotext), and in the title block of every drawing sheet and in the general notes (read back
-// by ezdxf from the DXF and by pdftotext from the PDF sheets).
+// Every failing check of the sample building, of the five-storey frame with walls and of the
+// hospital wing with its two cores, as the design run lists them: in chapter 10 and on the cover of
+// the report (read back by html5lib and pdftotext), and in the title block of every drawing sheet
+// and in the general notes (read back by ezdxf from the DXF and by pdftotext from the PDF sheets).
 #include "checks/verdict.hpp"
 #include "document/pdf_fonts.hpp"
 #include "drawing/drawing_pdf.hpp"
@@ -13,6 +13,7 @@
 #include "drawing/ezdxf_reader.hpp"
 #include "fixtures/doc_readers.hpp"
 #include "fixtures/five_storey_frame.hpp"
+#include "fixtures/hospital_wing.hpp"
 #include "fixtures/html_probe.hpp"
 #include "fixtures/sample_fixture.hpp"
 
@@ -41,6 +42,8 @@ const std::vector<Model>& models() {
         m.push_back({"sample", std::move(s.p), std::move(s.o), std::move(s.d), s.error});
         auto f = fixture::five_storey_frame();
         m.push_back({"five storeys with walls", std::move(f.p), std::move(f.o), std::move(f.d), f.error});
+        auto h = fixture::hospital_wing();
+        m.push_back({"hospital wing", std::move(h.p), std::move(h.o), std::move(h.d), h.error});
         return m;
     }();
     return all;
