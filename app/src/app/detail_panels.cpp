@@ -25,7 +25,9 @@ StatusLabel ratio_heading(double ratio) {
     return s;
 }
 
-std::string bars(const char* mark, double d, double s) { return mark + fixed(d, 0) + "-" + fixed(s, 0); }
+std::string bars(std::string_view mark, double d, double s) {
+    return std::string(mark) + fixed(d, 0) + "-" + fixed(s, 0);
+}
 
 std::string mm3(double a, double b, double c) {
     return fixed(a, 0) + " × " + fixed(b, 0) + " × " + fixed(c, 0) + " mm";
@@ -96,7 +98,9 @@ AreaDetail area_detail(const DesignResults* d, std::size_t area) {
     return a;
 }
 
-SlabView slab_view(const SlabDesign& s, std::string name) {
+std::string slab_bar_symbol(const Project& p) { return bar_symbol(p.design.rebar_main, p.design.fy_main); }
+
+SlabView slab_view(const SlabDesign& s, std::string name, std::string_view symbol) {
     SlabView v;
     v.heading = {std::move(name),
                  std::string("· ") + tr("Pelat", "Slab") + " · t = " + fixed(s.h_mm, 0) + " mm · " + fixed(s.lx, 2) +
@@ -106,8 +110,8 @@ SlabView slab_view(const SlabDesign& s, std::string name) {
         {"qu", fixed(s.qu, 2) + " kN/m²"},
         {"Mx+ / Mx−", fixed(s.mx[0], 2) + " / " + fixed(s.mx[1], 2) + " kN·m/m"},
         {"My+ / My−", fixed(s.my[0], 2) + " / " + fixed(s.my[1], 2) + " kN·m/m"},
-        {tr("Tulangan arah x", "Bars x"), bars("Ø", s.bar_x_d, s.bar_x_s)},
-        {tr("Tulangan arah y", "Bars y"), bars("Ø", s.bar_y_d, s.bar_y_s)},
+        {tr("Tulangan arah x", "Bars x"), bars(symbol, s.bar_x_d, s.bar_x_s)},
+        {tr("Tulangan arah y", "Bars y"), bars(symbol, s.bar_y_d, s.bar_y_s)},
         {tr("Tebal / t min (lendutan)", "Thickness / t min"),
          fixed(s.ratio_t, 2) + " " +
              (s.ratio_t <= 1.0 ? "✔" : tr("(tebalkan atau hitung lendutan)", "(thicken or check deflection)"))},
@@ -225,7 +229,8 @@ SlabEditModel slab_edit_model(App& app, std::size_t area, const DetailRuns& runs
             m.check =
                 CandidateLine{std::string(tr("Cek nilai baru", "Check of new values")) + ": " + tr("rasio", "ratio") +
                                   " " + fixed(s->ratio, 2) + " · t/t min " + fixed(s->ratio_t, 2) + " · " +
-                                  bars("Ø", s->bar_x_d, s->bar_x_s) + " / " + bars("Ø", s->bar_y_d, s->bar_y_s),
+                                  bars(slab_bar_symbol(p), s->bar_x_d, s->bar_x_s) + " / " +
+                                  bars(slab_bar_symbol(p), s->bar_y_d, s->bar_y_s),
                               slab_design_passes(*s)};
     }
 

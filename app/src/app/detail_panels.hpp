@@ -69,8 +69,11 @@ struct SlabView {
     std::string note;  // empty: none
     const char* hint = "";
 };
-// `name`: the slab as the screens name it (`screen_area_name`).
-SlabView slab_view(const SlabDesign& s, std::string name);
+// `name`: the slab as the screens name it (`screen_area_name`); `symbol` that of the slab bars'
+// grade (`slab_bar_symbol`).
+SlabView slab_view(const SlabDesign& s, std::string name, std::string_view symbol);
+// The symbol of the slab bars: they are of the main grade.
+std::string slab_bar_symbol(const Project& p);
 
 struct WallView {
     DetailHeading heading;

@@ -607,7 +607,7 @@ bool slab_wall_detail_panel(App& app, std::size_t area) {
         }
         case AreaDetailKind::Slab: {
             const SlabDesign& s = d->slabs[which.slab];
-            const SlabView v = slab_view(s, screen_area_name(app.results, s.area));
+            const SlabView v = slab_view(s, screen_area_name(app.results, s.area), slab_bar_symbol(app.doc.project));
             detail_heading(v.heading);
             const bool dark = app.session.dark_theme;
             const double cover = app.doc.project.design.cover_slab;

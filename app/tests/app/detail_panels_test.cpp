@@ -139,20 +139,28 @@ TEST(DetailPanels, SlabAndWallTexts) {
     s.bar_y_s = 200;
     s.ratio = 1.1;
     s.ratio_t = 1.1;
-    SlabView v = slab_view(s, "A3");
+    SlabView v = slab_view(s, "A3", "D");
     EXPECT_EQ(v.heading.title, "A3");
     EXPECT_EQ(v.heading.line, "· Pelat · t = 150 mm · 4.00 × 5.50 m");
     const ValueRows slab_rows = {
         {"qu", "10.12 kN/m²"},
         {"Mx+ / Mx−", "13.01 / 18.22 kN·m/m"},
         {"My+ / My−", "9.50 / 12.00 kN·m/m"},
-        {"Tulangan arah x", "Ø10-175"},
-        {"Tulangan arah y", "Ø10-200"},
+        {"Tulangan arah x", "D10-175"},
+        {"Tulangan arah y", "D10-200"},
         {"Tebal / t min (lendutan)", "1.10 (tebalkan atau hitung lendutan)"},
     };
     EXPECT_EQ(v.rows, slab_rows);
     s.ratio_t = 1.0;  // at most 1: the tick
-    EXPECT_EQ(slab_view(s, "A3").rows[5].second, "1.00 ✔");
+    EXPECT_EQ(slab_view(s, "A3", "D").rows[5].second, "1.00 ✔");
+    // the slab bars are of the main grade: deformed BjTS 420 written D, plain BjTP 280 Ø
+    Project p;
+    p.design.rebar_main = "BjTS 420B";
+    p.design.fy_main = 420;
+    EXPECT_EQ(slab_bar_symbol(p), "D");
+    p.design.rebar_main = "BjTP 280";
+    p.design.fy_main = 280;
+    EXPECT_EQ(slab_bar_symbol(p), "Ø");
 
     WallDesign w = wall(0, "W1");
     w.hw = 3500;
