@@ -23,6 +23,19 @@ Lang screen_lang();
 // The half of a bilingual pair for `lang`.
 constexpr const char* in_lang(Lang lang, const char* id, const char* en) { return lang == Lang::En ? en : id; }
 
+// Sets a language flag for a scope and puts its old value back when the scope ends.
+class ScopedLang {
+public:
+    ScopedLang(Lang& flag, Lang lang) : flag_(flag), outer_(flag) { flag = lang; }
+    ~ScopedLang() { flag_ = outer_; }
+    ScopedLang(const ScopedLang&) = delete;
+    ScopedLang& operator=(const ScopedLang&) = delete;
+
+private:
+    Lang& flag_;
+    Lang outer_;
+};
+
 // UTF-8 text without its leading and trailing Unicode white space (the 25 White_Space code
 // points); a malformed or cut sequence is kept as it is.
 std::string_view trim_white_space(std::string_view text);

@@ -1,6 +1,7 @@
 #include "checks/field_ranges.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "project/fields.hpp"
 
 #include <optional>
@@ -159,12 +160,7 @@ void each(RangeWalk& w, const char* kind, const std::vector<R>& list, std::vecto
 }  // namespace
 
 void check_field_ranges(const Project& p, std::vector<ModelIssue>& out, Lang lang) {
-    const Lang outer = t_lang;
-    t_lang = lang;
-    struct Restore {
-        Lang lang;
-        ~Restore() { t_lang = lang; }
-    } restore{outer};
+    const ScopedLang scope(t_lang, lang);
     RangeWalk w(out);
     w.record(p.info, say("Informasi proyek", "Project information"), "", {});
     each(w, "Material", p.materials, nullptr);

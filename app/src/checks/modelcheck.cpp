@@ -4,6 +4,7 @@
 #include "design/ductility.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "checks/compliance.hpp"
 #include "checks/field_ranges.hpp"
 #include "checks/plausibility.hpp"
@@ -690,12 +691,7 @@ void check_free_columns(const Project& p, const Facts& f, std::vector<ModelIssue
 }  // namespace
 
 std::vector<ModelIssue> check_model(const Project& p, Lang lang) {
-    const Lang outer = t_lang;
-    t_lang = lang;
-    struct Restore {
-        Lang lang;
-        ~Restore() { t_lang = lang; }
-    } restore{outer};
+    const ScopedLang scope(t_lang, lang);
     std::vector<ModelIssue> out;
     check_references(p, out);
     // 0. an empty model stops here

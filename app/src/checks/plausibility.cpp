@@ -1,6 +1,7 @@
 #include "checks/plausibility.hpp"
 
 #include "base/format.hpp"
+#include "base/text.hpp"
 #include "project/fields.hpp"
 #include "project/library.hpp"
 #include "project/member_queries.hpp"
@@ -582,12 +583,7 @@ std::optional<std::string> field_refusal(Quantity q, double v, Lang lang) {
 }
 
 void check_plausibility(const Project &p, std::vector<ModelIssue> &out, Lang lang) {
-    const Lang outer = t_lang;
-    t_lang = lang;
-    struct Restore {
-        Lang lang;
-        ~Restore() { t_lang = lang; }
-    } restore{outer};
+    const ScopedLang scope(t_lang, lang);
     Findings f(out);
     std::vector<ModelIssue> rules;  // the findings that need more than one value, after the ranges
     walk_project(p, f, rules);

@@ -34,6 +34,18 @@ void open_line(CadDoc& doc, std::string_view layer, std::vector<DrawPt> pts) {
     add_entity(doc, layer, ent::LwPolyline{std::move(pts), 0.0, false});
 }
 
+// The top mat in a section of width `B` whose top face is at `yt`: the bar along the section and
+// the bars across it, 75 mm cover; a single bar stands in the middle.
+void section_top_mat(CadDoc& doc, double x, double B, double yt, const MatBars& top) {
+    const double y2 = yt - 75 - top.d / 2;
+    add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, y2, x + B / 2 - 75, y2});
+    const std::size_t nt = top.count - 1;
+    for (std::size_t i = 0; i <= nt; ++i) {
+        const double at = nt == 0 ? 0.5 : double(i) / double(nt);
+        add_entity(doc, "R-BAR", ent::Circle{x - B / 2 + 75 + (B - 150) * at, y2 - top.d, top.d / 2});
+    }
+}
+
 // The footing or cap outline in section, open at the pedestal top (`rise` above the top face).
 void section_outline(CadDoc& doc, double x, double B, double cw, double yb, double yt, double rise) {
     open_line(doc, "R-CONC",
@@ -202,14 +214,7 @@ void draw_footing(DrawingBuild& b, const FootingType& t, double x, double yc, do
     const double y1 = yb + 75 + bar / 2;
     add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, y1, x + B / 2 - 75, y1});
     for (std::size_t i = 0; i <= n; ++i) add_entity(doc, "R-BAR", ent::Circle{xi(i), y1 + bar, bar / 2});
-    if (t.top.count > 0) {  // the top mat for the upward moment
-        const double y2 = yt - 75 - t.top.d / 2;
-        add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, y2, x + B / 2 - 75, y2});
-        const std::size_t nt = t.top.count - 1;
-        for (std::size_t i = 0; i <= nt; ++i)
-            add_entity(doc, "R-BAR",
-                       ent::Circle{x - B / 2 + 75 + (B - 150) * double(i) / double(nt), y2 - t.top.d, t.top.d / 2});
-    }
+    if (t.top.count > 0) section_top_mat(doc, x, B, yt, t.top);  // the top mat for the upward moment
     const double yh = y1 + 2 * bar;
     const double xa = x - cw / 2 + p.design.cover_column + db, xb = x + cw / 2 - p.design.cover_column - db;
     open_line(doc, "R-BAR", {{xa, yt + rise}, {xa, yh}, {xa - 12 * db, yh}});
@@ -285,14 +290,7 @@ void draw_cap(DrawingBuild& b, const FootingType& t, double x, double yc, double
     }
     const double ybar = yb + k_cap_mat_rise + t.along_x.d / 2;
     add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, ybar, x + B / 2 - 75, ybar});
-    if (t.top.count > 1) {  // the top mat for the piles in tension
-        const double y2 = yt - 75 - t.top.d / 2;
-        add_entity(doc, "R-BAR", ent::Line{x - B / 2 + 75, y2, x + B / 2 - 75, y2});
-        const std::size_t nt = t.top.count - 1;
-        for (std::size_t i = 0; i <= nt; ++i)
-            add_entity(doc, "R-BAR",
-                       ent::Circle{x - B / 2 + 75 + (B - 150) * double(i) / double(nt), y2 - t.top.d, t.top.d / 2});
-    }
+    if (t.top.count > 1) section_top_mat(doc, x, B, yt, t.top);  // the top mat for the piles in tension
     add_dimension(doc, x + B / 2, yb, x + B / 2, yt, x + B / 2 + 300 * k, ym, 90, 25 * k, 1.0, "");
     text(doc, "R-TEXT",
          t.mark + ": " + fixed0(B) + "x" + fixed0(L) + "x" + fixed0(h) + "; bawah D" + fixed0(t.along_x.d) + "-" +
