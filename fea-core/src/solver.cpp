@@ -1104,10 +1104,32 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
     double bmax = 0.0;
     for (double v : b) bmax = std::max(bmax, std::abs(v));
     const double tol = (bmax + 1.0) * 1e-9;
+    // loads on equations held for want of stiffness, and on joints nothing reaches (no equation,
+    // so no place in b): every one named, the equations first
+    std::vector<std::pair<std::string, DofPlace>> free;
     for (std::size_t e : sol.restrained) {
-        if (std::abs(b[e]) > tol)
-            return fail(AnalysisError::load_on_free_dof(dof_label(model, sol.dofs, e), dof_place(sol.dofs, e)));
+        if (std::abs(b[e]) > tol) free.emplace_back(dof_label(model, sol.dofs, e), dof_place(sol.dofs, e));
         b[e] = 0.0;
+    }
+    std::vector<std::pair<std::size_t, double>> unreached;  // 6 × joint + component, load
+    for (const auto& jl : c.joint_loads)
+        for (std::size_t k = 0; k < 6; ++k)
+            if (jl.values[k] != 0.0 && !model.joints[jl.joint].restraint[k] &&
+                dof_row(sol.dofs, jl.joint, k).eq.empty())
+                unreached.emplace_back(6 * jl.joint + k, jl.values[k]);
+    std::stable_sort(unreached.begin(), unreached.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t a = 0, b_end = 0; a < unreached.size(); a = b_end) {
+        double sum = 0.0;
+        for (b_end = a; b_end < unreached.size() && unreached[b_end].first == unreached[a].first; ++b_end)
+            sum += unreached[b_end].second;
+        const std::size_t r = unreached[a].first;
+        if (std::abs(sum) > tol) free.emplace_back(joint_dof_label(model, r / 6, r % 6), DofPlace{false, r / 6});
+    }
+    if (!free.empty()) {
+        std::vector<DofPlace> places;
+        for (const auto& f : free) places.push_back(f.second);
+        return fail(AnalysisError::load_on_free_dof(std::move(free.front().first), places.front(), std::move(places)));
     }
     return b;
 }
