@@ -586,7 +586,10 @@ RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, st
         for (const fea::UnstableDof& d : u->dofs) places.push_back(d.place);
     else if (const auto* l = std::get_if<fea::LoadOnFreeDof>(&e.error)) {
         out.kind = RunFailure::Unstable;
-        places.push_back(l->place);
+        if (l->places.empty())
+            places.push_back(l->place);
+        else
+            places = l->places;
     }
     std::vector<bool> named(model.joints.size(), false), floor(model.diaphragms.size(), false);
     for (const fea::DofPlace& d : places) {
