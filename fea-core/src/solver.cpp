@@ -1106,9 +1106,13 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
     const double tol = (bmax + 1.0) * 1e-9;
     // loads on equations held for want of stiffness, and on joints nothing reaches (no equation,
     // so no place in b): every one named, the equations first
-    std::vector<std::pair<std::string, DofPlace>> free;
+    std::vector<DofPlace> places;
+    std::string first;
     for (std::size_t e : sol.restrained) {
-        if (std::abs(b[e]) > tol) free.emplace_back(dof_label(model, sol.dofs, e), dof_place(sol.dofs, e));
+        if (std::abs(b[e]) > tol) {
+            if (places.empty()) first = dof_label(model, sol.dofs, e);
+            places.push_back(dof_place(sol.dofs, e));
+        }
         b[e] = 0.0;
     }
     std::vector<std::pair<std::size_t, double>> unreached;  // 6 × joint + component, load
@@ -1119,17 +1123,18 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
                 unreached.emplace_back(6 * jl.joint + k, jl.values[k]);
     std::stable_sort(unreached.begin(), unreached.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (std::size_t a = 0, b_end = 0; a < unreached.size(); a = b_end) {
-        double sum = 0.0;
-        for (b_end = a; b_end < unreached.size() && unreached[b_end].first == unreached[a].first; ++b_end)
-            sum += unreached[b_end].second;
-        const std::size_t r = unreached[a].first;
-        if (std::abs(sum) > tol) free.emplace_back(joint_dof_label(model, r / 6, r % 6), DofPlace{false, r / 6});
+    for (std::size_t at = 0, end = 0; at < unreached.size(); at = end) {
+        double sum = 0.0;  // the loads on one component, in list order
+        for (end = at; end < unreached.size() && unreached[end].first == unreached[at].first; ++end)
+            sum += unreached[end].second;
+        const std::size_t r = unreached[at].first;
+        if (!(std::abs(sum) > tol)) continue;
+        if (places.empty()) first = joint_dof_label(model, r / 6, r % 6);
+        places.push_back({false, r / 6});
     }
-    if (!free.empty()) {
-        std::vector<DofPlace> places;
-        for (const auto& f : free) places.push_back(f.second);
-        return fail(AnalysisError::load_on_free_dof(std::move(free.front().first), places.front(), std::move(places)));
+    if (!places.empty()) {
+        const DofPlace place = places.front();
+        return fail(AnalysisError::load_on_free_dof(std::move(first), place, std::move(places)));
     }
     return b;
 }
