@@ -200,7 +200,7 @@ TEST(ReaderRefusals, NameTheFileThePlaceAndTheReason) {
          "lib.json", "'profil'", "'profil'", "format tidak dikenali", "format not recognised"},
         // the DXF drawing of the structure wizard: what it refuses is the whole drawing's
         {"DXF: every segment beyond the plausible coordinates", wizard_dxf("denah.dxf", far_line), "denah.dxf",
-         "1 segmen", "1 segments", "di luar ±1e7 m", "beyond ±1e7 m"},
+         "yang pertama di baris 2", "the first on line 2", "di luar ±1e7 m", "beyond ±1e7 m"},
     };
     for (const Case& c : cases)
         for (const bool english : {false, true}) {
