@@ -204,7 +204,8 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
 
     // results of the split members and wall bases back onto the project's members and joints
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
-    map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces);
+    map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces,
+                     out.member_joins);
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
 
     // 13. output, with the whole members back

@@ -820,8 +820,32 @@ void move_base_reactions(const MeshMap& map, fea::Results& part) {
 }  // namespace
 
 void map_mesh_results(const MeshMap* map, std::size_t stations, std::vector<std::vector<double>>& station_positions,
-                      std::vector<fea::ResultSet>& sets, std::vector<std::vector<std::array<double, 12>>>& end_forces) {
+                      std::vector<fea::ResultSet>& sets, std::vector<std::vector<std::array<double, 12>>>& end_forces,
+                      std::vector<SetJoins>& joins) {
+    joins.clear();
     if (!map) return;
+    // 0. the joins: the last station of the piece before, the first of the piece after
+    const auto joins_of = [&](const fea::Results& part) {
+        std::vector<std::vector<MemberJoin>> out(map->pieces.size());
+        for (std::size_t m = 0; m < map->pieces.size(); ++m) {
+            const auto& ps = map->pieces[m];
+            for (std::size_t k = 0; k + 1 < ps.size(); ++k) {
+                const std::size_t a = ps[k].frame, b = ps[k + 1].frame;
+                if (a >= part.member_forces.size() || b >= part.member_forces.size() || part.member_forces[a].empty() ||
+                    part.member_forces[b].empty())
+                    continue;
+                out[m].push_back({ps[k].end, part.member_forces[a].back(), part.member_forces[b].front()});
+            }
+        }
+        return out;
+    };
+    const bool split =
+        std::any_of(map->pieces.begin(), map->pieces.end(), [](const auto& ps) { return ps.size() > 1; });
+    if (split)
+        for (const auto& set : sets)
+            joins.push_back({joins_of(set.min), set.kind == fea::ResultKind::Signed
+                                                    ? std::vector<std::vector<MemberJoin>>{}
+                                                    : joins_of(set.max)});
     // 1–2. old positions per piece, new ones per member
     const std::vector<std::vector<double>> old_positions = station_positions;
     const std::size_t m = std::max<std::size_t>(stations, 2);

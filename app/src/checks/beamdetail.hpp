@@ -55,6 +55,20 @@ struct BeamBarLayout {
 // the analysis, without it the practical rule Ln/3 and 0.15·Ln is used.
 std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults& d, const AnalysisOutput* o);
 
+// The splice zones of a span of clear length `ln` with the type's laps (mm from the face at I):
+// the top one at midspan clear of the extra top bars and of 2h, the bottom one from 2h, each as
+// long as its lap or cut at the room left.
+struct SpliceZones {
+    double top_start = 0.0, top_end = 0.0, bottom_start = 0.0, bottom_end = 0.0;
+};
+SpliceZones splice_zones(const BeamBarLayout& l, double ln);
+
+// The stirrups of one span of the type as the details and elevations draw them and the schedule
+// counts them, mm from the face at I over the clear span `ln`: the first and the last 50 mm from
+// the faces, s_support over 2h from each face, s_lap over the laps, s_mid between; each zone
+// ⌈L/s⌉ + 1 stirrups evenly spaced, its ends shared with its neighbours.
+std::vector<double> beam_stirrups(const BeamBarLayout& l, double ln);
+
 struct BarScheduleRow {
     std::string mark;
     std::string shape;

@@ -876,6 +876,62 @@ std::string tie_text(const ColumnTypeBars& t) {
     return s + "joint " + fixed(t.s_joint, 0) + ", luar lo " + fixed(t.s_out, 0);
 }
 
+ColumnTies column_ties(const ColumnTypeBars& t, double length, double hn) {
+    ColumnTies out;
+    if (!(length > 0.0) || !std::isfinite(length)) return out;
+    hn = std::clamp(std::isfinite(hn) ? hn : length, 0.0, length);
+    // 1. the spacings: a missing one is its neighbour's, none at all (a typed 0) is drawn at
+    // 50, and none under 25 mm
+    const auto usable = [](double s) { return std::isfinite(s) && s > 0.0; };
+    const double s_out = usable(t.s_out) ? std::max(t.s_out, 25.0) : usable(t.s_lo) ? std::max(t.s_lo, 25.0) : 50.0;
+    const double so = usable(t.s_lo) ? std::max(t.s_lo, 25.0) : s_out;
+    const double sj = usable(t.s_joint) ? std::max(t.s_joint, 25.0) : so;
+    const double lo = std::isfinite(t.lo) ? std::clamp(t.lo, 0.0, hn) : 0.0;
+    // 2. the lap at mid clear height, none for couplers
+    if (!t.mechanical_splice && t.lap > 0.0 && std::isfinite(t.lap)) {
+        out.lap_from = std::max(hn / 2 - t.lap / 2, 0.0);
+        out.lap_to = std::min(hn / 2 + t.lap / 2, hn);
+    } else {
+        out.lap_from = out.lap_to = hn / 2;
+    }
+    // 3. the first and the last tie: the gap across the floor is f + g ≤ sj
+    const double first = std::min(50.0, sj / 2), top = length - std::min(50.0, sj - first);
+    if (!(top > first)) {
+        out.at.push_back(std::min(first, length / 2));
+        out.zones.push_back({out.at.front(), out.at.front(), sj, 1});
+        return out;
+    }
+    // 4. zones between the breaks, the neighbours of one spacing merged
+    std::vector<double> breaks{first, top};
+    for (const double y : {lo, hn - lo, hn, out.lap_from, out.lap_to})
+        if (y > first && y < top) breaks.push_back(y);
+    std::sort(breaks.begin(), breaks.end());
+    const auto spacing = [&](double y) {
+        if (y > hn) return sj;
+        const bool dense = y < lo || y > hn - lo || (y > out.lap_from && y < out.lap_to);
+        return dense ? so : s_out;
+    };
+    for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {
+        const double a = breaks[k], b = breaks[k + 1];
+        if (b - a < 1e-6) continue;
+        const double s = spacing((a + b) / 2);
+        if (!out.zones.empty() && std::abs(out.zones.back().s - s) < 1e-9)
+            out.zones.back().to = b;
+        else
+            out.zones.push_back({a, b, s, 0});
+    }
+    // 5. ⌈L/s⌉ + 1 ties a zone, evenly, its first tie the last of the zone below
+    constexpr std::uint32_t k_max_ties = 100000;  // bounds an absurd column
+    out.at.push_back(first);
+    for (TieZone& z : out.zones) {
+        const double gaps = std::min(std::ceil((z.to - z.from) / z.s - 1e-9), double(k_max_ties));
+        z.n = std::uint32_t(std::max(gaps, 1.0)) + 1;
+        for (std::uint32_t i = 1; i < z.n && out.at.size() < k_max_ties; ++i)
+            out.at.push_back(z.from + (z.to - z.from) * double(i) / double(z.n - 1));
+    }
+    return out;
+}
+
 std::string face_text(const BeamFace& f) {
     const double d = f.layers.empty() ? 0.0 : f.layers.front().d;
     const std::string all = std::to_string(f.n) + "D" + fixed(d, 0);

@@ -201,6 +201,27 @@ std::string failure_mark(const std::string& failure);
 // The one tie record every document prints: "Ø13, 2 x 3 kaki: lo 80, joint 80, luar lo 150".
 std::string tie_text(const ColumnTypeBars& t);
 
+// One zone of a column's ties in a storey: its ties stand evenly, ⌈(to − from)/s⌉ + 1 of them,
+// the first and the last at its ends, each end shared with the neighbouring zone.
+struct TieZone {
+    double from = 0.0, to = 0.0;  // mm above the floor
+    double s = 0.0;               // mm, the spacing its label gives
+    std::uint32_t n = 0;          // ties, both ends included
+};
+
+// The ties of one storey of a column type as its detail draws them and the schedule counts them,
+// from the floor (0) to the top of the joint (`length`) with the clear height `hn` below the
+// beams: the spacing in lo over lo at both ends, over the lap at mid clear height and through the
+// joint, the spacing outside lo elsewhere. The first tie stands f = min(50, s_joint/2) above the
+// floor and the last min(50, s_joint − f) below the top, so that no gap across a floor, from the
+// last tie of a storey to the first of the one above, is wider than the joint's spacing.
+struct ColumnTies {
+    std::vector<TieZone> zones;           // floor to top
+    std::vector<double> at;               // mm above the floor, every tie once, ascending
+    double lap_from = 0.0, lap_to = 0.0;  // mm, the lap; equal for a mechanical splice
+};
+ColumnTies column_ties(const ColumnTypeBars& t, double length, double hn);
+
 // "4D19", "2 lapis 5D19 + 2D19": the bars of a face.
 std::string face_text(const BeamFace& f);
 

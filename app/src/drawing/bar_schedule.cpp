@@ -113,7 +113,7 @@ void draw_bar_schedule(DrawingBuild& b) {
     }
     text("Total: " + fixed(sum, 1) + " kg (+ sisa potong ± 5 %)", xrecap, yr, 2.8);
     yr -= 5.0 * s;
-    text("Panjang potong termasuk kait / penyaluran; sambungan kolom di atas tiap lantai.", xrecap, yr, 2.5);
+    text("Panjang potong termasuk kait / penyaluran; sambungan kolom di tengah tinggi bersih.", xrecap, yr, 2.5);
     if (overflow) text("Daftar lengkap ada di laporan / ekspor Excel.", xrecap, yr - 4.5 * s, 2.5);
 }
 

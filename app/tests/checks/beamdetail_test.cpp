@@ -64,12 +64,12 @@ std::vector<ZoneSummary> zones(std::uint32_t top_support, std::uint32_t top_mid,
 }  // namespace
 
 // Ø19 (k = 2.1): ld,top = 1.3·420·19/(2.1·√25) = 988 mm, lap 1284.4; ldh = max(0.24·420·19/5,
-// 152, 150) = 383.0. Stirrups: from 50 mm off the face at 100 until 2h = 1000 is reached,
-// ⌈(1000 − 50)/100⌉ + 1 = 11 per end (the last at 1050, as drawn), ceil((6000 − 2000)/150) = 27 in
-// the middle: 49; over the laps hoops at min(d/4, 100) = min(440.5/4, 100) = 100 replace the
-// midspan stirrups (§18.6.3.3): the top lap 1284.4 long (3000 ± 642.2, clear of the extra bars'
-// 2000) takes ceil(12.84) − floor(8.56) = 5 more, the bottom lap 988 from 2h takes ceil(9.88) −
-// floor(6.59) = 4 more: 58. Without extra bars the practical top length is max(6000/3, 988) = 2000.
+// 152, 150) = 383.0. Stirrups from 50 mm off each face, zone by zone, ⌈L/s⌉ gaps each: 100 over
+// 2h = 1000 and over the bottom lap 988 from 2h (hoops at min(d/4, 100) = min(440.5/4, 100) =
+// 100, §18.6.3.3), one zone 50–1988: ⌈1938/100⌉ = 20; 150 to the top lap: ⌈369.8/150⌉ = 3; the
+// top lap 1284.4 long (3000 ± 642.2, clear of the extra bars' 2000) at 100: ⌈12.84⌉ = 13; 150 to
+// the far 2h: ⌈1357.8/150⌉ = 10; the far 2h to 50 off the face: ⌈950/100⌉ = 10; 56 gaps, 57
+// stirrups. Without extra bars the practical top length is max(6000/3, 988) = 2000.
 TEST(BeamBarLayout, PracticalRuleAndCounts) {
     BeamCase c = beam_case(zones(2, 2, 2, 2), 19);
     const auto l = beam_bar_layout(c.p, c.d, nullptr);
@@ -80,7 +80,7 @@ TEST(BeamBarLayout, PracticalRuleAndCounts) {
     EXPECT_NEAR(l[0].ldh, 0.24 * 420 * 19 / 5, 1e-9);
     EXPECT_EQ(l[0].hook_length, 12 * 19);  // the 90° hook of the schedule's continuous bars
     EXPECT_EQ(l[0].s_lap, 100.0);
-    EXPECT_EQ(l[0].n_stirrups, 58u);
+    EXPECT_EQ(l[0].n_stirrups, 57u);
     EXPECT_EQ(l[0].n_top_extra, 0u);
     EXPECT_NEAR(l[0].top_extra_len, 2000, 1e-9);
     EXPECT_NEAR(l[0].bottom_extra_stop, 900, 1e-9);
@@ -427,8 +427,9 @@ TEST(BarSchedule, FootingRows) {
     EXPECT_NEAR(total, (16 + 16) * 0.006165 * 256 * 3.334 + 21 * 0.006165 * 256 * 2.634, 1e-9);
 }
 
-// A column type of two 3.5 m members with lo = 0, so = 0 and ties at 40 (raised to 50):
-// ceil(3500/50) + 1 = 71 ties per member.
+// A column type of two 3.5 m members with lo = 0, so = 0 and ties at 40: one zone at 40, from
+// min(50, 40/2) = 20 above the floor to min(50, 40 − 20) = 20 below the top (the gap across the
+// floor 20 + 20 = 40), ⌈3460/40⌉ + 1 = 88 ties per member.
 TEST(BarSchedule, ColumnTiesWithoutConfinementZone) {
     Project p;
     p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0.2, 24, 25000, 0, false});
@@ -462,8 +463,8 @@ TEST(BarSchedule, ColumnTiesWithoutConfinementZone) {
     EXPECT_NEAR(rows[0].length, 988 + 3500, 1e-6);
     EXPECT_EQ(rows[0].sets, 2u);
     EXPECT_EQ(rows[1].mark, "K1-S");
-    EXPECT_EQ(rows[1].count, 71u);
-    EXPECT_EQ(rows[1].shape, "sengkang tertutup kait 135°, 50 di lo=0 / 50");
+    EXPECT_EQ(rows[1].count, 88u);
+    EXPECT_EQ(rows[1].shape, "sengkang tertutup kait 135°, 40 di lo=0, lewatan dan HBK / 40");
     EXPECT_NEAR(rows[1].length, 4 * 320 + 2 * 75, 1e-9);
 }
 

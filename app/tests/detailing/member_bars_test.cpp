@@ -398,6 +398,40 @@ TEST(MemberBars, ColumnSplicesInTheCentreHalf) {
     }
 }
 
+// The ties of a storey L = 3500 with hn = 3000, lo = 500, 100 in lo, the lap and the joint, 150
+// outside: the first 50 above the floor, the last min(50, 100 − 50) = 50 under the top (100
+// across the floor), zones of ⌈L/s⌉ + 1 with shared ends. A lap of 988 at mid clear height,
+// 1006–1994: 50–500 ⌈450/100⌉ = 5, 500–1006 ⌈506/150⌉ = 4, the lap ⌈988/100⌉ = 10, 1994–2500
+// 4, 2500–3450 (the top lo and the joint) ⌈950/100⌉ = 10: 1 + 33 = 34. Type 2 couplers in
+// place of the lap: 5 + ⌈2000/150⌉ = 14 + 10, 30 ties. With 80 through the joint the first is
+// 40 up and the last 40 under the top.
+TEST(MemberBars, ColumnTiesZoneByZone) {
+    ColumnTypeBars t;
+    t.s_lo = t.s_joint = 100, t.s_out = 150, t.lo = 500, t.lap = 988;
+    const ColumnTies lapped = column_ties(t, 3500, 3000);
+    ASSERT_EQ(lapped.zones.size(), 5u);
+    const std::uint32_t n[] = {5, 4, 10, 4, 10};
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(lapped.zones[k].n, n[k] + 1) << k;
+    EXPECT_NEAR(lapped.zones[2].from, 1006, 1e-9);
+    EXPECT_NEAR(lapped.zones[2].to, 1994, 1e-9);
+    ASSERT_EQ(lapped.at.size(), 34u);
+    EXPECT_NEAR(lapped.at.front(), 50, 1e-9);
+    EXPECT_NEAR(lapped.at.back(), 3450, 1e-9);
+    for (std::size_t k = 0; k + 1 < lapped.at.size(); ++k) {
+        const double mid = (lapped.at[k] + lapped.at[k + 1]) / 2;
+        const bool dense = mid < 500 || mid > 2500 || (mid > 1006 && mid < 1994);
+        EXPECT_LE(lapped.at[k + 1] - lapped.at[k], (dense ? 100 : 150) + 1e-9) << lapped.at[k];
+    }
+    t.mechanical_splice = true;
+    const ColumnTies coupled = column_ties(t, 3500, 3000);
+    EXPECT_EQ(coupled.at.size(), 30u);
+    EXPECT_EQ(coupled.lap_from, coupled.lap_to);
+    t.s_lo = t.s_joint = 80;
+    const ColumnTies close = column_ties(t, 3500, 3000);
+    EXPECT_NEAR(close.at.front(), 40, 1e-9);
+    EXPECT_NEAR(3500 - close.at.back(), 40, 1e-9);
+}
+
 // A 6 m wall of a special frame between the first two of three 450 × 450 columns (x = 0, 6, 12),
 // its special boundary element 600 long at each end. The two columns at its ends take the element
 // in: one set of hoops confines both, the larger bar and the closer spacing of the column's ties
