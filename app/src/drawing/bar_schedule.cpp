@@ -18,7 +18,7 @@ namespace {
 // the row pitch and the lowest row of a column
 constexpr std::array<double, 7> k_columns{0, 30, 132, 145, 167, 182, 199};
 constexpr double k_width = 222.0, k_pitch = 236.0, k_row = 4.5, k_floor = 79.0;
-// The weights per group stand above the title block from y 83 to 118.5: a table column reaching
+// The weights per group stand above the title block from y 83 to 119.5: a table column reaching
 // over their left edge keeps its rows high enough for its group's "Jumlah" line 6.3 below them
 // to stay above y 120.
 constexpr double k_recap_floor = 120.0 + 6.3;
@@ -44,8 +44,12 @@ std::array<std::string, 7> bar_schedule_cells(const BarScheduleRow& r) {
 }
 
 void draw_bar_schedule(DrawingBuild& b) {
-    const std::array<std::pair<std::string, const std::vector<BarScheduleRow>*>, 4> groups{
-        {{"BALOK", &b.beam_rows}, {"KOLOM", &b.column_rows}, {"PELAT", &b.slab_rows}, {"PONDASI", &b.footing_rows}}};
+    const std::array<std::pair<std::string, const std::vector<BarScheduleRow>*>, 5> groups{
+        {{"BALOK", &b.beam_rows},
+         {"KOLOM", &b.column_rows},
+         {"PELAT", &b.slab_rows},
+         {"DINDING", &b.wall_rows},
+         {"PONDASI", &b.footing_rows}}};
     if (std::all_of(groups.begin(), groups.end(), [](const auto& g) { return g.second->empty(); })) return;
 
     CadDoc& doc = b.doc;
@@ -104,17 +108,18 @@ void draw_bar_schedule(DrawingBuild& b) {
         y -= 2.5 * k_row * s;
     }
 
-    text("REKAPITULASI BESI", xrecap, 115.0 * s, 3.5);
-    double yr = 109.0 * s, sum = 0.0;
+    text("REKAPITULASI BESI", xrecap, 116.0 * s, 3.5);
+    // five groups, the total and two notes within the band over the title block, the last at 83
+    double yr = 111.5 * s, sum = 0.0;
     for (const auto& [name, total] : totals) {
         text(name + ": " + fixed(total, 1) + " kg", xrecap, yr, 2.5);
         sum += total;
         yr -= 4.0 * s;
     }
     text("Total: " + fixed(sum, 1) + " kg (+ sisa potong ± 5 %)", xrecap, yr, 2.8);
-    yr -= 5.0 * s;
+    yr -= 4.5 * s;
     text("Panjang potong termasuk kait / penyaluran; sambungan kolom di atas tiap lantai.", xrecap, yr, 2.5);
-    if (overflow) text("Daftar lengkap ada di laporan / ekspor Excel.", xrecap, yr - 4.5 * s, 2.5);
+    if (overflow) text("Daftar lengkap ada di laporan / ekspor Excel.", xrecap, yr - 4.0 * s, 2.5);
 }
 
 }  // namespace tavik
