@@ -537,7 +537,7 @@ std::vector<std::pair<double, double>> boundary_hoops(const Project& p, const De
     std::vector<std::pair<double, double>> out(p.frames.size(), {0.0, 0.0});
     for (const WallDesign& w : d.walls) {
         if (!w.boundary || !w.boundary->required || !(w.boundary->hoop_s > 0.0)) continue;
-        for (const auto& f : wall_end_columns(p, w.area, w.lw)) {
+        for (const auto& f : wall_end_columns(p, w)) {
             if (!f || *f >= out.size()) continue;
             auto& [hd, hs] = out[*f];
             hd = std::max(hd, w.boundary->hoop_d);
@@ -677,7 +677,7 @@ std::vector<WallBoundary> wall_boundaries(const Project& p, const DesignResults&
         b.legs_along = be.legs_along;
         const auto base = wall_base(p, w.area);
         const bool along_x = base && std::abs((*base)[1].x - (*base)[0].x) >= std::abs((*base)[1].y - (*base)[0].y);
-        const auto ends = wall_end_columns(p, w.area, w.lw);
+        const auto ends = wall_end_columns(p, w);
         for (std::size_t e = 0; e < 2; ++e) {
             const ColumnTypeBars* c = ends[e] ? column_type_of(det, *ends[e]) : nullptr;
             if (!c) continue;
@@ -778,7 +778,7 @@ std::vector<WallBarCount> wall_bar_counts(const Project& p, const DesignResults&
         if (q.base) {
             const Vec3 &a = p.joints[(*q.base)[0]].pos, &b = p.joints[(*q.base)[1]].pos;
             const bool along_x = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
-            const auto ends = wall_end_columns(p, w.area, w.lw);
+            const auto ends = wall_end_columns(p, w);
             for (std::size_t e = 0; e < 2; ++e)
                 if (const ColumnTypeBars* col = ends[e] ? column_type_of(det, *ends[e]) : nullptr) {
                     set_end_column(s, e, col, along_x ? col->b : col->h, along_x ? col->h : col->b);
@@ -933,6 +933,33 @@ std::array<std::optional<std::size_t>, 2> wall_end_columns(const Project& p, std
                 std::abs(low.z - q.z) <= 1e-4)
                 out[e] = f;
         }
+    }
+    return out;
+}
+
+std::array<std::optional<std::size_t>, 2> wall_end_columns(const Project& p, const WallDesign& w) {
+    if (w.area >= p.areas.size()) return {};
+    const PArea& a = p.areas[w.area];
+    const auto base = wall_base(p, w.area);
+    if (!base || a.openings.empty() || a.joints.size() != 4) return wall_end_columns(p, w.area, w.lw);
+    // the pier's ends on the line of the area's first two corners, as the design splits it
+    const Vec3 &b0 = p.joints[a.joints[0]].pos, &b1 = p.joints[a.joints[1]].pos;
+    const double len = 1000.0 * std::hypot(b1.x - b0.x, b1.y - b0.y);
+    if (std::abs(len - w.lw) <= 1.0 || !(len > 0.0)) return wall_end_columns(p, w.area, w.lw);
+    std::array<Vec3, 2> ends;
+    for (std::size_t e = 0; e < 2; ++e) {
+        const double t = (w.pier_x + (e == 0 ? 0.0 : w.lw)) / len;
+        ends[e] = {b0.x + t * (b1.x - b0.x), b0.y + t * (b1.y - b0.y), (*base)[0].z};
+    }
+    std::array<std::optional<std::size_t>, 2> out;
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        if (fr.i >= p.joints.size() || fr.j >= p.joints.size() || !is_vertical(p, f).first) continue;
+        const Vec3& low = p.joints[p.joints[fr.i].pos.z <= p.joints[fr.j].pos.z ? fr.i : fr.j].pos;
+        for (std::size_t e = 0; e < 2; ++e)
+            if (!out[e] && std::abs(low.x - ends[e].x) <= 1e-3 && std::abs(low.y - ends[e].y) <= 1e-3 &&
+                std::abs(low.z - ends[e].z) <= 1e-4)
+                out[e] = f;
     }
     return out;
 }

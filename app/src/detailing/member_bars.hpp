@@ -267,6 +267,10 @@ const WallBarCount* wall_bar_count_of(const Detailing& det, std::size_t record);
 // whose lower end is at that corner and at the wall's foot; none for an end without one, both
 // none for a wall whose base is not lw long (a pier between openings).
 std::array<std::optional<std::size_t>, 2> wall_end_columns(const Project& p, std::size_t area, double lw);
+// The column frames standing at the two ends of a designed wall: a whole wall's as above; a pier
+// between openings its own, from its start along the base (`pier_x`) to lw further, each whose
+// lower end is at that point of the base (the wall's end columns at the end piers' outer ends).
+std::array<std::optional<std::size_t>, 2> wall_end_columns(const Project& p, const WallDesign& w);
 
 // The slab type that holds a project area, or none.
 const SlabBars* slab_type_of(const Detailing& det, std::size_t area);
