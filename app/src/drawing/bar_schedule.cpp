@@ -18,7 +18,7 @@ namespace {
 // the row pitch and the lowest row of a column
 constexpr std::array<double, 7> k_columns{0, 30, 132, 145, 167, 182, 199};
 constexpr double k_width = 222.0, k_pitch = 236.0, k_row = 4.5, k_floor = 79.0;
-// The weights per group stand above the title block from y 83 to 119.5: a table column reaching
+// The weights per group stand above the title block from y 83 to 118.5: a table column reaching
 // over their left edge keeps its rows high enough for its group's "Jumlah" line 6.3 below them
 // to stay above y 120.
 constexpr double k_recap_floor = 120.0 + 6.3;
@@ -108,18 +108,21 @@ void draw_bar_schedule(DrawingBuild& b) {
         y -= 2.5 * k_row * s;
     }
 
-    text("REKAPITULASI BESI", xrecap, 116.0 * s, 3.5);
-    // five groups, the total and two notes within the band over the title block, the last at 83
-    double yr = 111.5 * s, sum = 0.0;
+    // the five groups, the total and two notes in the band over the title block, each line's box
+    // (1.164 em high) clear of the next: group lines of 2.2 (em 3.08) 3.7 apart, 4.1 under the
+    // title's descent and 4.45 over the total's ascent; the last note's descent above 83
+    text("REKAPITULASI BESI", xrecap, 115.0 * s, 3.5);
+    double yr = 114.6 * s, sum = 0.0;
     for (const auto& [name, total] : totals) {
-        text(name + ": " + fixed(total, 1) + " kg", xrecap, yr, 2.5);
+        yr -= 3.7 * s;
+        text(name + ": " + fixed(total, 1) + " kg", xrecap, yr, 2.2);
         sum += total;
-        yr -= 4.0 * s;
     }
+    yr -= 4.45 * s;
     text("Total: " + fixed(sum, 1) + " kg (+ sisa potong ± 5 %)", xrecap, yr, 2.8);
-    yr -= 4.5 * s;
-    text("Panjang potong termasuk kait / penyaluran; sambungan kolom di atas tiap lantai.", xrecap, yr, 2.5);
-    if (overflow) text("Daftar lengkap ada di laporan / ekspor Excel.", xrecap, yr - 4.0 * s, 2.5);
+    yr -= 3.9 * s;
+    text("Panjang potong termasuk kait / penyaluran; sambungan kolom di atas tiap lantai.", xrecap, yr, 2.2);
+    if (overflow) text("Daftar lengkap ada di laporan / ekspor Excel.", xrecap, yr - 3.7 * s, 2.2);
 }
 
 }  // namespace tavik
