@@ -131,6 +131,22 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
 
 namespace {
 
+// "2 x 22D10-250": bars of each of `faces` faces, with their spacing when it is labelled.
+std::string bars_text(std::uint32_t faces, std::uint32_t n, double d, double spacing) {
+    return (faces >= 2 ? std::to_string(faces) + " x " : std::string()) + std::to_string(n) + "D" + whole_number(d) +
+           (spacing > 0.0 ? "-" + whole_number(spacing) : std::string());
+}
+
+// "2 x 4D10 tiap ujung", or "2 x 4D10 + 2 x 5D10" for ends of their own: an element's vertical
+// bars on both faces.
+std::string element_bars_text(const std::array<std::uint32_t, 2>& n, double d) {
+    if (n[0] == n[1]) return bars_text(2, n[0], d, 0.0) + " tiap ujung";
+    std::string out;
+    for (const std::uint32_t k : n)
+        if (k > 0) out += (out.empty() ? "" : " + ") + bars_text(2, k, d, 0.0);
+    return out;
+}
+
 // The column standing at one end of a wall section, its axis at xa: outline, ties and crossties
 // at its cover, bars; `b_along`: its width b runs along the wall.
 void end_column(CadDoc& doc, const ColumnTypeBars& t, bool b_along, double xa, double y, double cc) {
@@ -317,9 +333,15 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
                  (columns.empty() ? "" : ", satu set dengan sengkang kolom " + columns + " setinggi elemen batas"),
              xw + L / 2, yD - 630, 2.2 * s, TextAlign::Center);
         // the bars on a line of their own, the callout kept within the sheet
+        const WallRuns runs = wall_runs(wp.s, lw);
+        std::array<std::uint32_t, 2> n_element{};
+        for (std::size_t e = 0; e < 2; ++e)
+            if (runs.element_spaces[e] > 0) n_element[e] = runs.element_spaces[e] + 1;
         text(doc, "R-TEXT",
              "tulangan vertikal D" + whole_number(d_vert) +
                  (s_vert > 0.0 ? "-" + whole_number(s_vert) : std::string()) +
+                 (n_element[0] + n_element[1] > 0 ? ", elemen batas " + element_bars_text(n_element, d_vert)
+                                                  : std::string()) +
                  (d_horiz > 0.0 ? ", horizontal D" + whole_number(d_horiz) +
                                       (s_horiz > 0.0 ? "-" + whole_number(s_horiz) : std::string())
                                 : std::string()) +
@@ -334,27 +356,6 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
          "sambungan lewatan tulangan vertikal di luar daerah elemen batas.",
          xL, 75 * s + 100, 2.5 * s, TextAlign::Left);
 }
-
-namespace {
-
-// "2 x 22D10-250": bars of each of `faces` faces, with their spacing when it is labelled.
-std::string bars_text(std::uint32_t faces, std::uint32_t n, double d, double spacing) {
-    return (faces >= 2 ? std::to_string(faces) + " x " : std::string()) + std::to_string(n) + "D" + whole_number(d) +
-           (spacing > 0.0 ? "-" + whole_number(spacing) : std::string());
-}
-
-// "2 x 4D10 tiap ujung", or "2 x 4D10 + 2 x 5D10" for ends of their own.
-std::string element_bars_text(const WallBarCount& c) {
-    const auto& n = c.n_element;
-    const double d = c.section.d_vert;
-    if (n[0] == n[1]) return bars_text(2, n[0], d, 0.0) + " tiap ujung";
-    std::string out;
-    for (const std::uint32_t k : n)
-        if (k > 0) out += (out.empty() ? "" : " + ") + bars_text(2, k, d, 0.0);
-    return out;
-}
-
-}  // namespace
 
 void draw_wall_sheet(DrawingBuild& b) {
     CadDoc& doc = b.doc;
@@ -410,7 +411,9 @@ void draw_wall_sheet(DrawingBuild& b) {
              "vertikal " + bars_text(c.faces, c.runs.n_web, d_vert, s_vert) + ", horizontal " +
                  bars_text(c.faces, c.n_horiz, d_horiz, s_horiz) + " (" + std::to_string(curtains) + " lapis)" +
                  (columns.empty() ? "" : "; tulangan horizontal diangkur ke dalam inti kolom") +
-                 (element ? "; elemen batas " + element_bars_text(c) + ": lihat DETAIL ELEMEN BATAS" : ""),
+                 (element ? "; elemen batas " + element_bars_text(c.n_element, c.section.d_vert) +
+                                ": lihat DETAIL ELEMEN BATAS"
+                          : ""),
              xw + L / 2, yD - 15 * s, 2.2 * s, TextAlign::Center);
         close_detail(doc, plan);
 
@@ -485,7 +488,7 @@ void draw_wall_sheet(DrawingBuild& b) {
         const double fits = yb0 - hook_y;
         const std::string dowels = element ? std::to_string(c.n_dowels) + "D" + whole_number(d_vert) + " (badan " +
                                                  bars_text(c.faces, c.runs.n_web, d_vert, s_vert) + ", elemen batas " +
-                                                 element_bars_text(c) + ")"
+                                                 element_bars_text(c.n_element, c.section.d_vert) + ")"
                                            : bars_text(c.faces, c.runs.n_web, d_vert, s_vert);
         text(doc, "R-TEXT",
              "stek " + dowels + " kait 90 derajat 12db ke " + ascii_upper(base_name) + ", ldh perlu " +

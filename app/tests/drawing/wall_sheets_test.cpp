@@ -160,9 +160,9 @@ TEST(BoundaryElementSheet, OneDetailPerWallType) {
     const auto texts = r.texts("R-TEXT");
     ASSERT_EQ(texts.size(), 6u);
     EXPECT_TRUE(texts[0].starts_with("DINDING W1 #3 t = 300"));
-    EXPECT_TRUE(texts[2].starts_with("tulangan vertikal D16;"));
+    EXPECT_TRUE(texts[2].starts_with("tulangan vertikal D16, elemen batas 2 x 5D16 tiap ujung;"));
     EXPECT_TRUE(texts[3].starts_with("DINDING W2 #6 t = 300"));
-    EXPECT_TRUE(texts[5].starts_with("tulangan vertikal D22-150;"));
+    EXPECT_TRUE(texts[5].starts_with("tulangan vertikal D22-150, elemen batas 2 x 5D22 tiap ujung;"));
     std::size_t d22 = 0;
     for (const ent::Circle* c : r.all<ent::Circle>("R-BAR")) d22 += std::abs(c->radius - 11.0) < 1e-9;
     // five pairs at each end of the second detail (⌈(600 − 100)/150⌉ = 4 spaces), and its web
@@ -186,7 +186,7 @@ TEST(BoundaryElementSheet, HoopLegsAndBars) {
               (std::vector<std::string>{
                   "DINDING W1 #3 t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
                   "sengkang tertutup D10-100 (4 kaki melintang x 3 kaki memanjang), kait 135 derajat",
-                  "tulangan vertikal D16; metode perpindahan"}));
+                  "tulangan vertikal D16, elemen batas 2 x 5D16 tiap ujung; metode perpindahan"}));
     // xw = 25·20 + 600 = 1100; the first centre line (594 − 15)·20 − 800 = 10780
     const double xw = 1100, y = 10780;
     const auto hoops = r.all<ent::LwPolyline>("R-STIRRUP");
