@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <optional>
 
@@ -617,6 +618,66 @@ std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResu
             "sengkang tertutup kait 135°, " + fixed0(l.stirrup_d) + "-" + fixed0(l.s_support) + " / " + fixed0(l.s_mid),
             l.stirrup_d, l.stirrup_len, l.n_stirrups);
     }
+    return rows;
+}
+
+namespace {
+
+// One wall's set of a row of one kind of bars: merged into the row of that shape, diameter, cut
+// length and count, else a new row numbered within the kind ("W1-V1", "W1-V2").
+void add_kind_row(std::vector<BarScheduleRow>& rows, const std::string& kind, const std::string& shape, double dia,
+                  double length, std::uint32_t count) {
+    if (!(length > 0.0) || !(dia > 0.0) || count == 0) return;
+    for (BarScheduleRow& r : rows)
+        if (r.shape == shape && std::abs(dia - r.dia) < 0.1 && std::abs(length - r.length) < 1.0 && r.count == count) {
+            ++r.sets;
+            r.weight += bar_weight(dia, length, count);
+            return;
+        }
+    rows.push_back(
+        {kind + std::to_string(rows.size() + 1), shape, dia, length, bar_weight(dia, length, count), count, 1});
+}
+
+}  // namespace
+
+std::vector<BarScheduleRow> wall_bar_schedule(const Project& p, const DesignResults& d) {
+    // the rows of each kind of each type apart, listed type by type in the kinds' order
+    std::map<std::string, std::vector<BarScheduleRow>> kinds;
+    const auto add_wall_row = [&](const std::string& kind, const std::string& shape, double dia, double length,
+                                  std::uint32_t count) { add_kind_row(kinds[kind], kind, shape, dia, length, count); };
+    Detailing scratch;
+    const Detailing& det = detailing_of(p, d, scratch);
+    const std::string hoop = bar_symbol(p.design.rebar_stirrup, p.design.fy_stirrup);
+    for (const WallBarCount& c : det.wall_bars) {
+        if (c.wall.empty() || c.record >= d.walls.size()) continue;  // not detailed: not drawn, nothing to cut
+        const WallSection& s = c.section;
+        const std::string v = "D" + fixed0(s.d_vert), h = "D" + fixed0(s.d_horiz);
+        const std::string end =
+            c.top ? ", kait 90° 12db ke pelat/balok atas" : ", + lewatan " + fixed0(c.lap_floor) + " di atas lantai";
+        add_wall_row(c.wall + "-V", "vertikal badan " + v + "-" + fixed0(s.s_vert) + end, s.d_vert, c.vert_length,
+                     c.faces * c.runs.n_web);
+        add_wall_row(c.wall + "-E", "vertikal elemen batas " + v + end, s.d_vert, c.vert_length,
+                     2 * (c.n_element[0] + c.n_element[1]));
+        add_wall_row(
+            c.wall + "-H",
+            "horizontal " + h + "-" + fixed0(c.s_horiz) +
+                (c.columns[0].empty() && c.columns[1].empty() ? std::string() : ", diangkur ke dalam inti kolom"),
+            s.d_horiz, c.horiz_length, c.faces * c.n_horiz);
+        const std::string ties = hoop + fixed0(c.hoop_d) + "-" + fixed0(c.hoop_s);
+        for (std::size_t e = 0; e < 2; ++e)
+            add_wall_row(c.wall + "-S", "sengkang tertutup elemen batas " + ties + ", kait 135°", c.hoop_d,
+                         c.hoop_length[e], c.n_hoops[e]);
+        add_wall_row(c.wall + "-T", "kait silang elemen batas " + ties + ", 135°/90°", c.hoop_d, c.crosstie_length,
+                     c.crossties * (c.n_hoops[0] + c.n_hoops[1]));
+        add_wall_row(c.wall + "-D",
+                     "stek " + v + ", kait 90° 12db ke dasar, lewatan " + fixed0(c.lap_base) + " di atas dasar",
+                     s.d_vert, c.dowel_length, c.n_dowels);
+    }
+    std::vector<BarScheduleRow> rows;
+    for (const WallBars& t : det.walls)
+        for (const char* kind : {"-V", "-E", "-H", "-S", "-T", "-D"})
+            if (const auto it = kinds.find(t.mark + kind); it != kinds.end())
+                rows.insert(rows.end(), it->second.begin(), it->second.end());
     return rows;
 }
 

@@ -1,7 +1,7 @@
 // Bar detailing: the longitudinal bar layout of every concrete beam type (continuous and extra
 // bars with their cut-offs from the moment envelope, SNI 2847:2019 §9.7.3, stirrup zones,
-// development and lap lengths, splice zones) and the bar schedules of slabs, columns, footings
-// and beams with their weights (0.006165·Ø² kg/m). Lengths in mm.
+// development and lap lengths, splice zones) and the bar schedules of slabs, columns, footings,
+// beams and walls with their weights (0.006165·Ø² kg/m). Lengths in mm.
 #pragma once
 
 #include "analysis/analysis_output.hpp"
@@ -94,5 +94,9 @@ std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignRe
 // y, "P1-3" the column dowels), one set per footing of the type.
 std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignResults& d);
 std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResults& d, const AnalysisOutput* o);
+// Per wall of the detailing record, its type's rows ("W1-V1" web vertical bars, "-E" the boundary
+// elements' vertical bars, "-H" horizontal, "-S" element hoops, "-T" their crossties, "-D"
+// dowels), a row for every cut length and count of a kind, one set per wall holding it.
+std::vector<BarScheduleRow> wall_bar_schedule(const Project& p, const DesignResults& d);
 
 }  // namespace tavik

@@ -510,6 +510,53 @@ TEST(MemberBars, WallEndColumnsAndBoundaryHoopsAreOneSet) {
     }
 }
 
+// The 6 m wall of the test above with a door 1.0 m wide from 2.5 m along it: two piers of 2500,
+// each with its own special boundary element 600 long (D13-75) at both its ends. Each pier's
+// outer end stands on one of the wall's columns and its inner end is the door's free edge: the
+// column takes the pier's element in (one set of hoops, Ø13 at 75 over its whole height), the
+// free end is hooped on its own. The first pier's element beside the column is hooped from
+// inside the column's bars, 225 − 40 − 13 = 172 from the axis, the free one from the cover, 40.
+TEST(MemberBars, PiersBetweenOpeningsTakeTheColumnsAtTheirOwnEnds) {
+    Columns c = columns_of(450, 3, 2);
+    PArea wall;
+    wall.kind = AreaKind::Wall;
+    wall.joints = {0, 2, 3, 1};
+    wall.openings = {Opening{2.5, 0.0, 1.0, 2.1}};
+    c.p.areas.push_back(wall);
+    for (std::size_t f = 0; f < 3; ++f) c.d.columns.push_back(column(f, 450, 8, 19, 100, 150));
+    for (const double x : {0.0, 3500.0}) {
+        WallDesign w;
+        w.area = 0, w.lw = 2500, w.pier_x = x, w.tw = 250, w.hw = 3500, w.fc = 25, w.d_vert = 13, w.s_vert = 200;
+        w.notes = x == 0.0 ? "pier 1" : "pier 2";
+        BoundaryElement be;
+        be.required = true, be.method = "tegangan", be.length = 600, be.height = 3500;
+        be.hoop_d = 13, be.hoop_s = 75, be.legs_across = 2, be.legs_along = 3;
+        w.boundary = be;
+        c.d.walls.push_back(w);
+    }
+    using Ends = std::array<std::optional<std::size_t>, 2>;
+    EXPECT_EQ(wall_end_columns(c.p, c.d.walls[0]), (Ends{0, std::nullopt}));
+    EXPECT_EQ(wall_end_columns(c.p, c.d.walls[1]), (Ends{std::nullopt, 1}));
+
+    apply_detailing(c.p, c.d);
+    ASSERT_TRUE(c.d.detailing);
+    const Detailing& det = *c.d.detailing;
+    ASSERT_EQ(det.columns.size(), 2u);
+    EXPECT_EQ(det.columns[0].members, (std::vector<std::size_t>{0, 1}));
+    EXPECT_TRUE(det.columns[0].boundary);
+    EXPECT_EQ(det.columns[0].tie_d, 13.0);
+    EXPECT_EQ(det.columns[0].s_out, 75.0);
+    EXPECT_FALSE(det.columns[1].boundary);
+    ASSERT_EQ(det.boundaries.size(), 2u);
+    EXPECT_EQ(det.boundaries[0].columns, (std::array<std::string, 2>{"K1", ""}));
+    EXPECT_EQ(det.boundaries[1].columns, (std::array<std::string, 2>{"", "K1"}));
+    ASSERT_EQ(det.wall_bars.size(), 2u);
+    const WallBarCount& first = det.wall_bars[0];
+    EXPECT_EQ(first.columns, (std::array<std::string, 2>{"K1", ""}));
+    EXPECT_EQ(first.runs.hoop_from, (std::array<double, 2>{172, 40}));
+    EXPECT_EQ(det.wall_bars[1].columns, (std::array<std::string, 2>{"", "K1"}));
+}
+
 // Slab types: thickness within 0.5 mm and the same bars each way share a mark; new types are
 // numbered in order of first appearance, each holding its areas.
 TEST(MemberBars, SlabTypesByThicknessAndBars) {

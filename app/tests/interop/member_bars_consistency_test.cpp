@@ -371,7 +371,7 @@ TEST(MemberBarsConsistency, ReportTablesReadBack) {
 }
 
 // The beam and column schedules count the record's bars, and their weights per diameter (with
-// the slab and footing schedules) are the take-off's.
+// the slab, footing and wall schedules) are the take-off's.
 TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
     for (const Model& m : models()) {
         SCOPED_TRACE(m.name);
@@ -379,6 +379,8 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
         const Detailing& det = *m.d.detailing;
         const auto beams = beam_bar_schedule(m.p, m.d, &m.o), columns = column_bar_schedule(m.p, m.d);
         const auto slabs = slab_bar_schedule(m.p, m.d), footings = footing_bar_schedule(m.p, m.d);
+        const auto walls = wall_bar_schedule(m.p, m.d);
+        EXPECT_EQ(walls.empty(), m.d.walls.empty());
         for (const BeamTypeBars& t : det.beams) {
             SCOPED_TRACE(t.mark);
             // the members' ends where their beam line stops: no other beam at the joint runs on
@@ -490,7 +492,7 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
         }
         EXPECT_GT(drawn, 0u);
         std::map<int, double> scheduled;
-        for (const auto* rows : {&beams, &columns, &slabs, &footings})
+        for (const auto* rows : {&beams, &columns, &slabs, &footings, &walls})
             for (const BarScheduleRow& r : *rows) scheduled[int(std::lround(r.dia))] += r.weight;
         const Quantities q = compute_quantities(m.p, m.d, &m.o);
         ASSERT_FALSE(q.rebar.empty());
