@@ -175,12 +175,13 @@ std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, std:
         const BeamZoneBars* t = type ? &type->zones[b.zones.size() == 3 ? k : 0] : nullptr;
         const std::uint32_t n_top = t ? t->top.n : z.n_top, n_bot = t ? t->bottom.n : z.n_bot;
         const double s = t ? t->stirrup_s : z.s;
-        rows.push_back(
-            {z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), fixed(z.as_top, 0) + " / " + fixed(z.as_bot, 0),
-             std::to_string(n_top) + bar + " / " + std::to_string(n_bot) + bar, fixed(z.vu, 1),
-             z.ve > 0.0 ? fixed(z.ve, 1) : "—",
-             s > 0.0 ? std::string(stirrup_symbol) + fixed(stirrup_d, 0) + "-" + fixed(s, 0) : "tanpa sengkang",
-             fixed(z.tu, 1), fixed(z.ratio, 3)});
+        rows.push_back({z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1),
+                        fixed(z.as_top, 0) + " / " + fixed(z.as_bot, 0),
+                        std::to_string(n_top) + bar + " / " + std::to_string(n_bot) + bar, fixed(z.vu, 1),
+                        z.ve > 0.0 ? fixed(z.ve, 1) : "—",
+                        s > 0.0 ? std::string(stirrup_symbol) + fixed(stirrup_d, 0) + "-" + fixed(s, 0)
+                                : tr("tanpa sengkang", "no stirrups"),
+                        fixed(z.tu, 1), fixed(z.ratio, 3)});
     }
     return rows;
 }
