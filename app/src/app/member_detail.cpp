@@ -237,8 +237,9 @@ std::vector<CheckLine> steel_check_lines(const Project& p, const SteelMemberDesi
         {tr("Geser", "Shear"), "φvVn = φv·0,6·Fy·Aw·Cv1 [G2]", "Vr = " + fixed(s.vu, 1) + " kN",
          "φVn = " + fixed(s.phi_vn, 1) + " kN · " + fixed(s.ratio_v, 3)},
         {tr("Interaksi", "Interaction"),
-         "Pr/Pc ≥ 0,2: Pr/Pc + 8/9(Mr3/Mc3 + Mr2/Mc2) ≤ 1 [H1-1a]; selain itu Pr/2Pc + … [H1-1b]",
-         "kombinasi " + s.combo, fixed(s.ratio_pm, 3)},
+         tr("Pr/Pc ≥ 0,2: Pr/Pc + 8/9(Mr3/Mc3 + Mr2/Mc2) ≤ 1 [H1-1a]; selain itu Pr/2Pc + … [H1-1b]",
+            "Pr/Pc ≥ 0.2: Pr/Pc + 8/9(Mr3/Mc3 + Mr2/Mc2) ≤ 1 [H1-1a]; otherwise Pr/2Pc + … [H1-1b]"),
+         tr("kombinasi ", "combination ") + s.combo, fixed(s.ratio_pm, 3)},
     };
 }
 
@@ -250,8 +251,9 @@ std::vector<CheckLine> timber_check_lines(const Project& p, const TimberMemberDe
             break;
         }
     return {
-        {tr("Faktor waktu λ", "Time effect λ"), "Tabel N3: 0,6 (D) · 0,8 (L, Lr, R) · 1,0 (W, E)",
-         "kombinasi " + t.combo, "λ = " + fixed(t.lambda, 1)},
+        {tr("Faktor waktu λ", "Time effect λ"),
+         tr("Tabel N3: 0,6 (D) · 0,8 (L, Lr, R) · 1,0 (W, E)", "Table N3: 0.6 (D) · 0.8 (L, Lr, R) · 1.0 (W, E)"),
+         tr("kombinasi ", "combination ") + t.combo, "λ = " + fixed(t.lambda, 1)},
         {"le/d", "≤ 50 [3.7.1.4]", "Ke = " + fixed(ke, 2), fixed(t.le_d, 1)},
         {tr("Tekan", "Compression"), "Fc′ = Fc·KF·φc·λ·Cp, Cp [3.7.1], c = 0,8", "Cp = " + fixed(t.cp, 3),
          "Fc′ = " + fixed(t.fc_adj, 2) + " MPa"},
