@@ -5,6 +5,7 @@
 // mesh_areas; splitting (spatial grid); embedding; loads onto pieces; results onto members;
 // restoring the members.
 #include "analysis/shellmesh.hpp"
+#include "analysis/run_warnings.hpp"
 #include "base/job_context.hpp"
 
 #include "math.hpp"
@@ -277,16 +278,19 @@ void mesh_one_area(const Project& project, std::size_t ai, MeshRun& run, FeModel
     const std::string label = area_label(ai);
     // 1. corners
     if (area.joints.size() < 3) {
-        warnings.push_back(label + ": area shell memerlukan minimal 3 joint; diabaikan.");
+        warnings.push_back(warning_text(label + ": area shell memerlukan minimal 3 joint; diabaikan.",
+                                        label + ": a shell area needs at least 3 joints; ignored."));
         return;
     }
     if (project.slab_types.empty()) {
-        warnings.push_back(label + ": belum ada tipe pelat untuk area shell; diabaikan.");
+        warnings.push_back(warning_text(label + ": belum ada tipe pelat untuk area shell; diabaikan.",
+                                        label + ": no slab type for the shell area yet; ignored."));
         return;
     }
     const bool joints_ok =
         std::all_of(area.joints.begin(), area.joints.end(), [&](std::size_t j) { return j < project.joints.size(); });
-    const std::string bad_shape = label + ": jaring elemen tidak dapat dibuat (bentuk area tidak sah).";
+    const std::string bad_shape = warning_text(label + ": jaring elemen tidak dapat dibuat (bentuk area tidak sah).",
+                                               label + ": the element mesh cannot be made (invalid area shape).");
     if (!joints_ok) {
         warnings.push_back(bad_shape);
         return;
@@ -686,9 +690,13 @@ void embed_beam_ends(FeModel& model, std::span<const WallPlane> walls, std::vect
         }
     }
     if (count > 0)
-        warnings.push_back(std::to_string(count) +
-                           " ujung balok yang masuk sebidang ke dinding geser diteruskan ke dalam dinding "
-                           "sepanjang tinggi balok (balok tertanam) agar momen tersalur ke dinding.");
+        warnings.push_back(warning_text(
+            std::to_string(count) + " ujung balok yang masuk sebidang ke dinding geser diteruskan ke dalam "
+                                    "dinding sepanjang tinggi balok (balok tertanam) agar momen tersalur ke "
+                                    "dinding.",
+            std::to_string(count) + " beam ends framing in-plane into shear walls are carried into the wall "
+                                    "over the beam depth (embedded beams) so that the moment reaches the "
+                                    "wall."));
 }
 
 // ---------------------------------------------------------------- loads onto pieces
