@@ -120,12 +120,12 @@ void move_frame_loads_to_pieces(fea::FeModel& model, const MeshMap& map);
 void add_member_loads(const MeshMap* map, fea::FeCase& c,
                       std::span<const std::pair<fea::FrameLoad, std::size_t>> loads);
 
-// Station values of one member at `new_positions`, interpolated over its pieces' stations.
-// `old_positions` and `old_values` are indexed by frame (the pieces' `frame`).
-std::vector<fea::Six> interpolate_piece_stations(std::span<const MeshPiece> pieces,
-                                                 std::span<const std::vector<double>> old_positions,
-                                                 std::span<const std::vector<fea::Six>> old_values,
-                                                 std::span<const double> new_positions);
+// Station values of one member at `new_positions`, interpolated over its pieces' stations, into
+// `out` (one per position). `old_positions` and `old_values` are indexed by frame (the pieces'
+// `frame`).
+void interpolate_piece_stations(std::span<const MeshPiece> pieces, std::span<const std::vector<double>> old_positions,
+                                const fea::MemberForces& old_values, std::span<const double> new_positions,
+                                std::span<fea::Six> out);
 
 // Rewrites the results of one analysis of the split model as results per member: station
 // positions (per frame, m), member station values of every set, member end forces (per case,

@@ -823,7 +823,8 @@ TEST(Shellmesh, StationsInterpolatedOverUnevenPieces) {
     std::vector<std::vector<fea::Six>> old_val;
     for (std::size_t k = 0; k < 3; ++k) old_val.push_back(linear_values(old_pos[k], map.pieces[0][k].start));
     const auto newp = stations_over(6, 11);
-    const auto got = interpolate_piece_stations(map.pieces[0], old_pos, old_val, newp);
+    std::vector<fea::Six> got(newp.size());
+    interpolate_piece_stations(map.pieces[0], old_pos, fea::MemberForces(old_val), newp, got);
     ASSERT_EQ(got.size(), 11u);
     for (std::size_t k = 0; k < 11; ++k) {
         EXPECT_NEAR(got[k][0], newp[k], 1e-12) << k;
@@ -833,7 +834,8 @@ TEST(Shellmesh, StationsInterpolatedOverUnevenPieces) {
     std::vector<std::vector<fea::Six>> steps = old_val;
     for (std::size_t s = 0; s < 11; ++s) steps[1][s][1] = double(s);
     const double x[] = {2.4, 2.0};
-    const auto at = interpolate_piece_stations(map.pieces[0], old_pos, steps, x);
+    std::vector<fea::Six> at(2);
+    interpolate_piece_stations(map.pieces[0], old_pos, fea::MemberForces(steps), x, at);
     EXPECT_NEAR(at[0][1], 1.0 + 1.0 / 3.0, 1e-12);
     EXPECT_NEAR(at[1][1], 1.0, 1e-12);  // a boundary takes the piece before it
 }
@@ -864,7 +866,7 @@ TEST(Shellmesh, MapResultsOntoMembers) {
         f3[k] = 400 + k;
     }
     std::vector<std::vector<std::array<double, 12>>> ends{{f0, f1, f2, f3}};
-    const auto unsplit_before = part.member_forces[2];
+    const std::vector<fea::Six> unsplit_before(part.member_forces[2].begin(), part.member_forces[2].end());
 
     std::vector<SetJoins> joins;
     map_mesh_results(&map, 11, pos, sets, ends, joins);
@@ -878,7 +880,7 @@ TEST(Shellmesh, MapResultsOntoMembers) {
         ASSERT_EQ(r->member_forces.size(), 2u);
         EXPECT_EQ(r->member_forces[0][5][2], 42);  // the station at 3.0 m: end of the first piece
         EXPECT_NEAR(r->member_forces[0][7][0], 4.2, 1e-12);
-        EXPECT_EQ(r->member_forces[1], unsplit_before);
+        EXPECT_TRUE(std::ranges::equal(r->member_forces[1], unsplit_before));
         // 75 % of the node's reaction to joint a, 25 % to joint b, none left at the node
         EXPECT_NEAR(r->reactions[0][2], 75, 1e-12);
         EXPECT_NEAR(r->reactions[1][2], 26, 1e-12);

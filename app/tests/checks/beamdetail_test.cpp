@@ -209,7 +209,7 @@ AnalysisOutput written_envelope(Project& p, double hog, double shear = 0.0) {
     fea::ResultSet s;
     s.name = "U";
     s.kind = fea::ResultKind::MaxMin;
-    s.min.member_forces.assign(1, std::vector<fea::Six>(11, fea::Six{}));
+    s.min.member_forces.assign(1, 11, fea::Six{});
     s.max = s.min;
     for (std::size_t k = 0; k < 11; ++k) {
         const double x = 0.6 * double(k);
