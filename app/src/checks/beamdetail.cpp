@@ -427,7 +427,13 @@ void add_bar_row(std::vector<BarScheduleRow>& rows, const std::string& prefix, c
     const std::string mark = prefix + "-" + label;
     for (BarScheduleRow& r : rows)
         if (r.mark == mark && std::abs(dia - r.dia) < 0.1 && std::abs(length - r.length) < 1.0) {
-            ++r.sets;
+            if (r.count == count) {
+                ++r.sets;
+            } else {
+                // sets of different counts: one set of every bar, so count × sets stays the total
+                r.count = r.count * r.sets + count;
+                r.sets = 1;
+            }
             r.weight += bar_weight(dia, length, count);
             return;
         }
@@ -630,7 +636,13 @@ void add_kind_row(std::vector<BarScheduleRow>& rows, const std::string& kind, co
     if (!(length > 0.0) || !(dia > 0.0) || count == 0) return;
     for (BarScheduleRow& r : rows)
         if (r.shape == shape && std::abs(dia - r.dia) < 0.1 && std::abs(length - r.length) < 1.0 && r.count == count) {
-            ++r.sets;
+            if (r.count == count) {
+                ++r.sets;
+            } else {
+                // sets of different counts: one set of every bar, so count × sets stays the total
+                r.count = r.count * r.sets + count;
+                r.sets = 1;
+            }
             r.weight += bar_weight(dia, length, count);
             return;
         }

@@ -83,7 +83,8 @@ struct BarScheduleRow {
 double bar_weight(double dia, double length, std::uint32_t count);
 
 // One set appended, merged into the first row of the same mark, diameter (within 0.1 mm) and
-// length (within 1 mm); nothing for a zero count or length.
+// length (within 1 mm): a set of the row's count adds a set, one of another count turns the row
+// into one set of all their bars; nothing for a zero count or length.
 void add_bar_row(std::vector<BarScheduleRow>& rows, const std::string& prefix, const std::string& label,
                  const std::string& shape, double dia, double length, std::uint32_t count);
 

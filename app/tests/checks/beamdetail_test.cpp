@@ -328,6 +328,27 @@ TEST(BarSchedule, SlabRowsMergeByMarkAndLength) {
     EXPECT_EQ(rows[4].sets, 1u);
 }
 
+// Two panels of one type, lx = 5.0 m, ly = 4.0 and 4.5 m, D10-150 both ways: the BX bars have one
+// length (5000 + 24·10 = 5240) but ⌈4000/150⌉ + 1 = 28 and ⌈4500/150⌉ + 1 = 31 bars; the merged
+// row must cut 59 of them, not 2 sets of the first panel's 28.
+TEST(BarSchedule, SlabRowsOfDifferentCountsKeepEveryBar) {
+    Project p;
+    p.slab_types.push_back(SlabType{});
+    p.areas.resize(2);
+    DesignResults d;
+    d.slabs.resize(2);
+    for (std::size_t k = 0; k < 2; ++k) {
+        SlabDesign& s = d.slabs[k];
+        s.area = k, s.lx = 5.0, s.ly = k == 0 ? 4.0 : 4.5;
+        s.bar_x_d = s.bar_y_d = 10, s.bar_x_s = s.bar_y_s = 150;
+    }
+    const auto rows = slab_bar_schedule(p, d);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].mark, "S1-BX");
+    EXPECT_EQ(rows[0].count * rows[0].sets, 59u);
+    EXPECT_NEAR(rows[0].weight, 59 * 0.006165 * 100 * 5.240, 1e-9);
+}
+
 // Panels of one project slab type but of two thicknesses are two types of the record, S1 and S2;
 // a record kept in the results names the rows with its own marks.
 TEST(BarSchedule, SlabRowsTakeTheRecordsMarks) {
