@@ -62,6 +62,7 @@ struct AnalysisOutput {
     std::vector<std::string> warnings_en;                        // the same in English, one each (empty: none kept)
     std::vector<TorsionAmplification> torsion;
     std::vector<AreaShells> area_shells;
+    std::vector<SetJoins> member_joins;  // per result set, in their order; empty with no member split by a mesh
 };
 
 // Why a run gave no output: the kind decides what the application shows; the text says it for

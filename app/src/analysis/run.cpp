@@ -141,8 +141,8 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     st.analyze_ms += ms_since(t0);
     // Re-runs change only the mode count and the spectral scales: the load cases and the factor
     // are taken over, the modes, spectral cases and combinations that use them rebuilt.
-    auto rerun = [&](fea::SpectralExtent e) -> std::optional<RunError> {
-        auto r = fea::reanalyze(model, std::move(results), keep, e);
+    auto rerun = [&](fea::SpectralExtent e, bool last = false) -> std::optional<RunError> {
+        auto r = fea::reanalyze(model, std::move(results), keep, e, last);
         ++st.reanalyses;
         if (!r) return solver_error(r.error(), model, p.joints.size());
         results = std::move(*r);
@@ -194,7 +194,7 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
 
     // 12. the spectral cases whole, with their last modes and scales, and the combinations
     if (extent == fea::SpectralExtent::JointsOnly)
-        if (auto error = rerun(fea::SpectralExtent::Whole)) return fea::fail(*error);
+        if (auto error = rerun(fea::SpectralExtent::Whole, true)) return fea::fail(*error);
     st.rerun_ms += ms_since(t0);
     keep = fea::AnalysisReuse{};  // the factor is no longer needed
 
@@ -208,7 +208,8 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
 
     // results of the split members and wall bases back onto the project's members and joints
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
-    map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces);
+    map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces,
+                     out.member_joins);
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
 
     // 13. output, with the whole members back
@@ -604,7 +605,10 @@ RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, st
         for (const fea::UnstableDof& d : u->dofs) places.push_back(d.place);
     else if (const auto* l = std::get_if<fea::LoadOnFreeDof>(&e.error)) {
         out.kind = RunFailure::Unstable;
-        places.push_back(l->place);
+        if (l->places.empty())
+            places.push_back(l->place);
+        else
+            places = l->places;
     }
     std::vector<bool> named(model.joints.size(), false), floor(model.diaphragms.size(), false);
     for (const fea::DofPlace& d : places) {
@@ -625,19 +629,34 @@ RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, st
     return out;
 }
 
+namespace {
+
+// Every one of the n doubles from p finite: v·0 is 0 for a finite v and NaN for ±∞ and NaN, so
+// sums of them over the whole table tell, four at a time with no branch per value.
+bool all_finite(const double* p, std::size_t n) {
+    double z[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (std::size_t k = 0; k < 4; ++k) z[k] += p[i + k] * 0.0;
+    for (; i < n; ++i) z[0] += p[i] * 0.0;
+    return z[0] + z[1] + z[2] + z[3] == 0.0;
+}
+
+template <class Rows>
+bool rows_finite(const Rows& rows) {
+    return rows.empty() || all_finite(rows.front().data(), rows.size() * rows.front().size());
+}
+
+}  // namespace
+
 std::optional<std::string> first_non_finite_set(const fea::AnalysisResults& results) {
     const auto finite = [](const auto& values) {
         return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
     };
-    const auto rows_finite = [&](const auto& rows) {
-        return std::all_of(rows.begin(), rows.end(), [&](const auto& r) { return finite(r); });
-    };
     for (const fea::ResultSet& set : results.sets)
         for (const fea::Results* r : fea::bound_tables(set)) {
             const bool ok = finite(r->totals) && rows_finite(r->displacements) && rows_finite(r->reactions) &&
-                            rows_finite(r->shell_forces) &&
-                            std::all_of(r->member_forces.begin(), r->member_forces.end(),
-                                        [&](const auto& stations) { return rows_finite(stations); });
+                            rows_finite(r->shell_forces) && rows_finite(r->member_forces.values());
             if (!ok) return set.name;
         }
     for (std::size_t k = 0; k < results.equilibrium.size(); ++k)  // one per case, the first sets

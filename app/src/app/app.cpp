@@ -109,7 +109,7 @@ void show_store_shared(Session& s, const std::filesystem::path& folder) {
 void show_store_fault(Session& s, const SessionFault& f) {
     std::string body =
         tr("Berkas sesi rusak atau tidak dapat dibaca: ", "The session file is damaged or unreadable: ") +
-        store_reason_text(f.why) + "\n";
+        (f.path.empty() ? std::string() : text_lossy(f.path.native()) + ": ") + store_reason_text(f.why) + "\n";
     const bool has_project = std::find(f.salvaged.begin(), f.salvaged.end(), k_key_project) != f.salvaged.end();
     if (!f.kept.empty()) {
         body += tr("Berkas itu disimpan utuh di: ", "It was kept unchanged at: ") + text_lossy(f.kept.native());
@@ -478,7 +478,7 @@ fea::Result<OpenedProject> project_of_file(std::string_view bytes, Lang lang) {
     if (!text)
         return fea::fail(std::string(in_lang(lang, "Berkas sesi ini tidak memuat proyek yang terbaca utuh",
                                              "This session file holds no project that reads whole")) +
-                         (read.fault.empty() ? "" : " (" + read.fault + ")"));
+                         (read.fault.empty() ? "" : ": " + read.fault));
     auto loaded = load_project_noted(*text);
     if (!loaded) return fea::fail(loaded.error());
     return OpenedProject{std::move(loaded->project), true, std::move(loaded->notes)};

@@ -695,13 +695,15 @@ TEST(FrameUpdate, PendingProjectFilesOpenOldestFirst) {
     const auto t1 = write_project_pretty(first);
     const auto t2 = write_project_pretty(second);
     ASSERT_TRUE(t1 && t2);
-    set_last_file_path(sb.path() / "kantor.tvq");
+    // a later dialog's path: each queued file is named by its own
+    set_last_file_path(sb.path() / "lain.tvq");
+    const fs::path gudang = sb.path() / "gudang.tvq", kantor = sb.path() / "kantor.tvq";
 
     App app = app_with(new_project());
     app.ws.selection.joints.insert(0);
     for (auto& v : app.ws.views) v.fit_pending = false;
-    app.doc.dialog_queue.push_back({"gudang.tvq", *t1, FileKind::Project});
-    app.doc.dialog_queue.push_back({"kantor.tvq", *t2, FileKind::Project});
+    app.doc.dialog_queue.push_back({"gudang.tvq", *t1, FileKind::Project, {}, gudang});
+    app.doc.dialog_queue.push_back({"kantor.tvq", *t2, FileKind::Project, {}, kantor});
     process_pending_files(app);
     EXPECT_TRUE(app.doc.dialog_queue.empty());
     EXPECT_EQ(app.doc.project.info.name, "Kantor \xEF\xBF\xBD");
@@ -710,15 +712,36 @@ TEST(FrameUpdate, PendingProjectFilesOpenOldestFirst) {
     EXPECT_TRUE(app.ws.selection.joints.empty());
     for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
     EXPECT_EQ(app.doc.file_path, "kantor.tvq");
-    EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{(sb.path() / "kantor.tvq").string()}));
+    EXPECT_EQ(app.doc.own_file, kantor);
+    EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{kantor.string(), gudang.string()}));
     EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"Model dibuka", "Model dibuka"}));
+    EXPECT_EQ(last_file_path(), kantor);
 
-    forget_last_file_path();  // no dialog path: the recent list stays
+    // a file given without its path (no dialog read it): the recent list stays
     app.doc.dialog_queue.push_back({"gudang.tvq", *t1, FileKind::Project});
     process_pending_files(app);
     EXPECT_EQ(app.doc.file_path, "gudang.tvq");
-    EXPECT_EQ(app.doc.recent_files.size(), 1u);
+    EXPECT_FALSE(app.doc.own_file);
+    EXPECT_EQ(app.doc.recent_files.size(), 2u);
     EXPECT_TRUE(sb.log().empty()) << sb.log();
+    forget_last_file_path();
+}
+
+// A project file that does not load is named by its own path, not by the path a later dialog left.
+TEST(FrameUpdate, AnOpenedProjectsRefusalNamesItsOwnFile) {
+    Sandbox sb;
+    const fs::path broken = sb.path() / "rusak.tvq", other = sb.path() / "lain.tvq";
+    App app = app_with(two_storey());
+    set_last_file_path(other);
+    app.doc.dialog_queue.push_back({"rusak.tvq", "{", FileKind::Project, {}, broken});
+    process_pending_files(app);
+    forget_last_file_path();
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->title, "Gagal membuka");
+    EXPECT_TRUE(app.session.message->body.starts_with(broken.string() + ": Bukan berkas proyek Tavik yang sah"))
+        << app.session.message->body;
+    EXPECT_EQ(app.session.message->body.find("lain.tvq"), std::string::npos) << app.session.message->body;
+    EXPECT_TRUE(app.doc.recent_files.empty());
 }
 
 namespace {
@@ -1438,21 +1461,15 @@ TEST(FrameUpdate, MessagesAreInTheScreensLanguageWhole) {
          "pekerja 1,33 kN di bubungan", "worker 1.33 kN at the ridge"},
         {"a project file of a newer format",
          [](App& a) {
-             // the dialog that read it records its path
-             set_last_file_path("baru.tvq");
-             a.doc.dialog_queue.push_back({"baru.tvq", "{\"version\": 99}", FileKind::Project});
+             a.doc.dialog_queue.push_back({"baru.tvq", "{\"version\": 99}", FileKind::Project, {}, "baru.tvq"});
              process_pending_files(a);
-             forget_last_file_path();
          },
          "baru.tvq: Berkas dibuat oleh Tavik yang lebih baru (format v99)",
          "baru.tvq: The file was made by a newer Tavik (format v99)"},
         {"a project file cut short",
          [](App& a) {
-             // the dialog that read it records its path
-             set_last_file_path("rusak.tvq");
-             a.doc.dialog_queue.push_back({"rusak.tvq", "{", FileKind::Project});
+             a.doc.dialog_queue.push_back({"rusak.tvq", "{", FileKind::Project, {}, "rusak.tvq"});
              process_pending_files(a);
-             forget_last_file_path();
          },
          "rusak.tvq: Bukan berkas proyek Tavik yang sah: berkas berakhir",
          "rusak.tvq: Not a valid Tavik project file: EOF"},

@@ -996,7 +996,10 @@ TEST(Platform, UnreadableStoreIsKeptAsideWholeAndNeverReplaced) {
             EXPECT_EQ(loaded.fault->why.kind, c.why.kind) << loaded.fault->reason;
             EXPECT_EQ(loaded.fault->why.key, c.why.key);
             EXPECT_EQ(loaded.fault->why.err, c.why.err);
-            EXPECT_EQ(loaded.fault->reason, store_reason_text(c.why));
+            // the reason names where the damage starts
+            EXPECT_TRUE(loaded.fault->reason.starts_with(store_reason_text(c.why))) << loaded.fault->reason;
+            EXPECT_EQ(loaded.fault->reason, store_reason_text(loaded.fault->why));
+            EXPECT_EQ(loaded.fault->path, path);
             if (c.why.kind == R::RepeatedKey)  // the first entry, not the later "{}"
                 EXPECT_EQ(session_get(loaded.store, "project"), session_get(*read_session(good), "project"));
             EXPECT_EQ(loaded.fault->kept, kept);
