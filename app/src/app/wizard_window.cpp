@@ -55,11 +55,11 @@ constexpr const char* k_roof_types_id[] = {"Dak beton (pelat atap)", "Rangka ata
 constexpr const char* k_roof_types_en[] = {"Concrete roof slab", "Gable roof frame", "Hip roof frame",
                                            "Mono-pitch roof frame"};
 constexpr WallPreset k_wall_presets[] = {
-    {"Tidak ada", 0.0},
-    {"Bata merah ½ batu (PPPURG 2,50 kN/m²)", 2.5},
-    {"Batako berlubang 10 cm (PPPURG 1,20)", 1.2},
-    {"Bata ringan AAC 10 cm + plester (±1,30)", 1.3},
-    {"Partisi gypsum (±0,50)", 0.5},
+    {"Tidak ada", 0.0, "None"},
+    {"Bata merah ½ batu (PPPURG 2,50 kN/m²)", 2.5, "Half-brick clay wall (PPPURG 2.50 kN/m²)"},
+    {"Batako berlubang 10 cm (PPPURG 1,20)", 1.2, "Hollow concrete block 10 cm (PPPURG 1.20)"},
+    {"Bata ringan AAC 10 cm + plester (±1,30)", 1.3, "AAC block 10 cm + plaster (±1.30)"},
+    {"Partisi gypsum (±0,50)", 0.5, "Gypsum partition (±0.50)"},
 };
 
 // ---------------------------------------------------------------- row builders
@@ -374,9 +374,11 @@ bool wall_preset_selected(const WallPreset& preset, double wall_load) {
     return std::abs(wall_load - preset.weight) < 1e-6;
 }
 
+const char* wall_preset_name(const WallPreset& preset) { return tr(preset.name, preset.name_en); }
+
 std::string wall_preset_shown(double wall_load) {
     for (const WallPreset& p : k_wall_presets)
-        if (wall_preset_selected(p, wall_load)) return p.name;
+        if (wall_preset_selected(p, wall_load)) return wall_preset_name(p);
     return "Manual";
 }
 

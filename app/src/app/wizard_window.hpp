@@ -103,11 +103,14 @@ bool pick_truss_material(WizardParams& w, std::size_t material);
 
 struct WallPreset {
     const char* name;
-    double weight;  // kN per m² of wall
+    double weight;        // kN per m² of wall
+    const char* name_en;  // the name on an English screen
 };
 std::span<const WallPreset> wall_presets();
 bool wall_preset_selected(const WallPreset& preset, double wall_load);
-// The first preset within 1e-6 of the weight, else "Manual".
+// The preset's name in the screen's language.
+const char* wall_preset_name(const WallPreset& preset);
+// The first preset within 1e-6 of the weight (its name in the screen's language), else "Manual".
 std::string wall_preset_shown(double wall_load);
 
 std::span<const char* const> roof_type_names();  // 4, interface language

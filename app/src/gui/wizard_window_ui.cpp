@@ -379,7 +379,8 @@ bool wall_input(double& wall_load, float width) {
         int i = 0;
         for (const WallPreset& p : wall_presets()) {
             ImGui::PushID(i++);
-            if (ImGui::Selectable(gui_text(p.name), wall_preset_selected(p, wall_load)) && wall_load != p.weight) {
+            if (ImGui::Selectable(gui_text(wall_preset_name(p)), wall_preset_selected(p, wall_load)) &&
+                wall_load != p.weight) {
                 wall_load = p.weight;
                 changed = true;
             }
@@ -393,7 +394,7 @@ bool wall_input(double& wall_load, float width) {
 
 float wall_need() {
     float need = combo_need("Manual");
-    for (const WallPreset& p : wall_presets()) need = std::max(need, combo_need(p.name));
+    for (const WallPreset& p : wall_presets()) need = std::max(need, combo_need(wall_preset_name(p)));
     return need;
 }
 

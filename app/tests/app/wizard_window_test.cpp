@@ -340,6 +340,10 @@ TEST(WizardForm, ChoiceTextsAndWallPresets) {
                           {1.25, "Manual"},
                           {0.5, "Partisi gypsum (±0,50)"}};
     for (const Case& c : cases) EXPECT_EQ(wall_preset_shown(c.load), c.shown) << c.load;
+    set_english(true);
+    EXPECT_EQ(wall_preset_shown(2.5), "Half-brick clay wall (PPPURG 2.50 kN/m²)");
+    EXPECT_EQ(wall_preset_shown(0.0), "None");
+    set_english(false);
     EXPECT_TRUE(wall_preset_selected(wall_presets()[1], 2.5000001));
     EXPECT_FALSE(wall_preset_selected(wall_presets()[1], 2.5001));
 }
