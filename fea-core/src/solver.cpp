@@ -1105,10 +1105,37 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
     double bmax = 0.0;
     for (double v : b) bmax = std::max(bmax, std::abs(v));
     const double tol = (bmax + 1.0) * 1e-9;
+    // loads on equations held for want of stiffness, and on joints nothing reaches (no equation,
+    // so no place in b): every one named, the equations first
+    std::vector<DofPlace> places;
+    std::string first;
     for (std::size_t e : sol.restrained) {
-        if (std::abs(b[e]) > tol)
-            return fail(AnalysisError::load_on_free_dof(dof_label(model, sol.dofs, e), dof_place(sol.dofs, e)));
+        if (std::abs(b[e]) > tol) {
+            if (places.empty()) first = dof_label(model, sol.dofs, e);
+            places.push_back(dof_place(sol.dofs, e));
+        }
         b[e] = 0.0;
+    }
+    std::vector<std::pair<std::size_t, double>> unreached;  // 6 × joint + component, load
+    for (const auto& jl : c.joint_loads)
+        for (std::size_t k = 0; k < 6; ++k)
+            if (jl.values[k] != 0.0 && !model.joints[jl.joint].restraint[k] &&
+                dof_row(sol.dofs, jl.joint, k).eq.empty())
+                unreached.emplace_back(6 * jl.joint + k, jl.values[k]);
+    std::stable_sort(unreached.begin(), unreached.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t at = 0, end = 0; at < unreached.size(); at = end) {
+        double sum = 0.0;  // the loads on one component, in list order
+        for (end = at; end < unreached.size() && unreached[end].first == unreached[at].first; ++end)
+            sum += unreached[end].second;
+        const std::size_t r = unreached[at].first;
+        if (!(std::abs(sum) > tol)) continue;
+        if (places.empty()) first = joint_dof_label(model, r / 6, r % 6);
+        places.push_back({false, r / 6});
+    }
+    if (!places.empty()) {
+        const DofPlace place = places.front();
+        return fail(AnalysisError::load_on_free_dof(std::move(first), place, std::move(places)));
     }
     return b;
 }

@@ -4,6 +4,7 @@
 
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
+#include "analysis/run_warnings.hpp"
 #include "analysis/storeys.hpp"
 #include "base/format.hpp"
 #include "base/job_context.hpp"
@@ -164,9 +165,12 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
             const std::size_t m = model.settings.modes;
             if (m >= 120 || results.modal->periods.size() < m) break;
             model.settings.modes = std::min<std::size_t>(2 * m, 120);
-            warnings.push_back("Partisipasi massa " + one_decimal(100.0 * sx) + "% / " + one_decimal(100.0 * sy) +
-                               "% dengan " + std::to_string(m) + " ragam: jumlah ragam dinaikkan otomatis menjadi " +
-                               std::to_string(model.settings.modes) + " (SNI 1726 §7.9.1.1).");
+            const std::string ratios = one_decimal(100.0 * sx) + "% / " + one_decimal(100.0 * sy) + "%";
+            const std::string to = std::to_string(model.settings.modes) + " (SNI 1726 §7.9.1.1).";
+            warnings.push_back(warning_text("Partisipasi massa " + ratios + " dengan " + std::to_string(m) +
+                                                " ragam: jumlah ragam dinaikkan otomatis menjadi " + to,
+                                            "Mass participation " + ratios + " with " + std::to_string(m) +
+                                                " modes: the number of modes raised automatically to " + to));
             if (auto error = rerun(extent)) return fea::fail(*error);
         }
 
@@ -204,11 +208,12 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
 
     // results of the split members and wall bases back onto the project's members and joints
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
-    map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces);
+    map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces,
+                     out.member_joins);
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
 
     // 13. output, with the whole members back
-    warnings.insert(warnings.end(), results.notes.begin(), results.notes.end());
+    for (const std::string& note : results.notes) warnings.push_back(warning_text(core_note_in_indonesian(note), note));
     if (map) {
         restore_member_frames(model, *map);
         out.area_shells = map->area_shells;
@@ -437,7 +442,10 @@ RunResult<AnalysisOutput> build_and_solve(const Project& p, const std::vector<To
 
 RunResult<AnalysisOutput> run_analysis(const Project& p) { return run_analysis(p, nullptr); }
 
-RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
+namespace {
+
+// The run whose warnings are Indonesian; run_analysis adds their English.
+RunResult<AnalysisOutput> analyse_once(const Project& p, RunStats* stats) {
     const fea::KeepFreedMemory keep_memory;  // the run reuses what it frees
     // 1.–3. the copy with its pattern and notional loads
     const auto t0 = std::chrono::steady_clock::now();
@@ -465,9 +473,20 @@ RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
     auto second = solve_project(copy, torsion, stats);
     if (!second) return fea::fail(second.error());
     second->warnings.push_back(
-        "Ketidakberaturan torsi: momen torsi tak terduga diperbesar dengan faktor Ax (SNI 1726 §7.8.4.3).");
+        warning_text("Ketidakberaturan torsi: momen torsi tak terduga diperbesar dengan faktor Ax (SNI 1726 §7.8.4.3).",
+                     "Torsional irregularity: the accidental torsional moments are amplified by the factor Ax "
+                     "(SNI 1726 §7.8.4.3)."));
     second->torsion = std::move(torsion);
     return second;
+}
+
+}  // namespace
+
+RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
+    const WarningPairs pairs;
+    auto out = analyse_once(p, stats);
+    if (out) out->warnings_en = pairs.english_of(out->warnings);
+    return out;
 }
 
 namespace {
@@ -586,7 +605,10 @@ RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, st
         for (const fea::UnstableDof& d : u->dofs) places.push_back(d.place);
     else if (const auto* l = std::get_if<fea::LoadOnFreeDof>(&e.error)) {
         out.kind = RunFailure::Unstable;
-        places.push_back(l->place);
+        if (l->places.empty())
+            places.push_back(l->place);
+        else
+            places = l->places;
     }
     std::vector<bool> named(model.joints.size(), false), floor(model.diaphragms.size(), false);
     for (const fea::DofPlace& d : places) {

@@ -199,8 +199,8 @@ TEST(ReviewSummary, NoAllPassOverAFailingChecklistRow) {
     stability.clause = "§7.8.7";
     stability.title = "Koefisien stabilitas θ arah X";
     const std::vector<ComplianceItem> checklist{review_check(ComplianceVerdict::Pass), stability};
-    app.results.checklist_memo =
-        Results::ChecklistMemo{app.doc.project_revision, app.results.results_generation, true, true, checklist};
+    app.results.checklist_memo = Results::ChecklistMemo{
+        app.doc.project_revision, app.results.results_generation, true, true, Lang::Id, checklist};
     app.results.design->failing = failing_records(app.doc.project, *app.results.design, checklist);
     EXPECT_EQ(global_verdict_line(app.results.seismic_checklist).colour, k_global_pass_colour);  // the notices alone
     EXPECT_EQ(review_verdict_line(app.doc, app.results).colour, k_global_fail_colour);
