@@ -9,6 +9,7 @@
 #include "base/job_context.hpp"
 
 #include "math.hpp"
+#include "threads.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -863,13 +864,18 @@ void map_mesh_results(const MeshMap* map, std::size_t stations, std::vector<std:
         fresh[k].resize(m);
         for (std::size_t s = 0; s < m; ++s) fresh[k][s] = double(s) * L / double(m - 1);
     }
-    // 3. station values
-    fea::MemberForces scratch;
-    for (auto& set : sets) {
-        if (stop_requested()) return;
-        remap_stations(*map, old_positions, fresh, set.min, scratch);
-        if (set.kind != fea::ResultKind::Signed) remap_stations(*map, old_positions, fresh, set.max, scratch);
-    }
+    // 3. station values, the sets shared out over threads
+    fea::parallel_chunks(sets.size(), fea::loop_threads(sets.size() * map->pieces.size(), 4096),
+                         [&](std::size_t first, std::size_t last) {
+                             fea::MemberForces scratch;
+                             for (std::size_t k = first; k < last && !stop_requested(); ++k) {
+                                 fea::ResultSet& set = sets[k];
+                                 remap_stations(*map, old_positions, fresh, set.min, scratch);
+                                 if (set.kind != fea::ResultKind::Signed)
+                                     remap_stations(*map, old_positions, fresh, set.max, scratch);
+                             }
+                         });
+    if (stop_requested()) return;
     // 4. end forces: end i of the first piece, end j of the last
     for (auto& per_case : end_forces) {
         std::vector<std::array<double, 12>> members(map->pieces.size(), std::array<double, 12>{});
