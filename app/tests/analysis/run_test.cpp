@@ -224,6 +224,9 @@ TEST(BuildRun, LoadsWithoutStiffnessFailBeforeAnySolve) {
     EXPECT_EQ(run_failure_text(run.error(), Lang::Id),
               "Struktur tidak stabil: tidak ada kekakuan pada joint " + named +
                   " … (26 joint) (mekanisme). Periksa tumpuan dan pelepasan ujung batang.");
+    EXPECT_EQ(run_failure_text(run.error(), Lang::En),
+              "Unstable structure: no stiffness at joints " + named +
+                  " … (26 joints) (a mechanism). Check the supports and the member end releases.");
     // without those loads the free joints are held and the run goes through
     p.cases[0].joint_loads.resize(p.cases[0].joint_loads.size() - 28);
     p.seismic.enabled = false;
