@@ -270,10 +270,14 @@ void on_fatal_signal(int sig) {
 
 }  // namespace
 
+const char* crash_title() { return tr("Tavik — galat tak terduga", "Tavik — unexpected error"); }
+
 std::string crash_box_text() {
-    return "Tavik mengalami galat dan harus ditutup.\n\nRincian teknis disimpan di:\n" +
+    return tr("Tavik mengalami galat dan harus ditutup.\n\nRincian teknis disimpan di:\n",
+              "Tavik ran into an error and must close.\n\nThe technical details are kept in:\n") +
            (data_dir() / "tavik.log").string() +
-           "\n\nLampirkan berkas itu saat melapor. Simpan pekerjaan Anda secara berkala.";
+           tr("\n\nLampirkan berkas itu saat melapor. Simpan pekerjaan Anda secara berkala.",
+              "\n\nAttach that file to your report. Save your work regularly.");
 }
 
 void set_message_box(MessageBoxFn fn) { g_message_box = fn; }
@@ -298,7 +302,7 @@ void crash_report(std::string_view description) {
     log_line(msg);
     const std::string text = crash_box_text();
     alarm(0);
-    show_error_box(k_crash_title, text);
+    show_error_box(crash_title(), text);
 }
 
 void install_crash_hook() {

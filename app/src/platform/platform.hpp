@@ -43,9 +43,9 @@ void log_line(std::string_view message);
 
 // ---- Crash report -------------------------------------------------------------------------
 
-inline constexpr const char* k_crash_title = "Tavik — galat tak terduga";
-
-// The crash message-box text, naming the log file in the data folder.
+// The crash message box's title and text, naming the log file in the data folder, in the screen's
+// language.
+const char* crash_title();
 std::string crash_box_text();
 
 // A blocking message box with an error icon and one OK button. Tests install a fake.

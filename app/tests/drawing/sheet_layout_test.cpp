@@ -31,6 +31,20 @@ namespace {
 
 using fixture::EzdxfReader;
 
+// The designed buildings, each built once for the suite (it runs as one process)
+const fixture::DesignedSample& sample_building() {
+    static const fixture::DesignedSample s = fixture::designed_sample();
+    return s;
+}
+const fixture::DesignedFrame& five_storey_frame() {
+    static const fixture::DesignedFrame f = fixture::five_storey_frame();
+    return f;
+}
+const fixture::DesignedFrame& hospital_wing() {
+    static const fixture::DesignedFrame h = fixture::hospital_wing();
+    return h;
+}
+
 // Four columns 3 m high at the corners of 24 × 20 m, ring beams along the edges and a 30° roof of
 // trusses 3 m apart: the roof plan and the typical truss with its anchor detail and reactions.
 Project roofed_box() {
@@ -119,19 +133,19 @@ void walk(const Project& base, const AnalysisOutput* o, const DesignResults* d, 
 }
 
 TEST(SheetLayout, SampleSetsHaveNoClashes) {
-    const auto& [p, o, d, error] = fixture::designed_sample();
+    const auto& [p, o, d, error] = sample_building();
     ASSERT_EQ(error, "");
     walk(p, &o, &d);
 }
 
 TEST(SheetLayout, FiveStoreyFrameSetsHaveNoClashes) {
-    const auto f = fixture::five_storey_frame();
+    const auto& f = five_storey_frame();
     ASSERT_EQ(f.error, "");
     walk(f.p, &f.o, &f.d);
 }
 
 TEST(SheetLayout, HospitalWingSetsHaveNoClashes) {
-    const auto f = fixture::hospital_wing();
+    const auto& f = hospital_wing();
     ASSERT_EQ(f.error, "");
     walk(f.p, &f.o, &f.d, 20, false);  // the five-storey frame's files are read back above
 }
@@ -142,8 +156,8 @@ TEST(SheetLayout, HospitalWingSetsHaveNoClashes) {
 // the stirrup or tie (40 in these models): at least one "40" per column card and two per beam type.
 TEST(SheetLayout, SectionTextsClearOfDimensionsAndCoversDimensioned) {
     const PdfFonts fonts = load_pdf_fonts();
-    const auto sample = fixture::designed_sample();
-    const auto five = fixture::five_storey_frame(), hospital = fixture::hospital_wing();
+    const auto& sample = sample_building();
+    const auto &five = five_storey_frame(), &hospital = hospital_wing();
     ASSERT_EQ(sample.error, "");
     ASSERT_EQ(five.error, "");
     ASSERT_EQ(hospital.error, "");
@@ -259,13 +273,13 @@ void expect_words_apart(const Project& base, const AnalysisOutput* o, const Desi
 }
 
 TEST(SheetLayout, SampleSetWordsKeepApartInThePdf) {
-    const auto& [p, o, d, error] = fixture::designed_sample();
+    const auto& [p, o, d, error] = sample_building();
     ASSERT_EQ(error, "");
     expect_words_apart(p, &o, &d);
 }
 
 TEST(SheetLayout, FiveStoreyFrameWordsKeepApartInThePdf) {
-    const auto f = fixture::five_storey_frame();
+    const auto& f = five_storey_frame();
     ASSERT_EQ(f.error, "");
     expect_words_apart(f.p, &f.o, &f.d);
 }

@@ -28,11 +28,17 @@
 namespace tavik {
 namespace {
 
+// The designed sample building, built once for the suite (it runs as one process)
+const fixture::DesignedSample& sample_building() {
+    static const fixture::DesignedSample s = fixture::designed_sample();
+    return s;
+}
+
 TEST(SampleReport, EveryPartOfTheSampleBuildingReadsBack) {
     for (const char* p : {"/usr/bin/qpdf", "/usr/bin/pdftotext", "/usr/bin/python3"})
         if (!test::have(p)) GTEST_SKIP() << p << " absent";
     if (!fixture::have_html_parser() || !fixture::have_xmllint()) GTEST_SKIP() << "html5lib, lxml or xmllint absent";
-    const auto& [p, out, design, error] = fixture::designed_sample();
+    const auto& [p, out, design, error] = sample_building();
     ASSERT_EQ(error, "");
 
     const std::string html = write_report_html({p, &out, &design, {}, print_units(p.units)});
@@ -115,7 +121,7 @@ print(len(cites) > 10, sorted(set(cites) - captions))
 // and kgf/m²: no text reads kN but the note on the printed units, the symbol list included.
 TEST(SampleReport, InMksNoTextReadsKn) {
     if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml absent";
-    const auto& [p, out, design, error] = fixture::designed_sample();
+    const auto& [p, out, design, error] = sample_building();
     ASSERT_EQ(error, "");
     const fixture::HtmlProbe doc = fixture::probe_html(write_report_html({p, &out, &design, {}, DisplayUnits::MKS}));
     ASSERT_TRUE(doc.parsed) << doc.error;
@@ -138,7 +144,7 @@ TEST(SampleReport, InMksNoTextReadsKn) {
 // Printed in MKS, no text of the report reads kN, pictures and the symbol list included, but
 // the note on the printed units; nor does the text of its PDF.
 TEST(SampleReport, InMksNoTextOrPictureReadsKn) {
-    const auto& [p, out, design, error] = fixture::designed_sample();
+    const auto& [p, out, design, error] = sample_building();
     ASSERT_EQ(error, "");
     const std::string html = write_report_html({p, &out, &design, {}, DisplayUnits::MKS});
     // the text between the tags, the note on the printed units left out
@@ -182,7 +188,7 @@ TEST(SampleReport, InMksNoTextOrPictureReadsKn) {
 // value / 9.80665.
 TEST(SampleReport, SlabWorkedExampleMomentsConvert) {
     if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml absent";
-    const auto& [p, out, design, error] = fixture::designed_sample();
+    const auto& [p, out, design, error] = sample_building();
     ASSERT_EQ(error, "");
     const auto moments = [&, &p = p, &out = out, &design = design](DisplayUnits u, const char* unit) {
         const fixture::HtmlProbe doc = fixture::probe_html(write_report_html({p, &out, &design, {}, u}));
@@ -209,7 +215,7 @@ TEST(SampleReport, SlabWorkedExampleMomentsConvert) {
 // its unit, so none is left in kN beside converted ones ("19.95 tf, 86.8, 25.17 tf·m").
 TEST(SampleReport, InMksEverySubstitutedForceIsConverted) {
     if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib or lxml absent";
-    const auto& [p, out, design, error] = fixture::designed_sample();
+    const auto& [p, out, design, error] = sample_building();
     ASSERT_EQ(error, "");
     const fixture::HtmlProbe doc = fixture::probe_html(write_report_html({p, &out, &design, {}, DisplayUnits::MKS}));
     ASSERT_TRUE(doc.parsed) << doc.error;
@@ -280,7 +286,7 @@ std::vector<PageWord> page_words(const std::string& pdf) {
 TEST(SampleReport, PagesHaveNoTextOverText) {
     for (const char* p : {"/usr/bin/pdftotext", "/usr/bin/pdftoppm"})
         if (!test::have(p)) GTEST_SKIP() << p << " absent";
-    const auto& [p, out, design, error] = fixture::designed_sample();
+    const auto& [p, out, design, error] = sample_building();
     ASSERT_EQ(error, "");
     const auto pdf = write_report_pdf(
         parse_report_html(write_report_html({p, &out, &design, {}, print_units(p.units)})), report_doc_info(p));
@@ -342,7 +348,7 @@ TEST(SampleReport, PagesHaveNoTextOverText) {
 // ratio) has a failing row, and a failing row belongs to a failing type.
 TEST(SampleReport, BeamRowsNameMembersByMarkAndFailWithTheDrawnBars) {
     if (!fixture::have_html_parser()) GTEST_SKIP() << "html5lib absent";
-    const auto& [p, out, design, error] = fixture::designed_sample();
+    const auto& [p, out, design, error] = sample_building();
     ASSERT_EQ(error, "");
     ASSERT_TRUE(design.detailing);
     const Detailing& det = *design.detailing;
@@ -390,7 +396,7 @@ TEST(SampleReport, LibreOfficeFillsTheWordFilesContents) {
     if (!test::have("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice (libreoffice-writer-nogui) absent";
     for (const char* p : {"/usr/bin/pdftotext", "/usr/bin/pdfinfo", "/usr/bin/pdfimages", "/usr/bin/unzip"})
         if (!test::have(p)) GTEST_SKIP() << p << " absent";
-    const auto& [p, out, design, error] = fixture::designed_sample();
+    const auto& [p, out, design, error] = sample_building();
     ASSERT_EQ(error, "");
     const std::vector<DocBlock> blocks =
         parse_report_html(write_report_html({p, &out, &design, {}, print_units(p.units)}));
