@@ -13,7 +13,7 @@ namespace {
 std::string joint_list(std::span<const std::size_t> joints, Lang lang) {
     std::string out = joints.size() == 1 ? "joint " : in_lang(lang, "joint ", "joints ");
     for (std::size_t k = 0; k < joints.size() && k < 10; ++k) out += (k ? ", " : "") + one_based(joints[k]);
-    if (joints.size() > 10) out += " … (" + std::to_string(joints.size()) + " joint)";
+    if (joints.size() > 10) out += " … (" + std::to_string(joints.size()) + in_lang(lang, " joint)", " joints)");
     return out;
 }
 

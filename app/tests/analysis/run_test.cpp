@@ -419,12 +419,12 @@ TEST(BuildRun, AMechanismNamesItsFirstJointsAndCountsThem) {
     ASSERT_GT(named.size(), 10u);
     std::string first;
     for (std::size_t k = 0; k < 10; ++k) first += (k ? ", " : "") + std::to_string(named[k] + 1);
-    const std::string count = " … (" + std::to_string(named.size()) + " joint)";
+    const std::string count = " … (" + std::to_string(named.size());
     EXPECT_EQ(run_failure_text(run.error(), Lang::Id), "Struktur tidak stabil: tidak ada kekakuan pada joint " + first +
-                                                           count +
+                                                           count + " joint)" +
                                                            " (mekanisme). Periksa tumpuan dan pelepasan ujung batang.");
     EXPECT_EQ(run_failure_text(run.error(), Lang::En),
-              "Unstable structure: no stiffness at joints " + first + count +
+              "Unstable structure: no stiffness at joints " + first + count + " joints)" +
                   " (a mechanism). Check the supports and the member end releases.");
 }
 
