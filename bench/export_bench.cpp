@@ -37,11 +37,10 @@ struct Large {
             p.combos.push_back(combo);
             fea::ResultSet set;
             set.name = combo.name;
-            set.min.member_forces.resize(k_members);
             for (std::size_t f = 0; f < k_members; ++f) {
                 const double v = double((f * 7 + c * 13) % 101) - 50.0;
-                set.min.member_forces[f] = {fea::Six{v, v, -v, v, v, -v}, fea::Six{-v, v, v, v, -v, v},
-                                            fea::Six{v, -v, v, -v, v, v}};
+                set.min.member_forces.push_back(
+                    {fea::Six{v, v, -v, v, v, -v}, fea::Six{-v, v, v, v, -v, v}, fea::Six{v, -v, v, -v, v, v}});
             }
             o.analysis_results.sets.push_back(std::move(set));
         }

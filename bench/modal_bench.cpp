@@ -171,7 +171,7 @@ void BM_SpectralMemory(benchmark::State& state) {
         spectral_ms = ms(t0);
         peak_mb = double(g_peak.load() - before) / 1e6;
         values = 12 * fea::upper(set).displacements.size() + 6 + 8 * fea::upper(set).shell_forces.size();
-        for (const auto& mf : fea::upper(set).member_forces) values += 6 * mf.size();
+        values += 6 * fea::upper(set).member_forces.values().size();
         benchmark::DoNotOptimize(set);
     }
     const double modes = double(ma->mode_vectors.size());

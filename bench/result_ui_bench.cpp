@@ -30,7 +30,7 @@ App large_analysed_app() {
         fea::Results r;
         r.displacements.assign(m.joints.size(), fea::Six{0.012 * s, 0.003 * s, -0.001, 1e-4 * s, 0, 0});
         r.reactions.assign(m.joints.size(), fea::Six{12 * s, 4 * s, 300, 1, 2, 0});
-        r.member_forces.assign(m.frames.size(), std::vector<fea::Six>(11, fea::Six{-300 * s, 20, 5, 1, 30 * s, 60}));
+        r.member_forces.assign(m.frames.size(), 11, fea::Six{-300 * s, 20, 5, 1, 30 * s, 60});
         return r;
     };
     env.max = table(1.0);

@@ -26,7 +26,7 @@ std::size_t result_bytes(const fea::AnalysisResults& r) {
     auto of = [&n](const fea::Results& x) {
         n += (x.displacements.size() + x.reactions.size()) * sizeof(fea::Six) +
              x.shell_forces.size() * sizeof(x.shell_forces[0]);
-        for (const auto& m : x.member_forces) n += m.size() * sizeof(fea::Six);
+        n += x.member_forces.values().size() * sizeof(fea::Six);
     };
     for (const auto& s : r.sets) {
         of(s.min);

@@ -45,14 +45,15 @@ AnalysisOutput synthetic_model() {
     st.resize(o.model.frames.size());
     fea::ResultSet set;
     set.name = "D";
-    set.min.member_forces.resize(o.model.frames.size());
     for (std::size_t f = 0; f < o.model.frames.size(); ++f) {
+        std::vector<fea::Six> forces;
         const fea::FeMember& m = o.model.frames[f];
         const double len = norm(o.model.joints[m.j].pos - o.model.joints[m.i].pos);
         for (std::size_t q = 0; q < stations; ++q) {
             st[f].push_back(len * double(q) / double(stations - 1));
-            set.min.member_forces[f].push_back({-100.0, 5.0, 2.0, 0.1, 3.0 - double(q), 4.0 + double(q)});
+            forces.push_back({-100.0, 5.0, 2.0, 0.1, 3.0 - double(q), 4.0 + double(q)});
         }
+        set.min.member_forces.push_back(forces);
     }
     set.min.shell_forces.assign(o.model.shells.size(), {1, -40, 2, 0, 0, 0, 0.5, 0.3});
     o.analysis_results.sets.push_back(std::move(set));

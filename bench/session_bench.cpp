@@ -6,7 +6,8 @@
 // user and system time of the whole session; writer_ms is the drawing PDF's writer alone and
 // report_writer_ms the report PDF's (its blocks made beforehand), run again after the session.
 // Bound: session ≤ 5 s as the median of the repetitions at a load average ≤ 10, with F5 ≤ 1.5 s,
-// the report PDF ≤ 1.5 s and the drawings PDF ≤ 1.0 s.
+// the report PDF ≤ 1.5 s and the drawings PDF ≤ 1.0 s; run under `taskset -c 0,1` beside
+// `taskset -c 0`, two cores no slower than one.
 #include "app/app.hpp"
 #include "app/drawing_cache.hpp"
 #include "app/frame_update.hpp"

@@ -198,8 +198,8 @@ std::size_t result_bytes(const FeModel& model) {
     auto block = [](std::size_t bytes) { return bytes == 0 ? 0 : ((bytes + 8 + 15) / 16) * 16; };
     const std::size_t nf = model.frames.size();
     const std::size_t one = block(model.joints.size() * sizeof(Six)) * 2 +
-                            block(model.shells.size() * 8 * sizeof(double)) + block(nf * sizeof(std::vector<Six>)) +
-                            nf * block(model.settings.stations * sizeof(Six));
+                            block(model.shells.size() * 8 * sizeof(double)) + block((nf + 1) * sizeof(std::size_t)) +
+                            block(nf * model.settings.stations * sizeof(Six));
     // a signed set holds its values once, the others both bounds
     std::size_t copies = model.cases.size() + 2 * model.spectral.size();
     std::vector<ResultKind> kinds(model.combos.size());
@@ -391,7 +391,7 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
 }
 
 Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier, AnalysisReuse& keep,
-                                                 SpectralExtent extent) {
+                                                 SpectralExtent extent, bool last) {
     const std::size_t n_cases = model.cases.size();
     const std::size_t n_spectral = model.spectral.size();
     if (!keep.solution.model || keep.spectral.size() != n_spectral ||
@@ -418,6 +418,8 @@ Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisR
             out.stats.modal_ms = *ms;
         }
     }
+    // nothing below solves with the factor: its memory serves the sets made below
+    if (last) sol.matrix = StiffnessMatrix{};
 
     // 2. Spectral cases whose case or modes changed.
     if (stop_requested()) return fail(AnalysisError::invalid_model({stopped_text}));

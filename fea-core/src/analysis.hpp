@@ -74,8 +74,10 @@ Result<AnalysisResults, AnalysisError> analyze(const FeModel& model, LinearSolut
 // every combination that uses one of them. Spectral response and combinations are taken by the
 // same arithmetic as in analyze. `keep` is updated for a further call. `extent` as for analyze;
 // a Whole call after a JointsOnly one makes every spectral set whole and every combination.
+// `last`: no further call follows, so the factor is let go once the modes are made and the
+// spectral sets and combinations are made in its memory (`keep` then serves no further call).
 Result<AnalysisResults, AnalysisError> reanalyze(const FeModel& model, AnalysisResults earlier, AnalysisReuse& keep,
-                                                 SpectralExtent extent = SpectralExtent::Whole);
+                                                 SpectralExtent extent = SpectralExtent::Whole, bool last = false);
 
 // About the heap an analysis of the model holds at its peak, in bytes: the factorised solution and
 // every result set and end-force list of its present cases and combinations. A hint for

@@ -32,7 +32,10 @@ std::ostream& operator<<(std::ostream& os, const AnalysisError& e) {
                        for (std::size_t i = 0; i < n; ++i) os << (i ? ", " : "") << u.dofs[i].label;
                        if (!u.cause.empty()) os << " (" << u.cause << ")";
                    },
-                   [&](const LoadOnFreeDof& l) { os << "load applied to a DOF without stiffness: " << l.label; },
+                   [&](const LoadOnFreeDof& l) {
+                       os << "load applied to a DOF without stiffness: " << l.label;
+                       if (l.places.size() > 1) os << " and " << l.places.size() - 1 << " more";
+                   },
                    [&](const ModalFailed& m) { os << "modal analysis failed: " << m.reason; },
                },
                e.error);
@@ -88,6 +91,22 @@ std::optional<AnalysisError> validate_fe_model(const FeModel& m) {
         if (!std::all_of(jt.spring.begin(), jt.spring.end(), [](double s) { return std::isfinite(s) && s >= 0.0; }))
             out.push_back("joint " + k_str(k) + ": springs must be finite and ≥ 0");
         mark(ModelPlace::Kind::Joint, k);
+    }
+
+    // a mass on a free component of a joint no element reaches would move nothing (dropped
+    // from the modes)
+    const auto free_mass = [](const FeJoint& jt) {
+        for (std::size_t c = 0; c < 6; ++c)
+            if (jt.mass[c] != 0.0 && !jt.restraint[c]) return true;
+        return false;
+    };
+    if (std::any_of(m.joints.begin(), m.joints.end(), free_mass)) {
+        const std::vector<char> reached = joints_reached(m);
+        for (std::size_t k = 0; k < n_joints; ++k) {
+            if (!reached[k] && free_mass(m.joints[k]))
+                out.push_back("joint " + k_str(k) + ": mass on a joint no element reaches");
+            mark(ModelPlace::Kind::Joint, k);
+        }
     }
 
     // 2. shells
@@ -300,7 +319,72 @@ std::vector<std::size_t> rcm_graph(const Graph& g) {
     return order;
 }
 
+constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+// Per joint, the diaphragm it belongs to: none when it names none, names one out of range or is
+// restrained in the floor's plane (the last two noted in `notes` when given).
+std::vector<std::optional<std::size_t>> diaphragm_members(const FeModel& m, std::vector<std::string>* notes) {
+    std::vector<std::optional<std::size_t>> member_of(m.joints.size());
+    for (std::size_t j = 0; j < m.joints.size(); ++j) {
+        const auto& jt = m.joints[j];
+        if (!jt.diaphragm) continue;
+        const std::size_t d = *jt.diaphragm;
+        if (d >= m.diaphragms.size()) {
+            if (notes)
+                notes->push_back("joint " + std::to_string(j) + ": diaphragm index " + std::to_string(d) +
+                                 " out of range, ignored");
+        } else if (jt.restraint[0] || jt.restraint[1] || jt.restraint[5]) {
+            if (notes)
+                notes->push_back("joint " + std::to_string(j) + ": restrained in-plane, excluded from diaphragm '" +
+                                 m.diaphragms[d].name + "'");
+        } else {
+            member_of[j] = d;
+        }
+    }
+    return member_of;
+}
+
+// Per joint, the index of its diaphragm's master, or none: a diaphragm with fewer than two
+// members has no master (master_of empty for it).
+std::vector<std::size_t> joint_masters(const FeModel& m, const std::vector<std::optional<std::size_t>>& member_of,
+                                       const std::vector<std::optional<std::size_t>>& master_of) {
+    std::vector<std::size_t> out(m.joints.size(), none);
+    for (std::size_t j = 0; j < m.joints.size(); ++j)
+        if (member_of[j] && master_of[*member_of[j]]) out[j] = *master_of[*member_of[j]];
+    return out;
+}
+
+// Per joint, whether a member, a shell, a spring on a free component or a diaphragm master reaches
+// it.
+std::vector<char> reached_by_elements(const FeModel& m, const std::vector<std::size_t>& master_of_joint) {
+    const std::size_t nj = m.joints.size();
+    std::vector<char> out(nj, 0);
+    for (const auto& f : m.frames)
+        for (const std::size_t j : {f.i, f.j})
+            if (j < nj) out[j] = 1;
+    for (const auto& s : m.shells)
+        for (const std::size_t j : s.joints)
+            if (j < nj) out[j] = 1;
+    for (std::size_t j = 0; j < nj; ++j) {
+        if (master_of_joint[j] != none) out[j] = 1;
+        for (std::size_t c = 0; c < 6; ++c)
+            if (m.joints[j].spring[c] != 0.0 && !m.joints[j].restraint[c]) out[j] = 1;
+    }
+    return out;
+}
+
 }  // namespace
+
+std::vector<char> joints_reached(const FeModel& m) {
+    const std::vector<std::optional<std::size_t>> member_of = diaphragm_members(m, nullptr);
+    std::vector<std::size_t> counts(m.diaphragms.size(), 0);
+    for (const auto& d : member_of)
+        if (d) ++counts[*d];
+    std::vector<std::optional<std::size_t>> master_of(m.diaphragms.size());
+    for (std::size_t d = 0, n = 0; d < counts.size(); ++d)
+        if (counts[d] >= 2) master_of[d] = n++;
+    return reached_by_elements(m, joint_masters(m, member_of, master_of));
+}
 
 DofMap number_dofs(const FeModel& m) {
     DofMap map;
@@ -308,26 +392,16 @@ DofMap number_dofs(const FeModel& m) {
     const std::size_t nd = m.diaphragms.size();
 
     // 1. diaphragm membership
-    std::vector<std::optional<std::size_t>> member_of(nj);
+    const std::vector<std::optional<std::size_t>> member_of = diaphragm_members(m, &map.notes);
     std::vector<Vec3> sums(nd);
     std::vector<std::size_t> counts(nd, 0);
     for (std::size_t j = 0; j < nj; ++j) {
-        const auto& jt = m.joints[j];
-        if (!jt.diaphragm) continue;
-        const std::size_t d = *jt.diaphragm;
-        if (d >= nd) {
-            map.notes.push_back("joint " + std::to_string(j) + ": diaphragm index " + std::to_string(d) +
-                                " out of range, ignored");
-        } else if (jt.restraint[0] || jt.restraint[1] || jt.restraint[5]) {
-            map.notes.push_back("joint " + std::to_string(j) + ": restrained in-plane, excluded from diaphragm '" +
-                                m.diaphragms[d].name + "'");
-        } else {
-            member_of[j] = d;
-            sums[d].x += jt.pos.x;
-            sums[d].y += jt.pos.y;
-            sums[d].z += jt.pos.z;
-            ++counts[d];
-        }
+        if (!member_of[j]) continue;
+        const std::size_t d = *member_of[j];
+        sums[d].x += m.joints[j].pos.x;
+        sums[d].y += m.joints[j].pos.y;
+        sums[d].z += m.joints[j].pos.z;
+        ++counts[d];
     }
 
     // 2. masters; a lone member leaves its diaphragm silently
@@ -338,10 +412,7 @@ DofMap number_dofs(const FeModel& m) {
         master_of[d] = map.masters.size();
         map.masters.push_back({d, {sums[d].x / c, sums[d].y / c, sums[d].z / c}, {}});
     }
-    constexpr std::size_t none = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> master_of_joint(nj, none);
-    for (std::size_t j = 0; j < nj; ++j)
-        if (member_of[j] && master_of[*member_of[j]]) master_of_joint[j] = *master_of[*member_of[j]];
+    const std::vector<std::size_t> master_of_joint = joint_masters(m, member_of, master_of);
 
     // 3. node graph: joints, then masters; each pair listed twice, counted first
     const std::size_t n_nodes = nj + map.masters.size();
@@ -388,14 +459,23 @@ DofMap number_dofs(const FeModel& m) {
     const std::vector<std::size_t> order = rcm_graph(g);
     std::vector<std::array<std::size_t, 6>> own_eq(nj);
     for (auto& e : own_eq) e.fill(none);
-    map.labels.reserve(6 * nj + 3 * map.masters.size());
-    // per joint, the components with equations of their own (read in joint order)
+    // per joint, the components with equations of their own (read in joint order); a joint
+    // nothing reaches has none
     std::vector<std::uint8_t> own(nj, 0);
+    const std::vector<char> reached = reached_by_elements(m, master_of_joint);
+    std::size_t n_own = 0, n_terms = 0;
     for (std::size_t j = 0; j < nj; ++j) {
+        if (!reached[j]) continue;
         const bool tied = master_of_joint[j] != none;
         for (std::uint8_t k = 0; k < 6; ++k)
-            if (!m.joints[j].restraint[k] && !(tied && (k == 0 || k == 1 || k == 5))) own[j] |= std::uint8_t(1u << k);
+            if (!m.joints[j].restraint[k] && !(tied && (k == 0 || k == 1 || k == 5))) {
+                own[j] |= std::uint8_t(1u << k);
+                ++n_own;
+            }
+        if (tied) n_terms += 5;  // UX and UY two terms each, RZ one
     }
+    n_terms += n_own;
+    map.labels.reserve(n_own + 3 * map.masters.size());
     std::size_t next_eq = 0;
     for (std::size_t node : order) {
         if (node < nj) {
@@ -417,8 +497,8 @@ DofMap number_dofs(const FeModel& m) {
     // 8. rows; members follow u = U − θ (y − cy), v = V + θ (x − cx) of the floor plane
     map.row_start.reserve(6 * nj + 1);
     map.row_start.push_back(0);
-    map.term_eq.reserve(8 * nj);
-    map.term_coef.reserve(8 * nj);
+    map.term_eq.reserve(n_terms);
+    map.term_coef.reserve(n_terms);
     const auto term = [&](std::size_t eq, double coef) {
         map.term_eq.push_back(eq);
         map.term_coef.push_back(coef);
@@ -474,16 +554,18 @@ std::vector<std::size_t> joint_equations(const DofMap& map, std::size_t joint, s
 }
 
 std::string dof_label(const FeModel& model, const DofMap& map, std::size_t equation) {
-    static constexpr const char* joint_comp[6] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
     static constexpr const char* master_comp[3] = {"UX", "UY", "RZ"};
     const DofLabel& l = map.labels[equation];
-    if (l.kind == DofLabel::Kind::Joint) {
-        const auto& jt = model.joints[l.index];
-        const std::string id = jt.name.empty() ? std::to_string(l.index) : jt.name;
-        return "joint " + id + " " + joint_comp[l.component];
-    }
+    if (l.kind == DofLabel::Kind::Joint) return joint_dof_label(model, l.index, l.component);
     const auto& ms = map.masters[l.index];
     return "diaphragm '" + model.diaphragms[ms.diaphragm].name + "' " + master_comp[l.component];
+}
+
+std::string joint_dof_label(const FeModel& model, std::size_t joint, std::size_t component) {
+    static constexpr const char* joint_comp[6] = {"UX", "UY", "UZ", "RX", "RY", "RZ"};
+    const auto& jt = model.joints[joint];
+    const std::string id = jt.name.empty() ? std::to_string(joint) : jt.name;
+    return "joint " + id + " " + joint_comp[component % 6];
 }
 
 DofPlace dof_place(const DofMap& map, std::size_t equation) {

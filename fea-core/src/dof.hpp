@@ -49,8 +49,9 @@ struct Unstable {
     std::string cause;              // why, when known beyond the pivots (shown after the labels)
 };
 struct LoadOnFreeDof {
-    std::string label;  // DOF label of the equation
-    DofPlace place;     // of the same equation
+    std::string label;             // DOF label of the first loaded DOF without stiffness
+    DofPlace place;                // of the same DOF
+    std::vector<DofPlace> places;  // of every such DOF of the case, the first first; may be empty
 };
 struct ModalFailed {
     std::string reason;
@@ -66,8 +67,8 @@ struct AnalysisError {
         return {InvalidModel{std::move(problems), std::move(places)}};
     }
     static AnalysisError unstable(std::vector<UnstableDof> dofs) { return {Unstable{std::move(dofs), {}}}; }
-    static AnalysisError load_on_free_dof(std::string label, DofPlace place = {}) {
-        return {LoadOnFreeDof{std::move(label), place}};
+    static AnalysisError load_on_free_dof(std::string label, DofPlace place = {}, std::vector<DofPlace> places = {}) {
+        return {LoadOnFreeDof{std::move(label), place, std::move(places)}};
     }
     static AnalysisError modal_failed(std::string reason) { return {ModalFailed{std::move(reason)}}; }
 
@@ -118,7 +119,12 @@ struct ElementDofTerm {
     double coefficient = 0.0;
 };
 
-// Never fails; joints excluded from a diaphragm are reported in `notes`.
+// Per joint, whether a member, a shell, a spring or a floor diaphragm (with a master) reaches it.
+// A joint nothing reaches has no stiffness at all: it takes no equations and reads zero.
+std::vector<char> joints_reached(const FeModel& model);
+
+// Never fails; joints excluded from a diaphragm are reported in `notes`. A joint nothing reaches
+// (joints_reached) takes no equation: its rows are empty, as a restrained component's are.
 DofMap number_dofs(const FeModel& model);
 
 DofRow dof_row(const DofMap& map, std::size_t joint, std::size_t component);
@@ -132,6 +138,9 @@ std::vector<std::size_t> joint_equations(const DofMap& map, std::size_t joint, s
 
 // Human-readable name of an equation, e.g. "joint 13 UZ" or "diaphragm 'D1 (z=3.50)' RZ".
 std::string dof_label(const FeModel& model, const DofMap& map, std::size_t equation);
+
+// The same name for a joint's component 0–5, whether it has an equation or not.
+std::string joint_dof_label(const FeModel& model, std::size_t joint, std::size_t component);
 
 // The joint or diaphragm an equation moves.
 DofPlace dof_place(const DofMap& map, std::size_t equation);

@@ -4,6 +4,7 @@
 
 #include "shell.hpp"
 #include "solver.hpp"
+#include "station_forces.hpp"
 #include "threads.hpp"
 
 #include <cblas.h>
@@ -996,8 +997,7 @@ Results negated(const Results& r) {
     Results out = r;
     for (auto& d : out.displacements) negate(d);
     for (auto& d : out.reactions) negate(d);
-    for (auto& m : out.member_forces)
-        for (auto& st : m) negate(st);
+    for (auto& st : out.member_forces.values()) negate(st);
     for (auto& sh : out.shell_forces) negate(sh);
     negate(out.totals);
     return out;
@@ -1071,9 +1071,8 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
     res.displacements.resize(nj);
     res.reactions.resize(nj);
     if (extent == SpectralExtent::Whole) {
-        res.member_forces.resize(std::min(solution.frames.size(), model.frames.size()));
-        for (std::size_t k = 0; k < res.member_forces.size(); ++k)
-            res.member_forces[k].resize(solution.stations[k].size());
+        res.member_forces.shape(std::min(solution.frames.size(), model.frames.size()),
+                                [&](std::size_t k) { return solution.stations[k].size(); });
         res.shell_forces.resize(std::min(solution.shells.size(), model.shells.size()));
     }
 
@@ -1099,19 +1098,19 @@ ResultSet spectral_response(const LinearSolution& solution, const ModalResult& m
     // 4. Member stations, one member at a time for all modes; members apart on their own threads.
     const std::size_t n_members = res.member_forces.size();
     parallel_chunks(n_members, loop_threads(n_members, 500), [&](std::size_t first, std::size_t last) {
-        std::vector<double> buf, comb;
+        std::vector<Six> buf;  // per mode the member's stations, values of one mode together
+        std::vector<double> comb;
         for (std::size_t k = first; k < last && !stop_requested(); ++k) {
-            auto& rec = res.member_forces[k];
-            const std::size_t nv = 6 * rec.size();
-            buf.resize(nm * nv);
+            const std::span<Six> rec = res.member_forces[k];
+            const std::size_t ns = rec.size(), nv = 6 * ns;
+            buf.resize(nm * ns);
             comb.resize(nv);
             const FeMember& m = model.frames[k];
-            for (std::size_t i = 0; i < nm; ++i) {
-                const auto st = member_station_forces(solution, k, disp(i, m.i), disp(i, m.j));
-                for (std::size_t q = 0; q < st.size() && q < rec.size(); ++q)
-                    std::copy(st[q].begin(), st[q].end(), buf.begin() + static_cast<std::ptrdiff_t>(i * nv + 6 * q));
-            }
-            combine_modal_values(buf.data(), nm, nv, rho, comb.data());
+            for (std::size_t i = 0; i < nm; ++i)
+                member_station_forces_into(solution, k, disp(i, m.i), disp(i, m.j),
+                                           std::span<Six>(buf).subspan(i * ns, ns));
+            static_assert(sizeof(Six) == 6 * sizeof(double));
+            combine_modal_values(buf.empty() ? nullptr : buf.front().data(), nm, nv, rho, comb.data());
             for (std::size_t q = 0; q < rec.size(); ++q) store(comb.data() + 6 * q, rec[q]);
         }
     });

@@ -20,7 +20,7 @@ namespace {
 // f(acc, a, b) over every value of the common leading part of acc, a and b.
 template <class F>
 void zip(Results& acc, const Results& a, const Results& b, F f) {
-    auto rows = [&](auto& x, const auto& y, const auto& z) {
+    auto rows = [&](auto&& x, const auto& y, const auto& z) {
         const std::size_t m = std::min({x.size(), y.size(), z.size()});
         for (std::size_t i = 0; i < m; ++i)
             for (std::size_t k = 0; k < x[i].size(); ++k) f(x[i][k], y[i][k], z[i][k]);
@@ -39,9 +39,8 @@ void each(Results& r, F f) {
         for (auto& x : v) f(x);
     for (auto& v : r.reactions)
         for (auto& x : v) f(x);
-    for (auto& m : r.member_forces)
-        for (auto& v : m)
-            for (auto& x : v) f(x);
+    for (auto& v : r.member_forces.values())
+        for (auto& x : v) f(x);
     for (auto& v : r.shell_forces)
         for (auto& x : v) f(x);
     for (auto& x : r.totals) f(x);
@@ -87,13 +86,13 @@ void combine_blocks(Results& acc, std::span<const Pass> terms, Op op) {
             }
         }
     };
-    auto data = [](auto& v) { return v.empty() ? nullptr : v.front().data(); };
+    auto data = [](auto&& v) { return v.empty() ? nullptr : v.front().data(); };
     auto flat = [&](const auto& v) { return std::pair<const double*, std::size_t>(data(v), v.size()); };
     rows(data(acc.displacements), acc.displacements.size(), 6, [&](const Results& r) { return flat(r.displacements); });
     rows(data(acc.reactions), acc.reactions.size(), 6, [&](const Results& r) { return flat(r.reactions); });
     for (std::size_t m = 0; m < acc.member_forces.size(); ++m) {
         if (m % 1024 == 1023 && stop_requested()) return;
-        auto& out = acc.member_forces[m];
+        const std::span<Six> out = acc.member_forces[m];
         rows(data(out), out.size(), 6, [&](const Results& r) {
             return m < r.member_forces.size() ? flat(r.member_forces[m])
                                               : std::pair<const double*, std::size_t>(nullptr, 0);
@@ -116,26 +115,25 @@ void zero_into(Results& dst, const Results& src) {
     };
     rows(dst.displacements, src.displacements);
     rows(dst.reactions, src.reactions);
-    dst.member_forces.resize(src.member_forces.size());
-    for (std::size_t m = 0; m < src.member_forces.size(); ++m) rows(dst.member_forces[m], src.member_forces[m]);
+    dst.member_forces.zero_like(src.member_forces);
     rows(dst.shell_forces, src.shell_forces);
     dst.totals = {};
 }
 
 // ---------------------------------------------------------------- the batch
 
-// The tables of a set's values; a member's stations are a table of their own.
-enum class Table : std::uint8_t { Displacements, Reactions, Member, Shells, Totals };
+// The tables of a set's values; the members' stations are one table, member after member.
+enum class Table : std::uint8_t { Displacements, Reactions, Members, Shells, Totals };
 
-const double* table_values(const Results& r, Table t, std::size_t member) {
+const double* table_values(const Results& r, Table t) {
     auto data = [](const auto& v) { return v.empty() ? nullptr : v.front().data(); };
     switch (t) {
         case Table::Displacements:
             return data(r.displacements);
         case Table::Reactions:
             return data(r.reactions);
-        case Table::Member:
-            return data(r.member_forces[member]);
+        case Table::Members:
+            return data(r.member_forces.values());
         case Table::Shells:
             return data(r.shell_forces);
         case Table::Totals:
@@ -146,24 +144,20 @@ const double* table_values(const Results& r, Table t, std::size_t member) {
 
 bool same_shape(const Results& a, const Results& b) {
     if (a.displacements.size() != b.displacements.size() || a.reactions.size() != b.reactions.size() ||
-        a.shell_forces.size() != b.shell_forces.size() || a.member_forces.size() != b.member_forces.size())
+        a.shell_forces.size() != b.shell_forces.size())
         return false;
-    for (std::size_t m = 0; m < a.member_forces.size(); ++m)
-        if (a.member_forces[m].size() != b.member_forces[m].size()) return false;
-    return true;
+    return a.member_forces.same_shape(b.member_forces);
 }
 
 // dst sized as src; where it has the size already its buffers and values stay (all are written).
 void shape_like(Results& dst, const Results& src) {
     dst.displacements.resize(src.displacements.size());
     dst.reactions.resize(src.reactions.size());
-    dst.member_forces.resize(src.member_forces.size());
-    for (std::size_t m = 0; m < src.member_forces.size(); ++m) dst.member_forces[m].resize(src.member_forces[m].size());
+    dst.member_forces.shape_like(src.member_forces);
     dst.shell_forces.resize(src.shell_forces.size());
 }
 
-// A stretch of values of the common shape: [from, to) of a table, or the whole stations of the
-// members [from, to).
+// A stretch of values of the common shape: [from, to) of a table.
 struct Stretch {
     Table table = Table::Displacements;
     std::size_t from = 0;
@@ -182,14 +176,7 @@ std::vector<Stretch> stretches_of(const Results& shape) {
     };
     cut(Table::Displacements, 6 * shape.displacements.size());
     cut(Table::Reactions, 6 * shape.reactions.size());
-    for (std::size_t m = 0, values = 0, first = 0; m < shape.member_forces.size(); ++m) {
-        values += 6 * shape.member_forces[m].size();
-        if (values >= stretch_values || m + 1 == shape.member_forces.size()) {
-            out.push_back({Table::Member, first, m + 1});
-            first = m + 1;
-            values = 0;
-        }
-    }
+    cut(Table::Members, 6 * shape.member_forces.values().size());
     cut(Table::Shells, 8 * shape.shell_forces.size());
     out.push_back({Table::Totals, 0, 6});
     return out;
@@ -257,20 +244,20 @@ void magnitude_stretch(double* lo, double* hi, std::size_t n, const double* cons
     }
 }
 
-// Every job of the plan over values [from, to) of one table (of member `member`); `a` and `b` hold
-// room for the pointers of the most terms of a job.
-void run_stretch(const BatchPlan& plan, Table table, std::size_t member, std::size_t from, std::size_t to,
-                 std::vector<const double*>& a, std::vector<const double*>& b) {
+// Every job of the plan over values [from, to) of one table; `a` and `b` hold room for the
+// pointers of the most terms of a job.
+void run_stretch(const BatchPlan& plan, Table table, std::size_t from, std::size_t to, std::vector<const double*>& a,
+                 std::vector<const double*>& b) {
     const std::size_t n = to - from;
     if (n == 0) return;
     for (const JobPlan& j : plan.jobs) {
         const double* f = plan.factor.data() + j.first;
         for (std::size_t t = 0; t < j.count; ++t) {
-            a[t] = table_values(*plan.lower[j.first + t], table, member) + from;
-            b[t] = table_values(*plan.upper[j.first + t], table, member) + from;
+            a[t] = table_values(*plan.lower[j.first + t], table) + from;
+            b[t] = table_values(*plan.upper[j.first + t], table) + from;
         }
-        double* lo = const_cast<double*>(table_values(*j.min, table, member)) + from;
-        double* hi = j.max ? const_cast<double*>(table_values(*j.max, table, member)) + from : nullptr;
+        double* lo = const_cast<double*>(table_values(*j.min, table)) + from;
+        double* hi = j.max ? const_cast<double*>(table_values(*j.max, table)) + from : nullptr;
         switch (j.type) {
             case ComboType::Linear:
                 sum_stretch(lo, n, a.data(), f, j.count);
@@ -345,6 +332,73 @@ std::optional<BatchPlan> plan_batch(std::span<const ComboJob> jobs) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- member forces
+
+MemberForces::MemberForces(std::initializer_list<std::vector<Six>> members) {
+    for (const auto& m : members) push_back(m);
+}
+
+MemberForces::MemberForces(const std::vector<std::vector<Six>>& members) {
+    std::size_t n = 0;
+    for (const auto& m : members) n += m.size();
+    values_.reserve(n);
+    first_.reserve(members.size() + 1);
+    for (const auto& m : members) push_back(m);
+}
+
+void MemberForces::assign(std::size_t members, std::size_t stations, const Six& v) {
+    shape(members, [stations](std::size_t) { return stations; });
+    std::fill(values_.begin(), values_.end(), v);
+}
+
+void MemberForces::assign(std::size_t members, std::span<const Six> stations) {
+    shape(members, [&](std::size_t) { return stations.size(); });
+    for (std::size_t m = 0; m < members; ++m) std::copy(stations.begin(), stations.end(), (*this)[m].begin());
+}
+
+void MemberForces::shape_like(const MemberForces& like) {
+    if (first_ == like.first_) return;
+    first_ = like.first_;
+    values_.assign(like.values_.size(), Six{});
+}
+
+void MemberForces::zero_like(const MemberForces& like) {
+    first_ = like.first_;
+    values_.assign(like.values_.size(), Six{});  // each value written once
+}
+
+void MemberForces::push_back(std::span<const Six> stations) {
+    if (first_.empty()) first_.push_back(0);
+    values_.insert(values_.end(), stations.begin(), stations.end());
+    first_.push_back(values_.size());
+}
+
+void MemberForces::set(std::size_t m, std::span<const Six> stations) {
+    const std::vector<Six> copy(stations.begin(), stations.end());  // stations may lie in this table
+    resize_member(m, copy.size());
+    std::copy(copy.begin(), copy.end(), (*this)[m].begin());
+}
+
+void MemberForces::resize(std::size_t members, std::span<const Six> stations) {
+    if (members <= size()) {
+        first_.resize(members == 0 ? 0 : members + 1);
+        values_.resize(members == 0 ? 0 : first_.back());
+        return;
+    }
+    const std::vector<Six> copy(stations.begin(), stations.end());
+    while (size() < members) push_back(copy);
+}
+
+void MemberForces::resize_member(std::size_t m, std::size_t stations, const Six& v) {
+    const std::size_t had = first_[m + 1] - first_[m];
+    const auto at = values_.begin() + std::ptrdiff_t(first_[m] + std::min(had, stations));
+    if (stations > had)
+        values_.insert(at, stations - had, v);
+    else
+        values_.erase(at, at + std::ptrdiff_t(had - stations));
+    for (std::size_t k = m + 1; k < first_.size(); ++k) first_[k] = first_[k] + stations - had;
+}
 
 Results zeroed_results(const Results& source) {
     Results r;
@@ -436,11 +490,7 @@ void combine_batch(std::span<const ComboJob> jobs) {
         std::vector<const double*> a(plan->most_terms), b(plan->most_terms);
         for (std::size_t k = begin; k < end && !stop_requested(); ++k) {
             const Stretch& s = stretches[k];
-            if (s.table == Table::Member)
-                for (std::size_t m = s.from; m < s.to; ++m)
-                    run_stretch(*plan, Table::Member, m, 0, 6 * plan->jobs.front().min->member_forces[m].size(), a, b);
-            else
-                run_stretch(*plan, s.table, 0, s.from, s.to, a, b);
+            run_stretch(*plan, s.table, s.from, s.to, a, b);
         }
     });
 }

@@ -6,7 +6,9 @@
 #include "model.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,10 +19,114 @@ namespace fea {
 
 using Six = std::array<double, 6>;
 
+// Every member's station values in one buffer, member after member; a member's stations are a
+// span into it. Shaped as a whole (assign, shape_like, push_back); the values are written in
+// place. `set` and `resize` of single members move the members after it: for building small
+// tables, not for loops over a model.
+class MemberForces {
+public:
+    // A const or mutable view of the members as spans, for range-for and algorithms.
+    template <class Table, class Value>
+    class Iterator {
+    public:
+        using value_type = std::span<Value>;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        Iterator(Table* t, std::size_t m) : t_(t), m_(m) {}
+        std::span<Value> operator*() const { return (*t_)[m_]; }
+        Iterator& operator++() {
+            ++m_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++m_;
+            return old;
+        }
+        bool operator==(const Iterator& o) const { return m_ == o.m_; }
+
+    private:
+        Table* t_ = nullptr;
+        std::size_t m_ = 0;
+    };
+    using iterator = Iterator<MemberForces, Six>;
+    using const_iterator = Iterator<const MemberForces, const Six>;
+
+    MemberForces() = default;
+    MemberForces(std::initializer_list<std::vector<Six>> members);
+    explicit MemberForces(const std::vector<std::vector<Six>>& members);
+
+    std::size_t size() const { return first_.empty() ? 0 : first_.size() - 1; }
+    bool empty() const { return size() == 0; }
+    std::span<Six> operator[](std::size_t m) { return {values_.data() + first_[m], first_[m + 1] - first_[m]}; }
+    std::span<const Six> operator[](std::size_t m) const {
+        return {values_.data() + first_[m], first_[m + 1] - first_[m]};
+    }
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, size()}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    // Every member's stations, member after member.
+    std::span<Six> values() { return values_; }
+    std::span<const Six> values() const { return values_; }
+    // Where member m's stations start in values().
+    std::size_t first(std::size_t m) const { return first_[m]; }
+
+    // `members` members of `stations` each, every value `v`.
+    void assign(std::size_t members, std::size_t stations, const Six& v = Six{});
+    // `members` members, each with the stations given.
+    void assign(std::size_t members, std::span<const Six> stations);
+    void assign(std::size_t members, std::initializer_list<Six> stations) {
+        assign(members, std::span<const Six>(stations.begin(), stations.size()));
+    }
+    // The shape of `like`, keeping the buffer where it is large enough and, with the shape
+    // already, every value; otherwise the values are 0.
+    void shape_like(const MemberForces& like);
+    // The shape of `like` with every value 0, the buffer kept where it is large enough.
+    void zero_like(const MemberForces& like);
+    // The same members with the same station counts.
+    bool same_shape(const MemberForces& o) const { return first_ == o.first_; }
+    // Members of the station counts given (count(m) for m < members), every value 0, the buffer kept.
+    template <class Count>
+    void shape(std::size_t members, Count count) {
+        first_.resize(members + 1);
+        first_[0] = 0;
+        for (std::size_t m = 0; m < members; ++m) first_[m + 1] = first_[m] + count(m);
+        if (members == 0) first_.clear();
+        values_.assign(members == 0 ? 0 : first_.back(), Six{});
+    }
+    void clear() {
+        values_.clear();
+        first_.clear();
+    }
+    // A member more, at the end, with the stations given.
+    void push_back(std::span<const Six> stations);
+    void push_back(std::initializer_list<Six> stations) {
+        push_back(std::span<const Six>(stations.begin(), stations.size()));
+    }
+    // Member m's stations replaced by those given.
+    void set(std::size_t m, std::span<const Six> stations);
+    void set(std::size_t m, std::initializer_list<Six> stations) {
+        set(m, std::span<const Six>(stations.begin(), stations.size()));
+    }
+    // `members` members: the first ones kept, those added with the stations given.
+    void resize(std::size_t members, std::span<const Six> stations = {});
+    // Member m with `stations` stations: the first ones kept, those added `v`.
+    void resize_member(std::size_t m, std::size_t stations, const Six& v = Six{});
+    // Same shape and values (the buffers' spare room aside).
+    friend bool operator==(const MemberForces& a, const MemberForces& b) {
+        return a.first_ == b.first_ && a.values_ == b.values_;
+    }
+
+private:
+    std::vector<Six> values_;
+    std::vector<std::size_t> first_;  // per member where its stations start, then the end; empty with none
+};
+
 struct Results {
     std::vector<Six> displacements;                   // per joint: UX, UY, UZ (m), RX, RY, RZ (rad)
     std::vector<Six> reactions;                       // per joint: FX, FY, FZ (kN), MX, MY, MZ (kN·m)
-    std::vector<std::vector<Six>> member_forces;      // per member, per station: N, V2, V3, T, M2, M3
+    MemberForces member_forces;                       // per member, per station: N, V2, V3, T, M2, M3
     std::vector<std::array<double, 8>> shell_forces;  // Nx, Ny, Nxy, Mx, My, Mxy, Vx, Vy
     Six totals{};                                     // reaction sums FX, FY, FZ and moments about origin
 };

@@ -2,6 +2,7 @@
 
 #include "heap.hpp"
 #include "progress_hook.hpp"
+#include "station_forces.hpp"
 #include "threads.hpp"
 
 #include <algorithm>
@@ -1104,10 +1105,37 @@ Result<std::vector<double>, AnalysisError> assemble_load_vector(const LinearSolu
     double bmax = 0.0;
     for (double v : b) bmax = std::max(bmax, std::abs(v));
     const double tol = (bmax + 1.0) * 1e-9;
+    // loads on equations held for want of stiffness, and on joints nothing reaches (no equation,
+    // so no place in b): every one named, the equations first
+    std::vector<DofPlace> places;
+    std::string first;
     for (std::size_t e : sol.restrained) {
-        if (std::abs(b[e]) > tol)
-            return fail(AnalysisError::load_on_free_dof(dof_label(model, sol.dofs, e), dof_place(sol.dofs, e)));
+        if (std::abs(b[e]) > tol) {
+            if (places.empty()) first = dof_label(model, sol.dofs, e);
+            places.push_back(dof_place(sol.dofs, e));
+        }
         b[e] = 0.0;
+    }
+    std::vector<std::pair<std::size_t, double>> unreached;  // 6 × joint + component, load
+    for (const auto& jl : c.joint_loads)
+        for (std::size_t k = 0; k < 6; ++k)
+            if (jl.values[k] != 0.0 && !model.joints[jl.joint].restraint[k] &&
+                dof_row(sol.dofs, jl.joint, k).eq.empty())
+                unreached.emplace_back(6 * jl.joint + k, jl.values[k]);
+    std::stable_sort(unreached.begin(), unreached.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t at = 0, end = 0; at < unreached.size(); at = end) {
+        double sum = 0.0;  // the loads on one component, in list order
+        for (end = at; end < unreached.size() && unreached[end].first == unreached[at].first; ++end)
+            sum += unreached[end].second;
+        const std::size_t r = unreached[at].first;
+        if (!(std::abs(sum) > tol)) continue;
+        if (places.empty()) first = joint_dof_label(model, r / 6, r % 6);
+        places.push_back({false, r / 6});
+    }
+    if (!places.empty()) {
+        const DofPlace place = places.front();
+        return fail(AnalysisError::load_on_free_dof(std::move(first), place, std::move(places)));
     }
     return b;
 }
@@ -1315,7 +1343,7 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
     // members: end forces, joint sums, stations
     const std::size_t nm = std::min(sol.frames.size(), model.frames.size());
     out.end_forces.resize(nm);
-    if (stations) r.member_forces.resize(nm);
+    if (stations) r.member_forces.shape(nm, [&](std::size_t k) { return sol.stations[k].size(); });
     for (std::size_t k = 0; k < nm; ++k) {
         const FeMember& m = model.frames[k];
         const FrameElementData& fd = sol.frames[k];
@@ -1341,8 +1369,7 @@ void recover_forces(ElementForces& out, const LinearSolution& sol, std::span<con
         if (!stations) continue;
         const auto& member_loads = k < loads.size() ? loads[k] : no_loads;
         const auto& st = sol.stations[k];
-        auto& rec = r.member_forces[k];
-        rec.resize(st.size());
+        const std::span<Six> rec = r.member_forces[k];
         member_station_values(fd, f, ktd, member_loads, st, 0, st.size(), rec.data(), scratch, station_loads);
     }
 
@@ -1420,9 +1447,8 @@ ElementForces element_forces_shape(const LinearSolution& sol) {
     ElementForces out;
     out.results.displacements.resize(nj);
     out.results.reactions.resize(nj);
-    out.results.member_forces.resize(nm);
-    for (std::size_t k = 0; k < nm && k < sol.stations.size(); ++k)
-        out.results.member_forces[k].resize(sol.stations[k].size());
+    out.results.member_forces.shape(
+        nm, [&](std::size_t k) { return k < sol.stations.size() ? sol.stations[k].size() : std::size_t(0); });
     out.results.shell_forces.resize(std::min(sol.shells.size(), sol.model->shells.size()));
     out.end_forces.resize(nm);
     return out;
@@ -1518,6 +1544,13 @@ double equilibrium_error(const Six& applied, const Six& totals, bool forces_only
 // ---------------------------------------------------------------- station forces of end displacements
 
 Stations member_station_forces(const LinearSolution& sol, std::size_t k, const Six& di, const Six& dj) {
+    Stations rec(sol.stations[k].size());
+    member_station_forces_into(sol, k, di, dj, rec);
+    return rec;
+}
+
+void member_station_forces_into(const LinearSolution& sol, std::size_t k, const Six& di, const Six& dj,
+                                std::span<Six> rec) {
     const FrameElementData& fd = sol.frames[k];
     Vec12 d{};
     const Vec3 g[4] = {{di[0], di[1], di[2]}, {di[3], di[4], di[5]}, {dj[0], dj[1], dj[2]}, {dj[3], dj[4], dj[5]}};
@@ -1526,7 +1559,7 @@ Stations member_station_forces(const LinearSolution& sol, std::size_t k, const S
         for (std::size_t c = 0; c < 3; ++c) d[3 * blk + c] = l[c];
     }
     const auto& st = sol.stations[k];
-    Stations rec(st.size());
+    if (rec.size() < st.size()) fatal("station buffer shorter than the member's stations");
     if (has_offsets(fd)) {
         const Vec12 ff = multiply(fd.k_condensed, multiply(offset_transform(fd), d));
         const std::array<double, 6> fi{ff[0], ff[1], ff[2], ff[3], ff[4], ff[5]};
@@ -1537,7 +1570,6 @@ Stations member_station_forces(const LinearSolution& sol, std::size_t k, const S
         const std::array<double, 6> fi{f[0], f[1], f[2], f[3], f[4], f[5]};
         for (std::size_t q = 0; q < st.size(); ++q) rec[q] = station_forces(fi, {}, st[q]);
     }
-    return rec;
 }
 
 }  // namespace fea

@@ -84,6 +84,7 @@ TEST(Dof, LabelsNameJointsAndDiaphragms) {
     m.joints = {joint(0, 0, 0, true), joint(1, 0, 0, true),        joint(2, 0, 0, true),
                 joint(3, 0, 0),       joint(0, 0, 3, false, "13"), joint(4, 2, 3, false, "14")};
     m.joints[3].restraint = {true, false, true, true, true, true};  // UY only
+    m.frames = {frame(2, 3)};
     m.diaphragms = {{"D1 (z=3.500)"}};
     m.joints[4].diaphragm = 0;
     m.joints[5].diaphragm = 0;
@@ -274,9 +275,15 @@ std::vector<double> coefs(const fea::DofMap& map, std::size_t j, std::size_t k) 
 }
 
 // First equation of each joint, given that a free joint's six equations are consecutive.
+constexpr std::size_t kNone = std::size_t(-1);
+
+// Each joint's UX equation; kNone for a joint without one.
 std::vector<std::size_t> first_equations(const fea::DofMap& map, std::size_t n_joints) {
     std::vector<std::size_t> out;
-    for (std::size_t j = 0; j < n_joints; ++j) out.push_back(eqs(map, j, 0).at(0));
+    for (std::size_t j = 0; j < n_joints; ++j) {
+        const auto e = eqs(map, j, 0);
+        out.push_back(e.empty() ? kNone : e.front());
+    }
     return out;
 }
 
@@ -311,11 +318,11 @@ TEST(Dof, ReverseCuthillMcKeeOrders) {
     };
     std::vector<Case> cases;
     {
-        // frames 0–1, 0–2, 0–3, joints 4 and 5 alone: node order 3, 1, 0, 2, 5, 4
+        // frames 0–1, 0–2, 0–3: node order 3, 1, 0, 2; joints 4 and 5 alone take no equation
         FeModel m;
         for (int i = 0; i < 6; ++i) m.joints.push_back(joint(i, 0, 0));
         m.frames = {frame(0, 1), frame(0, 2), frame(0, 3)};
-        cases.push_back({"star and loose joints", m, {12, 6, 18, 0, 30, 24}});
+        cases.push_back({"star and loose joints", m, {12, 6, 18, 0, kNone, kNone}});
     }
     {
         // portal, base 0 and 1 fixed: node order 0, 2, 3, 1
@@ -343,12 +350,13 @@ TEST(Dof, ReverseCuthillMcKeeOrders) {
 
 TEST(Dof, ShellWithRepeatedJointLinksDistinctJoints) {
     // Triangle 0, 1, 2 (node 4 repeats node 3) plus a loose joint 3: the triangle's joints all
-    // have degree 2, so the loose joint comes last.
+    // have degree 2; the loose joint takes no equation.
     FeModel m;
     m.joints = {joint(0, 0, 0), joint(1, 0, 0), joint(1, 1, 0), joint(5, 5, 5)};
     m.shells = {{"S", {0, 1, 2, 2}, 0, 0.1}};
     const auto map = fea::number_dofs(m);
-    EXPECT_EQ(first_equations(map, 4), (std::vector<std::size_t>{6, 12, 0, 18}));
+    EXPECT_EQ(first_equations(map, 4), (std::vector<std::size_t>{6, 12, 0, kNone}));
+    EXPECT_EQ(map.equation_count, 18u);
 }
 
 TEST(Dof, TwoJointDiaphragmRows) {
@@ -410,6 +418,7 @@ TEST(Dof, DiaphragmExclusionsAndNotes) {
         m.joints = {joint(0, 0, 3), joint(4, 0, 3)};
         m.joints[0].diaphragm = 0;
         m.diaphragms = {{"D1"}};
+        m.frames = {frame(0, 1)};
         cases.push_back({"single member", m, {}, 0});
     }
     {
@@ -417,6 +426,7 @@ TEST(Dof, DiaphragmExclusionsAndNotes) {
         m.joints = {joint(0, 0, 3), joint(4, 0, 3), joint(4, 4, 3)};
         for (auto& j : m.joints) j.diaphragm = 0;
         m.joints[2].restraint[5] = true;
+        m.frames = {frame(0, 2), frame(1, 2)};
         m.diaphragms = {{"D1 (z=3.00)"}};
         cases.push_back(
             {"restrained RZ", m, {"joint 2: restrained in-plane, excluded from diaphragm 'D1 (z=3.00)'"}, 1});
@@ -426,6 +436,7 @@ TEST(Dof, DiaphragmExclusionsAndNotes) {
         m.joints = {joint(0, 0, 3), joint(4, 0, 3)};
         m.joints[1].diaphragm = 1;
         m.diaphragms = {{"D1"}};
+        m.frames = {frame(0, 1)};
         cases.push_back({"index out of range", m, {"joint 1: diaphragm index 1 out of range, ignored"}, 0});
     }
     for (const auto& c : cases) {
@@ -456,6 +467,7 @@ TEST(Dof, RestrainedJointReadsNegativeZero) {
 TEST(Dof, ExpandElementDofs) {
     FeModel m;
     m.joints = {joint(0, 0, 0, true), joint(0, 0, 3), joint(4, 2, 3)};
+    m.frames = {frame(0, 1), frame(1, 2)};
     std::vector<fea::ElementDofTerm> out = {{99, 99, 9.0}};  // emptied first
     {
         const auto map = fea::number_dofs(m);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,7 +18,7 @@ fea::Results filled(double v) {
     fea::Results r;
     r.displacements.assign(3, {v, v, v, v, v, v});
     r.reactions = r.displacements;
-    r.member_forces.assign(2, std::vector<fea::Six>(11, {v, v, v, v, v, v}));
+    r.member_forces.assign(2, 11, {v, v, v, v, v, v});
     r.shell_forces.assign(4, {v, v, v, v, v, v, v, v});
     r.totals = {v, v, v, v, v, v};
     return r;
@@ -42,9 +44,8 @@ void expect_all(const fea::Results& r, double v) {
         for (double x : a) check(x);
     for (const auto& a : r.reactions)
         for (double x : a) check(x);
-    for (const auto& m : r.member_forces)
-        for (const auto& a : m)
-            for (double x : a) check(x);
+    for (const auto& a : r.member_forces.values())
+        for (double x : a) check(x);
     for (const auto& a : r.shell_forces)
         for (double x : a) check(x);
     for (double x : r.totals) check(x);
@@ -122,21 +123,21 @@ TEST(Results, CombinationTable) {
         for (fea::Results* b : {&again.min, &again.max}) {
             b->displacements.resize(5, {99, 99, 99, 99, 99, 99});
             b->member_forces.resize(3, std::vector<fea::Six>(20, {99, 99, 99, 99, 99, 99}));
-            b->member_forces[0].resize(20, {99, 99, 99, 99, 99, 99});
+            b->member_forces.resize_member(0, 20, {99, 99, 99, 99, 99, 99});
         }
-        const fea::Six* kept_min = again.min.member_forces[0].data();
-        const fea::Six* kept_max = again.max.member_forces[1].data();
+        const fea::Six* kept_min = again.min.member_forces.values().data();
+        const fea::Six* kept_max = again.max.member_forces.values().data();
         fea::combine_results_into(again, "combo", c.type, c.terms);
         EXPECT_EQ(again.name, "combo");
         EXPECT_EQ(again.kind, c.kind);
         expect_all(again.min, c.lo);
         expect_all(fea::upper(again), c.hi);
-        EXPECT_EQ(again.min.member_forces[0].data(), kept_min);
+        EXPECT_EQ(again.min.member_forces.values().data(), kept_min);
         // a signed result keeps no stale upper table; the others reuse theirs
         if (c.kind == fea::ResultKind::Signed)
             EXPECT_TRUE(holds_nothing(again.max));
         else
-            EXPECT_EQ(again.max.member_forces[1].data(), kept_max);
+            EXPECT_EQ(again.max.member_forces.values().data(), kept_max);
     }
 }
 
@@ -158,7 +159,7 @@ TEST(Results, MismatchedShapesCombineOverCommonPart) {
     auto a = signed_set(1.0);
     auto b = signed_set(2.0);
     b.min.displacements.resize(1);
-    b.min.member_forces[0].resize(4);
+    b.min.member_forces.resize_member(0, 4);
     b.min.shell_forces.resize(6, {9, 9, 9, 9, 9, 9, 9, 9});
     const fea::ComboTerm t[] = {{&a, 1.0}, {&b, 1.0}};
     const auto r = fea::combine_results("lin", fea::ComboType::Linear, t);
@@ -218,7 +219,7 @@ fea::Results varied(int seed) {
     fea::Results r;
     r.displacements.resize(40);
     r.reactions.resize(40);
-    r.member_forces.assign(30, std::vector<fea::Six>(11));
+    r.member_forces.assign(30, 11);
     r.shell_forces.resize(70);
     std::uint32_t k = std::uint32_t(seed);
     auto next = [&k]() {
@@ -238,9 +239,8 @@ fea::Results varied(int seed) {
         for (double& x : v) x = next();
     for (auto& v : r.reactions)
         for (double& x : v) x = next();
-    for (auto& m : r.member_forces)
-        for (auto& v : m)
-            for (double& x : v) x = next();
+    for (auto& v : r.member_forces.values())
+        for (double& x : v) x = next();
     for (auto& v : r.shell_forces)
         for (double& x : v) x = next();
     for (double& x : r.totals) x = next();
@@ -266,8 +266,8 @@ bool same_set(const fea::ResultSet& a, const fea::ResultSet& b) {
 
 // A batch of combinations of every kind, some over the batch's own earlier ones, evaluated
 // together: each gives what combine_results_into gives alone, bit for bit, whether the outputs
-// are fresh or hold an earlier evaluation of another shape and kind (whose buffers of the right
-// size are kept).
+// are fresh or hold an earlier evaluation of another shape and kind (whose buffers with room
+// enough are kept).
 TEST(Results, BatchGivesWhatEachCombinationGivesAlone) {
     const fea::ResultSet d{"D", varied(1), {}, fea::ResultKind::Signed};
     const fea::ResultSet l{"L", varied(2), {}, fea::ResultKind::Signed};
@@ -294,9 +294,11 @@ TEST(Results, BatchGivesWhatEachCombinationGivesAlone) {
         if (!fresh)
             for (std::size_t j = 0; j < n; ++j) {
                 batch[j] = j % 2 ? maxmin_set(9.0, 9.0) : fea::ResultSet{"old", varied(7), {}, fea::ResultKind::Signed};
-                batch[j].min.member_forces[0].resize(3);
+                batch[j].min.member_forces.resize_member(0, 3);
+                // a maxima table of more members than the batch's: its buffer has room
+                if (j % 2) batch[j].max.member_forces.resize(40, std::vector<fea::Six>(11));
             }
-        const fea::Six* kept = fresh ? nullptr : batch[1].max.member_forces[1].data();
+        const fea::Six* kept = fresh ? nullptr : batch[1].max.member_forces.values().data();
         std::vector<std::vector<fea::ComboTerm>> terms_alone(n), terms_batch(n);
         const fea::ResultSet* finished[] = {&d, &l, &e, &mm};
         std::vector<fea::ComboJob> jobs;
@@ -318,7 +320,7 @@ TEST(Results, BatchGivesWhatEachCombinationGivesAlone) {
         EXPECT_TRUE(holds_nothing(batch[0].max));
         EXPECT_EQ(batch[6].kind, fea::ResultKind::Signed);
         if (kept) {
-            EXPECT_EQ(batch[1].max.member_forces[1].data(), kept);
+            EXPECT_EQ(batch[1].max.member_forces.values().data(), kept);
         }
     }
 }
@@ -328,7 +330,7 @@ TEST(Results, BatchGivesWhatEachCombinationGivesAlone) {
 TEST(Results, BatchOverSetsOfOtherShapesGoesJobByJob) {
     const fea::ResultSet a{"A", varied(1), {}, fea::ResultKind::Signed};
     fea::ResultSet b{"B", varied(2), {}, fea::ResultKind::Signed};
-    b.min.member_forces[3].resize(4);
+    b.min.member_forces.resize_member(3, 4);
     b.min.shell_forces.resize(90);
     const fea::ComboTerm first[] = {{&a, 1.0}, {&b, 2.0}};
     fea::ResultSet alone0, alone1, batch0, batch1;
@@ -371,4 +373,50 @@ TEST(Results, FindResultIsExact) {
     EXPECT_EQ(fea::find_result(sets, "ENVELOPE"), &sets[1]);
     EXPECT_EQ(fea::find_result(sets, "envelope"), nullptr);
     EXPECT_EQ(fea::find_result(sets, "DEAD "), nullptr);
+}
+
+// The members' stations in one table: a member's stations changed in place or replaced leave
+// every other member's as they were, in member order, with the table contiguous.
+TEST(Results, MemberTableKeepsEveryMembersStations) {
+    auto six = [](double v) { return fea::Six{v, v, v, v, v, v}; };
+    fea::MemberForces t;
+    EXPECT_TRUE(t.empty());
+    t.push_back({six(1), six(2)});
+    t.push_back(std::vector<fea::Six>{});
+    t.push_back({six(3), six(4), six(5)});
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[1].size(), 0u);
+    t[2][1][4] = 40.0;  // written in place
+    t.set(0, {six(6), six(7), six(8), six(9)});
+    t.set(1, {six(10)});
+    t.resize_member(2, 2);
+    const std::vector<std::vector<fea::Six>> want{
+        {six(6), six(7), six(8), six(9)}, {six(10)}, {six(3), {4, 4, 4, 4, 40, 4}}};
+    EXPECT_EQ(t, fea::MemberForces(want));
+    ASSERT_EQ(t.values().size(), 7u);
+    for (std::size_t m = 0; m < t.size(); ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(t[m].data(), t.values().data() + t.first(m));
+        EXPECT_TRUE(std::equal(t[m].begin(), t[m].end(), want[m].begin(), want[m].end()));
+    }
+    std::size_t stations = 0;
+    for (const auto& m : std::as_const(t)) stations += m.size();
+    EXPECT_EQ(stations, 7u);
+    t.resize(1);
+    EXPECT_EQ(t, fea::MemberForces({{six(6), six(7), six(8), six(9)}}));
+    t.resize(0);
+    EXPECT_TRUE(t.empty() && t.values().empty());
+
+    // shaped like another table: the values kept with its shape, zeros otherwise
+    const fea::MemberForces like(want);
+    fea::MemberForces same(want);
+    same.shape_like(like);
+    EXPECT_EQ(same, like);
+    fea::MemberForces other;
+    other.assign(5, 2, six(1));
+    other.shape_like(like);
+    EXPECT_TRUE(other.same_shape(like));
+    for (const fea::Six& s : other.values()) EXPECT_EQ(s, fea::Six{});
+    same.zero_like(like);
+    EXPECT_EQ(same, other);
 }

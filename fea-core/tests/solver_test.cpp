@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -539,23 +540,103 @@ TEST(Solver, LoadOnDofWithoutStiffness) {
     ASSERT_TRUE(fine.ok());
 }
 
-// A joint without element or spring: its six equations are restrained, with no diagnostic line.
-TEST(Solver, UnconnectedJointIsRestrained) {
-    auto m = base_model();
-    {
-        const auto ja = joint(m, 0, 0, 0, kFixed);
-        const auto jb = joint(m, 2, 0, 0);
-        member(m, ja, jb);
+// A joint no element reaches takes no equation: wherever it stands in the joint list, with or
+// without a support, every displacement, member force and reaction of the rest is that of the model
+// without it, bit for bit, and it reads zero. An unloaded one is no failure; a load or a mass on it
+// is named.
+TEST(Solver, UnconnectedJointTakesNoEquation) {
+    // an L-shaped frame: a fixed column foot, a knee, a beam tip; a lateral and a vertical tip load
+    const auto frame = [](std::optional<std::size_t> free_at, std::array<bool, 6> free_restraint) {
+        auto m = base_model();
+        const fea::Vec3 at[3] = {{0, 0, 0}, {0, 0, 3}, {4, 0, 3}};
+        std::vector<std::size_t> index;  // the frame's three joints in the model
+        for (std::size_t k = 0; k <= 3; ++k) {
+            if (free_at && *free_at == k) joint(m, 9, 9, 9, free_restraint);
+            if (k < 3) index.push_back(joint(m, at[k].x, at[k].y, at[k].z, k == 0 ? kFixed : kFree));
+        }
+        member(m, index[0], index[1]);
+        member(m, index[1], index[2]);
+        joint_load(m, index[2], {5.0, 2.0, -20.0, 0, 0, 1.0});
+        m.cases[0].frame_loads.emplace_back(udl(-3.0), 1);
+        return std::pair{m, index};
+    };
+    const auto [alone, alone_index] = frame(std::nullopt, kFree);
+    const Solved ref = run(alone);
+    ASSERT_EQ(ref.sol.dofs.equation_count, 12u);
+    struct Case {
+        const char* name;
+        std::size_t at;
+        std::array<bool, 6> restraint;
+    };
+    const Case cases[] = {
+        {"first", 0, kFree},
+        {"between", 2, kFree},
+        {"last", 3, kFree},
+        {"a support, first", 0, kFixed},
+        {"a pin, between", 1, kPinned},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [m, index] = frame(c.at, c.restraint);
+        const Solved s = run(m);
+        EXPECT_EQ(s.sol.dofs.equation_count, ref.sol.dofs.equation_count);
+        EXPECT_EQ(s.sol.stats.equations, 12u);
+        EXPECT_EQ(s.sol.stats.joints, 4u);
+        EXPECT_TRUE(s.sol.restrained.empty());
+        EXPECT_TRUE(s.sol.diagnostics.empty());
+        EXPECT_EQ(s.u, ref.u);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(fea::joint_displacement(s.sol.dofs, index[k], s.u),
+                      fea::joint_displacement(ref.sol.dofs, alone_index[k], ref.u));
+            EXPECT_EQ(s.ef.results.reactions[index[k]], ref.ef.results.reactions[alone_index[k]]);
+        }
+        EXPECT_EQ(s.ef.results.member_forces, ref.ef.results.member_forces);
+        EXPECT_EQ(s.ef.results.totals, ref.ef.results.totals);
+        EXPECT_EQ(fea::joint_displacement(s.sol.dofs, c.at, s.u), fea::Six{});
+        EXPECT_EQ(s.ef.results.reactions[c.at], fea::Six{});
+        EXPECT_EQ(s.error, ref.error);
     }
-    joint(m, 9, 9, 9);
-    const auto s = fea::solve_linear_first_order(m);
-    ASSERT_TRUE(s.ok());
-    EXPECT_EQ(s->restrained.size(), 6u);
-    EXPECT_EQ(s->restrained_labels.front(), "joint 3 UX");
-    EXPECT_EQ(s->restrained_labels.back(), "joint 3 RZ");
-    EXPECT_TRUE(s->diagnostics.empty());
-    EXPECT_EQ(s->stats.equations, 12u);
-    EXPECT_EQ(s->stats.joints, 3u);
+
+    // a load on it: named, before any solve of the case
+    {
+        auto [m, index] = frame(2, kFree);
+        joint_load(m, 2, {0, 0, -1.0, 0, 0, 0});
+        joint_load(m, 2, {0, 0, 0, 0, 0, 3.0});
+        auto s = fea::solve_linear_first_order(m);
+        ASSERT_TRUE(s.ok());
+        const auto loads = fea::frame_loads_of_case(*s, m.cases[0]);
+        const auto b = fea::assemble_load_vector(*s, m.cases[0], fea::frame_end_forces(*s, loads));
+        ASSERT_FALSE(b.ok());
+        const auto* l = std::get_if<fea::LoadOnFreeDof>(&b.error().error);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->label, "joint 3 UZ");
+        EXPECT_EQ(l->place.index, 2u);
+        ASSERT_EQ(l->places.size(), 2u);  // UZ and RZ
+        EXPECT_EQ(l->places[1].index, 2u);
+        EXPECT_EQ(b.error().to_string(), "load applied to a DOF without stiffness: joint 3 UZ and 1 more");
+    }
+    // a load on a held component of a free support is its reaction alone
+    {
+        auto [m, index] = frame(0, kPinned);
+        joint_load(m, 0, {0, 0, -7.0, 0, 0, 0});
+        const Solved s = run(m);
+        EXPECT_EQ(s.u, ref.u);
+        EXPECT_EQ(s.ef.results.reactions[0], (fea::Six{0, 0, 7.0, 0, 0, 0}));
+    }
+    // a mass on it would be lost from the modes
+    {
+        auto [m, index] = frame(3, kFree);
+        m.joints[3].mass = {1.0, 1.0, 0, 0, 0, 0};
+        const auto s = fea::solve_linear_first_order(m);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().to_string(), "invalid model: joint 3: mass on a joint no element reaches");
+        const auto* bad = std::get_if<fea::InvalidModel>(&s.error().error);
+        ASSERT_NE(bad, nullptr);
+        EXPECT_EQ(bad->places.front().kind, fea::ModelPlace::Kind::Joint);
+        EXPECT_EQ(bad->places.front().index, 3u);
+        m.joints[3].restraint = kFixed;  // held, the mass moves nothing
+        EXPECT_TRUE(fea::solve_linear_first_order(m).ok());
+    }
 }
 
 // Members whose rigid zones leave no flexible length, collected together.

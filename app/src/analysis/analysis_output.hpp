@@ -58,9 +58,11 @@ struct AnalysisOutput {
     std::vector<std::pair<char, fea::ElfResult>> elf;            // X before Y
     std::vector<std::pair<std::string, double>> spectral_scale;  // per spectral case, model order
     std::vector<WindLevel> wind_levels;                          // X levels, then Y levels
-    std::vector<std::string> warnings;
+    std::vector<std::string> warnings;                           // in Indonesian, as the report lists them
+    std::vector<std::string> warnings_en;                        // the same in English, one each (empty: none kept)
     std::vector<TorsionAmplification> torsion;
     std::vector<AreaShells> area_shells;
+    std::vector<SetJoins> member_joins;  // per result set, in their order; empty with no member split by a mesh
 };
 
 // Why a run gave no output: the kind decides what the application shows; the text says it for

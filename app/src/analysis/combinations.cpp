@@ -1,5 +1,6 @@
 // The project's combinations as the model's, depth first through the combinations they name.
 #include "analysis/build.hpp"
+#include "analysis/run_warnings.hpp"
 
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
@@ -50,8 +51,14 @@ void resolve_combinations(const Project& p, fea::FeModel& m, std::vector<std::st
     };
     std::vector<Frame> stack;  // explicit: a long chain of combinations must not exhaust the call stack
 
-    auto drop = [&](Frame& f, const std::string& term, const char* why) {
-        f.dropped.push_back("Kombinasi '" + p.combos[f.combo].name + "': suku '" + term + "' " + why + ", diabaikan");
+    struct Why {
+        const char* id;
+        const char* en;
+    };
+    auto drop = [&](Frame& f, const std::string& term, Why why) {
+        const std::string head = "'" + p.combos[f.combo].name + "': ";
+        f.dropped.push_back(warning_text("Kombinasi " + head + "suku '" + term + "' " + why.id + ", diabaikan",
+                                         "Combination " + head + "the term '" + term + "' " + why.en + ", ignored"));
     };
     auto open = [&](std::size_t k) {
         state[k] = State::Busy;
@@ -70,7 +77,8 @@ void resolve_combinations(const Project& p, fea::FeModel& m, std::vector<std::st
             const PCombo& c = p.combos[f.combo];
             if (f.next == c.terms.size()) {
                 if (f.out.terms.empty()) {
-                    warnings.push_back("Kombinasi '" + c.name + "' tidak memiliki suku yang valid");
+                    warnings.push_back(warning_text("Kombinasi '" + c.name + "' tidak memiliki suku yang valid",
+                                                    "Combination '" + c.name + "' has no valid term"));
                     state[f.combo] = State::Dropped;
                 } else {
                     warnings.insert(warnings.end(), f.dropped.begin(), f.dropped.end());
@@ -87,14 +95,14 @@ void resolve_combinations(const Project& p, fea::FeModel& m, std::vector<std::st
             if (std::holds_alternative<combo_term::Combo>(tf.term)) {
                 const auto it = combo_at.find(name);
                 if (it == combo_at.end()) {
-                    drop(f, name, "tidak ditemukan");
+                    drop(f, name, {"tidak ditemukan", "is not found"});
                 } else if (state[it->second] == State::Todo) {
                     open(it->second);  // resolve the named one first, then come back to this term
                     continue;
                 } else if (state[it->second] == State::Busy) {
-                    drop(f, name, "membentuk acuan melingkar");
+                    drop(f, name, {"membentuk acuan melingkar", "makes a circular reference"});
                 } else if (state[it->second] == State::Dropped) {
-                    drop(f, name, "tidak memiliki suku yang valid");
+                    drop(f, name, {"tidak memiliki suku yang valid", "has no valid term"});
                 } else {
                     f.out.terms.emplace_back(fea::TermSource::combo_term(model_index[it->second]), tf.factor);
                 }
@@ -103,7 +111,7 @@ void resolve_combinations(const Project& p, fea::FeModel& m, std::vector<std::st
                 const auto& table = spectral ? spectral_at : case_at;
                 const auto it = table.find(name);
                 if (it == table.end())
-                    drop(f, name, "tidak ditemukan");
+                    drop(f, name, {"tidak ditemukan", "is not found"});
                 else
                     f.out.terms.emplace_back(
                         spectral ? fea::TermSource::spectral_term(it->second) : fea::TermSource::case_term(it->second),

@@ -174,24 +174,30 @@ void regenerate_combos(Project& p) {
     p.combos = std::move(out);
 }
 
-std::pair<bool, std::string> orthogonal_requirement(const Project& p) {
-    if (!p.seismic.enabled) return {false, "tanpa gempa"};
+std::pair<bool, std::string> orthogonal_requirement(const Project& p, Lang lang) {
+    const auto in = [lang](const char* id, const char* en) { return std::string(in_lang(lang, id, en)); };
+    if (!p.seismic.enabled) return {false, in("tanpa gempa", "no seismic")};
     const ComboSettings& cs = p.combo_settings;
     if (!cs.orthogonal_auto)
-        return {cs.orthogonal_30, cs.orthogonal_30 ? "diatur manual: dipakai" : "diatur manual: tidak dipakai"};
+        return {cs.orthogonal_30, cs.orthogonal_30 ? in("diatur manual: dipakai", "set by hand: used")
+                                                   : in("diatur manual: tidak dipakai", "set by hand: not used")};
     const char sdc = fea::site_coefficients(p.seismic.input).sdc;
-    const std::string kds = std::string("KDS ") + sdc;
-    if (sdc == 'A' || sdc == 'B') return {false, kds + ": tiap arah ditinjau terpisah (§7.5.2)"};
+    const std::string kds = in("KDS ", "SDC ") + sdc;
+    if (sdc == 'A' || sdc == 'B')
+        return {false, kds + in(": tiap arah ditinjau terpisah (§7.5.2)", ": each direction taken alone (§7.5.2)")};
     if (sdc == 'C') {
         const bool skewed =
             std::any_of(p.frames.begin(), p.frames.end(), [&](const PFrame& f) { return skewed_horizontal(p, f); });
         if (skewed)
             return {true,
-                    "KDS C dengan sistem tidak sejajar sumbu (ketidakberaturan horizontal 5): "
-                    "100/30 (§7.5.3)"};
-        return {false, "KDS C tanpa ketidakberaturan horizontal 5: tiap arah terpisah (§7.5.3)"};
+                    kds + in(" dengan sistem tidak sejajar sumbu (ketidakberaturan horizontal 5): 100/30 (§7.5.3)",
+                             " with a system not parallel to the axes (horizontal irregularity 5): 100/30 "
+                             "(§7.5.3)")};
+        return {false, kds + in(" tanpa ketidakberaturan horizontal 5: tiap arah terpisah (§7.5.3)",
+                                " without horizontal irregularity 5: each direction alone (§7.5.3)")};
     }
-    return {true, kds + ": kolom/dinding bagian dua sistem berpotongan → 100/30 (§7.5.4)"};
+    return {true, kds + in(": kolom/dinding bagian dua sistem berpotongan → 100/30 (§7.5.4)",
+                           ": columns/walls part of two intersecting systems → 100/30 (§7.5.4)")};
 }
 
 }  // namespace tavik

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "base/text.hpp"
 #include "project/types.hpp"
 
 namespace tavik {
@@ -18,6 +19,6 @@ void ensure_quake_cases(Project& p);
 void regenerate_combos(Project& p);
 
 // Whether the 100/30 orthogonal combination applies, and why.
-std::pair<bool, std::string> orthogonal_requirement(const Project& p);
+std::pair<bool, std::string> orthogonal_requirement(const Project& p, Lang lang = Lang::Id);
 
 }  // namespace tavik

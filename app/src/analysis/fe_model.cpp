@@ -2,6 +2,7 @@
 // diaphragms, joints, members, cracked sections, load cases, roof loads, mass, direct analysis and
 // P-Delta.
 #include "analysis/build.hpp"
+#include "analysis/run_warnings.hpp"
 
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
@@ -43,34 +44,42 @@ std::vector<std::string> check_model_references(const Project& p) {
     std::vector<std::string> bad;
     for (std::size_t s = 0; s < p.sections.size(); ++s)
         if (p.sections[s].material >= p.materials.size())
-            bad.push_back("Penampang \"" + p.sections[s].name + "\" memakai material nomor " +
-                          one_based(p.sections[s].material) + " yang tidak ada.");
+            bad.push_back(job_text("Penampang \"", "Section \"") + p.sections[s].name +
+                          job_text("\" memakai material nomor ", "\" uses material number ") +
+                          one_based(p.sections[s].material) + job_text(" yang tidak ada.", ", which does not exist."));
     for (std::size_t t = 0; t < p.slab_types.size(); ++t)
         if (p.slab_types[t].material >= p.materials.size())
-            bad.push_back("Tipe pelat \"" + p.slab_types[t].name + "\" memakai material nomor " +
-                          one_based(p.slab_types[t].material) + " yang tidak ada.");
+            bad.push_back(job_text("Tipe pelat \"", "Slab type \"") + p.slab_types[t].name +
+                          job_text("\" memakai material nomor ", "\" uses material number ") +
+                          one_based(p.slab_types[t].material) +
+                          job_text(" yang tidak ada.", ", which does not exist."));
     for (std::size_t f = 0; f < p.frames.size(); ++f) {
         const PFrame& fr = p.frames[f];
         if (fr.i >= p.joints.size() || fr.j >= p.joints.size())
-            bad.push_back("Batang " + one_based(f) + " memakai titik nomor " +
-                          one_based(fr.i >= p.joints.size() ? fr.i : fr.j) + " yang tidak ada.");
+            bad.push_back(job_text("Batang ", "Member ") + one_based(f) +
+                          job_text(" memakai titik nomor ", " uses joint number ") +
+                          one_based(fr.i >= p.joints.size() ? fr.i : fr.j) +
+                          job_text(" yang tidak ada.", ", which does not exist."));
         if (fr.section >= p.sections.size())
-            bad.push_back("Batang " + one_based(f) + " memakai penampang nomor " + one_based(fr.section) +
-                          " yang tidak ada.");
+            bad.push_back(job_text("Batang ", "Member ") + one_based(f) +
+                          job_text(" memakai penampang nomor ", " uses section number ") + one_based(fr.section) +
+                          job_text(" yang tidak ada.", ", which does not exist."));
     }
     for (std::size_t a = 0; a < p.areas.size(); ++a) {
         const PArea& ar = p.areas[a];
         for (std::size_t j : ar.joints)
             if (j >= p.joints.size()) {
-                bad.push_back("Area " + one_based(a) + " memakai titik nomor " + one_based(j) + " yang tidak ada.");
+                bad.push_back("Area " + one_based(a) + job_text(" memakai titik nomor ", " uses joint number ") +
+                              one_based(j) + job_text(" yang tidak ada.", ", which does not exist."));
                 break;
             }
         if (!p.slab_types.empty() && ar.slab >= p.slab_types.size())
-            bad.push_back("Area " + one_based(a) + " memakai tipe pelat nomor " + one_based(ar.slab) +
-                          " yang tidak ada.");
+            bad.push_back("Area " + one_based(a) + job_text(" memakai tipe pelat nomor ", " uses slab type number ") +
+                          one_based(ar.slab) + job_text(" yang tidak ada.", ", which does not exist."));
     }
     if (!p.areas.empty() && p.slab_types.empty())
-        bad.push_back("Model memiliki area tetapi belum ada tipe pelat (Definisi › Tipe pelat).");
+        bad.push_back(job_text("Model memiliki area tetapi belum ada tipe pelat (Definisi › Tipe pelat).",
+                               "The model has areas but no slab type yet (Define › Slab types)."));
     return bad;
 }
 
@@ -216,23 +225,28 @@ void add_roof_loads(const Project& p, fea::FeModel& m, std::vector<std::string>&
     struct Target {
         const RoofLoadList* loads;
         const char* name;
+        const char* name_en;
         std::optional<std::size_t> target;
     };
     auto dead_target =
         first([](const PCase& c) { return c.kind == CaseKind::SuperDead && !c.auto_ && !is_pattern(c.origin); });
     if (!dead_target) dead_target = first([](const PCase& c) { return c.kind == CaseKind::Dead; });
     const Target targets[] = {
-        {&roof.dead_loads, "mati", dead_target},
-        {&roof.live_loads, "hidup Lr",
+        {&roof.dead_loads, "mati", "dead load", dead_target},
+        {&roof.live_loads, "hidup Lr", "roof live load Lr",
          first([&](const PCase& c) { return c.kind == CaseKind::RoofLive && usable(c); })},
-        {&roof.rain_loads, "hujan R", first([&](const PCase& c) { return c.kind == CaseKind::Rain && usable(c); })},
+        {&roof.rain_loads, "hujan R", "rain load R",
+         first([&](const PCase& c) { return c.kind == CaseKind::Rain && usable(c); })},
     };
     for (const Target& t : targets) {
         if (t.loads->empty()) continue;
         if (!t.target) {
-            warnings.push_back(std::string("Atap: beban ") + t.name +
-                               " tidak dipakai karena belum ada kasus beban jenisnya (Definisi › "
-                               "Kasus beban).");
+            warnings.push_back(warning_text(std::string("Atap: beban ") + t.name +
+                                                " tidak dipakai karena belum ada kasus beban jenisnya (Definisi › "
+                                                "Kasus beban).",
+                                            std::string("Roof: the ") + t.name_en +
+                                                " is not applied: there is no load case of its kind yet (Define › "
+                                                "Load cases)."));
             continue;
         }
         for (const auto& [member, load] : *t.loads) m.cases[*t.target].frame_loads.emplace_back(load, member);
@@ -252,7 +266,9 @@ void add_mass_sources(const Project& p, fea::FeModel& m, std::vector<std::string
         // a renamed or deleted case: its mass would be lost without a word
         if (!found && std::find(missing.begin(), missing.end(), mc.name) == missing.end()) {
             missing.push_back(mc.name);
-            warnings.push_back("Sumber massa: kasus beban \"" + mc.name + "\" tidak ada; massanya tidak dihitung.");
+            warnings.push_back(warning_text(
+                "Sumber massa: kasus beban \"" + mc.name + "\" tidak ada; massanya tidak dihitung.",
+                "Mass source: the load case \"" + mc.name + "\" does not exist; its mass is not counted."));
         }
     }
     m.settings.lateral_mass_only = !p.modal.vertical_mass;
@@ -308,7 +324,7 @@ void add_p_delta(const Project& p, fea::FeModel& m) {
 
 fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::string>& warnings) {
     if (auto bad = check_model_references(p); !bad.empty()) {
-        std::string text = "Model tidak dapat dibangun: ";
+        std::string text = job_text("Model tidak dapat dibangun: ", "The model cannot be built: ");
         for (std::size_t k = 0; k < bad.size(); ++k) text += (k ? " " : "") + bad[k];
         return fea::fail(text);
     }
@@ -341,8 +357,9 @@ fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::stri
     if (p.roof && p.roof->enabled) add_roof_loads(p, m, warnings);
     // 10. area load that found no edge member
     if (unsupported > 0.001)
-        warnings.push_back("Beban area tidak tersalur pada tepi tanpa balok (total panjang " + fixed(unsupported, 2) +
-                           " m)");
+        warnings.push_back(warning_text(
+            "Beban area tidak tersalur pada tepi tanpa balok (total panjang " + fixed(unsupported, 2) + " m)",
+            "Area loads not carried on edges without beams (total length " + fixed(unsupported, 2) + " m)"));
     // 11. mass sources
     add_mass_sources(p, m, warnings);
     // 12.–13. direct analysis of steel and P-Delta

@@ -1,4 +1,5 @@
 #include "analysis/roof.hpp"
+#include "analysis/run_warnings.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -216,7 +217,8 @@ struct Layout {
 bool lay_out_roof(const Project& p, const RoofDef& def, RoofResult& r, Layout& lay) {
     const auto [level, ring] = top_ring_beams(p);
     if (ring.empty()) {
-        r.notes.push_back("Atap: tidak ada balok ring (balok horizontal di level teratas).");
+        r.notes.push_back(warning_text("Atap: tidak ada balok ring (balok horizontal di level teratas).",
+                                       "Roof: no ring beams (horizontal beams on the top level)."));
         return false;
     }
     r.level = level;
@@ -241,7 +243,8 @@ bool lay_out_roof(const Project& p, const RoofDef& def, RoofResult& r, Layout& l
     r.length = lay.a1 - lay.a0;
     r.span = lay.c1 - lay.c0;
     if (!(r.length > 0.0) || !(r.span > 0.0)) {
-        r.notes.push_back("Atap: denah balok ring tidak membentuk persegi panjang.");
+        r.notes.push_back(warning_text("Atap: denah balok ring tidak membentuk persegi panjang.",
+                                       "Roof: the ring beams' plan is not a rectangle."));
         return false;
     }
     r.slope = std::clamp(def.slope_deg, 0.0, 75.0) * k_deg;
@@ -263,8 +266,11 @@ bool lay_out_roof(const Project& p, const RoofDef& def, RoofResult& r, Layout& l
     lay.eave1 = ring_beams_on_line(p, ring, axis, lay.c0);
     lay.eave2 = ring_beams_on_line(p, ring, axis, lay.c1);
     if (lay.eave1.empty() || lay.eave2.empty())
-        r.notes.push_back(std::string("Atap: balok ring di tepi ") + (r.ridge_along_x ? "y" : "x") + " = " +
-                          fixed(lay.c0, 2) + " / " + fixed(lay.c1, 2) + " m tidak lengkap.");
+        r.notes.push_back(warning_text(std::string("Atap: balok ring di tepi ") + (r.ridge_along_x ? "y" : "x") +
+                                           " = " + fixed(lay.c0, 2) + " / " + fixed(lay.c1, 2) + " m tidak lengkap.",
+                                       std::string("Roof: the ring beams on the edges ") +
+                                           (r.ridge_along_x ? "y" : "x") + " = " + fixed(lay.c0, 2) + " / " +
+                                           fixed(lay.c1, 2) + " m are incomplete."));
     if (def.form == 1) {
         lay.end0 = ring_beams_on_line(p, ring, 1 - axis, lay.a0);
         lay.end1 = ring_beams_on_line(p, ring, 1 - axis, lay.a1);
@@ -440,8 +446,10 @@ void truss_roof(const Project& p, const RoofDef& def, const Layout& lay, RoofRes
             RoofSupportRow& row = rows[s];
             row.uplift = std::min({row.wx_vertical, row.wy_vertical, 0.0}) + 0.9 * row.dead;
             if (!place_support_loads(p, s == 0 ? lay.eave1 : lay.eave2, t, row, r))
-                r.notes.push_back("Atap: tumpuan kuda-kuda di " + fixed(row.x, 2) + ", " + fixed(row.y, 2) +
-                                  " tidak berada di balok ring.");
+                r.notes.push_back(warning_text("Atap: tumpuan kuda-kuda di " + fixed(row.x, 2) + ", " +
+                                                   fixed(row.y, 2) + " tidak berada di balok ring.",
+                                               "Roof: the truss support at " + fixed(row.x, 2) + ", " +
+                                                   fixed(row.y, 2) + " is not on a ring beam."));
         }
         r.supports.push_back(rows[0]);
         r.supports.push_back(rows[1]);
@@ -554,38 +562,49 @@ void ensure_roof_load_cases(Project& p) {
     }
 }
 
-std::vector<std::pair<std::string, std::string>> roof_summary_rows(const RoofDef& def, const RoofResult& r) {
+std::vector<std::pair<std::string, std::string>> roof_summary_rows(const RoofDef& def, const RoofResult& r, Lang lang) {
+    const auto in = [lang](const char* id, const char* en) { return std::string(in_lang(lang, id, en)); };
     std::vector<std::pair<std::string, std::string>> rows;
-    const char* forms[] = {"Pelana (gable)", "Perisai / limasan (hip)", "Sandar / setengah kuda-kuda (mono)"};
-    rows.emplace_back("Bentuk", forms[std::min<std::size_t>(def.form, 2)]);
-    rows.emplace_back("Arah bubungan", r.ridge_along_x ? "sejajar sumbu X" : "sejajar sumbu Y");
-    rows.emplace_back("Bentang kuda-kuda / panjang", fixed(r.span, 2) + " m / " + fixed(r.length, 2) + " m");
-    rows.emplace_back("Kemiringan / tinggi atap", fixed(def.slope_deg, 1) + "° / " + fixed(r.rise, 2) + " m");
+    const std::pair<const char*, const char*> forms[] = {{"Pelana (gable)", "Gable"},
+                                                         {"Perisai / limasan (hip)", "Hip"},
+                                                         {"Sandar / setengah kuda-kuda (mono)", "Mono-pitch"}};
+    const auto& form = forms[std::min<std::size_t>(def.form, 2)];
+    rows.emplace_back(in("Bentuk", "Form"), in(form.first, form.second));
+    rows.emplace_back(in("Arah bubungan", "Ridge direction"), r.ridge_along_x
+                                                                  ? in("sejajar sumbu X", "parallel to the X axis")
+                                                                  : in("sejajar sumbu Y", "parallel to the Y axis"));
+    rows.emplace_back(in("Bentang kuda-kuda / panjang", "Truss span / length"),
+                      fixed(r.span, 2) + " m / " + fixed(r.length, 2) + " m");
+    rows.emplace_back(in("Kemiringan / tinggi atap", "Slope / roof rise"),
+                      fixed(def.slope_deg, 1) + "° / " + fixed(r.rise, 2) + " m");
     if (r.truss_count > 0)
-        rows.emplace_back("Jumlah kuda-kuda, jarak", std::to_string(r.truss_count) + " buah @ " +
-                                                         fixed(r.truss_spacing, 2) + " m (rencana " +
-                                                         fixed(def.spacing, 2) + " m)");
-    rows.emplace_back("Penutup + rangka (bidang miring)",
+        rows.emplace_back(in("Jumlah kuda-kuda, jarak", "Trusses, spacing"),
+                          std::to_string(r.truss_count) + in(" buah @ ", " @ ") + fixed(r.truss_spacing, 2) +
+                              in(" m (rencana ", " m (planned ") + fixed(def.spacing, 2) + " m)");
+    rows.emplace_back(in("Penutup + rangka (bidang miring)", "Covering + framing (on the slope)"),
                       fixed(def.cover_q, 2) + " + " + fixed(def.frame_q, 2) + " kN/m² → /cos α");
-    rows.emplace_back("Plafon + penggantung, ME", fixed(def.ceiling_q, 2) + " + " + fixed(def.me_q, 2) + " kN/m²");
-    rows.emplace_back("qD atap (bidang datar)", fixed(r.dead_q, 3) + " kN/m²");
-    rows.emplace_back("Lr = 0,96·R1·R2 (SNI 1727 §4.8.2)",
+    rows.emplace_back(in("Plafon + penggantung, ME", "Ceiling + hangers, M&E"),
+                      fixed(def.ceiling_q, 2) + " + " + fixed(def.me_q, 2) + " kN/m²");
+    rows.emplace_back(in("qD atap (bidang datar)", "Roof qD (on plan)"), fixed(r.dead_q, 3) + " kN/m²");
+    rows.emplace_back(in("Lr = 0,96·R1·R2 (SNI 1727 §4.8.2)", "Lr = 0.96·R1·R2 (SNI 1727 §4.8.2)"),
                       "At = " + fixed(r.trib_area, 1) + " m², R1 = " + fixed(r.r1, 2) + ", R2 = " + fixed(r.r2, 2) +
                           " → " + fixed(r.live_q, 3) + " kN/m²");
-    std::string rain = "tidak diperhitungkan";
+    std::string rain = in("tidak diperhitungkan", "not considered");
     if (def.rain == 1)
-        rain = "PPIUG 1983: (0,40 − 0,008·α) ≤ 0,20 → " + fixed(r.rain_q, 3) + " kN/m²";
+        rain = in("PPIUG 1983: (0,40 − 0,008·α) ≤ 0,20 → ", "PPIUG 1983: (0.40 − 0.008·α) ≤ 0.20 → ") +
+               fixed(r.rain_q, 3) + " kN/m²";
     else if (def.rain == 2)
-        rain = "SNI 1727 Bab 8: 0,0098·(ds+dh) = 0,0098·" + shortest(def.rain_head) + " → " + fixed(r.rain_q, 3) +
-               " kN/m²";
-    rows.emplace_back("Air hujan R", rain);
+        rain = in("SNI 1727 Bab 8: 0,0098·(ds+dh) = 0,0098·", "SNI 1727 Chapter 8: 0.0098·(ds+dh) = 0.0098·") +
+               shortest(def.rain_head) + " → " + fixed(r.rain_q, 3) + " kN/m²";
+    rows.emplace_back(in("Air hujan R", "Rain R"), rain);
     if (def.wind) {
-        rows.emplace_back("Angin atap (SNI 1727 Gbr 27.3-1)",
-                          "h = " + fixed(r.mean_height, 2) + " m, qh = " + fixed(r.qh, 3) + " kN/m², Cp angin datang " +
-                              fixed(r.cp_windward, 2) + ", pergi " + fixed(r.cp_leeward, 2) + ", GCpi ±" +
-                              fixed(r.gcpi, 2));
-        rows.emplace_back("Tekanan neto (hisap +GCpi)", "datang " + fixed(r.p_windward, 3) + ", pergi " +
-                                                            fixed(r.p_leeward, 3) + " kN/m² (negatif = angkat)");
+        rows.emplace_back(in("Angin atap (SNI 1727 Gbr 27.3-1)", "Roof wind (SNI 1727 Fig. 27.3-1)"),
+                          "h = " + fixed(r.mean_height, 2) + " m, qh = " + fixed(r.qh, 3) +
+                              in(" kN/m², Cp angin datang ", " kN/m², Cp windward ") + fixed(r.cp_windward, 2) +
+                              in(", pergi ", ", leeward ") + fixed(r.cp_leeward, 2) + ", GCpi ±" + fixed(r.gcpi, 2));
+        rows.emplace_back(in("Tekanan neto (hisap +GCpi)", "Net pressure (suction +GCpi)"),
+                          in("datang ", "windward ") + fixed(r.p_windward, 3) + in(", pergi ", ", leeward ") +
+                              fixed(r.p_leeward, 3) + in(" kN/m² (negatif = angkat)", " kN/m² (negative = uplift)"));
     }
     return rows;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.hpp"
 #include "project/types.hpp"
 
 namespace tavik {
@@ -125,6 +126,8 @@ std::vector<Segment3> roof_planes(std::size_t form, bool high_at_max, const Roof
 
 // Adds the SDL, Lr, R, WX and WY cases that an enabled roof needs and the project lacks.
 void ensure_roof_load_cases(Project& p);
-std::vector<std::pair<std::string, std::string>> roof_summary_rows(const RoofDef& def, const RoofResult& r);
+// The summary rows (label, value) of the roof window and the loads chapter, in `lang`.
+std::vector<std::pair<std::string, std::string>> roof_summary_rows(const RoofDef& def, const RoofResult& r,
+                                                                   Lang lang = Lang::Id);
 
 }  // namespace tavik

@@ -4,6 +4,7 @@
 
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
+#include "analysis/run_warnings.hpp"
 #include "analysis/storeys.hpp"
 #include "base/format.hpp"
 #include "base/job_context.hpp"
@@ -140,8 +141,8 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
     st.analyze_ms += ms_since(t0);
     // Re-runs change only the mode count and the spectral scales: the load cases and the factor
     // are taken over, the modes, spectral cases and combinations that use them rebuilt.
-    auto rerun = [&](fea::SpectralExtent e) -> std::optional<RunError> {
-        auto r = fea::reanalyze(model, std::move(results), keep, e);
+    auto rerun = [&](fea::SpectralExtent e, bool last = false) -> std::optional<RunError> {
+        auto r = fea::reanalyze(model, std::move(results), keep, e, last);
         ++st.reanalyses;
         if (!r) return solver_error(r.error(), model, p.joints.size());
         results = std::move(*r);
@@ -164,9 +165,12 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
             const std::size_t m = model.settings.modes;
             if (m >= 120 || results.modal->periods.size() < m) break;
             model.settings.modes = std::min<std::size_t>(2 * m, 120);
-            warnings.push_back("Partisipasi massa " + one_decimal(100.0 * sx) + "% / " + one_decimal(100.0 * sy) +
-                               "% dengan " + std::to_string(m) + " ragam: jumlah ragam dinaikkan otomatis menjadi " +
-                               std::to_string(model.settings.modes) + " (SNI 1726 §7.9.1.1).");
+            const std::string ratios = one_decimal(100.0 * sx) + "% / " + one_decimal(100.0 * sy) + "%";
+            const std::string to = std::to_string(model.settings.modes) + " (SNI 1726 §7.9.1.1).";
+            warnings.push_back(warning_text("Partisipasi massa " + ratios + " dengan " + std::to_string(m) +
+                                                " ragam: jumlah ragam dinaikkan otomatis menjadi " + to,
+                                            "Mass participation " + ratios + " with " + std::to_string(m) +
+                                                " modes: the number of modes raised automatically to " + to));
             if (auto error = rerun(extent)) return fea::fail(*error);
         }
 
@@ -190,7 +194,7 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
 
     // 12. the spectral cases whole, with their last modes and scales, and the combinations
     if (extent == fea::SpectralExtent::JointsOnly)
-        if (auto error = rerun(fea::SpectralExtent::Whole)) return fea::fail(*error);
+        if (auto error = rerun(fea::SpectralExtent::Whole, true)) return fea::fail(*error);
     st.rerun_ms += ms_since(t0);
     keep = fea::AnalysisReuse{};  // the factor is no longer needed
 
@@ -204,11 +208,12 @@ RunResult<AnalysisOutput> solve_project(const Project& p, const std::vector<Tors
 
     // results of the split members and wall bases back onto the project's members and joints
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
-    map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces);
+    map_mesh_results(map, model.settings.stations, results.stations, results.sets, results.end_forces,
+                     out.member_joins);
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
 
     // 13. output, with the whole members back
-    warnings.insert(warnings.end(), results.notes.begin(), results.notes.end());
+    for (const std::string& note : results.notes) warnings.push_back(warning_text(core_note_in_indonesian(note), note));
     if (map) {
         restore_member_frames(model, *map);
         out.area_shells = map->area_shells;
@@ -437,7 +442,10 @@ RunResult<AnalysisOutput> build_and_solve(const Project& p, const std::vector<To
 
 RunResult<AnalysisOutput> run_analysis(const Project& p) { return run_analysis(p, nullptr); }
 
-RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
+namespace {
+
+// The run whose warnings are Indonesian; run_analysis adds their English.
+RunResult<AnalysisOutput> analyse_once(const Project& p, RunStats* stats) {
     const fea::KeepFreedMemory keep_memory;  // the run reuses what it frees
     // 1.–3. the copy with its pattern and notional loads
     const auto t0 = std::chrono::steady_clock::now();
@@ -465,9 +473,20 @@ RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
     auto second = solve_project(copy, torsion, stats);
     if (!second) return fea::fail(second.error());
     second->warnings.push_back(
-        "Ketidakberaturan torsi: momen torsi tak terduga diperbesar dengan faktor Ax (SNI 1726 §7.8.4.3).");
+        warning_text("Ketidakberaturan torsi: momen torsi tak terduga diperbesar dengan faktor Ax (SNI 1726 §7.8.4.3).",
+                     "Torsional irregularity: the accidental torsional moments are amplified by the factor Ax "
+                     "(SNI 1726 §7.8.4.3)."));
     second->torsion = std::move(torsion);
     return second;
+}
+
+}  // namespace
+
+RunResult<AnalysisOutput> run_analysis(const Project& p, RunStats* stats) {
+    const WarningPairs pairs;
+    auto out = analyse_once(p, stats);
+    if (out) out->warnings_en = pairs.english_of(out->warnings);
+    return out;
 }
 
 namespace {
@@ -586,7 +605,10 @@ RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, st
         for (const fea::UnstableDof& d : u->dofs) places.push_back(d.place);
     else if (const auto* l = std::get_if<fea::LoadOnFreeDof>(&e.error)) {
         out.kind = RunFailure::Unstable;
-        places.push_back(l->place);
+        if (l->places.empty())
+            places.push_back(l->place);
+        else
+            places = l->places;
     }
     std::vector<bool> named(model.joints.size(), false), floor(model.diaphragms.size(), false);
     for (const fea::DofPlace& d : places) {
@@ -607,19 +629,34 @@ RunError solver_error(const fea::AnalysisError& e, const fea::FeModel& model, st
     return out;
 }
 
+namespace {
+
+// Every one of the n doubles from p finite: v·0 is 0 for a finite v and NaN for ±∞ and NaN, so
+// sums of them over the whole table tell, four at a time with no branch per value.
+bool all_finite(const double* p, std::size_t n) {
+    double z[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (std::size_t k = 0; k < 4; ++k) z[k] += p[i + k] * 0.0;
+    for (; i < n; ++i) z[0] += p[i] * 0.0;
+    return z[0] + z[1] + z[2] + z[3] == 0.0;
+}
+
+template <class Rows>
+bool rows_finite(const Rows& rows) {
+    return rows.empty() || all_finite(rows.front().data(), rows.size() * rows.front().size());
+}
+
+}  // namespace
+
 std::optional<std::string> first_non_finite_set(const fea::AnalysisResults& results) {
     const auto finite = [](const auto& values) {
         return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
     };
-    const auto rows_finite = [&](const auto& rows) {
-        return std::all_of(rows.begin(), rows.end(), [&](const auto& r) { return finite(r); });
-    };
     for (const fea::ResultSet& set : results.sets)
         for (const fea::Results* r : fea::bound_tables(set)) {
             const bool ok = finite(r->totals) && rows_finite(r->displacements) && rows_finite(r->reactions) &&
-                            rows_finite(r->shell_forces) &&
-                            std::all_of(r->member_forces.begin(), r->member_forces.end(),
-                                        [&](const auto& stations) { return rows_finite(stations); });
+                            rows_finite(r->shell_forces) && rows_finite(r->member_forces.values());
             if (!ok) return set.name;
         }
     for (std::size_t k = 0; k < results.equilibrium.size(); ++k)  // one per case, the first sets

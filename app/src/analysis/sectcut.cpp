@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace tavik {
 
@@ -20,6 +21,24 @@ struct MemberCut {
     CutRow row;
     Vec3 point;
 };
+
+// The joins of member f in the result block, when the block is one of the output's sets (held
+// with their joins, set by set).
+const std::vector<MemberJoin>* joins_of(const AnalysisOutput& o, const fea::Results& block, std::size_t f) {
+    const auto& sets = o.analysis_results.sets;
+    if (o.member_joins.size() != sets.size()) return nullptr;  // not this output's own sets
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        const std::vector<std::vector<MemberJoin>>* per = nullptr;
+        if (&block == &sets[k].min)
+            per = &o.member_joins[k].min;
+        else if (&block == &sets[k].max)
+            per = &o.member_joins[k].max;
+        else
+            continue;
+        return f < per->size() && !(*per)[f].empty() ? &(*per)[f] : nullptr;
+    }
+    return nullptr;
+}
 
 std::optional<MemberCut> cut_member(const AnalysisOutput& o, const fea::Results& block, std::size_t f, std::size_t axis,
                                     double c, std::span<const std::string> labels) {
@@ -42,17 +61,38 @@ std::optional<MemberCut> cut_member(const AnalysisOutput& o, const fea::Results&
     const double b = std::max(len - std::max(-mem.offset_j.x, 0.0), a);
     const double x = std::clamp((c - qi) * len / (qj - qi), a, b);
 
-    fea::Six v = forces[0];
-    if (n >= 2) {
-        std::size_t k = n - 2;
-        for (std::size_t q = 0; q + 1 < n; ++q)
-            if (x <= st[q + 1]) {
+    // the stations of the piece x lies on: a member split by a mesh changes its forces at once
+    // where a mesh node joins it, so the stations across a join are not interpolated; the piece's
+    // own forces at its ends stand in for them
+    std::vector<std::pair<double, fea::Six>> points;
+    const std::vector<MemberJoin>* joins = joins_of(o, block, f);
+    double from = -std::numeric_limits<double>::infinity(), to = std::numeric_limits<double>::infinity();
+    if (joins) {
+        for (const MemberJoin& jn : *joins) {
+            if (jn.s < x && jn.s > from) from = jn.s;
+            if (jn.s >= x && jn.s < to) to = jn.s;
+        }
+        for (const MemberJoin& jn : *joins)
+            if (jn.s == from) points.push_back({jn.s, jn.above});
+    }
+    for (std::size_t q = 0; q < n; ++q)
+        if (st[q] > from + 1e-9 && st[q] < to - 1e-9) points.push_back({st[q], forces[q]});
+    if (joins)
+        for (const MemberJoin& jn : *joins)
+            if (jn.s == to) points.push_back({jn.s, jn.below});
+    if (points.empty()) points.push_back({st[0], forces[0]});
+    fea::Six v = points.front().second;
+    if (points.size() >= 2) {
+        std::size_t k = points.size() - 2;
+        for (std::size_t q = 0; q + 1 < points.size(); ++q)
+            if (x <= points[q + 1].first) {
                 k = q;
                 break;
             }
-        const double ds = st[k + 1] - st[k];
-        const double t = std::abs(ds) < 1e-12 ? 0.0 : std::clamp((x - st[k]) / ds, 0.0, 1.0);
-        for (std::size_t r = 0; r < 6; ++r) v[r] = forces[k][r] + t * (forces[k + 1][r] - forces[k][r]);
+        const double ds = points[k + 1].first - points[k].first;
+        const double t = std::abs(ds) < 1e-12 ? 0.0 : std::clamp((x - points[k].first) / ds, 0.0, 1.0);
+        for (std::size_t r = 0; r < 6; ++r)
+            v[r] = points[k].second[r] + t * (points[k + 1].second[r] - points[k].second[r]);
     }
     const double sigma = qi > c ? 1.0 : -1.0;
     MemberCut cut;
@@ -64,14 +104,16 @@ std::optional<MemberCut> cut_member(const AnalysisOutput& o, const fea::Results&
     return cut;
 }
 
-// A shell segment cut by the plane: its force and the segment's midpoint.
+// A shell cut by the plane: its force, its moment about the global origin and the midpoint of
+// the cut segment.
 struct ShellCut {
     Vec3 force;
+    Vec3 moment;
     Vec3 point;
 };
 
 std::optional<ShellCut> cut_shell(const fea::FeModel& m, const fea::Results& block, std::size_t s, std::size_t axis,
-                                  double c) {
+                                  double c, ShellCutForces how) {
     const fea::FeShell& sh = m.shells[s];
     std::array<Vec3, 4> p;
     for (std::size_t k = 0; k < 4; ++k) {
@@ -87,20 +129,44 @@ std::optional<ShellCut> cut_shell(const fea::FeModel& m, const fea::Results& blo
         const double qa = along(a, axis), qb = along(b, axis);
         if ((qb - c) * (qa - c) < 0.0) hits.push_back(a + ((c - qa) / (qb - qa)) * (b - a));
     }
-    if (hits.size() != 2 || s >= block.shell_forces.size()) return std::nullopt;
+    if (hits.size() != 2) return std::nullopt;
     const auto geometry = fea::check_shell_geometry(p);
     if (!geometry) return std::nullopt;
     const Vec3 d = hits[1] - hits[0];
     const double l = norm(d);
     if (l < 1e-9) return std::nullopt;
     const fea::ShellGeometry& g = *geometry;
+    const Vec3 mid = 0.5 * (hits[0] + hits[1]);
+    // 1. nodal: the part above takes −K·u at its joints from the shell (K·u is what the joints
+    // exert on it); exact equilibrium of the part above, the shell's loads held by its joints
+    const bool has_state = std::all_of(sh.joints.begin(), sh.joints.end(),
+                                       [&](std::size_t j) { return j < block.displacements.size(); }) &&
+                           sh.material < m.materials.size();
+    if (how == ShellCutForces::Nodal && has_state) {
+        std::array<double, 24> u{};
+        for (std::size_t k = 0; k < 4; ++k)
+            for (std::size_t q = 0; q < 6; ++q) u[6 * k + q] = block.displacements[sh.joints[k]][q];
+        const fea::Material& mat = m.materials[sh.material];
+        const std::array<double, 24> f = fea::multiply(fea::shell_global_stiffness(g, mat.e, mat.nu, sh.thickness), u);
+        ShellCut cut{{}, {}, mid};
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (!(along(p[k], axis) > c)) continue;
+            const Vec3 force{-f[6 * k], -f[6 * k + 1], -f[6 * k + 2]};
+            cut.force = cut.force + force;
+            cut.moment = cut.moment + cross(p[k], force) - Vec3{f[6 * k + 3], f[6 * k + 4], f[6 * k + 5]};
+        }
+        return cut;
+    }
+    // 2. resultants: the centre's tractions along the segment
+    if (s >= block.shell_forces.size()) return std::nullopt;
     Vec3 n = cross(g.e3, (1.0 / l) * d);  // in-plane normal of the cut line
     if (along(n, axis) < 0.0) n = -1.0 * n;
     if (along(n, axis) < 1e-6) return std::nullopt;  // the shell lies nearly in the plane
     const auto& r = block.shell_forces[s];           // Nx, Ny, Nxy, Mx, My, Mxy, Vx, Vy
     const double m1 = dot(n, g.e1), m2 = dot(n, g.e2);
     const double t1 = r[0] * m1 + r[2] * m2, t2 = r[2] * m1 + r[1] * m2, t3 = r[6] * m1 + r[7] * m2;
-    return ShellCut{-l * (t1 * g.e1 + t2 * g.e2 + t3 * g.e3), 0.5 * (hits[0] + hits[1])};
+    const Vec3 force = -l * (t1 * g.e1 + t2 * g.e2 + t3 * g.e3);
+    return ShellCut{force, cross(mid, force), mid};
 }
 
 void add(Vec3& sum, const Vec3& v) { sum = sum + v; }
@@ -138,7 +204,8 @@ std::vector<std::pair<std::size_t, double>> quick_cut_planes(const Project& p, s
 }
 
 CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block, std::size_t axis, double coordinate,
-                             const std::optional<Vec3>& reference, std::span<const std::string> labels) {
+                             const std::optional<Vec3>& reference, std::span<const std::string> labels,
+                             ShellCutForces how) {
     CutResult out;
     out.axis = std::min<std::size_t>(axis, 2);
     out.coordinate = coordinate;
@@ -152,7 +219,7 @@ CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block,
         }
     std::vector<ShellCut> shells;
     for (std::size_t s = 0; s < o.model.shells.size(); ++s)
-        if (auto cut = cut_shell(o.model, block, s, out.axis, c)) shells.push_back(*cut);
+        if (auto cut = cut_shell(o.model, block, s, out.axis, c, how)) shells.push_back(*cut);
     out.shell_count = shells.size();
 
     if (reference) {
@@ -172,9 +239,8 @@ CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block,
     }
     out.total = {"Total", out.frames.force, out.frames.moment, 0};
     for (const ShellCut& s : shells) {
-        const Vec3 m = cross(s.point - r, s.force);
         add(out.shells.force, s.force);
-        add(out.shells.moment, m);
+        add(out.shells.moment, s.moment - cross(r, s.force));
     }
     add(out.total.force, out.shells.force);
     add(out.total.moment, out.shells.moment);
@@ -223,11 +289,15 @@ public:
 
     static SumsRange of_cut(const CutResult& c) { return {{exact(c.frames), exact(c.shells), exact(c.total)}}; }
 
-    CutResult cut(const fea::Results& block) const { return section_cut_forces(o_, block, axis_, c_, r_, {}); }
+    CutResult cut(const fea::Results& block, ShellCutForces how) const {
+        return section_cut_forces(o_, block, axis_, c_, r_, {}, how);
+    }
 
     // The member extremes summed: a bound for sets that are not a sum of states.
     SumsRange bound(const fea::ResultSet& s) const {
-        const CutResult hi = cut(fea::upper(s)), lo = cut(fea::lower(s));
+        const ShellCutForces how =
+            s.kind == fea::ResultKind::Signed ? ShellCutForces::Nodal : ShellCutForces::Resultants;
+        const CutResult hi = cut(fea::upper(s), how), lo = cut(fea::lower(s), how);
         SumsRange out;
         for (std::size_t m = 0; m < hi.members.size() && m < lo.members.size(); ++m) {
             const RowRange r = hull(hi.members[m], lo.members[m]);
@@ -264,7 +334,7 @@ private:
 
     SumsRange work(std::size_t set) {
         const fea::ResultSet& s = o_.analysis_results.sets[set];
-        if (s.kind == fea::ResultKind::Signed) return of_cut(cut(fea::upper(s)));
+        if (s.kind == fea::ResultKind::Signed) return of_cut(cut(fea::upper(s), ShellCutForces::Nodal));
         const fea::FeModel& m = o_.model;
         const std::size_t first_combo = m.cases.size() + m.spectral.size();
         // the sets are the cases, the spectral cases and the combinations, in that order
@@ -307,9 +377,10 @@ private:
 
 CutRange section_cut_range(const AnalysisOutput& o, const fea::ResultSet& set, std::size_t axis, double coordinate,
                            std::span<const std::string> labels) {
-    const CutResult hi = section_cut_forces(o, fea::upper(set), axis, coordinate, std::nullopt, labels);
+    const ShellCutForces how = set.kind == fea::ResultKind::Signed ? ShellCutForces::Nodal : ShellCutForces::Resultants;
+    const CutResult hi = section_cut_forces(o, fea::upper(set), axis, coordinate, std::nullopt, labels, how);
     if (set.kind == fea::ResultKind::Signed) return {hi, hi};
-    CutRange out{hi, section_cut_forces(o, fea::lower(set), axis, coordinate, hi.reference, labels)};
+    CutRange out{hi, section_cut_forces(o, fea::lower(set), axis, coordinate, hi.reference, labels, how)};
     for (std::size_t m = 0; m < out.max.members.size() && m < out.min.members.size(); ++m) {
         const RowRange r = hull(out.max.members[m], out.min.members[m]);
         set_row(out.max.members[m], r.hi);

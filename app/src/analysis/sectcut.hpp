@@ -51,13 +51,23 @@ struct CutResult {
     double coordinate = 0.0;
 };
 
+// How a shell crossed by the plane passes force across it. Nodal: the forces and moments its
+// nodes above the plane take from it, K·u of its displacements, which with the members' station
+// forces hold every load above the plane in equilibrium exactly, wherever the plane meets the
+// mesh. Resultants: its centre's in-plane and transverse tractions along the cut segment, with
+// no bending moments; for result blocks that hold magnitudes (spectral, envelope bounds), whose
+// displacements are no state of the structure, and for a block without displacements.
+enum class ShellCutForces { Nodal, Resultants };
+
 // Members whose ends lie strictly on opposite sides of the plane (shifted up by 1e-6 m, so a
 // joint on the plane counts as below) are cut on their flexible part; their station forces
-// are interpolated there. A shell crossed by the plane along one segment adds its in-plane and
-// transverse tractions; its bending moments are not included. With no reference given, the
-// moments are about the mean of the cut points (the origin when nothing is cut).
+// are interpolated there. A shell with joints on both sides adds its force as `shells` says
+// (the resultants where the block holds no displacements). With no reference given, the
+// moments are about the mean of the cut points, a shell's the midpoint of its cut segment (the
+// origin when nothing is cut).
 CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block, std::size_t axis, double coordinate,
-                             const std::optional<Vec3>& reference, std::span<const std::string> labels);
+                             const std::optional<Vec3>& reference, std::span<const std::string> labels,
+                             ShellCutForces shells = ShellCutForces::Nodal);
 
 // The largest and the smallest value of every row of a cut over one result set, component by
 // component, moments about one reference point. A single-valued set gives its cut twice. For
@@ -66,7 +76,8 @@ CutResult section_cut_forces(const AnalysisOutput& o, const fea::Results& block,
 // the extremes over its terms, and a case or a single-valued combination is its cut; each of
 // these is in equilibrium with its loads. Other sets (spectral, absolute and SRSS sums) bound
 // those rows by the sums of the member extremes. The member and shell rows always hold each
-// member's own extremes, from the set's two blocks.
+// member's own extremes, from the set's two blocks. Shells pass their nodal forces in a set of
+// signed values and their resultants in the others.
 struct CutRange {
     CutResult max;
     CutResult min;

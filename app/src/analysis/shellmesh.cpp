@@ -5,6 +5,7 @@
 // mesh_areas; splitting (spatial grid); embedding; loads onto pieces; results onto members;
 // restoring the members.
 #include "analysis/shellmesh.hpp"
+#include "analysis/run_warnings.hpp"
 #include "base/job_context.hpp"
 
 #include "math.hpp"
@@ -277,16 +278,19 @@ void mesh_one_area(const Project& project, std::size_t ai, MeshRun& run, FeModel
     const std::string label = area_label(ai);
     // 1. corners
     if (area.joints.size() < 3) {
-        warnings.push_back(label + ": area shell memerlukan minimal 3 joint; diabaikan.");
+        warnings.push_back(warning_text(label + ": area shell memerlukan minimal 3 joint; diabaikan.",
+                                        label + ": a shell area needs at least 3 joints; ignored."));
         return;
     }
     if (project.slab_types.empty()) {
-        warnings.push_back(label + ": belum ada tipe pelat untuk area shell; diabaikan.");
+        warnings.push_back(warning_text(label + ": belum ada tipe pelat untuk area shell; diabaikan.",
+                                        label + ": no slab type for the shell area yet; ignored."));
         return;
     }
     const bool joints_ok =
         std::all_of(area.joints.begin(), area.joints.end(), [&](std::size_t j) { return j < project.joints.size(); });
-    const std::string bad_shape = label + ": jaring elemen tidak dapat dibuat (bentuk area tidak sah).";
+    const std::string bad_shape = warning_text(label + ": jaring elemen tidak dapat dibuat (bentuk area tidak sah).",
+                                               label + ": the element mesh cannot be made (invalid area shape).");
     if (!joints_ok) {
         warnings.push_back(bad_shape);
         return;
@@ -686,9 +690,13 @@ void embed_beam_ends(FeModel& model, std::span<const WallPlane> walls, std::vect
         }
     }
     if (count > 0)
-        warnings.push_back(std::to_string(count) +
-                           " ujung balok yang masuk sebidang ke dinding geser diteruskan ke dalam dinding "
-                           "sepanjang tinggi balok (balok tertanam) agar momen tersalur ke dinding.");
+        warnings.push_back(warning_text(
+            std::to_string(count) + " ujung balok yang masuk sebidang ke dinding geser diteruskan ke dalam "
+                                    "dinding sepanjang tinggi balok (balok tertanam) agar momen tersalur ke "
+                                    "dinding.",
+            std::to_string(count) + " beam ends framing in-plane into shear walls are carried into the wall "
+                                    "over the beam depth (embedded beams) so that the moment reaches the "
+                                    "wall."));
 }
 
 // ---------------------------------------------------------------- loads onto pieces
@@ -753,13 +761,12 @@ void add_member_loads(const MeshMap* map, fea::FeCase& c, std::span<const std::p
 
 // ---------------------------------------------------------------- results onto members
 
-std::vector<Six> interpolate_piece_stations(std::span<const MeshPiece> pieces,
-                                            std::span<const std::vector<double>> old_positions,
-                                            std::span<const std::vector<Six>> old_values,
-                                            std::span<const double> new_positions) {
-    std::vector<Six> out(new_positions.size(), Six{});
-    if (pieces.empty()) return out;
-    for (std::size_t k = 0; k < new_positions.size(); ++k) {
+void interpolate_piece_stations(std::span<const MeshPiece> pieces, std::span<const std::vector<double>> old_positions,
+                                const fea::MemberForces& old_values, std::span<const double> new_positions,
+                                std::span<Six> out) {
+    std::fill(out.begin(), out.end(), Six{});
+    if (pieces.empty()) return;
+    for (std::size_t k = 0; k < new_positions.size() && k < out.size(); ++k) {
         const double x = new_positions[k];
         const MeshPiece* piece = &pieces.back();
         for (const auto& p : pieces)
@@ -769,7 +776,7 @@ std::vector<Six> interpolate_piece_stations(std::span<const MeshPiece> pieces,
             }
         if (piece->frame >= old_positions.size() || piece->frame >= old_values.size()) continue;
         const auto& pos = old_positions[piece->frame];
-        const auto& val = old_values[piece->frame];
+        const std::span<const Six> val = old_values[piece->frame];
         const std::size_t q = std::min(pos.size(), val.size());
         if (q == 0) continue;
         if (q == 1) {
@@ -791,17 +798,18 @@ std::vector<Six> interpolate_piece_stations(std::span<const MeshPiece> pieces,
             for (int c = 0; c < 6; ++c) out[k][c] = val[l - 1][c] + f * (val[l][c] - val[l - 1][c]);
         }
     }
-    return out;
 }
 
 namespace {
 
+// `scratch`: the table the values are made in, left holding the old table's buffer for the next set.
 void remap_stations(const MeshMap& map, const std::vector<std::vector<double>>& old_positions,
-                    const std::vector<std::vector<double>>& new_positions, fea::Results& part) {
-    std::vector<std::vector<Six>> members(map.pieces.size());
+                    const std::vector<std::vector<double>>& new_positions, fea::Results& part,
+                    fea::MemberForces& scratch) {
+    scratch.shape(map.pieces.size(), [&](std::size_t m) { return new_positions[m].size(); });
     for (std::size_t m = 0; m < map.pieces.size(); ++m)
-        members[m] = interpolate_piece_stations(map.pieces[m], old_positions, part.member_forces, new_positions[m]);
-    part.member_forces = std::move(members);
+        interpolate_piece_stations(map.pieces[m], old_positions, part.member_forces, new_positions[m], scratch[m]);
+    std::swap(part.member_forces, scratch);
 }
 
 void move_base_reactions(const MeshMap& map, fea::Results& part) {
@@ -820,8 +828,32 @@ void move_base_reactions(const MeshMap& map, fea::Results& part) {
 }  // namespace
 
 void map_mesh_results(const MeshMap* map, std::size_t stations, std::vector<std::vector<double>>& station_positions,
-                      std::vector<fea::ResultSet>& sets, std::vector<std::vector<std::array<double, 12>>>& end_forces) {
+                      std::vector<fea::ResultSet>& sets, std::vector<std::vector<std::array<double, 12>>>& end_forces,
+                      std::vector<SetJoins>& joins) {
+    joins.clear();
     if (!map) return;
+    // 0. the joins: the last station of the piece before, the first of the piece after
+    const auto joins_of = [&](const fea::Results& part) {
+        std::vector<std::vector<MemberJoin>> out(map->pieces.size());
+        for (std::size_t m = 0; m < map->pieces.size(); ++m) {
+            const auto& ps = map->pieces[m];
+            for (std::size_t k = 0; k + 1 < ps.size(); ++k) {
+                const std::size_t a = ps[k].frame, b = ps[k + 1].frame;
+                if (a >= part.member_forces.size() || b >= part.member_forces.size() || part.member_forces[a].empty() ||
+                    part.member_forces[b].empty())
+                    continue;
+                out[m].push_back({ps[k].end, part.member_forces[a].back(), part.member_forces[b].front()});
+            }
+        }
+        return out;
+    };
+    const bool split =
+        std::any_of(map->pieces.begin(), map->pieces.end(), [](const auto& ps) { return ps.size() > 1; });
+    if (split)
+        for (const auto& set : sets)
+            joins.push_back({joins_of(set.min), set.kind == fea::ResultKind::Signed
+                                                    ? std::vector<std::vector<MemberJoin>>{}
+                                                    : joins_of(set.max)});
     // 1–2. old positions per piece, new ones per member
     const std::vector<std::vector<double>> old_positions = station_positions;
     const std::size_t m = std::max<std::size_t>(stations, 2);
@@ -832,10 +864,11 @@ void map_mesh_results(const MeshMap* map, std::size_t stations, std::vector<std:
         for (std::size_t s = 0; s < m; ++s) fresh[k][s] = double(s) * L / double(m - 1);
     }
     // 3. station values
+    fea::MemberForces scratch;
     for (auto& set : sets) {
         if (stop_requested()) return;
-        remap_stations(*map, old_positions, fresh, set.min);
-        if (set.kind != fea::ResultKind::Signed) remap_stations(*map, old_positions, fresh, set.max);
+        remap_stations(*map, old_positions, fresh, set.min, scratch);
+        if (set.kind != fea::ResultKind::Signed) remap_stations(*map, old_positions, fresh, set.max, scratch);
     }
     // 4. end forces: end i of the first piece, end j of the last
     for (auto& per_case : end_forces) {

@@ -42,6 +42,20 @@ struct WallBaseNode {
     double t = 0.0;           // position along the edge from joint_a, 0 … 1
 };
 
+// Where a member split at the nodes of a mesh is joined: the force a mesh node passes into it
+// changes its forces at once there, which its evenly spaced stations cannot hold, so its station
+// forces just before and just after the join are kept.
+struct MemberJoin {
+    double s = 0.0;    // m from the member's end i
+    fea::Six below{};  // N, V2, V3, T, M2, M3 at the end of the piece before s
+    fea::Six above{};  // at the start of the piece after it
+};
+
+// The joins of every member in one result set, per bound; `max` stays empty for a Signed set.
+struct SetJoins {
+    std::vector<std::vector<MemberJoin>> min, max;  // per member, along it
+};
+
 struct MeshMap {
     std::vector<fea::FeMember> member_frames;    // the frames before splitting: the members
     std::vector<std::vector<MeshPiece>> pieces;  // per member, in order along it
@@ -106,19 +120,20 @@ void move_frame_loads_to_pieces(fea::FeModel& model, const MeshMap& map);
 void add_member_loads(const MeshMap* map, fea::FeCase& c,
                       std::span<const std::pair<fea::FrameLoad, std::size_t>> loads);
 
-// Station values of one member at `new_positions`, interpolated over its pieces' stations.
-// `old_positions` and `old_values` are indexed by frame (the pieces' `frame`).
-std::vector<fea::Six> interpolate_piece_stations(std::span<const MeshPiece> pieces,
-                                                 std::span<const std::vector<double>> old_positions,
-                                                 std::span<const std::vector<fea::Six>> old_values,
-                                                 std::span<const double> new_positions);
+// Station values of one member at `new_positions`, interpolated over its pieces' stations, into
+// `out` (one per position). `old_positions` and `old_values` are indexed by frame (the pieces'
+// `frame`).
+void interpolate_piece_stations(std::span<const MeshPiece> pieces, std::span<const std::vector<double>> old_positions,
+                                const fea::MemberForces& old_values, std::span<const double> new_positions,
+                                std::span<fea::Six> out);
 
 // Rewrites the results of one analysis of the split model as results per member: station
 // positions (per frame, m), member station values of every set, member end forces (per case,
-// per frame) and wall-base reactions. Nothing changes without a map; a stopped job's results are
-// left half rewritten, for its caller to drop.
+// per frame) and wall-base reactions; `joins` gets each set's member joins first. Nothing
+// changes without a map; a stopped job's results are left half rewritten, for its caller to drop.
 void map_mesh_results(const MeshMap* map, std::size_t stations, std::vector<std::vector<double>>& station_positions,
-                      std::vector<fea::ResultSet>& sets, std::vector<std::vector<std::array<double, 12>>>& end_forces);
+                      std::vector<fea::ResultSet>& sets, std::vector<std::vector<std::array<double, 12>>>& end_forces,
+                      std::vector<SetJoins>& joins);
 
 // Gives the model its whole members back: every load on a piece moves to the piece's member
 // (a load "to the end" of a piece ends at the piece's end; loads on embedded frames are

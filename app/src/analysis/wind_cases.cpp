@@ -1,6 +1,7 @@
 // The wind cases: Kz, qz and Cp, the enclosed storey forces on the facades, the open-frame member
 // loads, and the roof generator's wind.
 #include "analysis/build.hpp"
+#include "analysis/run_warnings.hpp"
 
 #include "analysis/combo_rebuild.hpp"
 #include "analysis/roof.hpp"
@@ -271,8 +272,10 @@ void add_roof_wind(const Project& p, fea::FeModel& model, const MeshMap* mesh, s
         const std::string name = std::string("W") + letter;
         fea::FeCase* c = model_case(model, name);
         if (!c) {
-            warnings.push_back(std::string("Atap: angin atap arah ") + letter + " tidak dipakai (kasus " + name +
-                               " belum ada).");
+            warnings.push_back(warning_text(
+                std::string("Atap: angin atap arah ") + letter + " tidak dipakai (kasus " + name + " belum ada).",
+                std::string("Roof: the roof wind in direction ") + letter + " is not applied (no case " + name +
+                    " yet)."));
             continue;
         }
         loads.clear();

@@ -11,6 +11,7 @@
 
 #include "analysis/build.hpp"
 #include "analysis/combo_rebuild.hpp"
+#include "analysis/run_warnings.hpp"
 #include "app/grid_window.hpp"
 #include "app/left_panel.hpp"
 #include "app/modelcheck_actions.hpp"
@@ -108,7 +109,7 @@ void show_store_shared(Session& s, const std::filesystem::path& folder) {
 void show_store_fault(Session& s, const SessionFault& f) {
     std::string body =
         tr("Berkas sesi rusak atau tidak dapat dibaca: ", "The session file is damaged or unreadable: ") +
-        store_reason_text(f.why) + "\n";
+        (f.path.empty() ? std::string() : text_lossy(f.path.native()) + ": ") + store_reason_text(f.why) + "\n";
     const bool has_project = std::find(f.salvaged.begin(), f.salvaged.end(), k_key_project) != f.salvaged.end();
     if (!f.kept.empty()) {
         body += tr("Berkas itu disimpan utuh di: ", "It was kept unchanged at: ") + text_lossy(f.kept.native());
@@ -316,8 +317,9 @@ void finish_analysis(Results& results, Workspace& ws, Session& session, RunResul
             break;
         }
     const double e = max_equilibrium_error(o);
-    std::vector<std::string> warnings(o.warnings.begin(),
-                                      o.warnings.begin() + std::ptrdiff_t(std::min<std::size_t>(4, o.warnings.size())));
+    const std::vector<std::string>& shown = warnings_in(o, screen_lang());
+    std::vector<std::string> warnings(shown.begin(),
+                                      shown.begin() + std::ptrdiff_t(std::min<std::size_t>(4, shown.size())));
     log_line("analysis complete: " + std::to_string(sets.size()) + " result sets, equilibrium error " +
              exponent_text(e, 1));
     results.analysis = std::move(o);
@@ -357,18 +359,19 @@ void design_project(Document& doc, Results& results, Workspace& ws, Session& ses
     keep_design(results, run_design(doc.project, *results.analysis), {});
     if (doc.project.seismic.enabled)
         results.seismic_checklist =
-            seismic_notice_rows(build_compliance_checklist(doc.project, *results.analysis, nullptr));
+            seismic_notice_rows(build_compliance_checklist(doc.project, *results.analysis, nullptr, screen_lang()));
 }
 
 const std::vector<ComplianceItem>& compliance_checklist(const Document& doc, const Results& results) {
     const bool analysed = results.analysis.has_value(), designed = analysed && results.design.has_value();
+    const Lang lang = screen_lang();
     auto& memo = results.checklist_memo;
     if (!memo || memo->revision != doc.project_revision || memo->generation != results.results_generation ||
-        memo->analysed != analysed || memo->designed != designed) {
-        memo = Results::ChecklistMemo{doc.project_revision, results.results_generation, analysed, designed, {}};
+        memo->analysed != analysed || memo->designed != designed || memo->lang != lang) {
+        memo = Results::ChecklistMemo{doc.project_revision, results.results_generation, analysed, designed, lang, {}};
         if (analysed)
             memo->items =
-                build_compliance_checklist(doc.project, *results.analysis, designed ? &*results.design : nullptr);
+                build_compliance_checklist(doc.project, *results.analysis, designed ? &*results.design : nullptr, lang);
     }
     return memo->items;
 }
@@ -409,7 +412,7 @@ AnalyseDesignRun run_analyse_and_design(const Project& p, Lang lang) {
     span.reset(0.75, 0.97, in_lang(lang, "desain", "design"));
     run.design = run_design(p, *run.analysis);
     if (p.seismic.enabled && !stop_requested())
-        run.seismic_checklist = seismic_notice_rows(build_compliance_checklist(p, *run.analysis, nullptr));
+        run.seismic_checklist = seismic_notice_rows(build_compliance_checklist(p, *run.analysis, nullptr, lang));
     return run;
 }
 
@@ -475,7 +478,7 @@ fea::Result<OpenedProject> project_of_file(std::string_view bytes, Lang lang) {
     if (!text)
         return fea::fail(std::string(in_lang(lang, "Berkas sesi ini tidak memuat proyek yang terbaca utuh",
                                              "This session file holds no project that reads whole")) +
-                         (read.fault.empty() ? "" : " (" + read.fault + ")"));
+                         (read.fault.empty() ? "" : ": " + read.fault));
     auto loaded = load_project_noted(*text);
     if (!loaded) return fea::fail(loaded.error());
     return OpenedProject{std::move(loaded->project), true, std::move(loaded->notes)};

@@ -41,11 +41,13 @@ std::string seismic_coefficients_text(const Project& p) {
 std::string vertical_seismic_text(const Project& p) {
     const double sds = fea::site_coefficients(p.seismic.input).sds;
     // SNI 1726:2019 §4.2.2.1 (0,2·SDS·D) and §4.2.3 (0,14·SDS·D)
-    return "→ Ev = 0,2·SDS·D = " + fixed(0.2 * sds, 3) + "D (kuat), 0,14·SDS·D = " + fixed(0.14 * sds, 3) + "D (layan)";
+    return tr("→ Ev = 0,2·SDS·D = ", "→ Ev = 0.2·SDS·D = ") + fixed(0.2 * sds, 3) +
+           tr("D (kuat), 0,14·SDS·D = ", "D (strength), 0.14·SDS·D = ") + fixed(0.14 * sds, 3) +
+           tr("D (layan)", "D (service)");
 }
 
 std::string orthogonal_text(const Project& p) {
-    const auto [applies, reason] = orthogonal_requirement(p);
+    const auto [applies, reason] = orthogonal_requirement(p, screen_lang());
     return std::string(applies ? tr("100/30 dipakai", "100/30 used") : tr("100/30 tidak dipakai", "100/30 not used")) +
            " — " + reason;
 }

@@ -498,7 +498,7 @@ std::optional<SectionSketch> rebar_sketch(const Shape& shape, Role role, const R
     const double d = rebar.d_main;
     const std::string bar = "D" + fixed0(d);
     const std::string ties = fixed0(rebar.d_stirrup) + "-" + fixed0(rebar.s_stirrup);
-    const std::string cover = " · selimut " + fixed0(rebar.cover) + " mm";
+    const std::string cover = tr(" · selimut ", " · cover ") + fixed0(rebar.cover) + " mm";
     const auto& bb = rebar.beam_bars;
     switch (layout) {
         case RebarLayout::Circular: {
@@ -510,9 +510,11 @@ std::optional<SectionSketch> rebar_sketch(const Shape& shape, Role role, const R
                 const double t = 2.0 * std::numbers::pi * i / n;
                 s.bars.push_back({rad * std::cos(t), rad * std::sin(t), d});
             }
-            s.lines.push_back(std::to_string(told) + bar + " · spiral/sengkang Ø" + ties + cover);
-            s.lines.push_back("Catatan: desain beton otomatis saat ini hanya untuk penampang persegi");
-            s.title = "Kolom bulat";
+            s.lines.push_back(std::to_string(told) + bar + tr(" · spiral/sengkang Ø", " · spiral/ties Ø") + ties +
+                              cover);
+            s.lines.push_back(tr("Catatan: desain beton otomatis saat ini hanya untuk penampang persegi",
+                                 "Note: the automatic concrete design is for rectangular sections only for now"));
+            s.title = tr("Kolom bulat", "Circular column");
             break;
         }
         case RebarLayout::Beam:
@@ -522,22 +524,25 @@ std::optional<SectionSketch> rebar_sketch(const Shape& shape, Role role, const R
                 for (const auto& x :
                      bar_layer_positions(std::min(bb[1], k_sketch_bar_limit), s.b, d, a, -(s.h / 2.0 - a), 1.0))
                     s.bars.push_back(x);
-            s.lines.push_back("Tumpuan " + std::to_string(bb[0]) + bar + " / " + std::to_string(bb[1]) + bar +
-                              " · lapangan " + std::to_string(bb[2]) + bar + " / " + std::to_string(bb[3]) + bar);
-            s.lines.push_back("Sengkang Ø" + ties + cover);
-            s.title = "Balok";
+            s.lines.push_back(tr("Tumpuan ", "Supports ") + std::to_string(bb[0]) + bar + " / " +
+                              std::to_string(bb[1]) + bar + tr(" · lapangan ", " · midspan ") + std::to_string(bb[2]) +
+                              bar + " / " + std::to_string(bb[3]) + bar);
+            s.lines.push_back(tr("Sengkang Ø", "Stirrups Ø") + ties + cover);
+            s.title = tr("Balok", "Beam");
             break;
         case RebarLayout::Column:
             for (const auto& [u, v] : rect_bar_positions(s.b, s.h, a, std::min(rebar.col_bars, k_sketch_bar_limit)))
                 s.bars.push_back({v, u, d});
-            s.lines.push_back(std::to_string(rebar.col_bars) + bar + " · sengkang Ø" + ties + cover);
-            s.title = "Kolom";
+            s.lines.push_back(std::to_string(rebar.col_bars) + bar + tr(" · sengkang Ø", " · ties Ø") + ties + cover);
+            s.title = tr("Kolom", "Column");
             break;
         case RebarLayout::None:
             break;
     }
-    s.lines.push_back(rebar.mode == RebarMode::Design ? "Design: tulangan dihitung (gambar = templat)"
-                                                      : "Check Design: tulangan ini diperiksa");
+    s.lines.push_back(
+        rebar.mode == RebarMode::Design
+            ? tr("Design: tulangan dihitung (gambar = templat)", "Design: bars computed (sketch = template)")
+            : tr("Check Design: tulangan ini diperiksa", "Check Design: these bars are checked"));
     s.title += " " + fixed0(s.b) + "×" + fixed0(s.h);
     return s;
 }

@@ -198,8 +198,8 @@ Headers fixed_headers(DesignGrid g) {
                     {"ΣMnc", "ΣMnc"},       {"ΣMnb", "ΣMnb"},           {"ΣMnc/ΣMnb", "ΣMnc/ΣMnb"},
                     {"Vu (kN)", "Vu (kN)"}, {"φVn (kN)", "φVn (kN)"},   {"Rasio geser", "Shear ratio"}};
         case DesignGrid::Confinement:
-            return {{"Kolom", "Column"}, {"Ve (kN)", "Ve (kN)"},     {"lo (mm)", "lo (mm)"}, {"so (mm)", "so (mm)"},
-                    {"Kaki", "Legs"},    {"Ash perlu", "Ash perlu"}, {"Ash ada", "Ash ada"}, {"Rasio", "Ratio"}};
+            return {{"Kolom", "Column"}, {"Ve (kN)", "Ve (kN)"},    {"lo (mm)", "lo (mm)"},   {"so (mm)", "so (mm)"},
+                    {"Kaki", "Legs"},    {"Ash perlu", "Ash req."}, {"Ash ada", "Ash prov."}, {"Rasio", "Ratio"}};
         case DesignGrid::Development:
             return {{"Penampang", "Section"},    {"Elemen", "Member"},   {"db (mm)", "db (mm)"},
                     {"fc' (MPa)", "fc' (MPa)"},  {"ld (mm)", "ld (mm)"}, {"ldh kait (mm)", "ldh kait (mm)"},

@@ -134,7 +134,8 @@ WallView wall_view(const WallDesign& w, std::string name) {
         {"Pu / Mu / Vu", fixed(w.pu, 1) + " kN / " + fixed(w.mu, 1) + " kN·m / " + fixed(w.vu, 1) + " kN"},
         {"φVn (§18.10.4)", fixed(w.phi_vn, 1) + " kN"},
         {tr("Tulangan vertikal", "Vertical bars"), bars("D", w.d_vert, w.s_vert) + " × " + std::to_string(w.curtains) +
-                                                       " lapis (ρl = " + fixed(w.rho_l, 4) + ")"},
+                                                       tr(" lapis (ρl = ", " curtains (ρl = ") + fixed(w.rho_l, 4) +
+                                                       ")"},
         {tr("Tulangan horizontal", "Horizontal bars"),
          bars("D", w.d_horiz, w.s_horiz) + " (ρt = " + fixed(w.rho_t, 4) + ")"},
         {tr("Rasio geser / P–M", "Shear / P–M ratio"), fixed(w.ratio_shear, 3) + " / " + fixed(w.ratio_pm, 3)},

@@ -91,10 +91,16 @@ void raft_command(Document& doc, Results& results, Workspace& ws, Session& sessi
     }
     push_undo(doc, results, ws);
     const RaftOutcome r = create_raft_foundation(doc.project);
-    std::string text = "Pelat rakit t = 600 mm: " + std::to_string(r.panels) + " panel, ks = " + fixed(r.ks, 0) +
-                       " kN/m³ (perkiraan 120·qa; ganti dengan nilai penyelidikan tanah), " +
-                       std::to_string(r.released) + " tumpuan dasar diganti pegas tanah.";
-    if (r.kept > 0) text += " " + std::to_string(r.kept) + " tumpuan dasar di luar sudut panel rakit dipertahankan.";
+    std::string text = tr("Pelat rakit t = 600 mm: ", "Raft t = 600 mm: ") + std::to_string(r.panels) +
+                       tr(" panel, ks = ", " panels, ks = ") + fixed(r.ks, 0) +
+                       tr(" kN/m³ (perkiraan 120·qa; ganti dengan nilai penyelidikan tanah), ",
+                          " kN/m³ (estimated as 120·qa; replace it with the soil investigation's value), ") +
+                       std::to_string(r.released) +
+                       tr(" tumpuan dasar diganti pegas tanah.", " base supports replaced by soil springs.");
+    if (r.kept > 0)
+        text += " " + std::to_string(r.kept) +
+                tr(" tumpuan dasar di luar sudut panel rakit dipertahankan.",
+                   " base supports outside the raft panels' corners kept.");
     notify(session, std::move(text));
 }
 

@@ -171,8 +171,8 @@ void process_pending_files(App& app) {
             continue;
         }
         if (f.kind == FileKind::Project) {
-            // already read by its dialog: parsed on the worker
-            start_project_open(app, last_file_path(), f.name, std::move(f.data), OpenFrom::Dialog);
+            // already read by its dialog: parsed on the worker, named by its own path
+            start_project_open(app, f.path, f.name, std::move(f.data), OpenFrom::Dialog);
             continue;
         }
         const std::string text = text_lossy(f.data);

@@ -118,8 +118,8 @@ NsptAverage average_n_spt(std::span<const SoilLayer> layers) {
 }
 
 std::string n_spt_line(const NsptAverage& a) {
-    return "N-rata = Σdi/Σ(di/Ni) = " + fixed(a.n_bar, 1) + " (kedalaman " + fixed(a.depth, 1) + " m) → " +
-           site_class_name(a.site);
+    return tr("N-rata = Σdi/Σ(di/Ni) = ", "N-avg = Σdi/Σ(di/Ni) = ") + fixed(a.n_bar, 1) +
+           tr(" (kedalaman ", " (depth ") + fixed(a.depth, 1) + " m) → " + site_class_name(a.site);
 }
 
 bool n_spt_short_of_30m(const NsptAverage& a) { return a.depth < 29.999999; }

@@ -145,7 +145,8 @@ std::string level_rows(const Project& p, std::size_t index) {
 std::string level_rows(const Project& p, std::span<const double> levels, std::size_t index) {
     const bool known = index < levels.size();
     const std::string label = known ? level_name_at(p, levels[index])
-                                    : (index == 0 ? std::string("Lantai Dasar") : "Lantai " + count_text(index + 1));
+                                    : (index == 0 ? std::string(tr("Lantai Dasar", "Ground floor"))
+                                                  : tr("Lantai ", "Floor ") + count_text(index + 1));
     const double z = known ? levels[index] : 0.0;
     return label + " (z = " + format_number(z * format_quantity(QuantityKind::Length).first) + ")";
 }

@@ -43,7 +43,7 @@ std::string wall_target_line(const WallLineLoad& l) {
 
 std::string wall_count_text(std::size_t n_targets) {
     std::string s = std::to_string(n_targets) + " " + tr("balok terpilih", "beams selected") + " ";
-    if (n_targets > k_wall_lines_shown) s += "(4 pertama)";
+    if (n_targets > k_wall_lines_shown) s += tr("(4 pertama)", "(first 4)");
     return s;
 }
 

@@ -90,7 +90,8 @@ MadeResults make_missing_results(const ProjectSnapshot& snap, Lang lang) {
     const ProgressSpan span(0.0, 1.0, in_lang(lang, "desain", "design"));
     made.design = run_design(p, *snap.analysis_or_null());
     if (p.seismic.enabled && !stop_requested())
-        made.seismic_checklist = seismic_notice_rows(build_compliance_checklist(p, *snap.analysis_or_null(), nullptr));
+        made.seismic_checklist =
+            seismic_notice_rows(build_compliance_checklist(p, *snap.analysis_or_null(), nullptr, lang));
     return made;
 }
 

@@ -175,12 +175,13 @@ std::vector<std::array<std::string, 9>> beam_zone_rows(const BeamDesign& b, std:
         const BeamZoneBars* t = type ? &type->zones[b.zones.size() == 3 ? k : 0] : nullptr;
         const std::uint32_t n_top = t ? t->top.n : z.n_top, n_bot = t ? t->bottom.n : z.n_bot;
         const double s = t ? t->stirrup_s : z.s;
-        rows.push_back(
-            {z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1), fixed(z.as_top, 0) + " / " + fixed(z.as_bot, 0),
-             std::to_string(n_top) + bar + " / " + std::to_string(n_bot) + bar, fixed(z.vu, 1),
-             z.ve > 0.0 ? fixed(z.ve, 1) : "—",
-             s > 0.0 ? std::string(stirrup_symbol) + fixed(stirrup_d, 0) + "-" + fixed(s, 0) : "tanpa sengkang",
-             fixed(z.tu, 1), fixed(z.ratio, 3)});
+        rows.push_back({z.name, fixed(z.mu_neg, 1) + " / " + fixed(z.mu_pos, 1),
+                        fixed(z.as_top, 0) + " / " + fixed(z.as_bot, 0),
+                        std::to_string(n_top) + bar + " / " + std::to_string(n_bot) + bar, fixed(z.vu, 1),
+                        z.ve > 0.0 ? fixed(z.ve, 1) : "—",
+                        s > 0.0 ? std::string(stirrup_symbol) + fixed(stirrup_d, 0) + "-" + fixed(s, 0)
+                                : tr("tanpa sengkang", "no stirrups"),
+                        fixed(z.tu, 1), fixed(z.ratio, 3)});
     }
     return rows;
 }
@@ -236,8 +237,9 @@ std::vector<CheckLine> steel_check_lines(const Project& p, const SteelMemberDesi
         {tr("Geser", "Shear"), "φvVn = φv·0,6·Fy·Aw·Cv1 [G2]", "Vr = " + fixed(s.vu, 1) + " kN",
          "φVn = " + fixed(s.phi_vn, 1) + " kN · " + fixed(s.ratio_v, 3)},
         {tr("Interaksi", "Interaction"),
-         "Pr/Pc ≥ 0,2: Pr/Pc + 8/9(Mr3/Mc3 + Mr2/Mc2) ≤ 1 [H1-1a]; selain itu Pr/2Pc + … [H1-1b]",
-         "kombinasi " + s.combo, fixed(s.ratio_pm, 3)},
+         tr("Pr/Pc ≥ 0,2: Pr/Pc + 8/9(Mr3/Mc3 + Mr2/Mc2) ≤ 1 [H1-1a]; selain itu Pr/2Pc + … [H1-1b]",
+            "Pr/Pc ≥ 0.2: Pr/Pc + 8/9(Mr3/Mc3 + Mr2/Mc2) ≤ 1 [H1-1a]; otherwise Pr/2Pc + … [H1-1b]"),
+         tr("kombinasi ", "combination ") + s.combo, fixed(s.ratio_pm, 3)},
     };
 }
 
@@ -249,8 +251,9 @@ std::vector<CheckLine> timber_check_lines(const Project& p, const TimberMemberDe
             break;
         }
     return {
-        {tr("Faktor waktu λ", "Time effect λ"), "Tabel N3: 0,6 (D) · 0,8 (L, Lr, R) · 1,0 (W, E)",
-         "kombinasi " + t.combo, "λ = " + fixed(t.lambda, 1)},
+        {tr("Faktor waktu λ", "Time effect λ"),
+         tr("Tabel N3: 0,6 (D) · 0,8 (L, Lr, R) · 1,0 (W, E)", "Table N3: 0.6 (D) · 0.8 (L, Lr, R) · 1.0 (W, E)"),
+         tr("kombinasi ", "combination ") + t.combo, "λ = " + fixed(t.lambda, 1)},
         {"le/d", "≤ 50 [3.7.1.4]", "Ke = " + fixed(ke, 2), fixed(t.le_d, 1)},
         {tr("Tekan", "Compression"), "Fc′ = Fc·KF·φc·λ·Cp, Cp [3.7.1], c = 0,8", "Cp = " + fixed(t.cp, 3),
          "Fc′ = " + fixed(t.fc_adj, 2) + " MPa"},

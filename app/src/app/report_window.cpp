@@ -258,7 +258,11 @@ void finish_print(Session& session, const fea::Result<std::string>& pdf,
     }
     const auto path = write_print_copy(*pdf);
     if (!path) {
-        show_message(session, tr("Cetak", "Print"), path.error());
+        show_message(
+            session, tr("Cetak", "Print"),
+            tr("Salinan untuk dicetak ", "The copy for printing ") + std::string(k_print_copy_name) +
+                tr(" tidak dapat ditulis di folder sementara: ", " cannot be written in the temporary folder: ") +
+                path.error());
         return;
     }
     if (open_file) open_file(*path);

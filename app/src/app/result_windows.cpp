@@ -168,7 +168,8 @@ std::vector<DriftGridRow> drift_grid_rows(std::span<const DriftRow> rows) {
 }
 
 std::string checklist_line(const ComplianceItem& item) {
-    return "[" + item.clause + "]  " + item.value + "  — " + tr("batas:", "limit:") + " " + item.requirement;
+    return "[" + clause_label(item.clause, screen_lang()) + "]  " + item.value + "  — " + tr("batas:", "limit:") + " " +
+           item.requirement;
 }
 
 bool counted_verdict(ComplianceVerdict v) { return std::size_t(v) < 4; }

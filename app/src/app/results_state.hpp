@@ -52,6 +52,7 @@ struct Results {
         std::uint64_t revision = 0;
         std::uint64_t generation = 0;  // `results_generation` when built
         bool analysed = false, designed = false;
+        Lang lang = Lang::Id;  // of the rows' texts
         std::vector<ComplianceItem> items;
     };
     mutable std::optional<ChecklistMemo> checklist_memo;  // a cache only; see `compliance_checklist`

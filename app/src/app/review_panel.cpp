@@ -189,7 +189,7 @@ std::vector<SummaryRow> design_summary_rows(const DesignResults& d) {
         } else {
             row.status_line = {std::to_string(row.n) + " " + tr("lulus", "pass"), k_pass_colour};
         }
-        row.max_line = {"maks " + fixed(row.m, 2), ratio_color(row.m)};
+        row.max_line = {tr("maks ", "max ") + fixed(row.m, 2), ratio_color(row.m)};
         rows.push_back(std::move(row));
     }
     // the failing checks the member rows do not count
@@ -207,7 +207,7 @@ std::vector<SummaryRow> design_summary_rows(const DesignResults& d) {
         for (const FailingRecord& r : d.failing)
             if (r.kind == t.kind && std::isfinite(r.ratio)) row.m = std::max(row.m, r.ratio);
         row.status_line = {std::to_string(t.n) + " " + tr("gagal", "fail"), k_fail_colour};
-        row.max_line = row.m > 0.0 ? ColouredLine{"maks " + fixed(row.m, 2), ratio_color(row.m)}
+        row.max_line = row.m > 0.0 ? ColouredLine{tr("maks ", "max ") + fixed(row.m, 2), ratio_color(row.m)}
                                    : ColouredLine{"-", k_fail_colour};
         rows.push_back(std::move(row));
     }
@@ -372,7 +372,7 @@ const char* verdict_word(ComplianceVerdict v) { return tr(verdict_style(v).word,
 std::optional<paint::Rgba> verdict_word_colour(ComplianceVerdict v) { return verdict_style(v).colour; }
 
 std::string verdict_hover(const ComplianceItem& item) {
-    return item.clause + " — " + item.requirement + "\n" + item.note;
+    return clause_label(item.clause, screen_lang()) + " — " + item.requirement + "\n" + item.note;
 }
 
 float verdict_cell_width(float available) { return std::max(0.44f * available, k_verdict_cell_min); }

@@ -2,6 +2,7 @@
 #include "app/app.hpp"
 
 #include "analysis/combo_rebuild.hpp"
+#include "analysis/run_warnings.hpp"
 #include "app/left_panel.hpp"
 #include "app/load_windows.hpp"
 #include "app/workflow.hpp"
@@ -46,8 +47,13 @@ void reset_roof_covering(RoofDef& def) {
 const RoofResult& roof_window_preview(Document& doc, Windows& win, Session& session) {
     refresh_fingerprint(doc, session);
     auto& cache = win.roof.roof_preview;
-    if (!cache || cache->fingerprint != doc.fingerprint || cache->def != win.roof.roof_form)
-        cache = App::RoofPreview{win.roof.roof_form, doc.fingerprint, generate_roof(doc.project, win.roof.roof_form)};
+    const Lang lang = screen_lang();
+    if (!cache || cache->fingerprint != doc.fingerprint || cache->def != win.roof.roof_form || cache->lang != lang) {
+        const WarningPairs pairs;
+        RoofResult r = generate_roof(doc.project, win.roof.roof_form);
+        if (lang == Lang::En) r.notes = pairs.english_of(r.notes);
+        cache = App::RoofPreview{win.roof.roof_form, doc.fingerprint, std::move(r), lang};
+    }
     return cache->result;
 }
 

@@ -30,7 +30,8 @@ struct Windows;
 struct RoofPreview {
     RoofDef def;
     std::uint64_t fingerprint = 0;
-    RoofResult result;
+    RoofResult result;  // its notes in `lang`
+    Lang lang = Lang::Id;
 };
 
 RoofDef default_roof_form();

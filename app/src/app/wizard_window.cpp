@@ -26,13 +26,21 @@ const char* const k_times = "\u00d7";
 // ---------------------------------------------------------------- choice tables
 
 constexpr const char* k_beam_supports[] = {"Sederhana", "Kantilever", "Jepit-jepit", "Propped"};
+constexpr const char* k_beam_supports_en[] = {"Simple", "Cantilever", "Fixed-fixed", "Propped"};
 constexpr const char* k_truss_types[] = {"Pratt", "Howe", "Warren"};
 constexpr const char* k_bracings[] = {"Silang X", "K", "Diagonal"};
+constexpr const char* k_bracings_en[] = {"X bracing", "K", "Diagonal"};
 constexpr const char* k_stair_shapes[] = {"Lurus", "Bentuk L", "Bentuk U"};
+constexpr const char* k_stair_shapes_en[] = {"Straight", "L-shaped", "U-shaped"};
 constexpr const char* k_landings[] = {"Ditumpu balok/dinding", "Bebas"};
+constexpr const char* k_landings_en[] = {"Supported on a beam/wall", "Free"};
 constexpr const char* k_bases[] = {"Jepit", "Sendi"};
+constexpr const char* k_bases_en[] = {"Fixed", "Pinned"};
 constexpr const char* k_truss_forms[] = {"Kayu: tiang makelar + skor", "Kayu: tiang rangkap (dua tiang + balok kunci)",
                                          "Baja ringan: tipe W", "Setengah kuda-kuda / atap sandar"};
+constexpr const char* k_truss_forms_en[] = {"Timber: king post + struts",
+                                            "Timber: queen posts (two posts + straining beam)",
+                                            "Cold-formed steel: W type", "Half truss / mono-pitch roof"};
 constexpr auto k_frame_materials = [] {
     std::array<const char*, std::size(k_truss_materials)> names{};
     for (std::size_t k = 0; k < names.size(); ++k) names[k] = k_truss_materials[k].name;
@@ -40,6 +48,8 @@ constexpr auto k_frame_materials = [] {
 }();
 constexpr const char* k_site_classes[] = {"SA batuan keras", "SB batuan", "SC tanah keras", "SD tanah sedang",
                                           "SE tanah lunak"};
+constexpr const char* k_site_classes_en[] = {"SA hard rock", "SB rock", "SC very dense soil", "SD stiff soil",
+                                             "SE soft soil"};
 constexpr const char* k_roof_types_id[] = {"Dak beton (pelat atap)", "Rangka atap pelana",
                                            "Rangka atap perisai / limasan", "Rangka atap sandar"};
 constexpr const char* k_roof_types_en[] = {"Concrete roof slab", "Gable roof frame", "Hip roof frame",
@@ -82,13 +92,14 @@ constexpr FormRow count(const char* id, const char* en, std::size_t P::*f, std::
     return r;
 }
 constexpr FormRow choice(const char* id, const char* en, std::size_t P::*f, std::span<const char* const> c,
-                         float width = 200.0f) {
+                         std::span<const char* const> c_en = {}, float width = 200.0f) {
     FormRow r;
     r.input = I::Choice;
     r.id = id;
     r.en = en;
     r.index = f;
     r.choices = c;
+    r.choices_en = c_en;
     r.width = width;
     return r;
 }
@@ -105,7 +116,7 @@ constexpr FormRow section(const char* id, const char* en, std::string P::*f) {
 
 constexpr FormRow k_single_beam[] = {
     num("Bentang L (m)", "Span L (m)", &P::span),
-    choice("Tumpuan", "Supports", &P::variant, k_beam_supports),
+    choice("Tumpuan", "Supports", &P::variant, k_beam_supports, k_beam_supports_en),
 };
 constexpr FormRow k_continuous_beam[] = {
     text("Bentang (pisah koma) (m)", "Spans (comma separated) (m)", &P::spans_x),
@@ -143,14 +154,14 @@ constexpr FormRow k_tapered_tower[] = {
     num("Lebar puncak (0 = apeks) (m)", "Top width (0 = apex) (m)", &P::width),
     num("Tinggi H (m)", "Height H (m)", &P::height),
     count("Jumlah panel", "Panels", &P::count1),
-    choice("Tipe bresing", "Bracing type", &P::variant, k_bracings),
+    choice("Tipe bresing", "Bracing type", &P::variant, k_bracings, k_bracings_en),
 };
 constexpr FormRow k_prismatic_tower[] = {
     num("Lebar (m)", "Width (m)", &P::span),
     num("Tinggi H (m)", "Height H (m)", &P::height),
     count("Jumlah panel", "Panels", &P::count1),
     count("Sisi (3/4)", "Sides (3/4)", &P::count2),
-    choice("Tipe bresing", "Bracing type", &P::variant, k_bracings),
+    choice("Tipe bresing", "Bracing type", &P::variant, k_bracings, k_bracings_en),
 };
 constexpr FormRow k_ribbed_dome[] = {
     num("Jari-jari dasar (m)", "Base radius (m)", &P::span),
@@ -201,11 +212,11 @@ constexpr FormRow k_stair[] = {
     num("Tebal pelat tangga (mm)", "Waist slab (mm)", &P::slab_thickness),
     num("Beban finishing (kN/m²)", "Finishes (kN/m²)", &P::area_dead),
     num("Beban hidup (kN/m²)", "Live load (kN/m²)", &P::area_live),
-    choice("Bentuk", "Shape", &P::variant, k_stair_shapes, 0.0f),
-    choice("Bordes", "Landing", &P::base_support, k_landings, 0.0f),
+    choice("Bentuk", "Shape", &P::variant, k_stair_shapes, k_stair_shapes_en, 0.0f),
+    choice("Bordes", "Landing", &P::base_support, k_landings, k_landings_en, 0.0f),
 };
 
-constexpr FormRow k_base_support = choice("Tumpuan dasar", "Base support", &P::base_support, k_bases);
+constexpr FormRow k_base_support = choice("Tumpuan dasar", "Base support", &P::base_support, k_bases, k_bases_en);
 
 // ---------------------------------------------------------------- section rows
 
@@ -319,9 +330,15 @@ std::optional<FormRow> wizard_lateral_row(StructureKind k) {
     return std::nullopt;
 }
 
-std::span<const char* const> truss_form_names() { return k_truss_forms; }
+std::span<const char* const> truss_form_names() {
+    if (english()) return k_truss_forms_en;
+    return k_truss_forms;
+}
 std::span<const char* const> frame_material_names() { return k_frame_materials; }
-std::span<const char* const> site_class_names() { return k_site_classes; }
+std::span<const char* const> site_class_names() {
+    if (english()) return k_site_classes_en;
+    return k_site_classes;
+}
 std::span<const char* const> roof_type_names() {
     if (english()) return k_roof_types_en;
     return k_roof_types_id;
@@ -396,7 +413,8 @@ bool apply_sizing_suggestion(WizardParams& w, StructureKind form_kind, const Siz
 
 std::string sizing_heading(const WizardParams& w, StructureKind form_kind) {
     std::string s = w.column_section + "  ·  " + w.beam_section;
-    if (form_kind == K::ConcreteBuilding && w.slabs) s += "  ·  pelat " + fixed0(w.slab_thickness) + " mm";
+    if (form_kind == K::ConcreteBuilding && w.slabs)
+        s += tr("  ·  pelat ", "  ·  slab ") + fixed0(w.slab_thickness) + " mm";
     return s;
 }
 

@@ -59,9 +59,10 @@ struct FormRow {
     std::string WizardParams::*text = nullptr;
     std::size_t WizardParams::*index = nullptr;
     std::span<const char* const> choices = {};
-    std::size_t lo = 1, hi = 200;  // Count
-    double speed = 0.1;            // Number and Count, per point of drag
-    float width = 200.0f;          // Choice, Section; 0 = the toolkit's
+    std::span<const char* const> choices_en = {};  // empty: `choices` in both languages
+    std::size_t lo = 1, hi = 200;                  // Count
+    double speed = 0.1;                            // Number and Count, per point of drag
+    float width = 200.0f;                          // Choice, Section; 0 = the toolkit's
 };
 
 // The label in the interface language.
@@ -82,7 +83,7 @@ std::span<const FormRow> wizard_section_rows(StructureKind form_kind, bool auto_
 std::span<const FormRow> wizard_load_rows(StructureKind form_kind);
 std::optional<FormRow> wizard_lateral_row(StructureKind form_kind);
 
-// Choice tables of the form.
+// Choice tables of the form, in the screen's language.
 std::span<const char* const> truss_form_names();      // 4
 std::span<const char* const> frame_material_names();  // 3
 std::span<const char* const> site_class_names();      // 5

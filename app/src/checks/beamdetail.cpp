@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <optional>
 
@@ -236,10 +237,7 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
         // 5. stirrups
         l.s_support = zi.stirrup_s > 0.0 ? zi.stirrup_s : 100.0;
         l.s_mid = zm.stirrup_s > 0.0 ? zm.stirrup_s : 150.0;
-        l.support_zone = 2.0 * h;
-        const std::uint32_t ns = clamp_count(std::ceil((2.0 * h - 50.0) / l.s_support));
-        const std::uint32_t nm = clamp_count(std::ceil((ln - 4.0 * h) / l.s_mid));
-        l.n_stirrups = nm + 2 * ns + 2;
+        l.support_zone = 2.0 * h;  // the count of a span in step 10, with the laps
         const double hook = std::max(6.0 * l.stirrup_d, 75.0);
         l.stirrup_len = 2 * (b - 2 * c) + 2 * (h - 2 * c) + 2 * hook;
         // 6. development and laps
@@ -348,29 +346,73 @@ std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults
             l.bottom_extra_rule = "0,15·Ln";
             l.note = "titik potong praktis Ln/3 dan 0,15·Ln";
         }
-        // 9. splice zones, each as long as its lap: the top one at midspan clear of the extra top
-        // bars, moved off 2h towards the middle; the bottom one from 2h, back towards the
-        // middle where it would reach into the other end's 2h; a lap longer than the room left
-        // is cut at it, and the detailing fails such a type in special frames
-        const double keep = std::max(2 * h, l.top_extra_len);
-        l.top_splice_start = std::max(ln / 2 - l.lap_top / 2, keep);
-        l.top_splice_end = std::min(l.top_splice_start + l.lap_top, ln - keep);
-        if (l.top_splice_end < l.top_splice_start) l.top_splice_start = l.top_splice_end = ln / 2;
-        l.bottom_splice_start = std::min(2 * h, ln / 2);
-        l.bottom_splice_end =
-            std::max(std::min(l.bottom_splice_start + l.lap_bottom, ln - 2 * h), l.bottom_splice_start);
-        // 10. hoops at min(d/4, 100) along both laps in place of the midspan stirrups there
+        // 9. splice zones, each as long as its lap; a lap longer than the room left is cut at
+        // it, and the detailing fails such a type in special frames
+        const SpliceZones splices = splice_zones(l, ln);
+        l.top_splice_start = splices.top_start;
+        l.top_splice_end = splices.top_end;
+        l.bottom_splice_start = splices.bottom_start;
+        l.bottom_splice_end = splices.bottom_end;
+        // 10. hoops at min(d/4, 100) along both laps in place of the midspan stirrups there, and
+        // the count of one span as drawn
         l.s_lap = std::min((h - c - p.design.d_stirrup - l.bar_d / 2) / 4, 100.0);
-        if (l.s_lap > 0.0)
-            for (const double lap :
-                 {l.top_splice_end - l.top_splice_start, l.bottom_splice_end - l.bottom_splice_start})
-                if (lap > 0.0) {
-                    const double more = std::ceil(lap / l.s_lap) - std::floor(lap / l.s_mid);
-                    l.n_stirrups += clamp_count(more);
-                }
+        l.n_stirrups = std::uint32_t(beam_stirrups(l, ln).size());
         out.push_back(std::move(l));
     }
     return out;
+}
+
+SpliceZones splice_zones(const BeamBarLayout& l, double ln) {
+    // the top zone at midspan clear of the extra top bars, moved off 2h towards the middle; the
+    // bottom one from 2h, back towards the middle where it would reach into the other end's 2h
+    SpliceZones z;
+    const double h = l.h, keep = std::max(2 * h, l.top_extra_len);
+    z.top_start = std::max(ln / 2 - l.lap_top / 2, keep);
+    z.top_end = std::min(z.top_start + l.lap_top, ln - keep);
+    if (z.top_end < z.top_start) z.top_start = z.top_end = ln / 2;
+    z.bottom_start = std::min(2 * h, ln / 2);
+    z.bottom_end = std::max(std::min(z.bottom_start + l.lap_bottom, ln - 2 * h), z.bottom_start);
+    return z;
+}
+
+std::vector<double> beam_stirrups(const BeamBarLayout& l, double ln) {
+    std::vector<double> at;
+    if (!(ln > 0.0) || !std::isfinite(ln)) return at;
+    const double first = std::min(50.0, ln / 2), last = ln - first;
+    at.push_back(first);
+    if (!(last > first)) return at;
+    // 1. the spacings, none under 25 mm; the laps' where closer than the zone's
+    const double s_support = std::max(l.s_support, 25.0), s_mid = std::max(l.s_mid, 25.0);
+    const double s_lap = l.s_lap >= 25.0 ? l.s_lap : 0.0, zone = std::min(l.support_zone, ln / 2);
+    const SpliceZones z = splice_zones(l, ln);
+    const auto spacing = [&](double x) {
+        double s = x < zone || x > ln - zone ? s_support : s_mid;
+        if (s_lap > 0.0 && ((x > z.top_start && x < z.top_end) || (x > z.bottom_start && x < z.bottom_end)))
+            s = std::min(s, s_lap);
+        return s;
+    };
+    // 2. zones between the breaks, the neighbours of one spacing merged
+    std::vector<double> breaks{first, last};
+    for (const double x : {zone, ln - zone, z.top_start, z.top_end, z.bottom_start, z.bottom_end})
+        if (x > first && x < last) breaks.push_back(x);
+    std::sort(breaks.begin(), breaks.end());
+    std::vector<std::array<double, 3>> zones;  // from, to, spacing
+    for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {
+        const double a = breaks[k], b = breaks[k + 1];
+        if (b - a < 1e-6) continue;
+        const double s = spacing((a + b) / 2);
+        if (!zones.empty() && std::abs(zones.back()[2] - s) < 1e-9)
+            zones.back()[1] = b;
+        else
+            zones.push_back({a, b, s});
+    }
+    // 3. ⌈L/s⌉ + 1 a zone, evenly, its first the last of the zone before
+    constexpr std::size_t k_max = 100000;  // bounds an absurd span
+    for (const auto& [a, b, s] : zones) {
+        const double n = std::min(std::ceil((b - a) / s - 1e-9), double(k_max));
+        for (double i = 1; i <= n && at.size() < k_max; ++i) at.push_back(a + (b - a) * i / n);
+    }
+    return at;
 }
 
 // ---------------------------------------------------------------- schedules
@@ -437,16 +479,17 @@ std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignRe
             row("1", "memanjang, " + column_splice_text(t), t.bar_d, lmax, t.n_bars);
         else
             row("1", "memanjang + " + column_splice_text(t), t.bar_d, lap + lmax, t.n_bars);
-        // 4. ties
+        // 4. ties of the longest member as its detail draws them: lo at both ends, the lap, the
+        // joint and the middle, each zone ⌈L/s⌉ + 1
         const double hook = std::max(6.0 * t.tie_d, 75.0);
-        const double s = t.s_out > 50.0 ? t.s_out : 50.0;
-        const double s_lo = t.s_lo > 0.0 ? std::max(t.s_lo, 50.0) : s;
+        const double s = t.s_out > 0.0 ? t.s_out : t.s_lo;
+        const double s_lo = t.s_lo > 0.0 ? t.s_lo : s;
         const double lo = std::max(t.lo, 0.0);
-        const std::uint32_t ties = lo == 0.0 ? clamp_count(std::ceil(lmax / s)) + 1
-                                             : clamp_count(std::ceil(std::max(lmax - 2 * lo, 0.0) / s)) +
-                                                   2 * clamp_count(std::floor(lo / s_lo)) + 2;
-        row("S", "sengkang tertutup kait 135°, " + fixed0(s_lo) + " di lo=" + fixed0(lo) + " / " + fixed0(s), t.tie_d,
-            2 * (t.b - 2 * c) + 2 * (t.h - 2 * c) + 2 * hook, ties);
+        const std::uint32_t ties = std::uint32_t(column_ties(t, lmax, t.hn > 0.0 ? t.hn : lmax).at.size());
+        row("S",
+            "sengkang tertutup kait 135°, " + fixed0(s_lo) + " di lo=" + fixed0(lo) + ", lewatan dan HBK / " +
+                fixed0(s),
+            t.tie_d, 2 * (t.b - 2 * c) + 2 * (t.h - 2 * c) + 2 * hook, ties);
         // 5. crossties
         const std::size_t legs = t.crossties_u.size() + t.crossties_v.size();
         if (legs > 0)
@@ -575,6 +618,66 @@ std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResu
             "sengkang tertutup kait 135°, " + fixed0(l.stirrup_d) + "-" + fixed0(l.s_support) + " / " + fixed0(l.s_mid),
             l.stirrup_d, l.stirrup_len, l.n_stirrups);
     }
+    return rows;
+}
+
+namespace {
+
+// One wall's set of a row of one kind of bars: merged into the row of that shape, diameter, cut
+// length and count, else a new row numbered within the kind ("W1-V1", "W1-V2").
+void add_kind_row(std::vector<BarScheduleRow>& rows, const std::string& kind, const std::string& shape, double dia,
+                  double length, std::uint32_t count) {
+    if (!(length > 0.0) || !(dia > 0.0) || count == 0) return;
+    for (BarScheduleRow& r : rows)
+        if (r.shape == shape && std::abs(dia - r.dia) < 0.1 && std::abs(length - r.length) < 1.0 && r.count == count) {
+            ++r.sets;
+            r.weight += bar_weight(dia, length, count);
+            return;
+        }
+    rows.push_back(
+        {kind + std::to_string(rows.size() + 1), shape, dia, length, bar_weight(dia, length, count), count, 1});
+}
+
+}  // namespace
+
+std::vector<BarScheduleRow> wall_bar_schedule(const Project& p, const DesignResults& d) {
+    // the rows of each kind of each type apart, listed type by type in the kinds' order
+    std::map<std::string, std::vector<BarScheduleRow>> kinds;
+    const auto add_wall_row = [&](const std::string& kind, const std::string& shape, double dia, double length,
+                                  std::uint32_t count) { add_kind_row(kinds[kind], kind, shape, dia, length, count); };
+    Detailing scratch;
+    const Detailing& det = detailing_of(p, d, scratch);
+    const std::string hoop = bar_symbol(p.design.rebar_stirrup, p.design.fy_stirrup);
+    for (const WallBarCount& c : det.wall_bars) {
+        if (c.wall.empty() || c.record >= d.walls.size()) continue;  // not detailed: not drawn, nothing to cut
+        const WallSection& s = c.section;
+        const std::string v = "D" + fixed0(s.d_vert), h = "D" + fixed0(s.d_horiz);
+        const std::string end =
+            c.top ? ", kait 90° 12db ke pelat/balok atas" : ", + lewatan " + fixed0(c.lap_floor) + " di atas lantai";
+        add_wall_row(c.wall + "-V", "vertikal badan " + v + "-" + fixed0(s.s_vert) + end, s.d_vert, c.vert_length,
+                     c.faces * c.runs.n_web);
+        add_wall_row(c.wall + "-E", "vertikal elemen batas " + v + end, s.d_vert, c.vert_length,
+                     2 * (c.n_element[0] + c.n_element[1]));
+        add_wall_row(
+            c.wall + "-H",
+            "horizontal " + h + "-" + fixed0(c.s_horiz) +
+                (c.columns[0].empty() && c.columns[1].empty() ? std::string() : ", diangkur ke dalam inti kolom"),
+            s.d_horiz, c.horiz_length, c.faces * c.n_horiz);
+        const std::string ties = hoop + fixed0(c.hoop_d) + "-" + fixed0(c.hoop_s);
+        for (std::size_t e = 0; e < 2; ++e)
+            add_wall_row(c.wall + "-S", "sengkang tertutup elemen batas " + ties + ", kait 135°", c.hoop_d,
+                         c.hoop_length[e], c.n_hoops[e]);
+        add_wall_row(c.wall + "-T", "kait silang elemen batas " + ties + ", 135°/90°", c.hoop_d, c.crosstie_length,
+                     c.crossties * (c.n_hoops[0] + c.n_hoops[1]));
+        add_wall_row(c.wall + "-D",
+                     "stek " + v + ", kait 90° 12db ke dasar, lewatan " + fixed0(c.lap_base) + " di atas dasar",
+                     s.d_vert, c.dowel_length, c.n_dowels);
+    }
+    std::vector<BarScheduleRow> rows;
+    for (const WallBars& t : det.walls)
+        for (const char* kind : {"-V", "-E", "-H", "-S", "-T", "-D"})
+            if (const auto it = kinds.find(t.mark + kind); it != kinds.end())
+                rows.insert(rows.end(), it->second.begin(), it->second.end());
     return rows;
 }
 

@@ -1,7 +1,7 @@
 // Bar detailing: the longitudinal bar layout of every concrete beam type (continuous and extra
 // bars with their cut-offs from the moment envelope, SNI 2847:2019 §9.7.3, stirrup zones,
-// development and lap lengths, splice zones) and the bar schedules of slabs, columns, footings
-// and beams with their weights (0.006165·Ø² kg/m). Lengths in mm.
+// development and lap lengths, splice zones) and the bar schedules of slabs, columns, footings,
+// beams and walls with their weights (0.006165·Ø² kg/m). Lengths in mm.
 #pragma once
 
 #include "analysis/analysis_output.hpp"
@@ -55,6 +55,20 @@ struct BeamBarLayout {
 // the analysis, without it the practical rule Ln/3 and 0.15·Ln is used.
 std::vector<BeamBarLayout> beam_bar_layout(const Project& p, const DesignResults& d, const AnalysisOutput* o);
 
+// The splice zones of a span of clear length `ln` with the type's laps (mm from the face at I):
+// the top one at midspan clear of the extra top bars and of 2h, the bottom one from 2h, each as
+// long as its lap or cut at the room left.
+struct SpliceZones {
+    double top_start = 0.0, top_end = 0.0, bottom_start = 0.0, bottom_end = 0.0;
+};
+SpliceZones splice_zones(const BeamBarLayout& l, double ln);
+
+// The stirrups of one span of the type as the details and elevations draw them and the schedule
+// counts them, mm from the face at I over the clear span `ln`: the first and the last 50 mm from
+// the faces, s_support over 2h from each face, s_lap over the laps, s_mid between; each zone
+// ⌈L/s⌉ + 1 stirrups evenly spaced, its ends shared with its neighbours.
+std::vector<double> beam_stirrups(const BeamBarLayout& l, double ln);
+
 struct BarScheduleRow {
     std::string mark;
     std::string shape;
@@ -80,5 +94,9 @@ std::vector<BarScheduleRow> column_bar_schedule(const Project& p, const DesignRe
 // y, "P1-3" the column dowels), one set per footing of the type.
 std::vector<BarScheduleRow> footing_bar_schedule(const Project& p, const DesignResults& d);
 std::vector<BarScheduleRow> beam_bar_schedule(const Project& p, const DesignResults& d, const AnalysisOutput* o);
+// Per wall of the detailing record, its type's rows ("W1-V1" web vertical bars, "-E" the boundary
+// elements' vertical bars, "-H" horizontal, "-S" element hoops, "-T" their crossties, "-D"
+// dowels), a row for every cut length and count of a kind, one set per wall holding it.
+std::vector<BarScheduleRow> wall_bar_schedule(const Project& p, const DesignResults& d);
 
 }  // namespace tavik

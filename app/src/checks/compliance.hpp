@@ -1,8 +1,8 @@
 // The SNI compliance checklist: ordered rows, each a check of the model, its analysis or its
 // design against a clause (SNI 1727:2020, SNI 1726:2019, SNI 2847:2019 and the steel, timber,
 // cold-formed and geotechnical standards) with the value found, the requirement and a verdict;
-// and the seismic force-resisting system height limits of SNI 1726 Table 12. Row texts are
-// Indonesian only. Heights in m.
+// and the seismic force-resisting system height limits of SNI 1726 Table 12. Row texts in
+// Indonesian (the report's) or English (a screen's). Heights in m.
 #pragma once
 
 #include "analysis/analysis_output.hpp"
@@ -48,8 +48,13 @@ struct ComplianceItem {
     ComplianceVerdict verdict = ComplianceVerdict::Info;
 };
 
-// "LULUS", "TIDAK LULUS", "PERLU TINDAKAN", "VERIFIKASI MANUAL", "INFO", "TIDAK BERLAKU".
-const char* verdict_label(ComplianceVerdict v);
+// "LULUS", "TIDAK LULUS", "PERLU TINDAKAN", "VERIFIKASI MANUAL", "INFO", "TIDAK BERLAKU"; English
+// "PASS", "FAIL", "ACTION NEEDED", "MANUAL CHECK", "INFO", "NOT APPLICABLE".
+const char* verdict_label(ComplianceVerdict v, Lang lang = Lang::Id);
+// A group's heading (one of the four group texts) in `lang`; any other text as it is.
+std::string group_label(std::string_view group, Lang lang);
+// A clause as the screen shows it: "Tabel", "Bab" and "Gbr" in English as "Table", "Chapter", "Fig.".
+std::string clause_label(std::string_view clause, Lang lang);
 paint::Rgba verdict_color(ComplianceVerdict v);
 
 ComplianceItem push_check_item(std::string_view group, std::string_view clause, std::string_view title,
@@ -85,9 +90,10 @@ std::vector<LateralShare> lateral_shares(const Project& p, const AnalysisOutput&
 ComplianceItem seismic_system_item(const SeismicSettings& s, char sdc, double hn, std::span<const LateralShare> shares);
 
 // The whole checklist, built anew from the project, the analysis of the last run and the
-// design results when there are any.
+// design results when there are any; its texts in `lang` (the report's Indonesian by default),
+// the clauses and the group texts always as above, since the checks that read rows look for them.
 std::vector<ComplianceItem> build_compliance_checklist(const Project& p, const AnalysisOutput& o,
-                                                       const DesignResults* d);
+                                                       const DesignResults* d, Lang lang = Lang::Id);
 
 // The place of a group among the four, in the order the checklist lists them; 4 for any other text.
 std::size_t group_rank(std::string_view group);

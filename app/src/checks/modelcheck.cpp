@@ -286,6 +286,34 @@ void check_unconnected(const Facts& f, std::vector<ModelIssue>& out) {
     out.push_back(std::move(i));
 }
 
+// Joint loads on a component nothing can carry: a joint no member or area reaches, the component
+// neither restrained nor on a spring. The first ten named, all counted.
+void check_loads_on_free_joints(const Project& p, const Facts& f, std::vector<ModelIssue>& out) {
+    std::vector<bool> loaded(p.joints.size(), false);
+    for (const PCase& c : p.cases)
+        for (const JointLoad& l : c.joint_loads) {
+            if (l.joint >= loaded.size() || f.connected[l.joint]) continue;
+            const PJoint& j = p.joints[l.joint];
+            for (std::size_t d = 0; d < 6; ++d)
+                if (l.values[d] != 0.0 && !j.restraint[d] && j.spring[d] == 0.0) loaded[l.joint] = true;
+        }
+    std::vector<std::size_t> named;
+    for (std::size_t k = 0; k < loaded.size(); ++k)
+        if (loaded[k]) named.push_back(k);
+    if (named.empty()) return;
+    std::string list = named.size() == 1 ? "joint " : say("joint ", "joints ");
+    for (std::size_t k = 0; k < named.size() && k < 10; ++k) list += (k ? ", " : "") + one_based(named[k]);
+    if (named.size() > 10) list += " … (" + std::to_string(named.size()) + say(" joint)", " joints)");
+    ModelIssue i = issue(
+        say("Beban pada joint yang tidak terhubung ke elemen: ", "Loads on joints not connected to any element: ") +
+            list +
+            say(". Hubungkan joint itu ke batang atau area, atau hapus bebannya.",
+                ". Connect them to a member or an area, or remove their loads."),
+        Error);
+    i.joints = std::move(named);
+    out.push_back(std::move(i));
+}
+
 // Cross-section area (m²) per section.
 std::vector<double> section_areas(const Project& p) {
     std::vector<double> a(p.sections.size());
@@ -703,8 +731,9 @@ std::vector<ModelIssue> check_model(const Project& p, Lang lang) {
     check_field_ranges(p, out, lang);
     const Facts f = gather_facts(p);
     const std::vector<double> areas = section_areas(p);
-    check_coincident(p, out);        // 1
-    check_unconnected(f, out);       // 2
+    check_coincident(p, out);   // 1
+    check_unconnected(f, out);  // 2
+    check_loads_on_free_joints(p, f, out);
     check_frames(p, f, areas, out);  // 3
     if (!any_supported(f))           // 4, else 5
         out.push_back(

@@ -39,8 +39,8 @@ const shape::Rect* rect_of(const Project& p, std::size_t section) {
 Quantities compute_quantities(const Project& p, const DesignResults& design, const AnalysisOutput* analysis) {
     const std::vector<BarScheduleRow> beams = beam_bar_schedule(p, design, analysis),
                                       columns = column_bar_schedule(p, design), slabs = slab_bar_schedule(p, design),
-                                      footings = footing_bar_schedule(p, design);
-    const std::array<std::span<const BarScheduleRow>, 4> schedules{beams, columns, slabs, footings};
+                                      footings = footing_bar_schedule(p, design), walls = wall_bar_schedule(p, design);
+    const std::array<std::span<const BarScheduleRow>, 5> schedules{beams, columns, slabs, footings, walls};
     return compute_quantities(p, design, schedules);
 }
 

@@ -1,5 +1,6 @@
 // The material take-off of the designed structure: concrete volume and formwork per element
-// group, reinforcement weight per bar diameter from the four bar schedules, and length and weight
+// group, reinforcement weight per bar diameter from the five bar schedules (beams, columns, slabs,
+// footings, walls), and length and weight
 // of the members of other materials per section and material. Recomputed whenever needed, never
 // stored; read by the report's appendix E and by the drawings' material sheet.
 #pragma once

@@ -357,6 +357,7 @@ void checklist_records(const Collect& c, std::span<const ComplianceItem> checkli
         if (starts(i.clause, "§7.8.7")) {
             kind = FailKind::Stability;
             if (const auto at = name.find("arah "); at != std::string::npos) name = name.substr(at);
+            if (const auto at = name.find("direction "); at != std::string::npos) name = name.substr(at);
         } else if (starts(i.clause, "Tabel 13") || starts(i.clause, "Tabel 14") || starts(i.clause, "§7.3.3")) {
             kind = FailKind::Irregularity;
         } else if (starts(i.clause, "Tabel 12")) {

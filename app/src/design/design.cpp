@@ -49,9 +49,8 @@ DesignPass make_design_pass(const Project& p, const AnalysisOutput& o, std::span
     return dp;
 }
 
-const std::vector<fea::Six>& stations_of(const fea::Results& r, std::size_t frame) {
-    static const std::vector<fea::Six> none;
-    return frame < r.member_forces.size() ? r.member_forces[frame] : none;
+std::span<const fea::Six> stations_of(const fea::Results& r, std::size_t frame) {
+    return frame < r.member_forces.size() ? r.member_forces[frame] : std::span<const fea::Six>();
 }
 
 std::size_t station_count(const DesignPass& dp, std::size_t frame) {

@@ -339,6 +339,9 @@ struct WallDesign {
     double sigma_max = 0.0;  // MPa
     std::uint32_t curtains = 1;
     bool boundary_required = false;
+
+    // mm, a pier's start along its wall's base from the area's first corner; 0 for a whole wall
+    double pier_x = 0.0;
 };
 
 struct JointCheck {

@@ -27,7 +27,7 @@ DesignPass make_design_pass(const Project& p, const AnalysisOutput& o, std::span
 DesignPass make_design_pass(const Project& p, const AnalysisOutput& o, std::span<const fea::ResultSet* const> sets);
 
 // The station list of a frame in one table; empty when the table has none for it.
-const std::vector<fea::Six>& stations_of(const fea::Results& r, std::size_t frame);
+std::span<const fea::Six> stations_of(const fea::Results& r, std::size_t frame);
 
 // Stations of a frame (read from the first set's maxima table), 0 without sets.
 std::size_t station_count(const DesignPass& dp, std::size_t frame);

@@ -132,6 +132,9 @@ WallWork design_pier(const Project& p, const AnalysisOutput& o, const WallPier& 
     r.fc = std::max(mat.strength / 1000.0, 17.0);
     r.tw = st.thickness_mm;
     r.lw = std::max(norm(pier.outline[1] - pier.outline[0]) * 1000.0, 100.0);
+    const std::vector<std::size_t>& corners = p.areas[pier.area].joints;
+    if (!pier.label.empty() && !corners.empty() && corners[0] < p.joints.size())
+        r.pier_x = norm(pier.outline[0] - p.joints[corners[0]].pos) * 1000.0;
     double zlo = std::numeric_limits<double>::infinity(), zhi = -zlo;
     for (const Vec3& q : pier.outline) {
         zlo = std::min(zlo, q.z);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <tuple>
 
 namespace tavik {
 
@@ -508,8 +509,8 @@ bool same_key(const ColumnKey& a, const ColumnKey& b) {
            std::abs(a.be_s - b.be_s) < 0.5;
 }
 
-// The corners of a wall's base, in the area's order: its two lowest joints; none for another shape.
-std::optional<std::array<Vec3, 2>> wall_base(const Project& p, std::size_t area) {
+// The two lowest joints of a wall, in the area's order; none for another shape.
+std::optional<std::array<std::size_t, 2>> wall_base_joints(const Project& p, std::size_t area) {
     if (area >= p.areas.size()) return std::nullopt;
     const PArea& a = p.areas[area];
     double zmin = std::numeric_limits<double>::infinity();
@@ -517,11 +518,18 @@ std::optional<std::array<Vec3, 2>> wall_base(const Project& p, std::size_t area)
         if (j >= p.joints.size()) return std::nullopt;
         zmin = std::min(zmin, p.joints[j].pos.z);
     }
-    std::vector<Vec3> base;
+    std::vector<std::size_t> base;
     for (const std::size_t j : a.joints)
-        if (std::abs(p.joints[j].pos.z - zmin) <= 1e-4) base.push_back(p.joints[j].pos);
+        if (std::abs(p.joints[j].pos.z - zmin) <= 1e-4) base.push_back(j);
     if (base.size() != 2) return std::nullopt;
-    return std::array<Vec3, 2>{base[0], base[1]};
+    return std::array<std::size_t, 2>{base[0], base[1]};
+}
+
+// The corners of a wall's base, in the area's order: its two lowest joints; none for another shape.
+std::optional<std::array<Vec3, 2>> wall_base(const Project& p, std::size_t area) {
+    const auto js = wall_base_joints(p, area);
+    if (!js) return std::nullopt;
+    return std::array<Vec3, 2>{p.joints[(*js)[0]].pos, p.joints[(*js)[1]].pos};
 }
 
 // Per frame, the hoops (diameter, spacing) of the special boundary elements its column stands in.
@@ -529,7 +537,7 @@ std::vector<std::pair<double, double>> boundary_hoops(const Project& p, const De
     std::vector<std::pair<double, double>> out(p.frames.size(), {0.0, 0.0});
     for (const WallDesign& w : d.walls) {
         if (!w.boundary || !w.boundary->required || !(w.boundary->hoop_s > 0.0)) continue;
-        for (const auto& f : wall_end_columns(p, w.area, w.lw)) {
+        for (const auto& f : wall_end_columns(p, w)) {
             if (!f || *f >= out.size()) continue;
             auto& [hd, hs] = out[*f];
             hd = std::max(hd, w.boundary->hoop_d);
@@ -669,7 +677,7 @@ std::vector<WallBoundary> wall_boundaries(const Project& p, const DesignResults&
         b.legs_along = be.legs_along;
         const auto base = wall_base(p, w.area);
         const bool along_x = base && std::abs((*base)[1].x - (*base)[0].x) >= std::abs((*base)[1].y - (*base)[0].y);
-        const auto ends = wall_end_columns(p, w.area, w.lw);
+        const auto ends = wall_end_columns(p, w);
         for (std::size_t e = 0; e < 2; ++e) {
             const ColumnTypeBars* c = ends[e] ? column_type_of(det, *ends[e]) : nullptr;
             if (!c) continue;
@@ -685,7 +693,227 @@ std::vector<WallBoundary> wall_boundaries(const Project& p, const DesignResults&
     return out;
 }
 
+// The frame joining two joints (in either order) that is not vertical and has a section, or none.
+std::optional<std::size_t> frame_between(const Project& p, std::size_t a, std::size_t c) {
+    for (std::size_t k = 0; k < p.frames.size(); ++k) {
+        const PFrame& f = p.frames[k];
+        if (((f.i == a && f.j == c) || (f.i == c && f.j == a)) && f.section < p.sections.size() &&
+            !is_vertical(p, k).first)
+            return k;
+    }
+    return std::nullopt;
+}
+
+// The wall's joint above base joint `j`, or none.
+std::optional<std::size_t> joint_over(const Project& p, const PArea& a, std::size_t j) {
+    for (const std::size_t k : a.joints)
+        if (k != j && k < p.joints.size() && std::abs(p.joints[k].pos.x - p.joints[j].pos.x) <= 1e-4 &&
+            std::abs(p.joints[k].pos.y - p.joints[j].pos.y) <= 1e-4 && p.joints[k].pos.z > p.joints[j].pos.z)
+            return k;
+    return std::nullopt;
+}
+
+// The depth and width of a frame's section, mm, or none.
+std::optional<std::array<double, 2>> frame_size(const Project& p, std::optional<std::size_t> f) {
+    if (!f) return std::nullopt;
+    const SectionProps sp = section_props(p.sections[p.frames[*f].section]);
+    if (!(sp.depth > 0.0) || !(sp.width > 0.0) || !std::isfinite(sp.depth) || !std::isfinite(sp.width))
+        return std::nullopt;
+    return std::array<double, 2>{1000.0 * sp.depth, 1000.0 * sp.width};
+}
+
+// The plan line of a wall's base, its ends in whole millimetres in order.
+std::array<long long, 4> plan_line(const Project& p, const std::array<std::size_t, 2>& base) {
+    const Vec3 &a = p.joints[base[0]].pos, &c = p.joints[base[1]].pos;
+    std::array<long long, 4> k{std::llround(a.x * 1000), std::llround(a.y * 1000), std::llround(c.x * 1000),
+                               std::llround(c.y * 1000)};
+    if (std::tie(k[2], k[3]) < std::tie(k[0], k[1])) std::swap(k[0], k[2]), std::swap(k[1], k[3]);
+    return k;
+}
+
+double hook_135(double d) { return std::max(6.0 * d, 75.0); }
+
+std::vector<WallBarCount> wall_bar_counts(const Project& p, const DesignResults& d, const Detailing& det) {
+    // each wall's plan line and its base and top levels (m)
+    struct Place {
+        std::optional<std::array<std::size_t, 2>> base;
+        std::array<long long, 4> line{};
+        double z0 = 0.0, z1 = 0.0;
+    };
+    std::vector<Place> at(d.walls.size());
+    for (std::size_t k = 0; k < d.walls.size(); ++k) {
+        Place& q = at[k];
+        q.base = wall_base_joints(p, d.walls[k].area);
+        if (!q.base) continue;
+        q.line = plan_line(p, *q.base);
+        q.z0 = p.joints[(*q.base)[0]].pos.z;
+        q.z1 = q.z0;
+        for (const std::size_t j : p.areas[d.walls[k].area].joints) q.z1 = std::max(q.z1, p.joints[j].pos.z);
+    }
+    std::vector<WallBarCount> out;
+    out.reserve(d.walls.size());
+    for (std::size_t k = 0; k < d.walls.size(); ++k) {
+        const WallDesign& w = d.walls[k];
+        WallBarCount c;
+        c.record = k;
+        const WallBars* type = wall_type_of(det, w.area);
+        if (type) c.wall = type->mark;
+        const WallBoundary* built = wall_boundary_of(det, k);
+        const bool element = built && w.boundary && w.boundary->required;
+        WallSection& s = c.section;
+        s.t = w.tw;
+        s.lw = w.lw;
+        s.lbe = element ? built->length : 0.0;
+        s.hoop_d = element ? built->hoop_d : 0.0;
+        s.d_vert = type ? type->d_vert : w.d_vert;
+        s.s_vert = type ? type->s_vert : w.s_vert;
+        s.d_horiz = type ? type->d_horiz : w.d_horiz;
+        s.legs_across = element ? w.boundary->legs_across : 0u;
+        s.curtains = type ? type->curtains : w.curtains;
+        s.cv = std::max(p.design.cover_column, 40.0);
+        s.cc = p.design.cover_column;
+        c.s_horiz = type ? type->s_horiz : w.s_horiz;
+        c.faces = s.curtains >= 2 ? 2u : 1u;
+        const Place& q = at[k];
+        if (q.base) {
+            const Vec3 &a = p.joints[(*q.base)[0]].pos, &b = p.joints[(*q.base)[1]].pos;
+            const bool along_x = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
+            const auto ends = wall_end_columns(p, w);
+            for (std::size_t e = 0; e < 2; ++e)
+                if (const ColumnTypeBars* col = ends[e] ? column_type_of(det, *ends[e]) : nullptr) {
+                    set_end_column(s, e, col, along_x ? col->b : col->h, along_x ? col->h : col->b);
+                    c.columns[e] = col->mark;
+                }
+        }
+        c.runs = wall_runs(s, s.lw);
+        // the storey: what the wall stands on, the beam over it, the walls under and over it
+        double z_foot = q.z0;
+        bool over = false;
+        for (std::size_t m = 0; q.base && m < d.walls.size(); ++m)
+            if (at[m].base && at[m].line == q.line) {
+                z_foot = std::min(z_foot, at[m].z0);
+                over = over || std::abs(at[m].z0 - q.z1) <= 1e-4;
+            }
+        c.foot = q.base && std::abs(z_foot - q.z0) <= 1e-4;
+        c.top = !over;
+        if (q.base) {
+            if (const auto tie = frame_size(p, frame_between(p, (*q.base)[0], (*q.base)[1]))) {
+                c.base_depth = (*tie)[0], c.base_width = (*tie)[1];
+                c.on_tie_beam = true;
+            }
+            const PArea& a = p.areas[w.area];
+            const auto ti = joint_over(p, a, (*q.base)[0]), tj = joint_over(p, a, (*q.base)[1]);
+            if (ti && tj)
+                if (const auto beam = frame_size(p, frame_between(p, *ti, *tj)))
+                    c.beam_depth = (*beam)[0], c.beam_width = (*beam)[1];
+        }
+        c.laps = wall_laps(w, p.design);
+        c.lap_base = c.laps.yielding ? c.laps.lap_yield : c.laps.lap;
+        const double rise = 1000.0 * (q.z1 - z_foot);  // the floor over the wall above the line's base
+        c.lap_floor = c.laps.yielding && rise < c.laps.hcr ? c.laps.lap_yield : c.laps.lap;
+        // vertical bars: up the storey and lapped over the floor, or hooked 12db under the roof
+        const double hw = std::max(w.hw, 0.0);
+        c.vert_length = c.top ? std::max(hw - s.cv, 0.0) + 12.0 * s.d_vert : hw + c.lap_floor;
+        // horizontal bars 50 over the floor to 50 under the beam
+        const double clear = std::max(hw - c.beam_depth, 0.0);
+        if (s.d_horiz > 0.0 && c.s_horiz > 0.0) c.n_horiz = bar_spaces(clear - 100.0, c.s_horiz, 0) + 1;
+        c.horiz_length = std::max(s.lw - c.runs.h_end[0] - c.runs.h_end[1], 0.0);
+        // the elements' bars and hoops over the part of the storey within the element's height
+        if (element) {
+            c.hoop_d = built->hoop_d;
+            c.hoop_s = built->hoop_s;
+            const double above = 1000.0 * (q.z0 - z_foot);
+            const double h_el =
+                w.boundary->method == "tegangan" ? clear : std::clamp(built->height - above, 0.0, clear);
+            const double across = std::max(s.t - 2.0 * s.cv, 0.0);
+            c.crossties = s.legs_across >= 3 ? s.legs_across - 2 : 0u;
+            c.crosstie_length = across + 2.0 * hook_135(c.hoop_d);
+            for (std::size_t e = 0; e < 2; ++e) {
+                if (c.runs.element_spaces[e] > 0) c.n_element[e] = c.runs.element_spaces[e] + 1;
+                if (!c.runs.hooped[e] || !(h_el > 0.0) || !(c.hoop_s > 0.0)) continue;
+                c.n_hoops[e] = bar_spaces(h_el - 100.0, c.hoop_s, 0) + 1;
+                const double run = std::abs(c.runs.hoop_to[e] - c.runs.hoop_from[e]);
+                c.hoop_length[e] = 2.0 * (run + across) + 2.0 * hook_135(c.hoop_d);
+            }
+        }
+        // the dowels of a wall on its base: one under every vertical bar but the columns'
+        if (c.foot) {
+            c.n_dowels = wall_vertical_bars(c);
+            c.dowel_length = 12.0 * s.d_vert + std::max(c.base_depth - 75.0, 0.0) + c.lap_base;
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- walls
+
+WallLaps wall_laps(const WallDesign& w, const DesignPrefs& prefs) {
+    WallLaps out;
+    const DevelopmentLength dv = development_length(w.d_vert, w.fc, prefs.fy_main);
+    out.ldh = dv.ldh;
+    out.lap = dv.lap;
+    out.hcr = w.boundary && w.boundary->height > 0.0 ? w.boundary->height : w.lw;
+    out.yielding = special_frame(prefs);
+    out.lap_yield = out.yielding ? 1.25 * dv.lap : dv.lap;
+    return out;
+}
+
+std::uint32_t bar_spaces(double length, double s, std::uint32_t least) {
+    if (!(s > 0.0) || !std::isfinite(length) || !std::isfinite(s)) return 0;
+    const double n = std::max(std::ceil(length / s - 1e-9), double(least));
+    return n <= 100000.0 ? std::uint32_t(n) : 0u;
+}
+
+void set_end_column(WallSection& s, std::size_t end, const ColumnTypeBars* c, double along, double across) {
+    if (end >= 2) return;
+    s.col[end] = c != nullptr;
+    s.A[end] = c ? along : 0.0;
+    s.C[end] = c ? across : 0.0;
+    s.tie_d[end] = c ? c->tie_d : 0.0;
+    s.col_bar[end] = c ? c->bar_d : 0.0;
+}
+
+WallRuns wall_runs(const WallSection& s, double L) {
+    WallRuns r;
+    for (std::size_t e = 0; e < 2; ++e) {
+        r.face[e] = s.col[e] ? s.A[e] / 2 : 0.0;
+        r.h_end[e] = s.col[e] ? -(s.A[e] / 2 - s.cc - s.tie_d[e] - s.col_bar[e]) : s.cv;
+        if (!(s.lbe > 0.0)) {  // no element: the web runs to the column, or to the end's own bar
+            r.inner[e] = s.col[e] ? r.face[e] : s.cv + s.d_horiz + s.d_vert / 2;
+            r.held[e] = s.col[e];
+            continue;
+        }
+        r.held[e] = true;
+        r.inner[e] = s.lbe;
+        const double h0 = s.col[e] ? s.A[e] / 2 - s.cc - s.tie_d[e] : s.cv, h1 = s.lbe - s.cv;
+        if (!(h1 - r.face[e] > s.hoop_d + s.d_vert)) {  // the column holds the whole element
+            r.inner[e] = std::max(s.lbe, r.face[e]);
+            continue;
+        }
+        r.hooped[e] = true;
+        r.hoop_from[e] = h0, r.hoop_to[e] = h1;
+        // beside a column from its face on, else 50 inside the zone's ends, at most 150 apart
+        r.beside_column[e] = s.col[e];
+        r.element_from[e] = s.col[e] ? r.face[e] + 60 : 50.0;
+        r.element_to[e] = s.col[e] ? r.inner[e] - (s.cv + s.hoop_d + s.d_vert / 2) : r.inner[e] - 50;
+        r.element_spaces[e] = s.col[e] ? bar_spaces(std::abs(r.element_to[e] - r.element_from[e]), 150.0, 1)
+                                       : bar_spaces(s.lbe - 100.0, 150.0, 2);
+    }
+    const double run = L - r.inner[0] - r.inner[1];
+    if (s.s_vert > 0.0 && run > 0.0) {
+        r.web_spaces = bar_spaces(run, s.s_vert, 1);
+        const std::uint32_t ends = std::uint32_t(r.held[0]) + std::uint32_t(r.held[1]);
+        r.n_web = r.web_spaces + 1 > ends ? r.web_spaces + 1 - ends : 0u;
+    }
+    return r;
+}
+
+std::uint32_t wall_vertical_bars(const WallBarCount& c) {
+    return c.faces * c.runs.n_web + 2 * (c.n_element[0] + c.n_element[1]);
+}
 
 // ---------------------------------------------------------------- the record
 
@@ -709,6 +937,33 @@ std::array<std::optional<std::size_t>, 2> wall_end_columns(const Project& p, std
     return out;
 }
 
+std::array<std::optional<std::size_t>, 2> wall_end_columns(const Project& p, const WallDesign& w) {
+    if (w.area >= p.areas.size()) return {};
+    const PArea& a = p.areas[w.area];
+    const auto base = wall_base(p, w.area);
+    if (!base || a.openings.empty() || a.joints.size() != 4) return wall_end_columns(p, w.area, w.lw);
+    // the pier's ends on the line of the area's first two corners, as the design splits it
+    const Vec3 &b0 = p.joints[a.joints[0]].pos, &b1 = p.joints[a.joints[1]].pos;
+    const double len = 1000.0 * std::hypot(b1.x - b0.x, b1.y - b0.y);
+    if (std::abs(len - w.lw) <= 1.0 || !(len > 0.0)) return wall_end_columns(p, w.area, w.lw);
+    std::array<Vec3, 2> ends;
+    for (std::size_t e = 0; e < 2; ++e) {
+        const double t = (w.pier_x + (e == 0 ? 0.0 : w.lw)) / len;
+        ends[e] = {b0.x + t * (b1.x - b0.x), b0.y + t * (b1.y - b0.y), (*base)[0].z};
+    }
+    std::array<std::optional<std::size_t>, 2> out;
+    for (std::size_t f = 0; f < p.frames.size(); ++f) {
+        const PFrame& fr = p.frames[f];
+        if (fr.i >= p.joints.size() || fr.j >= p.joints.size() || !is_vertical(p, f).first) continue;
+        const Vec3& low = p.joints[p.joints[fr.i].pos.z <= p.joints[fr.j].pos.z ? fr.i : fr.j].pos;
+        for (std::size_t e = 0; e < 2; ++e)
+            if (!out[e] && std::abs(low.x - ends[e].x) <= 1e-3 && std::abs(low.y - ends[e].y) <= 1e-3 &&
+                std::abs(low.z - ends[e].z) <= 1e-4)
+                out[e] = f;
+    }
+    return out;
+}
+
 const ColumnTypeBars* column_type_named(const Detailing& det, std::string_view mark) {
     for (const ColumnTypeBars& t : det.columns)
         if (t.mark == mark) return &t;
@@ -724,6 +979,12 @@ const WallBars* wall_type_of(const Detailing& det, std::size_t area) {
 const WallBoundary* wall_boundary_of(const Detailing& det, std::size_t record) {
     for (const WallBoundary& b : det.boundaries)
         if (b.record == record) return &b;
+    return nullptr;
+}
+
+const WallBarCount* wall_bar_count_of(const Detailing& det, std::size_t record) {
+    for (const WallBarCount& c : det.wall_bars)
+        if (c.record == record) return &c;
     return nullptr;
 }
 
@@ -744,6 +1005,7 @@ Detailing detail_members(const Project& p, const DesignResults& d) {
         for (const std::size_t f : t.members)
             if (f < det.marks.size() && det.marks[f].empty()) det.marks[f] = t.name;
     det.boundaries = wall_boundaries(p, d, det);
+    det.wall_bars = wall_bar_counts(p, d, det);
     return det;
 }
 
@@ -874,6 +1136,62 @@ std::string tie_text(const ColumnTypeBars& t) {
     std::string s = t.tie_symbol + fixed(t.tie_d, 0) + ", " + legs(t.legs_u) + " x " + legs(t.legs_v) + " kaki: ";
     if (t.s_lo > 0.0 && t.lo > 0.0) s += "lo " + fixed(t.s_lo, 0) + ", ";
     return s + "joint " + fixed(t.s_joint, 0) + ", luar lo " + fixed(t.s_out, 0);
+}
+
+ColumnTies column_ties(const ColumnTypeBars& t, double length, double hn) {
+    ColumnTies out;
+    if (!(length > 0.0) || !std::isfinite(length)) return out;
+    hn = std::clamp(std::isfinite(hn) ? hn : length, 0.0, length);
+    // 1. the spacings: a missing one is its neighbour's, none at all (a typed 0) is drawn at
+    // 50, and none under 25 mm
+    const auto usable = [](double s) { return std::isfinite(s) && s > 0.0; };
+    const double s_out = usable(t.s_out) ? std::max(t.s_out, 25.0) : usable(t.s_lo) ? std::max(t.s_lo, 25.0) : 50.0;
+    const double so = usable(t.s_lo) ? std::max(t.s_lo, 25.0) : s_out;
+    const double sj = usable(t.s_joint) ? std::max(t.s_joint, 25.0) : so;
+    const double lo = std::isfinite(t.lo) ? std::clamp(t.lo, 0.0, hn) : 0.0;
+    // 2. the lap at mid clear height, none for couplers
+    if (!t.mechanical_splice && t.lap > 0.0 && std::isfinite(t.lap)) {
+        out.lap_from = std::max(hn / 2 - t.lap / 2, 0.0);
+        out.lap_to = std::min(hn / 2 + t.lap / 2, hn);
+    } else {
+        out.lap_from = out.lap_to = hn / 2;
+    }
+    // 3. the first and the last tie: the gap across the floor is f + g ≤ sj
+    const double first = std::min(50.0, sj / 2), top = length - std::min(50.0, sj - first);
+    if (!(top > first)) {
+        out.at.push_back(std::min(first, length / 2));
+        out.zones.push_back({out.at.front(), out.at.front(), sj, 1});
+        return out;
+    }
+    // 4. zones between the breaks, the neighbours of one spacing merged
+    std::vector<double> breaks{first, top};
+    for (const double y : {lo, hn - lo, hn, out.lap_from, out.lap_to})
+        if (y > first && y < top) breaks.push_back(y);
+    std::sort(breaks.begin(), breaks.end());
+    const auto spacing = [&](double y) {
+        if (y > hn) return sj;
+        const bool dense = y < lo || y > hn - lo || (y > out.lap_from && y < out.lap_to);
+        return dense ? so : s_out;
+    };
+    for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {
+        const double a = breaks[k], b = breaks[k + 1];
+        if (b - a < 1e-6) continue;
+        const double s = spacing((a + b) / 2);
+        if (!out.zones.empty() && std::abs(out.zones.back().s - s) < 1e-9)
+            out.zones.back().to = b;
+        else
+            out.zones.push_back({a, b, s, 0});
+    }
+    // 5. ⌈L/s⌉ + 1 ties a zone, evenly, its first tie the last of the zone below
+    constexpr std::uint32_t k_max_ties = 100000;  // bounds an absurd column
+    out.at.push_back(first);
+    for (TieZone& z : out.zones) {
+        const double gaps = std::min(std::ceil((z.to - z.from) / z.s - 1e-9), double(k_max_ties));
+        z.n = std::uint32_t(std::max(gaps, 1.0)) + 1;
+        for (std::uint32_t i = 1; i < z.n && out.at.size() < k_max_ties; ++i)
+            out.at.push_back(z.from + (z.to - z.from) * double(i) / double(z.n - 1));
+    }
+    return out;
 }
 
 std::string face_text(const BeamFace& f) {

@@ -44,8 +44,12 @@ std::array<std::string, 7> bar_schedule_cells(const BarScheduleRow& r) {
 }
 
 void draw_bar_schedule(DrawingBuild& b) {
-    const std::array<std::pair<std::string, const std::vector<BarScheduleRow>*>, 4> groups{
-        {{"BALOK", &b.beam_rows}, {"KOLOM", &b.column_rows}, {"PELAT", &b.slab_rows}, {"PONDASI", &b.footing_rows}}};
+    const std::array<std::pair<std::string, const std::vector<BarScheduleRow>*>, 5> groups{
+        {{"BALOK", &b.beam_rows},
+         {"KOLOM", &b.column_rows},
+         {"PELAT", &b.slab_rows},
+         {"DINDING", &b.wall_rows},
+         {"PONDASI", &b.footing_rows}}};
     if (std::all_of(groups.begin(), groups.end(), [](const auto& g) { return g.second->empty(); })) return;
 
     CadDoc& doc = b.doc;
@@ -104,17 +108,21 @@ void draw_bar_schedule(DrawingBuild& b) {
         y -= 2.5 * k_row * s;
     }
 
+    // the five groups, the total and two notes in the band over the title block, each line's box
+    // (1.164 em high) clear of the next: group lines of 2.2 (em 3.08) 3.7 apart, 4.1 under the
+    // title's descent and 4.45 over the total's ascent; the last note's descent above 83
     text("REKAPITULASI BESI", xrecap, 115.0 * s, 3.5);
-    double yr = 109.0 * s, sum = 0.0;
+    double yr = 114.6 * s, sum = 0.0;
     for (const auto& [name, total] : totals) {
-        text(name + ": " + fixed(total, 1) + " kg", xrecap, yr, 2.5);
+        yr -= 3.7 * s;
+        text(name + ": " + fixed(total, 1) + " kg", xrecap, yr, 2.2);
         sum += total;
-        yr -= 4.0 * s;
     }
+    yr -= 4.45 * s;
     text("Total: " + fixed(sum, 1) + " kg (+ sisa potong ± 5 %)", xrecap, yr, 2.8);
-    yr -= 5.0 * s;
-    text("Panjang potong termasuk kait / penyaluran; sambungan kolom di atas tiap lantai.", xrecap, yr, 2.5);
-    if (overflow) text("Daftar lengkap ada di laporan / ekspor Excel.", xrecap, yr - 4.5 * s, 2.5);
+    yr -= 3.9 * s;
+    text("Panjang potong termasuk kait / penyaluran; sambungan kolom di tengah tinggi bersih.", xrecap, yr, 2.2);
+    if (overflow) text("Daftar lengkap ada di laporan / ekspor Excel.", xrecap, yr - 3.7 * s, 2.2);
 }
 
 }  // namespace tavik

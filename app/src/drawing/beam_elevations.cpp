@@ -248,13 +248,11 @@ void draw_beam_elevations(DrawingBuild& b) {
                     add_entity(doc, "R-BAR",
                                ent::LwPolyline{{{bb - reach_b, yb + g}, {xj, yb + g}, {xj, yb + leg}}, 0.0, false});
                 }
-                // stirrups: dense zones at both faces, a spacing under 50 mm drawn as 50
+                // stirrups over this span as its type's detail lays them out: 2h at both faces,
+                // the laps, midspan
                 const double D = std::min(L.support_zone, (bb - a) / 2);
-                const double s1 = std::max(50.0, L.s_support), s2 = std::max(50.0, L.s_mid);
-                const auto stirrup = [&](double x) { add_entity(doc, "R-STIRRUP", ent::Line{x, yt + 10, x, yb - 10}); };
-                const double next = spaced_stations(a + 50, a + D, s1, false, stirrup);
-                spaced_stations(next, bb - D, s2, false, stirrup);
-                spaced_stations(bb - D, bb - 50, s1, true, stirrup);
+                for (const double x : beam_stirrups(L, bb - a))
+                    add_entity(doc, "R-STIRRUP", ent::Line{a + x, yt + 10, a + x, yb - 10});
                 const double y1 = y_r - h - 4.5 * s, y2 = y_r - h - 8 * s, reach = std::max(400.0, L.top_extra_len) / 2;
                 std::string top_text = std::to_string(L.n_top + L.n_top_extra) + "D" + fixed(L.bar_d, 0);
                 if (L.n_bottom_support_extra != 0)
@@ -298,7 +296,8 @@ void draw_beam_elevations(DrawingBuild& b) {
         put_text(
             doc, "S-TEXT",
             "Tulangan atas menerus berkait di kolom ujung; tulangan tambahan tumpuan dipotong sesuai ukuran dari muka "
-            "kolom; sengkang rapat di daerah tumpuan. Potongan melintang: lihat TABEL PENULANGAN BALOK.",
+            "kolom; sengkang rapat di daerah tumpuan dan sepanjang lewatan. Potongan melintang: lihat TABEL "
+            "PENULANGAN BALOK.",
             x0 + 25 * s, 79 * s, 2.5 * s, TextAlign::Left);
     }
 }

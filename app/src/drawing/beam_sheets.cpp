@@ -215,27 +215,15 @@ void detail_beam(CadDoc& doc, const Project& p, const BeamBarLayout& L, const De
     }
 
     lap_zone(doc, xI, L.top_splice_start, L.top_splice_end, yt + 60, y_top + 110,
-             "zona sambungan atas Ls=" + fixed0(L.lap_top));
+             "zona sambungan atas Ls=" + fixed0(L.lap_top) +
+                 (L.s_lap > 0.0 ? ", sengkang s=" + fixed0(L.s_lap) : std::string()));
     lap_zone(doc, xI, L.bottom_splice_start, L.bottom_splice_end, yb - 60, y_bot - 160,
              "zona sambungan bawah Ls=" + fixed0(L.lap_bottom) +
                  (L.s_lap > 0.0 ? ", sengkang s=" + fixed0(L.s_lap) : std::string()));
 
-    // a spacing under 50 mm is drawn as 50, and the count is bounded by the span
-    const double s_dense = std::max(k_min_spacing, L.s_support), s_mid = std::max(k_min_spacing, L.s_mid);
-    const double span = xJ - xI;
-    const std::int64_t cap = std::isfinite(span) && span > 0
-                                 ? std::min<std::int64_t>(std::int64_t(span / k_min_spacing) + 2, k_max_stations)
-                                 : 0;
-    double x = xI + 50;
-    for (std::int64_t n = 0; n < cap && x <= xJ - 50; ++n) {
-        add_entity(doc, "R-STIRRUP", ent::Line{x, y_top - c, x, y_bot + c});
-        const double at = x - xI;
-        const bool lap = (at >= L.top_splice_start && at < L.top_splice_end) ||
-                         (at >= L.bottom_splice_start && at < L.bottom_splice_end);
-        x += L.support_zone > x - xI || L.support_zone > xJ - x ? s_dense
-             : lap && L.s_lap > 0.0                             ? std::max(k_min_spacing, L.s_lap)
-                                                                : s_mid;
-    }
+    // the stirrups the schedule counts
+    for (const double at : beam_stirrups(L, L.ln))
+        add_entity(doc, "R-STIRRUP", ent::Line{xI + at, y_top - c, xI + at, y_bot + c});
 
     add_dimension(doc, xI, y_bot, xJ, y_bot, xI, y_bot - 350, 0, 25, 1, "Ln = " + fixed0(L.ln));
     const double yz = y_bot - 210;

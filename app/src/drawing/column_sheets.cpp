@@ -216,13 +216,18 @@ void draw_column_joint_sheet(DrawingBuild& b) {
         const double bw = cd->b, hc = cd->h, db = t.bar_dia;
         if (x + bw + 2500 > xR && x > xL + 2500) start();
         const Vec3 &pi = p.joints[f.i].pos, &pj = p.joints[f.j].pos;
-        const double L = 1000 * std::hypot(pj.x - pi.x, pj.y - pi.y, pj.z - pi.z);
         const std::size_t top = pi.z > pj.z ? f.i : f.j;
-        const double hb = beam_depth_at(p, top);
         const ColumnTypeBars* bars = column_type_of(det, t.governing);
+        // the type's longest member, whose clear height its splice is checked in; the governing
+        // member without a record
+        const double L =
+            bars && bars->length > 0.0 ? bars->length : 1000 * std::hypot(pj.x - pi.x, pj.y - pi.y, pj.z - pi.z);
+        const double hb = bars && bars->hn > 0.0 && bars->hn < L ? L - bars->hn : beam_depth_at(p, top);
         // a lap that does not fit the centre half of the clear height is a Type 2 coupler there
         const bool coupler = bars && bars->mechanical_splice;
-        const double lap = coupler ? 0.0 : column_lap_length(db, p.design.fy_main, root_fc_of(p, cd->section));
+        const double lap = coupler ? 0.0
+                           : bars  ? bars->lap
+                                   : column_lap_length(db, p.design.fy_main, root_fc_of(p, cd->section));
         const double e = cd->tie_d + cc + db / 2, a = bw / 2 - e;
         const double y_top = y0 + L, y_s = y_top - hb, hn = y_s - y0, y_l = y0 + hn / 2 - lap / 2;
         const double lo = std::max(t.lo, 0.0);
@@ -244,23 +249,11 @@ void draw_column_joint_sheet(DrawingBuild& b) {
         add_entity(doc, "R-BAR", ent::Line{x - a + 1.5 * db, y_l, x - a + 1.5 * db, y_top + 300});
         add_entity(doc, "R-BAR", ent::Line{x + a, y0 - 300, x + a, y_l + lap});
         add_entity(doc, "R-BAR", ent::Line{x + a - 1.5 * db, y_l, x + a - 1.5 * db, y_top + 300});
-        // ties: so in the end zones, the joint and the lap, s elsewhere; a spacing under 50 mm
-        // is drawn as 50 and the count is bounded by the storey height
-        const double so_drawn = std::max(so, 50.0), s_drawn = std::max(st, 50.0);
-        const double height = y_top - 25 - y0;
-        const std::int64_t cap =
-            std::isfinite(height) && height > 0 ? std::min<std::int64_t>(std::int64_t(height / 50) + 2, 100000) : 0;
-        double y = y0 + 50, last = y0;
-        for (std::int64_t n = 0; n < cap && y < y_top - 25; ++n) {
-            add_entity(doc, "R-STIRRUP", ent::Line{x - bw / 2 + cc, y, x + bw / 2 - cc, y});
-            last = y;
-            const bool dense = y - y0 < lo || y_s - y < lo || y > y_s || (y > y_l && y < y_l + lap);
-            y += dense ? so_drawn : s_drawn;
+        // ties: the record's layout, as the schedule counts them
+        if (bars) {
+            for (const double y : column_ties(*bars, L, hn).at)
+                add_entity(doc, "R-STIRRUP", ent::Line{x - bw / 2 + cc, y0 + y, x + bw / 2 - cc, y0 + y});
         }
-        // one more at the top of the joint where the last one stops more than the spacing in lo
-        // under it
-        if (cap > 0 && y_top - last > so_drawn + 1e-6)
-            add_entity(doc, "R-STIRRUP", ent::Line{x - bw / 2 + cc, y_top - 25, x + bw / 2 - cc, y_top - 25});
         add_dimension(doc, x - bw / 2, y0, x - bw / 2, y_s, x - bw / 2 - 500, y0, 90, 25, 1, "hn = " + fixed0(hn));
         if (lo > 0) {
             add_dimension(doc, x + bw / 2, y0, x + bw / 2, y0 + lo, x + bw / 2 + 450, y0, 90, 25, 1,
@@ -278,7 +271,7 @@ void draw_column_joint_sheet(DrawingBuild& b) {
         const std::string tie = stirrup_symbol(p.design) + fixed0(t.tie_dia) + "-";
         put_text(doc, "R-TEXT",
                  std::to_string(t.bar_count) + "D" + fixed0(t.bar_dia) + "; sengkang " + tie + fixed0(so) +
-                     " di lo dan HBK, " + tie + fixed0(st) + " di luar lo",
+                     " di lo, lewatan dan HBK, " + tie + fixed0(st) + " di luar lo",
                  x, y0 - 600, 60, TextAlign::Center);
         put_text(doc, "R-TEXT",
                  bars ? "sambungan: " + column_splice_text(*bars)

@@ -48,8 +48,8 @@ bool above_base(const DrawingBuild& b) { return b.levels.size() > 1; }
 bool slab_designs(const DrawingBuild& b) { return b.design && !b.design->slabs.empty(); }
 bool beam_types(const DrawingBuild& b) { return b.design && !b.design->types.beams.empty(); }
 bool bar_rows(const DrawingBuild& b) {
-    return b.design &&
-           (!b.beam_rows.empty() || !b.column_rows.empty() || !b.slab_rows.empty() || !b.footing_rows.empty());
+    return b.design && (!b.beam_rows.empty() || !b.column_rows.empty() || !b.slab_rows.empty() ||
+                        !b.footing_rows.empty() || !b.wall_rows.empty());
 }
 bool with_design(const DrawingBuild& b) { return b.design != nullptr; }
 bool column_types(const DrawingBuild& b) { return b.design && !b.design->types.columns.empty(); }
@@ -117,6 +117,7 @@ void shared_values(DrawingBuild& b) {
         b.column_rows = column_bar_schedule(p, *b.design);
         b.slab_rows = slab_bar_schedule(p, *b.design);
         b.footing_rows = footing_bar_schedule(b.project, *b.design);
+        b.wall_rows = wall_bar_schedule(p, *b.design);
         Detailing scratch;
         b.slab_panel_types = slab_panel_types(detailing_of(p, *b.design, scratch));
     }

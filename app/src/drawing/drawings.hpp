@@ -37,9 +37,9 @@ struct DrawingBuild {
     std::vector<double> levels;  // m, ascending; the first is the base level
     double plan_min_x = 0.0, plan_max_x = 1000.0, plan_min_y = 0.0, plan_max_y = 1000.0;  // mm
     double plan_scale = 20.0;
-    // with design results: the beams' bar layouts and the four schedule groups
+    // with design results: the beams' bar layouts and the five schedule groups
     std::vector<BeamBarLayout> beam_layouts;
-    std::vector<BarScheduleRow> beam_rows, column_rows, slab_rows, footing_rows;
+    std::vector<BarScheduleRow> beam_rows, column_rows, slab_rows, footing_rows, wall_rows;
     std::vector<SlabPanelType> slab_panel_types;  // the record's slab types, with design results
 };
 

@@ -81,7 +81,8 @@ void draw_material_quantities(CadDoc& doc, const Quantities& q) {
 
 void draw_material_quantities(DrawingBuild& b) {
     if (!b.design) return;
-    const std::array<std::span<const BarScheduleRow>, 4> rows{b.beam_rows, b.column_rows, b.slab_rows, b.footing_rows};
+    const std::array<std::span<const BarScheduleRow>, 5> rows{b.beam_rows, b.column_rows, b.slab_rows, b.footing_rows,
+                                                              b.wall_rows};
     draw_material_quantities(b.doc, compute_quantities(b.project, *b.design, rows));
 }
 

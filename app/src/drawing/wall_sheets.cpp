@@ -131,6 +131,22 @@ void draw_coupling_beam_sheet(DrawingBuild& b) {
 
 namespace {
 
+// "2 x 22D10-250": bars of each of `faces` faces, with their spacing when it is labelled.
+std::string bars_text(std::uint32_t faces, std::uint32_t n, double d, double spacing) {
+    return (faces >= 2 ? std::to_string(faces) + " x " : std::string()) + std::to_string(n) + "D" + whole_number(d) +
+           (spacing > 0.0 ? "-" + whole_number(spacing) : std::string());
+}
+
+// "2 x 4D10 tiap ujung", or "2 x 4D10 + 2 x 5D10" for ends of their own: an element's vertical
+// bars on both faces.
+std::string element_bars_text(const std::array<std::uint32_t, 2>& n, double d) {
+    if (n[0] == n[1]) return bars_text(2, n[0], d, 0.0) + " tiap ujung";
+    std::string out;
+    for (const std::uint32_t k : n)
+        if (k > 0) out += (out.empty() ? "" : " + ") + bars_text(2, k, d, 0.0);
+    return out;
+}
+
 // The column standing at one end of a wall section, its axis at xa: outline, ties and crossties
 // at its cover, bars; `b_along`: its width b runs along the wall.
 void end_column(CadDoc& doc, const ColumnTypeBars& t, bool b_along, double xa, double y, double cc) {
@@ -153,64 +169,52 @@ void end_column(CadDoc& doc, const ColumnTypeBars& t, bool b_along, double xa, d
 }
 
 // The plan section of a wall: its ends' columns, its special boundary elements (none for
-// `lbe` 0), the web's bars and the dimensions, the left end line at xw, the wall drawn L long.
+// `lbe` 0), the web's bars where `wall_runs` places them and the dimensions, the left end line at
+// xw, the wall drawn L long.
 struct WallPlan {
-    double t = 0.0, lw = 0.0, lbe = 0.0;                             // mm
-    double hoop_d = 0.0, d_vert = 0.0, s_vert = 0.0, d_horiz = 0.0;  // mm
-    std::uint32_t legs_across = 0, curtains = 1;
-    std::array<const ColumnTypeBars*, 2> col{};
-    std::array<double, 2> A{}, C{};  // mm, the columns along and across the wall
-    double cv = 40.0, cc = 40.0;     // mm, the wall's and the columns' cover
-    double dim_scale = 20.0;         // of the dimensions
+    WallSection s;
+    std::array<const ColumnTypeBars*, 2> col{};  // the columns drawn at the ends
+    double dim_scale = 20.0;                     // of the dimensions
 };
 
 void draw_wall_plan(CadDoc& doc, const WallPlan& w, double xw, double y, double L) {
-    const double t = w.t, lw = w.lw, lbe = w.lbe, hoop_d = w.hoop_d, d_vert = w.d_vert, s_vert = w.s_vert,
-                 d_horiz = w.d_horiz, cv = w.cv, cc = w.cc;
-    const std::uint32_t curtains = w.curtains;
+    const WallSection& ws = w.s;
+    const double t = ws.t, lw = ws.lw, lbe = ws.lbe, hoop_d = ws.hoop_d, d_vert = ws.d_vert, d_horiz = ws.d_horiz,
+                 cv = ws.cv, cc = ws.cc;
+    const std::uint32_t curtains = ws.curtains;
     const auto& col = w.col;
-    const auto& A = w.A;
-    const auto& C = w.C;
+    const auto& A = ws.A;
+    const auto& C = ws.C;
+    const WallRuns runs = wall_runs(ws, L);
     const double depth = std::max({t, C[0], C[1]});
     const std::array<double, 2> xa{xw, xw + L}, sgn{1.0, -1.0};
+    const auto off = [&](std::size_t e, double offset) { return xa[e] + sgn[e] * offset; };
     // 1. the web between the columns' faces
-    std::array<double, 2> face{};
-    for (std::size_t e = 0; e < 2; ++e) face[e] = xa[e] + sgn[e] * (col[e] ? A[e] / 2 : 0.0);
+    std::array<double, 2> face{}, inner{};
+    for (std::size_t e = 0; e < 2; ++e) face[e] = off(e, runs.face[e]), inner[e] = off(e, runs.inner[e]);
     rect(doc, "R-CONC", face[0], y - t / 2, face[1], y + t / 2);
     for (std::size_t e = 0; e < 2; ++e)
         if (col[e]) end_column(doc, *col[e], std::abs(A[e] - col[e]->b) < 1e-9, xa[e], y, cc);
     // 2. each end's element: the column, and hoops beyond its face to lbe from the wall's end line
     const double yv = t / 2 - cv - hoop_d - d_vert / 2;  // element bars from the axis
-    std::array<double, 2> inner{};                       // where the element ends
     std::optional<std::array<double, 2>> cover_at;       // a hoop's bottom leg, for the cover
     for (std::size_t e = 0; e < 2; ++e) {
-        if (!(lbe > 0.0)) {  // no element: the web runs to the column, or to the end's bar
-            inner[e] = col[e] ? face[e] : xa[e] + sgn[e] * (cv + d_horiz + d_vert / 2);
-            continue;
-        }
-        inner[e] = xa[e] + sgn[e] * lbe;
-        const double h0 = col[e] ? xa[e] + sgn[e] * (A[e] / 2 - cc - col[e]->tie_d) : xa[e] + sgn[e] * cv;
-        const double h1 = inner[e] - sgn[e] * cv;
-        if (!(sgn[e] * (h1 - face[e]) > hoop_d + d_vert)) {
-            inner[e] = std::max(sgn[e] * inner[e], sgn[e] * face[e]) * sgn[e];
-            continue;  // the column holds the whole element
-        }
+        if (!runs.hooped[e]) continue;
+        const double h0 = off(e, runs.hoop_from[e]), h1 = off(e, runs.hoop_to[e]);
         rect(doc, "R-STIRRUP", std::min(h0, h1), y - t / 2 + cv, std::max(h0, h1), y + t / 2 - cv);
         if (!cover_at) cover_at = std::array<double, 2>{(face[e] + h1) / 2, y - t / 2};
-        const std::size_t m = w.legs_across;
+        const std::size_t m = ws.legs_across;
         const double lo = std::min(h0, h1), hi = std::max(h0, h1);
         for (std::size_t i = 1; m >= 3 && i + 1 < m; ++i) {
             const double x = lo + double(i) * (hi - lo) / double(m - 1);
             add_entity(doc, "R-STIRRUP", ent::Line{x, y - t / 2 + cv, x, y + t / 2 - cv});
         }
-        // the element's bars along both faces: beside a column from its face on, else n + 1
-        // pairs 50 inside the zone's ends, n = max(⌊(lbe − 80)/150⌋, 2)
-        const double b0 = col[e] ? face[e] + sgn[e] * 60 : xa[e] + sgn[e] * 50;
-        const double b1 = col[e] ? inner[e] - sgn[e] * (cv + hoop_d + d_vert / 2) : inner[e] - sgn[e] * 50;
-        const auto n = col[e] ? count_of(std::ceil(std::abs(b1 - b0) / 150.0), 1.0) : count_of((lbe - 80) / 150, 2.0);
-        const double yb = col[e] ? yv : t / 2 - 50;
-        for (std::size_t i = 0; n && i <= *n; ++i) {
-            const double x = e == 0 ? b0 + double(i) * (b1 - b0) / double(*n) : b1 + double(i) * (b0 - b1) / double(*n);
+        // the element's bars along both faces
+        const double b0 = off(e, runs.element_from[e]), b1 = off(e, runs.element_to[e]);
+        const std::uint32_t n = runs.element_spaces[e];
+        const double yb = runs.beside_column[e] ? yv : t / 2 - 50;
+        for (std::size_t i = 0; n > 0 && i <= n; ++i) {
+            const double x = e == 0 ? b0 + double(i) * (b1 - b0) / double(n) : b1 + double(i) * (b0 - b1) / double(n);
             for (const double yy : {y - yb, y + yb}) add_entity(doc, "R-BAR", ent::Circle{x, yy, d_vert / 2});
         }
     }
@@ -218,17 +222,14 @@ void draw_wall_plan(CadDoc& doc, const WallPlan& w, double xw, double y, double 
     // horizontal bars through into the elements and columns
     const double yw = curtains >= 2 ? t / 2 - cv - d_horiz - d_vert / 2 : 0.0;
     // a free end without an element has its own end bar
-    const std::size_t first = col[0] || lbe > 0.0 ? 1 : 0, past = col[1] || lbe > 0.0 ? 0 : 1;
-    if (s_vert > 0.0 && inner[1] > inner[0])
-        if (const auto n = count_of(std::ceil((inner[1] - inner[0]) / s_vert), 1.0))
-            for (std::size_t i = first; i < *n + past; ++i)
-                for (const double yy : curtains >= 2 ? std::vector<double>{y - yw, y + yw} : std::vector<double>{y})
-                    add_entity(doc, "R-BAR",
-                               ent::Circle{inner[0] + double(i) * (inner[1] - inner[0]) / double(*n), yy, d_vert / 2});
+    const std::size_t first = runs.held[0] ? 1 : 0, past = runs.held[1] ? 0 : 1;
+    if (const std::uint32_t n = runs.web_spaces; n > 0 && inner[1] > inner[0])
+        for (std::size_t i = first; i < n + past; ++i)
+            for (const double yy : curtains >= 2 ? std::vector<double>{y - yw, y + yw} : std::vector<double>{y})
+                add_entity(doc, "R-BAR",
+                           ent::Circle{inner[0] + double(i) * (inner[1] - inner[0]) / double(n), yy, d_vert / 2});
     const double yh = curtains >= 2 ? t / 2 - cv - d_horiz / 2 : 0.0;
-    std::array<double, 2> h_end{};
-    for (std::size_t e = 0; e < 2; ++e)
-        h_end[e] = col[e] ? xa[e] - sgn[e] * (A[e] / 2 - cc - col[e]->tie_d - col[e]->bar_d) : xa[e] + sgn[e] * cv;
+    const std::array<double, 2> h_end{off(0, runs.h_end[0]), off(1, runs.h_end[1])};
     for (const double yy : curtains >= 2 ? std::vector<double>{y - yh, y + yh} : std::vector<double>{y})
         if (d_horiz > 0.0) add_entity(doc, "R-BAR", ent::Line{h_end[0], yy, h_end[1], yy});
     // 4. dimensions: the columns and the element beyond them, the wall between the end lines,
@@ -310,8 +311,11 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
         DetailSpan one = open_detail(doc);
 
         const double L = std::min(lw, Lmax);
-        draw_wall_plan(doc, {t, lw, lbe, hoop_d, d_vert, s_vert, d_horiz, be.legs_across, curtains, col, A, C, cv, cc},
-                       xw, y, L);
+        WallPlan wp;
+        wp.s = {t, lw, lbe, hoop_d, d_vert, s_vert, d_horiz, be.legs_across, curtains, {}, {}, {}, {}, {}, cv, cc};
+        for (std::size_t e = 0; e < 2; ++e) set_end_column(wp.s, e, col[e], A[e], C[e]);
+        wp.col = col;
+        draw_wall_plan(doc, wp, xw, y, L);
         // 5. the descriptions
         std::string columns;
         for (const ColumnTypeBars* c : col)
@@ -329,9 +333,15 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
                  (columns.empty() ? "" : ", satu set dengan sengkang kolom " + columns + " setinggi elemen batas"),
              xw + L / 2, yD - 630, 2.2 * s, TextAlign::Center);
         // the bars on a line of their own, the callout kept within the sheet
+        const WallRuns runs = wall_runs(wp.s, lw);
+        std::array<std::uint32_t, 2> n_element{};
+        for (std::size_t e = 0; e < 2; ++e)
+            if (runs.element_spaces[e] > 0) n_element[e] = runs.element_spaces[e] + 1;
         text(doc, "R-TEXT",
              "tulangan vertikal D" + whole_number(d_vert) +
                  (s_vert > 0.0 ? "-" + whole_number(s_vert) : std::string()) +
+                 (n_element[0] + n_element[1] > 0 ? ", elemen batas " + element_bars_text(n_element, d_vert)
+                                                  : std::string()) +
                  (d_horiz > 0.0 ? ", horizontal D" + whole_number(d_horiz) +
                                       (s_horiz > 0.0 ? "-" + whole_number(s_horiz) : std::string())
                                 : std::string()) +
@@ -347,62 +357,6 @@ void draw_boundary_element_sheet(DrawingBuild& b) {
          xL, 75 * s + 100, 2.5 * s, TextAlign::Left);
 }
 
-namespace {
-
-// The lowest joint index pair and foot of a wall's base, or none.
-struct WallFoot {
-    std::size_t i = 0, j = 0;  // base joints, the area's order
-    double z = 0.0;            // m
-};
-
-std::optional<WallFoot> wall_foot(const Project& p, std::size_t area) {
-    if (area >= p.areas.size()) return std::nullopt;
-    const PArea& a = p.areas[area];
-    double zmin = INFINITY;
-    for (const std::size_t j : a.joints) {
-        if (j >= p.joints.size()) return std::nullopt;
-        zmin = std::min(zmin, p.joints[j].pos.z);
-    }
-    std::vector<std::size_t> base;
-    for (const std::size_t j : a.joints)
-        if (std::abs(p.joints[j].pos.z - zmin) <= 1e-4) base.push_back(j);
-    if (base.size() != 2) return std::nullopt;
-    return WallFoot{base[0], base[1], zmin};
-}
-
-// The frame joining two joints (in either order) that is not vertical, or none.
-std::optional<std::size_t> frame_between(const Project& p, std::size_t a, std::size_t c) {
-    for (std::size_t k = 0; k < p.frames.size(); ++k) {
-        const PFrame& f = p.frames[k];
-        if (((f.i == a && f.j == c) || (f.i == c && f.j == a)) && !is_vertical(p, k).first &&
-            f.section < p.sections.size())
-            return k;
-    }
-    return std::nullopt;
-}
-
-// The joint above `j` at the top of the wall: the area's joint over it, or none.
-std::optional<std::size_t> joint_over(const Project& p, const PArea& a, std::size_t j) {
-    for (const std::size_t k : a.joints)
-        if (k != j && k < p.joints.size() && std::abs(p.joints[k].pos.x - p.joints[j].pos.x) <= 1e-4 &&
-            std::abs(p.joints[k].pos.y - p.joints[j].pos.y) <= 1e-4 && p.joints[k].pos.z > p.joints[j].pos.z)
-            return k;
-    return std::nullopt;
-}
-
-}  // namespace
-
-WallLaps wall_laps(const WallDesign& w, const DesignPrefs& prefs) {
-    WallLaps out;
-    const DevelopmentLength dv = development_length(w.d_vert, w.fc, prefs.fy_main);
-    out.ldh = dv.ldh;
-    out.lap = dv.lap;
-    out.hcr = w.boundary && w.boundary->height > 0.0 ? w.boundary->height : w.lw;
-    out.yielding = special_frame(prefs);
-    out.lap_yield = out.yielding ? 1.25 * dv.lap : dv.lap;
-    return out;
-}
-
 void draw_wall_sheet(DrawingBuild& b) {
     CadDoc& doc = b.doc;
     const Project& p = b.project;
@@ -410,47 +364,21 @@ void draw_wall_sheet(DrawingBuild& b) {
     const std::string title = "DETAIL PENULANGAN DINDING GESER";
     Detailing scratch;
     const Detailing& det = detailing_of(p, *b.design, scratch);
-    const double cv = std::max(p.design.cover_column, 40.0), cc = p.design.cover_column;
-    // the foot of each plan line: the lowest base of the walls standing on it
-    std::vector<std::pair<std::array<long long, 4>, double>> feet;
-    const auto line_key = [&](const WallFoot& f) {
-        const Vec3 &a = p.joints[f.i].pos, &c = p.joints[f.j].pos;
-        std::array<long long, 4> k{std::llround(a.x * 1000), std::llround(a.y * 1000), std::llround(c.x * 1000),
-                                   std::llround(c.y * 1000)};
-        if (std::tie(k[2], k[3]) < std::tie(k[0], k[1])) std::swap(k[0], k[2]), std::swap(k[1], k[3]);
-        return k;
-    };
-    for (const WallDesign& w : b.design->walls)
-        if (const auto f = wall_foot(p, w.area)) {
-            const auto k = line_key(*f);
-            auto it = std::find_if(feet.begin(), feet.end(), [&](const auto& e) { return e.first == k; });
-            if (it == feet.end())
-                feet.push_back({k, f->z});
-            else
-                it->second = std::min(it->second, f->z);
-        }
     std::vector<std::string> keys;
     int sheets = 0;
     for (std::size_t r = 0; r < b.design->walls.size(); ++r) {
         const WallDesign& w = b.design->walls[r];
-        const auto foot = wall_foot(p, w.area);
-        if (!foot || !positive(w.tw) || !positive(w.lw) || !positive(w.hw)) continue;
-        const auto k = line_key(*foot);
-        const auto at_foot = std::find_if(feet.begin(), feet.end(), [&](const auto& e) { return e.first == k; });
-        if (at_foot == feet.end() || std::abs(at_foot->second - foot->z) > 1e-4) continue;  // an upper storey
-        const WallBars* type = wall_type_of(det, w.area);
+        const WallBarCount* count = wall_bar_count_of(det, r);
+        // the walls at the foot of their plan line
+        if (!count || !count->foot || !positive(w.tw) || !positive(w.lw) || !positive(w.hw)) continue;
+        const WallBarCount& c = *count;
         const WallBoundary* built = wall_boundary_of(det, r);
-        const auto ends = wall_end_columns(p, w.area, w.lw);
         std::array<const ColumnTypeBars*, 2> col{};
-        std::array<double, 2> A{}, C{};
-        const bool along_x = std::abs(p.joints[foot->j].pos.x - p.joints[foot->i].pos.x) >=
-                             std::abs(p.joints[foot->j].pos.y - p.joints[foot->i].pos.y);
         for (std::size_t e = 0; e < 2; ++e)
-            if (ends[e] && (col[e] = column_type_of(det, *ends[e])))
-                A[e] = along_x ? col[e]->b : col[e]->h, C[e] = along_x ? col[e]->h : col[e]->b;
-        const std::string mark = type ? type->mark : std::string();
-        const std::string key = mark + "-" + whole_number(w.lw) + "-" + (col[0] ? col[0]->mark : "") + "-" +
-                                (col[1] ? col[1]->mark : "") + "-" + (built ? whole_number(built->length) : "0");
+            if (!c.columns[e].empty()) col[e] = column_type_named(det, c.columns[e]);
+        const std::string& mark = c.wall;
+        const std::string key = mark + "-" + whole_number(w.lw) + "-" + c.columns[0] + "-" + c.columns[1] + "-" +
+                                (built ? whole_number(built->length) : "0");
         if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
         keys.push_back(key);
         // one wall a sheet: its plan section and the vertical section through its web
@@ -458,59 +386,46 @@ void draw_wall_sheet(DrawingBuild& b) {
         const auto [x0, s] =
             draw_title_block(doc, sheets == 1 ? title : title + " (" + std::to_string(sheets) + ")", paper_scale(25));
         const double xL = x0 + 25 * s, xR = x0 + (paper.width - 15) * s, yTop = (paper.height - 15) * s;
-        const double t = w.tw, d_vert = type ? type->d_vert : w.d_vert, s_vert = type ? type->s_vert : w.s_vert;
-        const double d_horiz = type ? type->d_horiz : w.d_horiz, s_horiz = type ? type->s_horiz : w.s_horiz;
-        const std::uint32_t curtains = type ? type->curtains : w.curtains;
-        const bool element = built && w.boundary && w.boundary->required;
-        const double lbe = element ? built->length : 0.0, hoop_d = element ? built->hoop_d : 0.0;
-        const double depth = std::max({t, C[0], C[1]});
+        const WallSection& ws = c.section;
+        const double t = ws.t, d_vert = ws.d_vert, s_vert = ws.s_vert, d_horiz = ws.d_horiz, s_horiz = c.s_horiz,
+                     cv = ws.cv;
+        const std::uint32_t curtains = ws.curtains;
+        const bool element = c.n_element[0] + c.n_element[1] > 0;
+        const double depth = std::max({t, ws.C[0], ws.C[1]});
 
         // 1. the plan section, the wall at most half the sheet long
         const double xw = xL + 1000, Lmax = std::max((xR - xL) * 0.55 - 1500, 2000.0), L = std::min(w.lw, Lmax);
         const double yP = yTop - 1600 - depth / 2;
         DetailSpan plan = open_detail(doc);
-        WallPlan wp{t,        w.lw, lbe, hoop_d, d_vert, s_vert, d_horiz, element ? w.boundary->legs_across : 0u,
-                    curtains, col,  A,   C,      cv,     cc};
-        wp.dim_scale = s;
+        WallPlan wp{ws, col, s};
         draw_wall_plan(doc, wp, xw, yP, L);
         std::string columns;
-        for (const ColumnTypeBars* c : col)
-            if (c && columns.find(c->mark) == std::string::npos) columns += (columns.empty() ? "" : ", ") + c->mark;
+        for (const ColumnTypeBars* k : col)
+            if (k && columns.find(k->mark) == std::string::npos) columns += (columns.empty() ? "" : ", ") + k->mark;
         const double yD = yP - depth / 2;
         text(doc, "R-TEXT",
              "DENAH DINDING " + area_name(mark, w.area) + " t = " + whole_number(t) + " (lw = " + whole_number(w.lw) +
                  " as-as" + (columns.empty() ? "" : ", kolom " + columns + " di ujung") + ")",
              xw + L / 2, yD - 10 * s, 3 * s, TextAlign::Center);
         text(doc, "R-TEXT",
-             "vertikal D" + whole_number(d_vert) + "-" + whole_number(s_vert) + ", horizontal D" +
-                 whole_number(d_horiz) + "-" + whole_number(s_horiz) + ", " + std::to_string(curtains) + " lapis" +
+             "vertikal " + bars_text(c.faces, c.runs.n_web, d_vert, s_vert) + ", horizontal " +
+                 bars_text(c.faces, c.n_horiz, d_horiz, s_horiz) + " (" + std::to_string(curtains) + " lapis)" +
                  (columns.empty() ? "" : "; tulangan horizontal diangkur ke dalam inti kolom") +
-                 (element ? "; elemen batas: lihat DETAIL ELEMEN BATAS" : ""),
+                 (element ? "; elemen batas " + element_bars_text(c.n_element, c.section.d_vert) +
+                                ": lihat DETAIL ELEMEN BATAS"
+                          : ""),
              xw + L / 2, yD - 15 * s, 2.2 * s, TextAlign::Center);
         close_detail(doc, plan);
 
         // 2. the vertical section through the web: the base it stands on, its dowels, the storey,
         // the floor over it and the laps above the base and the floor
-        const WallLaps laps = wall_laps(w, p.design);
+        const WallLaps& laps = c.laps;
         const double hs = w.hw;
-        double hb = 500, wb = std::max(t + 200, 400.0);
-        std::string base_name = "PONDASI";
-        if (const auto tie = frame_between(p, foot->i, foot->j)) {
-            const SectionProps sp = section_props(p.sections[p.frames[*tie].section]);
-            if (sp.depth > 0.0 && sp.width > 0.0) {
-                hb = 1000 * sp.depth, wb = 1000 * sp.width;
-                base_name = "SLOOF " + whole_number(wb) + "x" + whole_number(hb);
-            }
-        }
-        double hbeam = 150, wbeam = t;
-        const auto ti = joint_over(p, p.areas[w.area], foot->i), tj = joint_over(p, p.areas[w.area], foot->j);
-        if (ti && tj)
-            if (const auto beam = frame_between(p, *ti, *tj)) {
-                const SectionProps sp = section_props(p.sections[p.frames[*beam].section]);
-                if (sp.depth > 0.0) hbeam = 1000 * sp.depth, wbeam = std::max(1000 * sp.width, t);
-            }
-        const double lap_base = laps.yielding ? laps.lap_yield : laps.lap;
-        const double lap_floor = laps.yielding && hs < laps.hcr ? laps.lap_yield : laps.lap;
+        const double hb = c.base_depth, wb = c.on_tie_beam ? c.base_width : std::max(t + 200, 400.0);
+        const std::string base_name =
+            c.on_tie_beam ? "SLOOF " + whole_number(c.base_width) + "x" + whole_number(c.base_depth) : "PONDASI";
+        const double hbeam = c.beam_depth, wbeam = std::max(c.beam_width, t);
+        const double lap_base = c.lap_base, lap_floor = c.lap_floor;
         const double xv = xw + L + 3000, yb0 = 75 * s + 1500 + hb;  // the base's bottom 1500 over the title band
         const double ytop_wall = yb0 + hs, ydraw = ytop_wall + lap_floor + 600;
         DetailSpan cut = open_detail(doc);
@@ -540,20 +455,23 @@ void draw_wall_sheet(DrawingBuild& b) {
             add_entity(doc, "R-BAR", ent::Line{x + in * d_vert, yb0 + 25, x + in * d_vert, ytop_wall + lap_floor});
             add_entity(doc, "R-BAR", ent::Line{x, ytop_wall, x, ydraw - 80});
         }
-        // horizontal bars outside the vertical ones, at s_horiz up the storey and above the floor
+        // horizontal bars outside the vertical ones: the storey's n at equal spaces from 50 over
+        // the base to 50 under the beam, and those of the storey above the floor at s_horiz
         const double xh = curtains >= 2 ? t / 2 - cv - d_horiz / 2 : 0.0;
         if (s_horiz > 0.0 && d_horiz > 0.0) {
-            const auto place = [&](double from, double to) {
-                if (const auto n = count_of((to - from) / s_horiz, 0.0))
-                    for (std::size_t i = 0; i <= *n; ++i)
-                        for (const double side :
-                             curtains >= 2 ? std::vector<double>{-1.0, 1.0} : std::vector<double>{1.0})
-                            add_entity(doc, "R-BAR",
-                                       ent::Circle{xv + side * (curtains >= 2 ? xh : d_vert),
-                                                   from + double(i) * s_horiz, d_horiz / 2});
+            const auto place = [&](double from, double to, std::uint32_t n) {
+                for (std::uint32_t i = 0; i < n; ++i)
+                    for (const double side : curtains >= 2 ? std::vector<double>{-1.0, 1.0} : std::vector<double>{1.0})
+                        add_entity(
+                            doc, "R-BAR",
+                            ent::Circle{xv + side * (curtains >= 2 ? xh : d_vert),
+                                        n > 1 ? from + double(i) * (to - from) / double(n - 1) : from, d_horiz / 2});
             };
-            place(yb0 + 50, ytop_wall - hbeam - 50);
-            place(ytop_wall + 50, ydraw - 150);
+            place(yb0 + 50, ytop_wall - hbeam - 50, c.n_horiz);
+            // above the floor only the drawn piece, the bars at s_horiz as far as it reaches
+            const double above = std::max(ydraw - 150 - (ytop_wall + 50), 0.0);
+            const auto n_above = std::uint32_t(std::min(std::floor(above / s_horiz + 1e-9), 1000.0));
+            place(ytop_wall + 50, ytop_wall + 50 + double(n_above) * s_horiz, n_above + 1);
         }
         // dimensions right of the section, their measures: the dowel's hook depth, the storey,
         // the two laps (named by the callouts beside them)
@@ -568,10 +486,13 @@ void draw_wall_sheet(DrawingBuild& b) {
         // the texts right of the dimensions
         const double xt = xd + 24 * s;
         const double fits = yb0 - hook_y;
+        const std::string dowels = element ? std::to_string(c.n_dowels) + "D" + whole_number(d_vert) + " (badan " +
+                                                 bars_text(c.faces, c.runs.n_web, d_vert, s_vert) + ", elemen batas " +
+                                                 element_bars_text(c.n_element, c.section.d_vert) + ")"
+                                           : bars_text(c.faces, c.runs.n_web, d_vert, s_vert);
         text(doc, "R-TEXT",
-             "stek D" + whole_number(d_vert) + "-" + whole_number(s_vert) + " kait 90 derajat 12db ke " +
-                 ascii_upper(base_name) + ", ldh perlu " + whole_number(laps.ldh) + " (tersedia " + whole_number(fits) +
-                 ")",
+             "stek " + dowels + " kait 90 derajat 12db ke " + ascii_upper(base_name) + ", ldh perlu " +
+                 whole_number(laps.ldh) + " (tersedia " + whole_number(fits) + ")",
              xt, yb0 - hb / 2, 2.2 * s, TextAlign::Left);
         if (laps.ldh > fits + 1e-6)
             text(doc, "R-TEXT",

@@ -7,6 +7,7 @@
 // with its dowels and laps. Every section dimensions its clear cover.
 #pragma once
 
+#include "detailing/member_bars.hpp"
 #include "drawing/drawings.hpp"
 
 namespace tavik {
@@ -14,18 +15,6 @@ namespace tavik {
 // The extension of diagonal bars into the walls, mm: 1.25 × max(fy·db / (k·√fc'), 300) with
 // k = 2.1 for db up to 19 mm and 1.7 above.
 double coupling_bar_extension(double fy, double db, double fc);
-
-// The laps of a wall's vertical bars: class B 1.3 ld above the base and above each floor, 1.25
-// times that (§18.10.2.3) where the bars may yield, in the walls of special frames up to hcr
-// above the base; the dowels' hooked length into what the wall stands on.
-struct WallLaps {
-    double ldh = 0.0;        // mm, the dowel's 90° hook
-    double lap = 0.0;        // mm, 1.3 ld
-    double lap_yield = 0.0;  // mm, where the bars may yield
-    double hcr = 0.0;        // mm, above the base: the boundary element's height, else lw
-    bool yielding = false;   // a special frame's wall
-};
-WallLaps wall_laps(const WallDesign& w, const DesignPrefs& prefs);
 
 void draw_coupling_beam_sheet(DrawingBuild& b);
 void draw_boundary_element_sheet(DrawingBuild& b);

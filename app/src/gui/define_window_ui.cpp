@@ -68,7 +68,8 @@ void material_grade_cell(Material& m) {
             if (ImGui::DragScalar("##k", ImGuiDataType_Double, &k, 5.0f, nullptr, nullptr, "K-%.0f") &&
                 std::isfinite(k))
                 set_concrete_k_grade(m, k);
-            hover_tip("fc' = 0,083·K (konversi umum K kubus → fc' silinder)");
+            cell_tip("fc' = 0,083·K (konversi umum K kubus → fc' silinder)",
+                     "fc' = 0.083·K (the usual conversion from the K cube to the fc' cylinder)");
             break;
         }
         case MaterialKind::Timber: {
@@ -76,7 +77,8 @@ void material_grade_cell(Material& m) {
             ImGui::SetNextItemWidth(80.0f);
             if (ImGui::DragInt("##code", &code, 1.0f, 6, 26, "E%d", ImGuiSliderFlags_AlwaysClamp))
                 set_timber_grade_code(m, code);
-            hover_tip("Kode mutu kayu SNI 7973: Ew = (kode − 1)·1000 MPa. Kolom fy/fc' diisi Fb (MPa).");
+            cell_tip("Kode mutu kayu SNI 7973: Ew = (kode − 1)·1000 MPa. Kolom fy/fc' diisi Fb (MPa).",
+                     "SNI 7973 timber grade code: Ew = (code − 1)·1000 MPa. The fy/fc' column holds Fb (MPa).");
             break;
         }
         case MaterialKind::Other:

@@ -164,7 +164,7 @@ void seismic_tab(Document& doc, Results& results) {
 
 // One item: the verdict, the title, the clause line and the note, wrapping when too wide.
 void checklist_row(const ComplianceItem& item) {
-    const std::string verdict = std::string("● ") + verdict_label(item.verdict);
+    const std::string verdict = std::string("● ") + verdict_label(item.verdict, screen_lang());
     const std::string line = checklist_line(item);
     const auto width = [](const std::string& t) { return ImGui::CalcTextSize(t.c_str()).x; };
     if (counted_verdict(item.verdict))
@@ -187,7 +187,7 @@ void checklist_tab(Document& doc, Results& results) {
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (k == 0 || items[k].group != items[k - 1].group) {
             ImGui::Dummy(ImVec2(0.0f, 6.0f));
-            strong_text(std::string(items[k].group), k_heading_points);
+            strong_text(group_label(items[k].group, screen_lang()), k_heading_points);
         }
         ImGui::PushID(int(k));
         checklist_row(items[k]);

@@ -142,7 +142,7 @@ void roof_form_section(RoofDef& def) {
 
 void roof_summary_grid(const RoofDef& def, const RoofResult& preview) {
     grid("##roof_summary", [&] {
-        for (const auto& [key, value] : roof_summary_rows(def, preview)) {
+        for (const auto& [key, value] : roof_summary_rows(def, preview, screen_lang())) {
             row_label(key);
             plain_text(value);
         }

@@ -213,7 +213,8 @@ bool form_row(const FormRow& r, WizardParams& w, std::span<const std::string> se
             return count_input(widget_id("c", r.id), w.*r.index, r.lo, r.hi, r.speed, at.width);
         }
         case RowInput::Choice:
-            return choice_row(label, widget_id("", label), w.*r.index, r.choices, r.width, lay);
+            return choice_row(label, widget_id("", label), w.*r.index,
+                              english() && !r.choices_en.empty() ? r.choices_en : r.choices, r.width, lay);
         case RowInput::Section: {
             const InputPlace at = row_start(label, lay, k_combo_width, combo_need(w.*r.text));
             return section_input(widget_id("ws", label), w.*r.text, sections, at.width);

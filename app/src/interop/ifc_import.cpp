@@ -321,13 +321,26 @@ struct AxisPoints {
     }
 };
 
+// "#5, baris 9": the entity's number and the line its statement starts on.
+std::string id_and_line(const Entity& e) {
+    return "#" + std::to_string(e.id) + job_text(", baris ", ", line ") + std::to_string(e.line);
+}
 std::string refusal(const char* what, const Entity& e) {
-    return std::string(what) + " " + upper_text(e.name) + " (#" + std::to_string(e.id) +
+    return std::string(what) + " " + upper_text(e.name) + " (" + id_and_line(e) +
            job_text(") pada file IFC ini tidak didukung", ") of this IFC file is not supported") + not_imported();
 }
-std::string missing(const char* what, std::uint64_t id) {
-    return std::string(what) + " #" + std::to_string(id) +
-           job_text(" tidak ditemukan pada file IFC ini", " is not found in this IFC file") + not_imported();
+// The entity `attr` of `from` should name is not in the file, or `attr` names none.
+std::string missing(const char* what, std::string_view attr, const Entity& from) {
+    const auto id = ref_of(attr);
+    std::string out = std::string(what) + " ";
+    if (id)
+        out += "#" + std::to_string(*id) +
+               job_text(" tidak ditemukan pada file IFC ini", " is not found in this IFC file");
+    else
+        out += "\"" + std::string(attr.substr(0, 30)) + "\"" +
+               job_text(" bukan rujukan entitas (#n)", " is no instance reference (#n)");
+    return out + job_text(" (dirujuk ", " (referred to by ") + upper_text(from.name) + " " + id_and_line(from) + ")" +
+           not_imported();
 }
 
 class Reader {
@@ -385,11 +398,11 @@ public:
         return shapes_[e.id] = a;
     }
 
-    fea::Result<Vec3> direction(std::string_view attr, const Vec3& fallback) {
+    fea::Result<Vec3> direction(std::string_view attr, const Vec3& fallback, const Entity& from) {
         if (unset(attr)) return fallback;
         const auto id = ref_of(attr);
         const Entity* e = id ? t_.find(*id) : nullptr;
-        if (!e) return fea::fail(missing(job_text("Arah", "Direction"), id.value_or(0)));
+        if (!e) return fea::fail(missing(job_text("Arah", "Direction"), attr, from));
         if (e->kind != Kind::Direction) return fea::fail(refusal(job_text("Arah", "Direction"), *e));
         const auto n = ifc_numbers(e->args);
         if (n.size() < 3) return fea::fail(refusal(job_text("Arah dua dimensi", "Two-dimensional direction"), *e));
@@ -403,13 +416,13 @@ public:
         const auto a = attributes(e.args);
         const auto loc_id = ref_of(a[0]);
         const Entity* loc = loc_id ? t_.find(*loc_id) : nullptr;
-        if (!loc) return fea::fail(missing(job_text("Titik penempatan", "Placement point"), loc_id.value_or(0)));
+        if (!loc) return fea::fail(missing(job_text("Titik penempatan", "Placement point"), a[0], e));
         const auto origin = loc->kind == Kind::Point ? point(*loc) : std::nullopt;
         if (!origin) return fea::fail(refusal(job_text("Titik penempatan", "Placement point"), *loc));
-        const auto z = direction(a.size() > 1 ? a[1] : std::string_view(), {0, 0, 1});
+        const auto z = direction(a.size() > 1 ? a[1] : std::string_view(), {0, 0, 1}, e);
         if (!z) return fea::fail(z.error());
         const Vec3 default_x = std::abs(z->x) > 1.0 - 1e-9 ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
-        const auto ref = direction(a.size() > 2 ? a[2] : std::string_view(), default_x);
+        const auto ref = direction(a.size() > 2 ? a[2] : std::string_view(), default_x, e);
         if (!ref) return fea::fail(ref.error());
         Vec3 x = *ref - dot(*ref, *z) * *z;
         const double len = std::sqrt(dot(x, x));
@@ -419,17 +432,16 @@ public:
         return Frame3{*origin, x, cross(*z, x), *z};
     }
 
-    // The placement of a product: its local placement chain up to the world.
-    fea::Result<Frame3> placement(std::string_view attr) {
+    // The placement of a product `member` (its attribute `attr`): its local placement chain up to
+    // the world.
+    fea::Result<Frame3> placement(std::string_view attr, const Entity& member) {
         if (unset(attr)) return Frame3{};
-        const auto first = ref_of(attr);
-        if (!first)
-            return fea::fail(
-                job_text("Penempatan tidak terbaca pada file IFC ini", "A placement of this IFC file does not read") +
-                std::string(not_imported()));
+        if (!ref_of(attr)) return fea::fail(missing(job_text("Penempatan", "Placement"), attr, member));
         // Walk up to the world or to a placement already known, then compose downwards.
         std::vector<const Entity*> chain;
-        std::optional<std::uint64_t> id = first;
+        std::optional<std::uint64_t> id = ref_of(attr);
+        std::string_view id_attr = attr;  // the attribute that named `id`, of `from`
+        const Entity* from = &member;
         Frame3 above;
         while (id) {
             if (const auto it = placed_.find(*id); it != placed_.end()) {
@@ -437,11 +449,12 @@ public:
                 break;
             }
             const Entity* e = t_.find(*id);
-            if (!e) return fea::fail(missing(job_text("Penempatan", "Placement"), *id));
+            if (!e) return fea::fail(missing(job_text("Penempatan", "Placement"), id_attr, *from));
             if (e->kind != Kind::LocalPlacement) return fea::fail(refusal(job_text("Penempatan", "Placement"), *e));
             if (chain.size() >= 256 || std::find(chain.begin(), chain.end(), e) != chain.end())
-                return fea::fail(job_text("Rantai penempatan #", "The placement chain #") + std::to_string(e->id) +
-                                 job_text(" melingkar atau terlalu dalam", " is circular or too deep") +
+                return fea::fail(job_text("Rantai penempatan ", "The placement chain ") + upper_text(e->name) + " (" +
+                                 id_and_line(*e) +
+                                 job_text(") melingkar atau terlalu dalam", ") is circular or too deep") +
                                  not_imported());
             chain.push_back(e);
             const auto a = attributes(e->args);
@@ -449,6 +462,8 @@ public:
                 id.reset();
             else if (!(id = ref_of(a[0])))
                 return fea::fail(refusal(job_text("Penempatan", "Placement"), *e));
+            id_attr = a[0];
+            from = e;
         }
         for (std::size_t k = chain.size(); k-- > 0;) {
             const Entity& e = *chain[k];
@@ -456,7 +471,8 @@ public:
             const auto rel_id = a.size() > 1 ? ref_of(a[1]) : std::nullopt;
             const Entity* rel = rel_id ? t_.find(*rel_id) : nullptr;
             if (!rel)
-                return fea::fail(missing(job_text("Penempatan relatif", "Relative placement"), rel_id.value_or(0)));
+                return fea::fail(missing(job_text("Penempatan relatif", "Relative placement"),
+                                         a.size() > 1 ? a[1] : std::string_view(), e));
             if (rel->kind != Kind::Axis3D) return fea::fail(refusal(job_text("Penempatan", "Placement"), *rel));
             const auto local = axis_placement(*rel);
             if (!local) return fea::fail(local.error());
@@ -527,7 +543,12 @@ public:
             return fea::fail(
                 job_text("Satuan panjang tidak dapat ditentukan: ", "The length unit cannot be resolved: ") +
                 *unresolved + not_imported());
-        return fea::fail(job_text(k_ifc_no_length_unit, k_ifc_no_length_unit_en));
+        return fea::fail(job_text("Daftar satuan IFCUNITASSIGNMENT (", "The unit list IFCUNITASSIGNMENT (") +
+                         id_and_line(*assignment) +
+                         job_text(") tidak memuat satuan panjang (LENGTHUNIT); satuan tidak ditebak, file tidak "
+                                  "diimpor.",
+                                  ") holds no length unit (LENGTHUNIT); the unit is not guessed, the file is not "
+                                  "imported."));
     }
 
     // Metres per unit of one length unit entity (its attributes `a`), or why it is not supported.
@@ -706,7 +727,7 @@ fea::Result<ModelImport> import_ifc_model(std::string_view text) {
             continue;
         }
         const auto a = attributes(e.args);
-        const auto frame = reader.placement(a.size() > 5 ? a[5] : std::string_view());
+        const auto frame = reader.placement(a.size() > 5 ? a[5] : std::string_view(), e);
         if (!frame) return fea::fail(frame.error());
         const Vec3 from = *unit * apply(*frame, axis.first);
         const Vec3 to = *unit * apply(*frame, axis.last);

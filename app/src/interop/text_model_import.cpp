@@ -35,9 +35,8 @@ std::optional<double> metres_per(std::string_view unit) {
 const char* not_imported() { return job_text("; file tidak diimpor.", "; the file is not imported."); }
 
 std::string unit_refusal(std::string_view unit) {
-    return job_text("Satuan panjang \"", "The length unit \"") + std::string(unit) +
-           job_text("\" pada file ini tidak didukung (m, cm, mm, ft, in)",
-                    "\" of this file is not supported (m, cm, mm, ft, in)") +
+    return job_text("satuan panjang \"", "the length unit \"") + std::string(unit) +
+           job_text("\" tidak didukung (m, cm, mm, ft, in)", "\" is not supported (m, cm, mm, ft, in)") +
            not_imported();
 }
 
@@ -285,7 +284,7 @@ fea::Result<ModelImport> import_text_model(std::string_view text) {
     double scale = 1.0;
     if (unit) {
         const auto f = metres_per(*unit);
-        if (!f) return fea::fail(unit_refusal(*unit));
+        if (!f) return fea::fail(at_line(unit_line) + unit_refusal(*unit));
         scale = *f;
     }
 

@@ -71,7 +71,8 @@ LoadRebuild rebuild_needed(const Project& p);
 void rebuild_after_load(Project& p, const LoadRebuild& what);
 
 // One record read from a value by the record reading rules; instantiated for every stored
-// record and enumeration of the project (Vec3, PJoint, Material, Shape, FrameLoad, Units, …).
+// record and enumeration of the project (Vec3, PJoint, Material, Shape, FrameLoad, Units, …). A
+// refusal names the path from the record down to the faulty value first: "frames[3].i: invalid …".
 template <class T>
 fea::Result<T> read_record(const Json& v);
 

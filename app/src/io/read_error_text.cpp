@@ -74,6 +74,55 @@ bool digits_at(std::string_view s, std::size_t at, std::size_t& end) {
     return end > at;
 }
 
+// What a stored index points at, in the reference check's "joint 18 does not exist (18 joints)".
+struct Target {
+    std::string_view en, en_many, id;
+};
+constexpr Target k_targets[] = {
+    {"slab type", "slab types", "tipe pelat"},
+    {"foundation", "foundations", "fondasi"},
+    {"material", "materials", "material"},
+    {"section", "sections", "penampang"},
+    {"joint", "joints", "joint"},
+    {"frame", "frames", "batang"},
+    {"area", "areas", "area"},
+};
+
+// "<target> N does not exist" and its " (M <targets>)" in Indonesian, wherever they stand.
+void translate_missing_targets(std::string& out) {
+    constexpr std::string_view gone = " does not exist", gone_id = " tidak ada";
+    for (std::size_t at = out.find(gone); at != std::string::npos; at = out.find(gone, at + 1)) {
+        std::size_t n = at;
+        while (n > 0 && out[n - 1] >= '0' && out[n - 1] <= '9') --n;
+        if (n == at || n == 0 || out[n - 1] != ' ') continue;
+        const std::string_view before = std::string_view(out).substr(0, n - 1);
+        const Target* t = nullptr;
+        for (const Target& c : k_targets)
+            if (before.ends_with(c.en) &&
+                (before.size() == c.en.size() || before[before.size() - c.en.size() - 1] == ' ')) {
+                t = &c;
+                break;
+            }
+        if (!t) continue;
+        const std::size_t start = before.size() - t->en.size();
+        std::string place = std::string(t->id) + " " + out.substr(n, at - n) + std::string(gone_id);
+        std::size_t end = at + gone.size();
+        // the count of the list after it: " (18 joints)", " (1 joint)"
+        std::size_t m_end = 0;
+        if (out.compare(end, 2, " (") == 0 && digits_at(out, end + 2, m_end) && out.compare(m_end, 1, " ") == 0) {
+            const std::string_view rest = std::string_view(out).substr(m_end + 1);
+            for (const std::string_view word : {t->en_many, t->en})
+                if (rest.starts_with(word) && rest.substr(word.size()).starts_with(")")) {
+                    place += " (" + out.substr(end + 2, m_end - end - 2) + " " + std::string(t->id) + ")";
+                    end = m_end + 1 + word.size() + 1;
+                    break;
+                }
+        }
+        out.replace(start, end - start, place);
+        at = start;
+    }
+}
+
 }  // namespace
 
 std::string read_error_text(std::string_view reason, Lang lang) {
@@ -90,6 +139,7 @@ std::string read_error_text(std::string_view reason, Lang lang) {
                                   out.substr(n_end + column.size(), m_end - n_end - column.size());
         out.replace(at, m_end - at, place);
     }
+    translate_missing_targets(out);
     for (const Phrase& p : k_json) replace_all(out, p.en, p.id);
     constexpr std::string_view expected = ", expected ";
     const std::size_t cut = out.find(expected);

@@ -22,9 +22,32 @@ namespace {
 // The first fault of a reading; caught at the module boundary.
 struct ReadFault {
     std::string text;
+    std::string place;  // the path from the record read down to the value: ".frames[3].i"
 };
 
-[[noreturn]] void refuse(std::string text) { throw ReadFault{std::move(text)}; }
+[[noreturn]] void refuse(std::string text) { throw ReadFault{std::move(text), {}}; }
+
+// `read()`, with ".key" put in front of the place of a fault it raises.
+template <class F>
+decltype(auto) at_key(std::string_view key, F&& read) {
+    try {
+        return read();
+    } catch (ReadFault& f) {
+        f.place.insert(0, "." + std::string(key));
+        throw;
+    }
+}
+
+// `read()`, with "[k]" put in front of the place of a fault it raises.
+template <class F>
+decltype(auto) at_index(std::size_t k, F&& read) {
+    try {
+        return read();
+    } catch (ReadFault& f) {
+        f.place.insert(0, "[" + std::to_string(k) + "]");
+        throw;
+    }
+}
 
 [[noreturn]] void invalid_type_found(std::string_view found, std::string_view wanted) {
     refuse("invalid type: " + std::string(found) + ", expected " + std::string(wanted));
@@ -113,8 +136,9 @@ auto rd_list(const Json& v, F elem) {
     using T = decltype(elem(v));
     if (!v.is_array()) invalid_type(v, "a sequence");
     std::vector<T> out;
-    out.reserve(v.array().size());
-    for (const Json& e : v.array()) out.push_back(elem(e));
+    const JsonArray& a = v.array();
+    out.reserve(a.size());
+    for (std::size_t k = 0; k < a.size(); ++k) out.push_back(at_index(k, [&] { return elem(a[k]); }));
     return out;
 }
 
@@ -125,7 +149,8 @@ std::vector<std::size_t> rd_index_list(const Json& v) { return rd_list(v, rd_usi
 IndexSet rd_index_set(const Json& v) {
     if (!v.is_array()) invalid_type(v, "a sequence");
     IndexSet out;
-    for (const Json& e : v.array()) out.insert(rd_usize(e));
+    const JsonArray& a = v.array();
+    for (std::size_t k = 0; k < a.size(); ++k) out.insert(at_index(k, [&] { return rd_usize(a[k]); }));
     return out;
 }
 
@@ -138,7 +163,7 @@ auto rd_fixed(const Json& v, std::string_view wanted, F elem) {
     std::array<T, N> out{};
     for (std::size_t k = 0; k < N; ++k) {
         if (k >= a.size()) invalid_length(a.size(), wanted);
-        out[k] = elem(a[k]);
+        out[k] = at_index(k, [&] { return elem(a[k]); });
     }
     if (a.size() > N) invalid_length(a.size(), k_fewer);
     return out;
@@ -151,9 +176,9 @@ auto rd_pair(const Json& v, FA fa, FB fb) {
     if (!v.is_array()) invalid_type(v, wanted);
     const JsonArray& a = v.array();
     if (a.empty()) invalid_length(0, wanted);
-    auto first = fa(a[0]);
+    auto first = at_index(0, [&] { return fa(a[0]); });
     if (a.size() < 2) invalid_length(1, wanted);
-    auto second = fb(a[1]);
+    auto second = at_index(1, [&] { return fb(a[1]); });
     if (a.size() > 2) invalid_length(a.size(), k_fewer);
     return std::pair{std::move(first), std::move(second)};
 }
@@ -216,7 +241,7 @@ void read_members(const JsonObject& o, R& out) {
         bool found = false;
         for_each_row<R>([&](const auto& row) {
             if (!found && row.key == m.key) {
-                read_row(m.value, row, out);
+                at_key(row.key, [&] { read_row(m.value, row, out); });
                 seen |= std::uint64_t(1) << k;
                 found = true;
             }
@@ -255,9 +280,9 @@ R rd_record(const Json& v) {
         if (!v.is_array()) invalid_type(v, wanted);
         const JsonArray& a = v.array();
         if (a.empty()) invalid_length(0, wanted);
-        read_row(a[0], std::get<0>(F::rows()), out);
+        at_index(0, [&] { read_row(a[0], std::get<0>(F::rows()), out); });
         if (a.size() < 2) invalid_length(1, wanted);
-        read_row(a[1], std::get<1>(F::rows()), out);
+        at_index(1, [&] { read_row(a[1], std::get<1>(F::rows()), out); });
         if (a.size() > 2) invalid_length(a.size(), k_fewer);
     } else {
         static const std::string wanted = std::string("struct ") + F::name;
@@ -269,7 +294,7 @@ R rd_record(const Json& v) {
             std::size_t k = 0;
             for_each_row<R>([&](const auto& row) {
                 if (k < a.size())
-                    read_row(a[k], row, out);
+                    at_key(row.key, [&] { read_row(a[k], row, out); });
                 else if (!row.absent)
                     invalid_length(k, array_name);
                 else
@@ -347,8 +372,10 @@ T rd_value(const Json& v, bool tuple) {
         return rd_value<typename T::value_type>(v);
     } else if constexpr (is_variant<T>) {
         const VariantHead h = rd_variant_head(v, alternative_names<T>());
-        const JsonObject& o = struct_variant_body(h);
-        return rd_alternative<T>(h.index, o, std::make_index_sequence<std::variant_size_v<T>>{});
+        return at_key(alternative_names<T>()[h.index], [&] {
+            const JsonObject& o = struct_variant_body(h);
+            return rd_alternative<T>(h.index, o, std::make_index_sequence<std::variant_size_v<T>>{});
+        });
     } else {
         return rd_record<T>(v);
     }
@@ -361,7 +388,9 @@ fea::Result<T> read_record(const Json& v) {
     try {
         return rd_value<T>(v);
     } catch (const ReadFault& f) {
-        return fea::fail(f.text);
+        // the place first, as the reference check names its faults: "frames[3].i: …"
+        if (f.place.empty()) return fea::fail(f.text);
+        return fea::fail(f.place.substr(f.place[0] == '.' ? 1 : 0) + ": " + f.text);
     }
 }
 

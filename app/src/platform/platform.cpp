@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -269,10 +270,14 @@ void on_fatal_signal(int sig) {
 
 }  // namespace
 
+const char* crash_title() { return tr("Tavik — galat tak terduga", "Tavik — unexpected error"); }
+
 std::string crash_box_text() {
-    return "Tavik mengalami galat dan harus ditutup.\n\nRincian teknis disimpan di:\n" +
+    return tr("Tavik mengalami galat dan harus ditutup.\n\nRincian teknis disimpan di:\n",
+              "Tavik ran into an error and must close.\n\nThe technical details are kept in:\n") +
            (data_dir() / "tavik.log").string() +
-           "\n\nLampirkan berkas itu saat melapor. Simpan pekerjaan Anda secara berkala.";
+           tr("\n\nLampirkan berkas itu saat melapor. Simpan pekerjaan Anda secara berkala.",
+              "\n\nAttach that file to your report. Save your work regularly.");
 }
 
 void set_message_box(MessageBoxFn fn) { g_message_box = fn; }
@@ -297,7 +302,7 @@ void crash_report(std::string_view description) {
     log_line(msg);
     const std::string text = crash_box_text();
     alarm(0);
-    show_error_box(k_crash_title, text);
+    show_error_box(crash_title(), text);
 }
 
 void install_crash_hook() {
@@ -796,11 +801,12 @@ void pick_file(FileKind kind, const std::vector<std::string>& extensions, Pendin
     if (!path) return;
     auto data = kind == FileKind::Project ? read_project_file(*path) : read_file(*path);
     if (!data) {
-        queue.push_back(PendingFile{file_name_text(*path), {}, kind, text_lossy(path->native()) + ": " + data.error()});
+        queue.push_back(
+            PendingFile{file_name_text(*path), {}, kind, text_lossy(path->native()) + ": " + data.error(), *path});
         return;
     }
     set_last_file_path(*path);
-    queue.push_back(PendingFile{file_name_text(*path), std::move(*data), kind, {}});
+    queue.push_back(PendingFile{file_name_text(*path), std::move(*data), kind, {}, *path});
 }
 
 std::optional<SaveStatus> save_file_dialog(const std::string& default_name, const std::string& extension,
@@ -880,7 +886,9 @@ std::string write_session(const SessionStore& s) {
     return out;
 }
 
-std::string store_reason_text(const StoreReason& r) {
+namespace {
+
+std::string store_reason_words(const StoreReason& r) {
     const std::string key = "\"" + text_lossy(r.key) + "\"";
     switch (r.kind) {
         case StoreReason::None:
@@ -911,6 +919,14 @@ std::string store_reason_text(const StoreReason& r) {
             return r.err ? errno_text(r.err) : not_regular_text(mode_t(r.mode));
     }
     return {};
+}
+
+}  // namespace
+
+std::string store_reason_text(const StoreReason& r) {
+    std::string out = store_reason_words(r);
+    if (r.line > 0) out += tr(" (baris ", " (line ") + std::to_string(r.line) + ")";
+    return out;
 }
 
 namespace {
@@ -944,16 +960,18 @@ bool is_session_text(std::string_view text) { return text.starts_with("tavik-ses
 
 SessionEntries read_session_entries(std::string_view text) {
     SessionEntries out;
-    const auto fail = [&](StoreReason why) {
+    // the first fault, at the line where the entry starting at `pos` starts
+    const auto fail = [&](StoreReason why, std::size_t pos) {
         if (out.why.kind != StoreReason::None) return;
         out.why = std::move(why);
+        out.why.line = 1 + std::size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(pos), '\n'));
         out.fault = store_reason_text(out.why);
     };
     if (text.substr(0, k_session_header.size()) != k_session_header) {
         if (text.starts_with("tavik-session 1\r\n"))
-            fail({StoreReason::CrLf});
+            fail({StoreReason::CrLf}, 0);
         else
-            fail({is_session_text(text) ? StoreReason::OtherVersion : StoreReason::NotStore});
+            fail({is_session_text(text) ? StoreReason::OtherVersion : StoreReason::NotStore}, 0);
         return out;
     }
     size_t pos = k_session_header.size();
@@ -962,13 +980,13 @@ SessionEntries read_session_entries(std::string_view text) {
         if (auto* e = std::get_if<SessionEntry>(&entry)) {
             // A repeated key is damage (a sync tool's or a hand edit's): the first entry stays.
             if (!out.store.values.try_emplace(e->key, e->value).second) {
-                fail({StoreReason::RepeatedKey, e->key});
+                fail({StoreReason::RepeatedKey, e->key}, pos);
                 out.repeated[e->key].emplace_back(e->value);
             }
             pos = e->next;
             continue;
         }
-        fail(std::get<StoreReason>(entry));
+        fail(std::get<StoreReason>(entry), pos);
         // A damaged entry: go on at the next line where an entry reads whole.
         size_t next = pos;
         for (;;) {
@@ -1044,6 +1062,7 @@ SessionLoad open_session(const fs::path& path, std::int64_t unix_seconds, FileTi
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return out;  // first start
     SessionFault fault;
+    fault.path = path;
     std::string text;
     mode_t mode = 0;
     if (const int err = read_whole(path, text, mode); err != 0) {

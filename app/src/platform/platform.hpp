@@ -43,9 +43,9 @@ void log_line(std::string_view message);
 
 // ---- Crash report -------------------------------------------------------------------------
 
-inline constexpr const char* k_crash_title = "Tavik — galat tak terduga";
-
-// The crash message-box text, naming the log file in the data folder.
+// The crash message box's title and text, naming the log file in the data folder, in the screen's
+// language.
+const char* crash_title();
 std::string crash_box_text();
 
 // A blocking message box with an error icon and one OK button. Tests install a fake.
@@ -132,10 +132,11 @@ fea::Result<std::filesystem::path> write_private_temp(std::string_view file_name
 enum class FileKind : std::uint8_t { Project = 0, DxfPlan = 1, SteelLibrary = 2, Ifc = 4, TextModel = 5 };
 
 struct PendingFile {
-    std::string name;                   // file-name part of the path, as text
-    std::string data;                   // whole content of the file (bytes)
-    FileKind kind = FileKind::Project;  // TextModel: ETABS or SAP2000
-    std::string error;                  // the picked file could not be read: its path and the reason
+    std::string name;                           // file-name part of the path, as text
+    std::string data;                           // whole content of the file (bytes)
+    FileKind kind = FileKind::Project;          // TextModel: ETABS or SAP2000
+    std::string error;                          // the picked file could not be read: its path and the reason
+    std::optional<std::filesystem::path> path;  // where it was read from (none: given by other means)
 };
 using PendingQueue = std::vector<PendingFile>;
 
@@ -219,9 +220,10 @@ struct StoreReason {
         Empty,
         System,  // could not be read: `err`, or not a regular file (`mode`)
     } kind = None;
-    std::string key;    // the entry concerned
-    int err = 0;        // the system's error number
-    unsigned mode = 0;  // the file type of a file that is not regular
+    std::string key;       // the entry concerned
+    int err = 0;           // the system's error number
+    unsigned mode = 0;     // the file type of a file that is not regular
+    std::size_t line = 0;  // where in the text: the damaged entry's first line; 0 none
 };
 std::string store_reason_text(const StoreReason& r);
 
@@ -268,6 +270,7 @@ struct SessionFault {
     // A repeated "project" key's later entries, in file order: the first that loads is the session's
     // when the first entry does not.
     std::vector<std::string> later_projects;
+    std::filesystem::path path;  // the store's place
 };
 // What reading the store at start found.
 struct SessionLoad {

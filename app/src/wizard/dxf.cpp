@@ -188,6 +188,7 @@ std::size_t read_groups(const std::vector<Pair>& pairs, std::size_t k, Groups& g
 }
 
 struct Insert {
+    std::size_t line = 0;
     std::size_t at = 0;  // segments of the container before it
     std::string_view name;
     Vec3 pos;
@@ -204,21 +205,23 @@ struct Container {
 
 struct Polyline {
     bool active = false;
+    std::size_t line = 0;  // of the POLYLINE entity
     std::int32_t flags = 0;
     std::int32_t m = 0, n = 0;  // polygon mesh net
     std::vector<Vec3> vertices;
     std::vector<std::array<std::int32_t, 4>> faces;  // polyface mesh face records
 };
 
-void add(Container& c, const Vec3& a, const Vec3& b) { c.segments.push_back(DxfSegment{a, b}); }
+void add(Container& c, const Vec3& a, const Vec3& b, std::size_t line) { c.segments.push_back(DxfSegment{a, b, line}); }
 
-void chain(Container& c, const std::vector<Vec3>& v, bool closed) {
-    for (std::size_t k = 1; k < v.size(); ++k) add(c, v[k - 1], v[k]);
-    if (closed && v.size() > 2) add(c, v.back(), v.front());
+void chain(Container& c, const std::vector<Vec3>& v, bool closed, std::size_t line) {
+    for (std::size_t k = 1; k < v.size(); ++k) add(c, v[k - 1], v[k], line);
+    if (closed && v.size() > 2) add(c, v.back(), v.front(), line);
 }
 
 void close_polyline(Polyline& pl, Container& c) {
     const auto& v = pl.vertices;
+    const auto edge = [&](const Vec3& a, const Vec3& b) { add(c, a, b, pl.line); };
     if (pl.flags & 64) {
         // polyface mesh: the visible edges of each face record (1-based; a negative index hides
         // the edge that starts at it)
@@ -230,7 +233,7 @@ void close_polyline(Polyline& pl, Container& c) {
                 const auto i = std::size_t(std::abs(s)), j = std::size_t(std::abs(e));
                 if (s < 0 || i > v.size() || j > v.size()) continue;
                 if (count == 2 && k == 1) continue;
-                add(c, v[i - 1], v[j - 1]);
+                edge(v[i - 1], v[j - 1]);
             }
         }
     } else if (pl.flags & 16) {
@@ -240,17 +243,17 @@ void close_polyline(Polyline& pl, Container& c) {
             for (std::size_t i = 0; i < m; ++i)
                 for (std::size_t j = 0; j < n; ++j) {
                     if (j + 1 < n)
-                        add(c, v[i * n + j], v[i * n + j + 1]);
+                        edge(v[i * n + j], v[i * n + j + 1]);
                     else if ((pl.flags & 32) && n > 2)
-                        add(c, v[i * n + j], v[i * n]);
+                        edge(v[i * n + j], v[i * n]);
                     if (i + 1 < m)
-                        add(c, v[i * n + j], v[(i + 1) * n + j]);
+                        edge(v[i * n + j], v[(i + 1) * n + j]);
                     else if ((pl.flags & 1) && m > 2)
-                        add(c, v[i * n + j], v[j]);
+                        edge(v[i * n + j], v[j]);
                 }
         }
     } else {
-        chain(c, v, pl.flags & 1);
+        chain(c, v, pl.flags & 1, pl.line);
     }
     pl = Polyline{};
 }
@@ -294,6 +297,7 @@ struct Expander {
     std::size_t placed_count = 0;    // the work done: every insert looked at, every segment it placed
     std::size_t block_segments = 0;  // segments placed from blocks
     std::size_t too_deep = 0;        // inserts not followed: nested past the limit
+    std::size_t first_too_deep = 0;  // the line of the first
 
     bool cut() const { return placed_count > k_max_placed; }
 
@@ -306,7 +310,7 @@ struct Expander {
                 const auto b = by_name.find(in.name);
                 if (b == by_name.end()) continue;
                 if (depth >= k_max_depth) {
-                    ++too_deep;
+                    if (too_deep++ == 0) first_too_deep = in.line;
                     continue;
                 }
                 const Container& blk = blocks[b->second];
@@ -316,7 +320,7 @@ struct Expander {
         for (std::size_t k = 0; k < c.segments.size(); ++k) {
             inserts_up_to(k);
             if (depth > 0 && (cut() || ++placed_count > k_max_placed)) return;  // the model's own are all placed
-            out.push_back(DxfSegment{f.apply(c.segments[k].a), f.apply(c.segments[k].b)});
+            out.push_back(DxfSegment{f.apply(c.segments[k].a), f.apply(c.segments[k].b), c.segments[k].line});
             if (depth > 0) ++block_segments;
         }
         inserts_up_to(c.segments.size());
@@ -344,6 +348,14 @@ DxfReading read_dxf(std::string_view text) {
 
     std::size_t k = 0;
     std::size_t next_look = 0;  // the pair of the next progress report and stop check
+    // the line of an entity's name, counted on from the last entity's
+    std::size_t line = 1;
+    const char* counted = text.data();
+    const auto line_of = [&](const Pair& q) {
+        line += std::size_t(std::count(counted, q.second.data(), '\n'));
+        counted = q.second.data();
+        return line;
+    };
     while (k < pairs.size()) {
         if (k >= next_look) {
             next_look = k + (std::size_t(1) << 16);
@@ -356,16 +368,17 @@ DxfReading read_dxf(std::string_view text) {
             continue;
         }
         Groups g;
+        const std::size_t at = line_of(pairs[k]);
         if (name == "LINE") {
             k = read_groups(pairs, k, g, false);
-            add(target(), g.p[0], g.p[1]);
+            add(target(), g.p[0], g.p[1], at);
         } else if (name == "3DFACE") {
             k = read_groups(pairs, k, g, false);
             const auto& p = g.p;
             if (distance(p[3], p[2]) > 1e-9)
-                chain(target(), {p[0], p[1], p[2], p[3]}, true);
+                chain(target(), {p[0], p[1], p[2], p[3]}, true, at);
             else
-                chain(target(), {p[0], p[1], p[2]}, true);
+                chain(target(), {p[0], p[1], p[2]}, true, at);
         } else if (name == "VERTEX") {
             k = read_groups(pairs, k, g, false);
             if (!pl.active) continue;
@@ -381,6 +394,7 @@ DxfReading read_dxf(std::string_view text) {
         } else if (name == "POLYLINE") {
             pl = Polyline{};
             pl.active = true;
+            pl.line = at;
             for (++k; k < pairs.size() && !is_zero_code(pairs[k]); ++k) {
                 const auto& [c, v] = pairs[k];
                 if (c == "70")
@@ -392,7 +406,7 @@ DxfReading read_dxf(std::string_view text) {
             }
         } else if (name == "LWPOLYLINE") {
             k = read_groups(pairs, k, g, true);
-            chain(target(), g.vertices, g.flags & 1);
+            chain(target(), g.vertices, g.flags & 1, at);
         } else if (name == "BLOCK") {
             k = read_groups(pairs, k, g, false);
             blocks.push_back(Container{g.p[0], {}, {}});
@@ -404,7 +418,7 @@ DxfReading read_dxf(std::string_view text) {
         } else if (name == "INSERT") {
             k = read_groups(pairs, k, g, false);
             Container& c = target();
-            c.inserts.push_back(Insert{c.segments.size(), g.name, g.p[0], g.scale, g.rotation});
+            c.inserts.push_back(Insert{at, c.segments.size(), g.name, g.p[0], g.scale, g.rotation});
         } else {
             ++k;
         }
@@ -420,10 +434,16 @@ DxfReading read_dxf(std::string_view text) {
     out.blocks_cut = ex.cut();
     out.block_segments = ex.block_segments;
     out.n_too_deep = ex.too_deep;
+    out.first_too_deep = ex.first_too_deep;
     if (stop_requested()) return {};
+    // each left out counted, the first by its line
+    const auto left_out = [](std::size_t& n, std::size_t& first, const DxfSegment& s) {
+        if (n++ == 0) first = s.line;
+        return true;
+    };
     std::erase_if(out.segments, [&](const DxfSegment& s) {
-        if (!finite(s.a) || !finite(s.b)) return ++out.n_not_finite, true;
-        if (!(distance(s.a, s.b) > 1e-9)) return ++out.n_zero_length, true;
+        if (!finite(s.a) || !finite(s.b)) return left_out(out.n_not_finite, out.first_not_finite, s);
+        if (!(distance(s.a, s.b) > 1e-9)) return left_out(out.n_zero_length, out.first_zero_length, s);
         return false;
     });
     return out;

@@ -16,6 +16,7 @@ using fea::Vec3;
 
 struct DxfSegment {
     Vec3 a, b;
+    std::size_t line = 0;  // the line of its entity's name (1-based; the block's entity for a placed one)
 };
 
 // Every segment of the drawing in reading order, each block's segments where it is inserted
@@ -33,6 +34,8 @@ struct DxfReading {
     std::size_t n_not_finite = 0;   // segments with a coordinate that is not finite (NaN, ∞)
     std::size_t n_zero_length = 0;  // segments of length at most 1e-9
     std::size_t n_too_deep = 0;     // inserts nested deeper than 16, not placed
+    // the line of the first of each, 0 for none
+    std::size_t first_not_finite = 0, first_zero_length = 0, first_too_deep = 0;
 };
 DxfReading read_dxf(std::string_view text);
 

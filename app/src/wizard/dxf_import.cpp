@@ -19,20 +19,30 @@ bool plausible_point(const Vec3& v) {
            plausible(Quantity::Coordinate, v.z);
 }
 
-// "; N segmen dilewati (…)" for each reason the reader left something out; empty when nothing.
+// ", the first on line N": where the first of those left out for one reason stands.
+std::string first_at(std::size_t line) {
+    if (line == 0) return {};
+    return job_text(", yang pertama di baris ", ", the first on line ") + std::to_string(line);
+}
+
+// "; N segmen dilewati (…), the first on line L" for each reason the reader left something out;
+// empty when nothing.
 std::string dxf_left_out_text(const DxfReading& r) {
     std::string out;
     if (r.n_not_finite > 0)
         out += "; " + std::to_string(r.n_not_finite) +
                job_text(" segmen dilewati (koordinat tidak berhingga: NaN atau ∞)",
-                        " segments left out (coordinates not finite: NaN or ∞)");
+                        " segments left out (coordinates not finite: NaN or ∞)") +
+               first_at(r.first_not_finite);
     if (r.n_zero_length > 0)
         out += "; " + std::to_string(r.n_zero_length) +
-               job_text(" segmen dilewati (panjang nol)", " segments left out (zero length)");
+               job_text(" segmen dilewati (panjang nol)", " segments left out (zero length)") +
+               first_at(r.first_zero_length);
     if (r.n_too_deep > 0)
         out += "; " + std::to_string(r.n_too_deep) +
                job_text(" sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat)",
-                        " block inserts not placed (nested deeper than 16 levels)");
+                        " block inserts not placed (nested deeper than 16 levels)") +
+               first_at(r.first_too_deep);
     return out;
 }
 
@@ -55,10 +65,11 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
     // an end beyond the plausible coordinates is left out and counted
     const double s = ctx.params.dxf_scale;
     std::size_t far = 0, made = 0, merged = 0;
+    std::size_t first_far = 0, first_merged = 0;  // their lines
     for (const DxfSegment& seg : segments) {
         const Vec3 a{seg.a.x * s, seg.a.y * s, seg.a.z * s}, b{seg.b.x * s, seg.b.y * s, seg.b.z * s};
         if (!plausible_point(a) || !plausible_point(b)) {
-            ++far;
+            if (far++ == 0) first_far = seg.line;
             continue;
         }
         const std::size_t i = wizard_joint(ctx, a.x, a.y, a.z);
@@ -66,14 +77,15 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
         if (i != j) {
             wizard_member(ctx, i, j, ctx.beam_sec, false);
             ++made;
-        } else {
-            ++merged;
+        } else if (merged++ == 0) {
+            first_merged = seg.line;
         }
     }
     if (made == 0 && far > 0)
         return fea::fail(std::string(job_text(k_dxf_no_geometry, k_dxf_no_geometry_en)) + ": " + std::to_string(far) +
                          job_text(" segmen berkoordinat di luar ±1e7 m setelah skala satuan",
-                                  " segments with coordinates beyond ±1e7 m after the unit scale"));
+                                  " segments with coordinates beyond ±1e7 m after the unit scale") +
+                         first_at(first_far));
 
     // supports at the lowest elevation
     double zmin = std::numeric_limits<double>::infinity();
@@ -94,12 +106,14 @@ fea::Status<> build_dxf_import(GeneratorContext& ctx) {
     if (far > 0)
         ctx.summary +=
             "; " + std::to_string(far) +
-            job_text(" segmen dilewati (koordinat di luar ±1e7 m)", " segments left out (coordinates beyond ±1e7 m)");
+            job_text(" segmen dilewati (koordinat di luar ±1e7 m)", " segments left out (coordinates beyond ±1e7 m)") +
+            first_at(first_far);
     ctx.summary += dropped;
     if (merged > 0)
         ctx.summary += "; " + std::to_string(merged) +
                        job_text(" segmen dilewati (kedua ujung berimpit dalam 0,1 mm)",
-                                " segments left out (both ends within 0.1 mm)");
+                                " segments left out (both ends within 0.1 mm)") +
+                       first_at(first_merged);
     return fea::ok_status();
 }
 

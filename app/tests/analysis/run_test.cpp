@@ -15,6 +15,7 @@
 
 #include "fixtures/project_fixture.hpp"
 #include "fixtures/run_building.hpp"
+#include "project/edits.hpp"
 #include "project/types.hpp"
 
 using namespace tavik;
@@ -277,6 +278,154 @@ TEST(BuildRun, AnUnconnectedJointChangesNothing) {
                     EXPECT_NEAR(u1[j][k], u0[j][k], 1e-9 + 1e-7 * std::abs(u0[j][k])) << sets_before[s].name;
         }
     }
+}
+
+// `p` with a joint nothing reaches put in at index `at`, every reference to a later joint moved up
+// one.
+static Project with_joint_at(Project p, std::size_t at, const PJoint& joint) {
+    const auto shift = [at](std::size_t& k) {
+        if (k >= at) ++k;
+    };
+    p.joints.insert(p.joints.begin() + std::ptrdiff_t(at), joint);
+    for (PFrame& f : p.frames) {
+        shift(f.i);
+        shift(f.j);
+    }
+    for (PArea& a : p.areas)
+        for (std::size_t& k : a.joints) shift(k);
+    for (PCase& c : p.cases)
+        for (JointLoad& l : c.joint_loads) shift(l.joint);
+    for (Group& g : p.groups) {
+        IndexSet moved;
+        for (std::size_t k : g.joints) moved.insert(k >= at ? k + 1 : k);
+        g.joints = std::move(moved);
+    }
+    return p;
+}
+
+// A joint no element reaches, first, between or last in the list, free or held, takes no equation:
+// every displacement, reaction, member and shell force of every result set (cases, modes,
+// spectral cases, combinations) is that of the building without it, bit for bit, and it reads
+// zero. A load on it fails the run before any factorisation, naming it.
+TEST(BuildRun, AnUnconnectedJointTakesNoEquation) {
+    const Project base = run_building(1, 1, 3.0);
+    const auto before = run_analysis(base);
+    ASSERT_TRUE(before.ok()) << before.error().text;
+    const std::size_t n = base.joints.size();
+    struct Case {
+        const char* name;
+        std::size_t at;
+        std::array<bool, 6> restraint;
+    };
+    const Case cases[] = {
+        {"first", 0, {}},
+        {"between", n / 2, {}},
+        {"last", n, {}},
+        {"a fixed support, first", 0, {true, true, true, true, true, true}},
+        {"a pin, between", n / 2, {true, true, true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Project p = with_joint_at(base, c.at, PJoint{.pos = {40.0, -25.0, 0.0}, .restraint = c.restraint});
+        {  // the same building: the program's own removal of free joints gives it back
+            Project purged = p;
+            ASSERT_EQ(purge_free_joints(purged), 1u);
+            ASSERT_EQ(purged.joints.size(), n);
+            for (std::size_t k = 0; k < n; ++k) {
+                ASSERT_EQ(purged.joints[k].pos.x, base.joints[k].pos.x);
+                ASSERT_EQ(purged.joints[k].pos.y, base.joints[k].pos.y);
+                ASSERT_EQ(purged.joints[k].pos.z, base.joints[k].pos.z);
+            }
+            for (std::size_t k = 0; k < base.frames.size(); ++k) {
+                ASSERT_EQ(purged.frames[k].i, base.frames[k].i);
+                ASSERT_EQ(purged.frames[k].j, base.frames[k].j);
+            }
+        }
+        RunStats st;
+        const auto after = run_analysis(p, &st);
+        ASSERT_TRUE(after.ok()) << after.error().text;
+        EXPECT_EQ(after->analysis_results.stats.equations, before->analysis_results.stats.equations);
+        EXPECT_EQ(after->model.joints.size(), before->model.joints.size() + 1);
+        const auto old_index = [&](std::size_t k) { return k < c.at ? k : k - 1; };  // k ≠ c.at
+        const auto& sets0 = before->analysis_results.sets;
+        const auto& sets1 = after->analysis_results.sets;
+        ASSERT_EQ(sets1.size(), sets0.size());
+        for (std::size_t s = 0; s < sets0.size(); ++s) {
+            SCOPED_TRACE(sets0[s].name);
+            ASSERT_EQ(sets1[s].name, sets0[s].name);
+            const fea::Results* bounds0[] = {&sets0[s].min, &sets0[s].max};
+            const fea::Results* bounds1[] = {&sets1[s].min, &sets1[s].max};
+            for (int b = 0; b < 2; ++b) {
+                const fea::Results& r0 = *bounds0[b];
+                const fea::Results& r1 = *bounds1[b];
+                EXPECT_EQ(r1.member_forces, r0.member_forces);
+                EXPECT_EQ(r1.shell_forces, r0.shell_forces);
+                EXPECT_EQ(r1.totals, r0.totals);
+                ASSERT_EQ(r1.displacements.size(), r0.displacements.empty() ? 0 : r0.displacements.size() + 1);
+                ASSERT_EQ(r1.reactions.size(), r0.reactions.empty() ? 0 : r0.reactions.size() + 1);
+                for (std::size_t k = 0; k < r1.displacements.size(); ++k) {
+                    if (k == c.at) {
+                        EXPECT_EQ(r1.displacements[k], fea::Six{});
+                        EXPECT_EQ(r1.reactions[k], fea::Six{});
+                        continue;
+                    }
+                    EXPECT_EQ(r1.displacements[k], r0.displacements[old_index(k)]) << "joint " << k;
+                    EXPECT_EQ(r1.reactions[k], r0.reactions[old_index(k)]) << "joint " << k;
+                }
+            }
+        }
+    }
+
+    // a load on it: the run fails before any factorisation and names it, in either language
+    Project loaded = with_joint_at(base, n / 2, PJoint{.pos = {40.0, -25.0, 0.0}});
+    loaded.cases[0].joint_loads.push_back({n / 2, {0, 0, -5.0, 0, 0, 0}});
+    RunStats st;
+    const auto run = run_analysis(loaded, &st);
+    ASSERT_FALSE(run.ok());
+    EXPECT_EQ(run.error().kind, RunFailure::Unstable);
+    EXPECT_EQ(run.error().joints, std::vector<std::size_t>{n / 2});
+    EXPECT_EQ(st.factorisations, 0u);
+    const std::string number = std::to_string(n / 2 + 1);
+    EXPECT_EQ(run_failure_text(run.error(), Lang::Id), "Struktur tidak stabil: tidak ada kekakuan pada joint " +
+                                                           number +
+                                                           " (mekanisme). Periksa tumpuan dan pelepasan ujung batang.");
+    EXPECT_EQ(run_failure_text(run.error(), Lang::En),
+              "Unstable structure: no stiffness at joint " + number +
+                  " (a mechanism). Check the supports and the member end releases.");
+}
+
+// A mechanism names the first ten joints without stiffness and counts them all, in the screen's
+// language: twelve loose members beside a cantilever, none held, none loaded.
+TEST(BuildRun, AMechanismNamesItsFirstJointsAndCountsThem) {
+    Project p = cantilever();
+    for (int k = 0; k < 12; ++k) {
+        const std::size_t a = p.joints.size();
+        joint(p, 10.0 + 3.0 * k, 0, 0);
+        joint(p, 11.0 + 3.0 * k, 0, 0);
+        frame(p, a, a + 1, 0);
+    }
+    const auto run = run_analysis(p);
+    ASSERT_FALSE(run.ok());
+    ASSERT_EQ(run.error().kind, RunFailure::Unstable);
+    const std::vector<std::size_t>& named = run.error().joints;
+    // every loose member among them, the cantilever not
+    for (int k = 0; k < 12; ++k) {
+        const std::size_t a = 2 + 2 * std::size_t(k);
+        EXPECT_TRUE(std::find(named.begin(), named.end(), a) != named.end() ||
+                    std::find(named.begin(), named.end(), a + 1) != named.end())
+            << "member " << k;
+    }
+    EXPECT_TRUE(std::find(named.begin(), named.end(), std::size_t(1)) == named.end());
+    ASSERT_GT(named.size(), 10u);
+    std::string first;
+    for (std::size_t k = 0; k < 10; ++k) first += (k ? ", " : "") + std::to_string(named[k] + 1);
+    const std::string count = " … (" + std::to_string(named.size()) + " joint)";
+    EXPECT_EQ(run_failure_text(run.error(), Lang::Id), "Struktur tidak stabil: tidak ada kekakuan pada joint " + first +
+                                                           count +
+                                                           " (mekanisme). Periksa tumpuan dan pelepasan ujung batang.");
+    EXPECT_EQ(run_failure_text(run.error(), Lang::En),
+              "Unstable structure: no stiffness at joints " + first + count +
+                  " (a mechanism). Check the supports and the member end releases.");
 }
 
 // --- combination terms ---------------------------------------------------------------------------

@@ -134,6 +134,134 @@ TEST(SectionCut, WallShellTractions) {
     EXPECT_EQ(section_cut_forces(o, block, 2, 1.5, std::nullopt, {}).shell_count, 0u);
 }
 
+namespace {
+
+// A cantilever wall of shells in the XZ plane, 4 m long, 6 m tall, 0.25 m thick, fixed along its
+// foot, meshed nx × nz; each row's interior joints shifted along X by ±skew, symmetrically
+// about the middle (trapezoids), and H along X and V down shared equally by the nx + 1 joints
+// of its top.
+AnalysisOutput cantilever_wall(std::size_t nx, std::size_t nz, double skew, double h, double v) {
+    AnalysisOutput o;
+    fea::FeModel& m = o.model;
+    fea::Material mat;
+    mat.name = "K25";
+    mat.e = 23.5e6;
+    mat.nu = 0.2;
+    m.materials.push_back(mat);
+    std::vector<std::vector<std::size_t>> id(nz + 1);
+    for (std::size_t r = 0; r <= nz; ++r)
+        for (std::size_t c = 0; c <= nx; ++c) {
+            fea::FeJoint j;
+            j.name = std::to_string(m.joints.size() + 1);
+            // towards the middle on even rows, away from it on odd ones: symmetric about x = 2
+            const double side = 2 * c < nx ? 1.0 : 2 * c > nx ? -1.0 : 0.0;
+            const double shift = c > 0 && c < nx ? side * (r % 2 == 0 ? skew : -skew) : 0.0;
+            j.pos = {4.0 * double(c) / double(nx) + shift, 0.0, 6.0 * double(r) / double(nz)};
+            if (r == 0) j.restraint = {true, true, true, true, true, true};
+            m.joints.push_back(j);
+            id[r].push_back(m.joints.size() - 1);
+        }
+    for (std::size_t r = 0; r < nz; ++r)
+        for (std::size_t c = 0; c < nx; ++c) {
+            fea::FeShell sh;
+            sh.joints = {id[r][c], id[r][c + 1], id[r + 1][c + 1], id[r + 1][c]};
+            sh.thickness = 0.25;
+            m.shells.push_back(sh);
+        }
+    m.cases.push_back(fea::FeCase{});
+    m.cases[0].name = "H";
+    for (const std::size_t j : id[nz])
+        m.cases[0].joint_loads.push_back({{h / double(nx + 1), 0, -v / double(nx + 1), 0, 0, 0}, j});
+    auto r = fea::analyze(m);
+    EXPECT_TRUE(r.ok());
+    if (r.ok()) o.analysis_results = std::move(*r);
+    return o;
+}
+
+}  // namespace
+
+// The cantilever wall above, H = 120 kN, V = 600 kN: the part above a cut at z carries the
+// loads at its top, so the part below acts on it with Fx = −120, Fz = +600 and, about the cut's
+// reference (the middle of the wall's length by symmetry, x = 2, where V has no lever arm),
+// My = −120·(6 − z). The shells pass it through their nodal forces, exactly, on a row of joints
+// (z = 3), through the middle of a row of elements (2.5), off it (2.8) and through trapezoids.
+// Their centre resultants along the cut segments would not: they leave out the drilling
+// stiffness's share of the shear and, off the centre line, the variation of the stresses
+// across the element.
+TEST(SectionCut, CantileverWallOfShellsPassesTheLoadsAbove) {
+    const double h = 120.0, v = 600.0;
+    struct Mesh {
+        const char* name;
+        std::size_t nx, nz;
+        double skew;
+    };
+    for (const Mesh mesh :
+         {Mesh{"4 x 6 squares", 4, 6, 0.0}, Mesh{"8 x 12 squares", 8, 12, 0.0}, Mesh{"4 x 6 trapezoids", 4, 6, 0.2}}) {
+        SCOPED_TRACE(mesh.name);
+        const AnalysisOutput o = cantilever_wall(mesh.nx, mesh.nz, mesh.skew, h, v);
+        ASSERT_FALSE(o.analysis_results.sets.empty());
+        const fea::Results& block = fea::upper(o.analysis_results.sets[0]);
+        for (const double z : {3.0, 2.5, 2.8}) {
+            SCOPED_TRACE(z);
+            const CutResult c = section_cut_forces(o, block, 2, z, std::nullopt, {});
+            EXPECT_EQ(c.shell_count, mesh.nx);
+            EXPECT_TRUE(c.members.empty());
+            EXPECT_NEAR(c.reference.x, 2.0, 1e-9);
+            expect_vec(c.total.force, {-h, 0, v}, 1e-6 * v);
+            expect_vec(c.total.moment, {0, -h * (6.0 - z), 0}, 1e-5 * h * 6.0);
+        }
+    }
+}
+
+// A wall 4 m long and two storeys of 3 m tall between two 400 × 400 columns, meshed at 1 m, with
+// a beam on each floor and 50 kN along X at each end of each floor (200 kN in all). The columns
+// are split at the wall's mesh nodes, where the wall passes them force at once: every cut through
+// the first storey, on a row of mesh nodes (1.0, 2.0) or between (0.5, 1.5, 2.7), carries the
+// 200 kN above it, Fx = −200, and one through the second storey the 100 kN of the roof; the
+// columns' and the wall's parts add up to it wherever the plane meets the mesh.
+TEST(SectionCut, StoreyCutsThroughAWallAndItsColumnsCarryTheStoreyShear) {
+    Project p = concrete_project();
+    SlabType wall;
+    wall.name = "Dinding 200";
+    wall.thickness_mm = 200;
+    wall.kind = AreaKind::Wall;
+    wall.material = 0;
+    p.slab_types.push_back(wall);
+    p.design.mesh_size = 1.0;
+    std::vector<std::size_t> left, right;
+    for (const double z : {0.0, 3.0, 6.0}) {
+        left.push_back(joint(p, 0, 0, z, z == 0.0));
+        right.push_back(joint(p, 4, 0, z, z == 0.0));
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        frame(p, left[k], left[k + 1]);
+        frame(p, right[k], right[k + 1]);
+        frame(p, left[k + 1], right[k + 1]);
+        PArea a;
+        a.joints = {left[k], right[k], right[k + 1], left[k + 1]};
+        a.slab = 0;
+        a.kind = AreaKind::Wall;
+        a.shell = true;
+        p.areas.push_back(a);
+    }
+    add_case(p, "E", CaseKind::Wind);
+    for (const std::size_t j : {left[1], right[1], left[2], right[2]})
+        p.cases[0].joint_loads.push_back({j, {50, 0, 0, 0, 0, 0}});
+    const AnalysisOutput o = analysed(p);
+    ASSERT_FALSE(o.member_joins.empty());  // the columns are split at the mesh nodes
+    const fea::Results& e = fea::upper(set_named(o, "E"));
+    for (const double z : {0.5, 1.0, 1.5, 2.0, 2.7, 4.0, 4.5}) {
+        SCOPED_TRACE(z);
+        const CutResult c = section_cut_forces(o, e, 2, z, std::nullopt, {});
+        EXPECT_EQ(c.members.size(), 2u);
+        EXPECT_GT(c.shell_count, 0u);
+        const double want = z < 3.0 ? -200.0 : -100.0;
+        EXPECT_NEAR(c.total.force.x, want, 1e-6 * 200);
+        EXPECT_NEAR(c.frames.force.x + c.shells.force.x, want, 1e-6 * 200);
+        EXPECT_NEAR(c.total.force.z, 0.0, 1e-6 * 200);
+    }
+}
+
 TEST(SectionCut, DefaultPlaneIsHalfwayUpTheFirstStorey) {
     Project p;
     EXPECT_EQ(default_section_cut(p).coordinate, 0.0);
@@ -264,7 +392,7 @@ Project two_storey_frame() {
     for (const auto& [i, j] : {std::pair{b0, f0}, {b1, f1}, {f0, r0}, {f1, r1}, {f0, f1}, {r0, r1}}) frame(p, i, j);
     add_case(p, "D", CaseKind::Dead);
     add_case(p, "L", CaseKind::Live);
-    add_case(p, "E", CaseKind::Quake);
+    add_case(p, "E", CaseKind::Wind);
     p.cases[0].joint_loads = {{f0, {0, 0, -100, 0, 0, 0}},
                               {f1, {0, 0, -100, 0, 0, 0}},
                               {r0, {0, 0, -80, 0, 0, 0}},

@@ -823,7 +823,8 @@ TEST(Shellmesh, StationsInterpolatedOverUnevenPieces) {
     std::vector<std::vector<fea::Six>> old_val;
     for (std::size_t k = 0; k < 3; ++k) old_val.push_back(linear_values(old_pos[k], map.pieces[0][k].start));
     const auto newp = stations_over(6, 11);
-    const auto got = interpolate_piece_stations(map.pieces[0], old_pos, old_val, newp);
+    std::vector<fea::Six> got(newp.size());
+    interpolate_piece_stations(map.pieces[0], old_pos, fea::MemberForces(old_val), newp, got);
     ASSERT_EQ(got.size(), 11u);
     for (std::size_t k = 0; k < 11; ++k) {
         EXPECT_NEAR(got[k][0], newp[k], 1e-12) << k;
@@ -833,7 +834,8 @@ TEST(Shellmesh, StationsInterpolatedOverUnevenPieces) {
     std::vector<std::vector<fea::Six>> steps = old_val;
     for (std::size_t s = 0; s < 11; ++s) steps[1][s][1] = double(s);
     const double x[] = {2.4, 2.0};
-    const auto at = interpolate_piece_stations(map.pieces[0], old_pos, steps, x);
+    std::vector<fea::Six> at(2);
+    interpolate_piece_stations(map.pieces[0], old_pos, fea::MemberForces(steps), x, at);
     EXPECT_NEAR(at[0][1], 1.0 + 1.0 / 3.0, 1e-12);
     EXPECT_NEAR(at[1][1], 1.0, 1e-12);  // a boundary takes the piece before it
 }
@@ -864,9 +866,10 @@ TEST(Shellmesh, MapResultsOntoMembers) {
         f3[k] = 400 + k;
     }
     std::vector<std::vector<std::array<double, 12>>> ends{{f0, f1, f2, f3}};
-    const auto unsplit_before = part.member_forces[2];
+    const std::vector<fea::Six> unsplit_before(part.member_forces[2].begin(), part.member_forces[2].end());
 
-    map_mesh_results(&map, 11, pos, sets, ends);
+    std::vector<SetJoins> joins;
+    map_mesh_results(&map, 11, pos, sets, ends, joins);
 
     ASSERT_EQ(pos.size(), 2u);
     EXPECT_NEAR(pos[0][5], 3.0, 1e-12);
@@ -877,12 +880,24 @@ TEST(Shellmesh, MapResultsOntoMembers) {
         ASSERT_EQ(r->member_forces.size(), 2u);
         EXPECT_EQ(r->member_forces[0][5][2], 42);  // the station at 3.0 m: end of the first piece
         EXPECT_NEAR(r->member_forces[0][7][0], 4.2, 1e-12);
-        EXPECT_EQ(r->member_forces[1], unsplit_before);
+        EXPECT_TRUE(std::ranges::equal(r->member_forces[1], unsplit_before));
         // 75 % of the node's reaction to joint a, 25 % to joint b, none left at the node
         EXPECT_NEAR(r->reactions[0][2], 75, 1e-12);
         EXPECT_NEAR(r->reactions[1][2], 26, 1e-12);
         EXPECT_NEAR(r->reactions[0][5], 6, 1e-12);
         EXPECT_EQ(r->reactions[5], fea::Six{});
+    }
+    // the join at 3.0 m keeps both pieces' forces there: 42 before, −1 after; the unsplit
+    // member has none, and a signed set no upper bound
+    ASSERT_EQ(joins.size(), 2u);
+    EXPECT_TRUE(joins[0].max.empty());
+    for (const auto* j : {&joins[0].min, &joins[1].min, &joins[1].max}) {
+        ASSERT_EQ(j->size(), 2u);
+        ASSERT_EQ((*j)[0].size(), 1u);
+        EXPECT_EQ((*j)[0][0].s, 3.0);
+        EXPECT_EQ((*j)[0][0].below[2], 42);
+        EXPECT_EQ((*j)[0][0].above[2], -1);
+        EXPECT_TRUE((*j)[1].empty());
     }
     ASSERT_EQ(ends[0].size(), 2u);
     for (int k = 0; k < 6; ++k) {
@@ -902,7 +917,9 @@ TEST(Shellmesh, NoMapLeavesResultsAlone) {
     std::vector<std::vector<std::array<double, 12>>> ends{{std::array<double, 12>{1, 2, 3}}};
     const auto pos0 = pos;
     const auto ends0 = ends;
-    map_mesh_results(nullptr, 11, pos, sets, ends);
+    std::vector<SetJoins> no_joins;
+    map_mesh_results(nullptr, 11, pos, sets, ends, no_joins);
+    EXPECT_TRUE(no_joins.empty());
     EXPECT_EQ(pos, pos0);
     EXPECT_EQ(ends, ends0);
     EXPECT_EQ(sets[0].min.member_forces, part.member_forces);
@@ -992,7 +1009,8 @@ TEST(Shellmesh, WallBaseReactionsGoToTheWallsCornerJoints) {
     std::vector<fea::ResultSet> sets{{"DEAD", s.ef.results, {}, fea::ResultKind::Signed}};
     std::vector<std::vector<double>> stations = s.sol.stations;
     std::vector<std::vector<std::array<double, 12>>> ends{s.ef.end_forces};
-    map_mesh_results(&*map, 11, stations, sets, ends);
+    std::vector<SetJoins> joins;
+    map_mesh_results(&*map, 11, stations, sets, ends, joins);
     for (const auto* r : {&fea::lower(sets[0]), &fea::upper(sets[0])}) {
         // the wall is symmetric: each corner carries half
         EXPECT_NEAR(r->reactions[0][2], 28.8, 1e-9);

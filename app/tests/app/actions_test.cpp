@@ -497,7 +497,7 @@ struct CsvFixture {
         auto set = [](const std::string& name, std::vector<std::vector<fea::Six>> mf) {
             fea::ResultSet s;
             s.name = name;
-            s.min.member_forces = std::move(mf);
+            s.min.member_forces = fea::MemberForces(mf);
             return s;
         };
         // Load case D: forces ten times larger, only counted when no design combination exists.

@@ -711,7 +711,7 @@ TEST(App, DamagedStoreKeepsItsProjectAndOpensThroughFileOpen) {
     const auto refused = project_of_file(no_project, Lang::Id);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(),
-              "Berkas sesi ini tidak memuat proyek yang terbaca utuh (panjang entri \"project\" bukan angka)");
+              "Berkas sesi ini tidak memuat proyek yang terbaca utuh: panjang entri \"project\" bukan angka (baris 5)");
 }
 
 TEST(App, StoreWriteFailureNotifiedOnceUntilAWriteSucceeds) {

@@ -50,14 +50,15 @@ AnalysisOutput one_member(Vec3 end, fea::ResultKind kind, const std::function<fe
     s.name = "S";
     s.kind = kind;
     const bool signed_set = kind == fea::ResultKind::Signed;
-    if (!signed_set) s.max.member_forces.resize(1);
-    s.min.member_forces.resize(1);
+    std::vector<fea::Six> maxima, minima;
     for (std::size_t k = 0; k <= 10; ++k) {
         const double x = len * double(k) / 10.0;
         st.push_back(x);
-        if (!signed_set) s.max.member_forces[0].push_back(max(x));
-        s.min.member_forces[0].push_back(signed_set ? max(x) : min(x));
+        maxima.push_back(max(x));
+        minima.push_back(signed_set ? max(x) : min(x));
     }
+    if (!signed_set) s.max.member_forces.push_back(maxima);
+    s.min.member_forces.push_back(minima);
     o.analysis_results.stations.push_back(st);
     o.analysis_results.sets.push_back(s);
     return o;

@@ -436,7 +436,7 @@ struct RecapFixture {
         const auto set = [](const std::string& name, std::vector<std::vector<fea::Six>> mf) {
             fea::ResultSet s;
             s.name = name;
-            s.min.member_forces = std::move(mf);
+            s.min.member_forces = fea::MemberForces(mf);
             return s;
         };
         o.analysis_results.sets.push_back(set("C1", {{axial(-120)}, {moment3(-110)}}));
@@ -475,7 +475,7 @@ TEST(MaxForcesWindow, DecimalsChangeAtOneHundred) {
 
 TEST(MaxForcesWindow, EqualValuesNameTheFirstMemberMet) {
     RecapFixture f;
-    f.o.analysis_results.sets[0].min.member_forces[1] = {axial(-120)};
+    f.o.analysis_results.sets[0].min.member_forces.set(1, {axial(-120)});
     const auto rows = max_forces_records(f.p, f.o);
     EXPECT_EQ(max_force_cell(rows[0].compression), "120.0\nE1 · C1");
 }
@@ -499,7 +499,7 @@ TEST(MaxForcesWindow, CachedRowsFollowTheResults) {
     ++app.results.results_generation;
     EXPECT_EQ(cached_max_forces(app.doc, app.results)[0].compression.value, 120.0);
     // a new output of the same model: the rows are worked out again
-    app.results.analysis->analysis_results.sets[0].min.member_forces[0] = {axial(-130)};
+    app.results.analysis->analysis_results.sets[0].min.member_forces.set(0, {axial(-130)});
     ++app.results.results_generation;
     EXPECT_EQ(cached_max_forces(app.doc, app.results)[0].compression.value, 130.0);
     // a section added without a new analysis: its row appears

@@ -1,19 +1,28 @@
 #include "app/frame_update.hpp"
 
+#include "analysis/combo_rebuild.hpp"
 #include "app/autofix_actions.hpp"
+#include "app/combos_window.hpp"
+#include "app/draw_tools.hpp"
 #include "app/long_work.hpp"
 #include "app/menus.hpp"
 #include "app/modelcheck_actions.hpp"
 #include "app/review_panel.hpp"
+#include "app/roof_window.hpp"
 #include "app/wizard_window.hpp"
 #include "app/workflow.hpp"
+#include "base/job_context.hpp"
+#include "checks/compliance.hpp"
 #include "interop/import.hpp"
 #include "io/project_io.hpp"
+#include "platform/platform.hpp"
 #include "project/library.hpp"
 #include "project/member_queries.hpp"
 #include "project/undo.hpp"
+#include "report/report_html.hpp"
 
 #include "fixtures/app_fixture.hpp"
+#include "fixtures/grid_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -686,13 +695,15 @@ TEST(FrameUpdate, PendingProjectFilesOpenOldestFirst) {
     const auto t1 = write_project_pretty(first);
     const auto t2 = write_project_pretty(second);
     ASSERT_TRUE(t1 && t2);
-    set_last_file_path(sb.path() / "kantor.tvq");
+    // a later dialog's path: each queued file is named by its own
+    set_last_file_path(sb.path() / "lain.tvq");
+    const fs::path gudang = sb.path() / "gudang.tvq", kantor = sb.path() / "kantor.tvq";
 
     App app = app_with(new_project());
     app.ws.selection.joints.insert(0);
     for (auto& v : app.ws.views) v.fit_pending = false;
-    app.doc.dialog_queue.push_back({"gudang.tvq", *t1, FileKind::Project});
-    app.doc.dialog_queue.push_back({"kantor.tvq", *t2, FileKind::Project});
+    app.doc.dialog_queue.push_back({"gudang.tvq", *t1, FileKind::Project, {}, gudang});
+    app.doc.dialog_queue.push_back({"kantor.tvq", *t2, FileKind::Project, {}, kantor});
     process_pending_files(app);
     EXPECT_TRUE(app.doc.dialog_queue.empty());
     EXPECT_EQ(app.doc.project.info.name, "Kantor \xEF\xBF\xBD");
@@ -701,15 +712,36 @@ TEST(FrameUpdate, PendingProjectFilesOpenOldestFirst) {
     EXPECT_TRUE(app.ws.selection.joints.empty());
     for (const auto& v : app.ws.views) EXPECT_TRUE(v.fit_pending);
     EXPECT_EQ(app.doc.file_path, "kantor.tvq");
-    EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{(sb.path() / "kantor.tvq").string()}));
+    EXPECT_EQ(app.doc.own_file, kantor);
+    EXPECT_EQ(app.doc.recent_files, (std::vector<std::string>{kantor.string(), gudang.string()}));
     EXPECT_EQ(notification_texts(app), (std::vector<std::string>{"Model dibuka", "Model dibuka"}));
+    EXPECT_EQ(last_file_path(), kantor);
 
-    forget_last_file_path();  // no dialog path: the recent list stays
+    // a file given without its path (no dialog read it): the recent list stays
     app.doc.dialog_queue.push_back({"gudang.tvq", *t1, FileKind::Project});
     process_pending_files(app);
     EXPECT_EQ(app.doc.file_path, "gudang.tvq");
-    EXPECT_EQ(app.doc.recent_files.size(), 1u);
+    EXPECT_FALSE(app.doc.own_file);
+    EXPECT_EQ(app.doc.recent_files.size(), 2u);
     EXPECT_TRUE(sb.log().empty()) << sb.log();
+    forget_last_file_path();
+}
+
+// A project file that does not load is named by its own path, not by the path a later dialog left.
+TEST(FrameUpdate, AnOpenedProjectsRefusalNamesItsOwnFile) {
+    Sandbox sb;
+    const fs::path broken = sb.path() / "rusak.tvq", other = sb.path() / "lain.tvq";
+    App app = app_with(two_storey());
+    set_last_file_path(other);
+    app.doc.dialog_queue.push_back({"rusak.tvq", "{", FileKind::Project, {}, broken});
+    process_pending_files(app);
+    forget_last_file_path();
+    ASSERT_TRUE(app.session.message);
+    EXPECT_EQ(app.session.message->title, "Gagal membuka");
+    EXPECT_TRUE(app.session.message->body.starts_with(broken.string() + ": Bukan berkas proyek Tavik yang sah"))
+        << app.session.message->body;
+    EXPECT_EQ(app.session.message->body.find("lain.tvq"), std::string::npos) << app.session.message->body;
+    EXPECT_TRUE(app.doc.recent_files.empty());
 }
 
 namespace {
@@ -1291,6 +1323,16 @@ std::string shown_texts(const App& app) {
     return out;
 }
 
+// What the checklist window shows: each group's heading and each row's clause, texts and verdict.
+std::string checklist_window_text(const App& app) {
+    std::string out;
+    const Lang lang = screen_lang();
+    for (const ComplianceItem& i : compliance_checklist(app.doc, app.results))
+        out += group_label(i.group, lang) + " | " + clause_label(i.clause, lang) + " | " + i.title + " | " + i.value +
+               " | " + i.requirement + " | " + i.note + " | " + verdict_label(i.verdict, lang) + "\n";
+    return out;
+}
+
 }  // namespace
 
 // Each source of messages speaks the screen's language whole: the model check (its own findings,
@@ -1419,21 +1461,15 @@ TEST(FrameUpdate, MessagesAreInTheScreensLanguageWhole) {
          "pekerja 1,33 kN di bubungan", "worker 1.33 kN at the ridge"},
         {"a project file of a newer format",
          [](App& a) {
-             // the dialog that read it records its path
-             set_last_file_path("baru.tvq");
-             a.doc.dialog_queue.push_back({"baru.tvq", "{\"version\": 99}", FileKind::Project});
+             a.doc.dialog_queue.push_back({"baru.tvq", "{\"version\": 99}", FileKind::Project, {}, "baru.tvq"});
              process_pending_files(a);
-             forget_last_file_path();
          },
          "baru.tvq: Berkas dibuat oleh Tavik yang lebih baru (format v99)",
          "baru.tvq: The file was made by a newer Tavik (format v99)"},
         {"a project file cut short",
          [](App& a) {
-             // the dialog that read it records its path
-             set_last_file_path("rusak.tvq");
-             a.doc.dialog_queue.push_back({"rusak.tvq", "{", FileKind::Project});
+             a.doc.dialog_queue.push_back({"rusak.tvq", "{", FileKind::Project, {}, "rusak.tvq"});
              process_pending_files(a);
-             forget_last_file_path();
          },
          "rusak.tvq: Bukan berkas proyek Tavik yang sah: berkas berakhir",
          "rusak.tvq: Not a valid Tavik project file: EOF"},
@@ -1456,6 +1492,54 @@ TEST(FrameUpdate, MessagesAreInTheScreensLanguageWhole) {
              if (a.win.fix_result && !a.win.fix_result->empty()) show_message(a.session, "", a.win.fix_result->back());
          },
          "Global gagal: 1 butir checklist gagal", "Global failures: 1 checklist items failing"},
+        // a mass source naming a case that is gone: the analysis warns after the run
+        {"the analysis warnings",
+         [](App& a) {
+             a.doc.project.modal.mass_cases.push_back({"GONE", 1.0});
+             analyse_project(a.doc, a.results, a.ws, a.session);
+         },
+         "Sumber massa: kasus beban \"GONE\" tidak ada; massanya tidak dihitung.",
+         "Mass source: the load case \"GONE\" does not exist; its mass is not counted."},
+        {"the checklist window after a design",
+         [](App& a) {
+             design_project(a.doc, a.results, a.ws, a.session);
+             a.session.notifications.clear();
+             show_message(a.session, "", checklist_window_text(a));
+         },
+         "Keseimbangan gaya (Σ beban = Σ reaksi)", "Force equilibrium (Σ loads = Σ reactions)"},
+        {"the checklist window of a seismic analysis",
+         [](App& a) {
+             a.doc.project.seismic.enabled = true;
+             ensure_quake_cases(a.doc.project);
+             regenerate_combos(a.doc.project);
+             analyse_project(a.doc, a.results, a.ws, a.session);
+             a.session.notifications.clear();
+             show_message(a.session, "", checklist_window_text(a) + orthogonal_text(a.doc.project));
+         },
+         "Kategori desain seismik (KDS)", "Seismic design category (SDC)"},
+        // the two-storey frame has no ring of beams on its roof: the preview says so
+        {"the roof window's preview",
+         [](App& a) {
+             a.win.roof.roof_form = default_roof_form();
+             const RoofResult& r = roof_window_preview(a.doc, a.win, a.session);
+             std::string text;
+             for (const auto& [key, value] : roof_summary_rows(a.win.roof.roof_form, r, screen_lang()))
+                 text += key + ": " + value + "\n";
+             for (const std::string& note : r.notes) text += note + "\n";
+             show_message(a.session, "", text);
+         },
+         "Bentang kuda-kuda / panjang", "Truss span / length"},
+        {"the crash notice", [](App& a) { show_message(a.session, crash_title(), crash_box_text()); },
+         "Tavik mengalami galat dan harus ditutup", "Tavik ran into an error and must close"},
+        {"the raft's summary",
+         [](App& a) {
+             // a base support inside a cell, off the raft's corners, is kept
+             a.doc.project = two_by_two_bays();
+             joint(a.doc.project, 3.0, 2.5, 0.0, true);
+             raft_command(a.doc, a.results, a.ws, a.session);
+         },
+         "1 tumpuan dasar di luar sudut panel rakit dipertahankan",
+         "1 base supports outside the raft panels' corners kept"},
         {"a dome of no height",
          [](App& a) {
              a.win.wizard.wizard_kind = StructureKind::RibbedDome;
@@ -1476,4 +1560,33 @@ TEST(FrameUpdate, MessagesAreInTheScreensLanguageWhole) {
             EXPECT_NE(shown.find(english ? c.en_says : c.id_says), std::string::npos) << shown;
             EXPECT_EQ(foreign_words(shown, english), std::vector<std::string>{}) << shown;
         }
+}
+
+// An English screen leaves the report Indonesian: the analysis warnings and the checklist chapter
+// the report prints are the Indonesian ones, though the run and the report were made on an English
+// screen's jobs.
+TEST(FrameUpdate, TheReportStaysIndonesianOnAnEnglishScreen) {
+    Sandbox sb;
+    App app = app_with(two_storey());
+    app.doc.project.modal.mass_cases.push_back({"GONE", 1.0});
+    set_english(true);
+    const JobContext english_job{{}, {}, Lang::En, nullptr};
+    std::string html;
+    {
+        const JobScope scope(english_job);
+        design_project(app.doc, app.results, app.ws, app.session);
+        ASSERT_TRUE(app.results.analysis && app.results.design);
+        html = write_report_html(ReportInput{app.doc.project, &*app.results.analysis, &*app.results.design});
+    }
+    const std::string shown = shown_texts(app) + checklist_window_text(app);
+    set_english(false);
+    // the screen had the English
+    EXPECT_NE(shown.find("Mass source: the load case \"GONE\" does not exist"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Model warning"), std::string::npos) << shown;
+    // the report the Indonesian
+    for (const char* id : {"Sumber massa: kasus beban ", "tidak ada; massanya tidak dihitung.", "Peringatan model",
+                           "Keseimbangan gaya (Σ beban = Σ reaksi)", "Kekakuan penampang retak pada analisis"})
+        EXPECT_NE(html.find(id), std::string::npos) << id;
+    for (const char* en : {"Mass source", "Model warning", "Force equilibrium", "Cracked section stiffness"})
+        EXPECT_EQ(html.find(en), std::string::npos) << en;
 }

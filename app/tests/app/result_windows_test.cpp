@@ -64,8 +64,8 @@ TEST(ResultTables, ReactionRowsAndElementRow) {
     EXPECT_EQ(reaction_rows(p), (std::vector<std::size_t>{0, 1, 3}));
 
     fea::ResultSet s;
-    s.min.member_forces.assign(p.frames.size(), {});
-    s.min.member_forces[0] = {{-120, 3, -4, 0.5, 1, -20}, {-100, -5, 2, 0, -2, 30}};
+    s.min.member_forces.assign(p.frames.size(), 0);
+    s.min.member_forces.set(0, {{-120, 3, -4, 0.5, 1, -20}, {-100, -5, 2, 0, -2, 30}});
     const auto row = element_row(p, s, 0, "K1 #1");
     EXPECT_EQ(row[0], "K1 #1");
     EXPECT_EQ(row[1], p.sections[p.frames[0].section].name);

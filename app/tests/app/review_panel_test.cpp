@@ -199,8 +199,8 @@ TEST(ReviewSummary, NoAllPassOverAFailingChecklistRow) {
     stability.clause = "§7.8.7";
     stability.title = "Koefisien stabilitas θ arah X";
     const std::vector<ComplianceItem> checklist{review_check(ComplianceVerdict::Pass), stability};
-    app.results.checklist_memo =
-        Results::ChecklistMemo{app.doc.project_revision, app.results.results_generation, true, true, checklist};
+    app.results.checklist_memo = Results::ChecklistMemo{
+        app.doc.project_revision, app.results.results_generation, true, true, Lang::Id, checklist};
     app.results.design->failing = failing_records(app.doc.project, *app.results.design, checklist);
     EXPECT_EQ(global_verdict_line(app.results.seismic_checklist).colour, k_global_pass_colour);  // the notices alone
     EXPECT_EQ(review_verdict_line(app.doc, app.results).colour, k_global_fail_colour);
@@ -400,8 +400,8 @@ TEST(ReviewDiagram, LabelsAndValuesFromBothSeries) {
     EXPECT_EQ(diagram_number(-4.5), "-4.50");
     EXPECT_EQ(diagram_number(-100.0), "-100.0");
     fea::ResultSet s = review_set("ENVELOPE", 2, 1, 3, fea::ResultKind::MaxMin);
-    s.max.member_forces[0] = {{0, 0, 0, 0, 0, 123.456}, {0, 0, 0, 0, 0, 50.0}, {0, 0, 0, 0, 0, 1.0}};
-    s.min.member_forces[0] = {{0, 0, 0, 0, 0, -4.5}, {0, 0, 0, 0, 0, 2.0}, {0, 0, 0, 0, 0, 0.0}};
+    s.max.member_forces.set(0, {{0, 0, 0, 0, 0, 123.456}, {0, 0, 0, 0, 0, 50.0}, {0, 0, 0, 0, 0, 1.0}});
+    s.min.member_forces.set(0, {{0, 0, 0, 0, 0, -4.5}, {0, 0, 0, 0, 0, 2.0}, {0, 0, 0, 0, 0, 0.0}});
     const DiagramValues v = diagram_values(s, 0, k_member_diagrams[0]);
     EXPECT_EQ(v.label, "M3 (kNm): max 123.5 / min -4.50");
     EXPECT_EQ(v.max.size(), 3u);

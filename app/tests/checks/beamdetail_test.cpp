@@ -2,6 +2,7 @@
 // from the practical rule, development lengths, stirrup counts, and the slab, column, footing
 // and beam schedule rows with their weights of 0.006165·Ø² kg/m.
 #include "checks/beamdetail.hpp"
+#include "checks/quantities.hpp"
 #include "detailing/member_bars.hpp"
 
 #include "fixtures/project_fixture.hpp"
@@ -64,12 +65,12 @@ std::vector<ZoneSummary> zones(std::uint32_t top_support, std::uint32_t top_mid,
 }  // namespace
 
 // Ø19 (k = 2.1): ld,top = 1.3·420·19/(2.1·√25) = 988 mm, lap 1284.4; ldh = max(0.24·420·19/5,
-// 152, 150) = 383.0. Stirrups: from 50 mm off the face at 100 until 2h = 1000 is reached,
-// ⌈(1000 − 50)/100⌉ + 1 = 11 per end (the last at 1050, as drawn), ceil((6000 − 2000)/150) = 27 in
-// the middle: 49; over the laps hoops at min(d/4, 100) = min(440.5/4, 100) = 100 replace the
-// midspan stirrups (§18.6.3.3): the top lap 1284.4 long (3000 ± 642.2, clear of the extra bars'
-// 2000) takes ceil(12.84) − floor(8.56) = 5 more, the bottom lap 988 from 2h takes ceil(9.88) −
-// floor(6.59) = 4 more: 58. Without extra bars the practical top length is max(6000/3, 988) = 2000.
+// 152, 150) = 383.0. Stirrups from 50 mm off each face, zone by zone, ⌈L/s⌉ gaps each: 100 over
+// 2h = 1000 and over the bottom lap 988 from 2h (hoops at min(d/4, 100) = min(440.5/4, 100) =
+// 100, §18.6.3.3), one zone 50–1988: ⌈1938/100⌉ = 20; 150 to the top lap: ⌈369.8/150⌉ = 3; the
+// top lap 1284.4 long (3000 ± 642.2, clear of the extra bars' 2000) at 100: ⌈12.84⌉ = 13; 150 to
+// the far 2h: ⌈1357.8/150⌉ = 10; the far 2h to 50 off the face: ⌈950/100⌉ = 10; 56 gaps, 57
+// stirrups. Without extra bars the practical top length is max(6000/3, 988) = 2000.
 TEST(BeamBarLayout, PracticalRuleAndCounts) {
     BeamCase c = beam_case(zones(2, 2, 2, 2), 19);
     const auto l = beam_bar_layout(c.p, c.d, nullptr);
@@ -80,7 +81,7 @@ TEST(BeamBarLayout, PracticalRuleAndCounts) {
     EXPECT_NEAR(l[0].ldh, 0.24 * 420 * 19 / 5, 1e-9);
     EXPECT_EQ(l[0].hook_length, 12 * 19);  // the 90° hook of the schedule's continuous bars
     EXPECT_EQ(l[0].s_lap, 100.0);
-    EXPECT_EQ(l[0].n_stirrups, 58u);
+    EXPECT_EQ(l[0].n_stirrups, 57u);
     EXPECT_EQ(l[0].n_top_extra, 0u);
     EXPECT_NEAR(l[0].top_extra_len, 2000, 1e-9);
     EXPECT_NEAR(l[0].bottom_extra_stop, 900, 1e-9);
@@ -208,7 +209,7 @@ AnalysisOutput written_envelope(Project& p, double hog, double shear = 0.0) {
     fea::ResultSet s;
     s.name = "U";
     s.kind = fea::ResultKind::MaxMin;
-    s.min.member_forces.assign(1, std::vector<fea::Six>(11, fea::Six{}));
+    s.min.member_forces.assign(1, 11, fea::Six{});
     s.max = s.min;
     for (std::size_t k = 0; k < 11; ++k) {
         const double x = 0.6 * double(k);
@@ -427,8 +428,9 @@ TEST(BarSchedule, FootingRows) {
     EXPECT_NEAR(total, (16 + 16) * 0.006165 * 256 * 3.334 + 21 * 0.006165 * 256 * 2.634, 1e-9);
 }
 
-// A column type of two 3.5 m members with lo = 0, so = 0 and ties at 40 (raised to 50):
-// ceil(3500/50) + 1 = 71 ties per member.
+// A column type of two 3.5 m members with lo = 0, so = 0 and ties at 40: one zone at 40, from
+// min(50, 40/2) = 20 above the floor to min(50, 40 − 20) = 20 below the top (the gap across the
+// floor 20 + 20 = 40), ⌈3460/40⌉ + 1 = 88 ties per member.
 TEST(BarSchedule, ColumnTiesWithoutConfinementZone) {
     Project p;
     p.materials.push_back({"K25", MaterialKind::Concrete, 0, 0.2, 24, 25000, 0, false});
@@ -462,8 +464,8 @@ TEST(BarSchedule, ColumnTiesWithoutConfinementZone) {
     EXPECT_NEAR(rows[0].length, 988 + 3500, 1e-6);
     EXPECT_EQ(rows[0].sets, 2u);
     EXPECT_EQ(rows[1].mark, "K1-S");
-    EXPECT_EQ(rows[1].count, 71u);
-    EXPECT_EQ(rows[1].shape, "sengkang tertutup kait 135°, 50 di lo=0 / 50");
+    EXPECT_EQ(rows[1].count, 88u);
+    EXPECT_EQ(rows[1].shape, "sengkang tertutup kait 135°, 40 di lo=0, lewatan dan HBK / 40");
     EXPECT_NEAR(rows[1].length, 4 * 320 + 2 * 75, 1e-9);
 }
 
@@ -497,4 +499,125 @@ TEST(BarSchedule, ColumnSpliceAsDetailed) {
         EXPECT_NEAR(rows[0].length, length, 0.5);
         EXPECT_NE(rows[0].shape.find(words), std::string::npos) << rows[0].shape;
     }
+}
+
+// A 5600 × 3400 × 250 wall of fc' 30 in a special frame between two 450 × 450 columns (8D19, ties
+// Ø10, cover 40), standing on a 300 × 500 tie beam under a 300 × 600 beam, with a second storey
+// of it above; two curtains of D13-200 vertical and D10-200 horizontal, a special boundary
+// element 900 long from each column's axis to 5000 above the base with Ø10-75 hoops of three legs
+// across. By hand, offsets from each end line:
+//   columns' faces 225; the element's hoops from inside the column's bars 225 − 40 − 10 = 175 to
+//   900 − 40 = 860 (685 along, 250 − 2·40 = 170 across): 2·(685 + 170) + 2·75 = 1860 with their
+//   135° hooks; one crosstie 170 + 150 = 320 each.
+//   element bars from the face + 60 = 285 to 900 − (40 + 10 + 6.5) = 843.5: ⌈558.5/150⌉ = 4
+//   spaces, 5 bars a face each end, 2 · 2 · 5 = 20.
+//   web between the elements 5600 − 2·900 = 3800: ⌈3800/200⌉ = 19 spaces, 20 places less the two
+//   ends the elements hold: 18 a face, 36.
+//   horizontal bars through into the columns' cores, 225 − 40 − 10 − 19 = 156 past each end line:
+//   5600 + 2·156 = 5912; 50 over the base to 50 under the beam, 3400 − 600 − 100 = 2700:
+//   ⌈2700/200⌉ + 1 = 15 a face, 30 (192.9 apart).
+//   hoops over the clear 2800 within the element: ⌈2700/75⌉ + 1 = 37 each end; 74 crossties.
+//   D13 at fc' 30: ld = 420·13/(2.1·√30) = 474.69, lap 1.3·ld = 617.10, × 1.25 = 771.38 where the
+//   bars may yield (below hcr = 5000: above the base and above the first floor at 3400).
+//   vertical bars 3400 + 771.38 = 4171.38; the dowels under all 36 + 20 = 56 of them, 12·13 = 156
+//   hook, 500 − 75 = 425 in the tie beam, 771.38 above it: 1352.38.
+//   the upper storey, no element, hooked under the roof: 3400 − 40 + 156 = 3516; its web between
+//   the column faces 5600 − 450 = 5150: ⌈25.75⌉ = 26 spaces, 25 a face, 50; no dowels.
+// Masses at 0.006165·Ø² kg/m (D13 1.041885, D10 0.6165):
+//   V1 36 × 4.17138 × 1.041885 = 156.459    V2 50 × 3.516 × 1.041885 = 183.163
+//   E1 20 × 4.17138 × 1.041885 =  86.922    H1 2 × 30 × 5.912 × 0.6165 = 218.685
+//   S1 2 × 37 × 1.860 × 0.6165 =  84.855    T1 74 × 0.320 × 0.6165 = 14.599
+//   D1 56 × 1.35238 × 1.041885 =  78.905    D13 in all 505.449
+TEST(WallBarSchedule, HandCountsOfAWallBetweenColumns) {
+    Project p;
+    p.materials.push_back({"K30", MaterialKind::Concrete, 0, 0.2, 24, 30000, 0, false});
+    p.sections.push_back(rect_section("K450", 0, 450, 450));
+    p.sections.push_back(rect_section("S300", 0, 300, 500));
+    p.sections.push_back(rect_section("B300", 0, 300, 600));
+    p.design.fy_main = 420, p.design.fy_stirrup = 280, p.design.cover_column = 40, p.design.ductility = 2;
+    for (const double z : {0.0, 3.4, 6.8}) joint(p, 0, 0, z), joint(p, 5.6, 0, z);
+    DesignResults d;
+    ColumnType k;
+    k.name = "K1";
+    for (std::size_t f = 0; f < 4; ++f) {
+        frame(p, f, f + 2, 0);
+        k.members.push_back(f);
+        ColumnDesign c;
+        c.frame = f, c.b = c.h = 450, c.n_bars = 8, c.bar_d = 19, c.tie_d = 10, c.so = 100, c.tie_s = 150;
+        c.lo = 500, c.ratio = 0.5;
+        d.columns.push_back(c);
+    }
+    d.types.columns = {k};
+    frame(p, 0, 1, 1), frame(p, 2, 3, 2), frame(p, 4, 5, 2);
+    d.ratios.assign(p.frames.size(), 0.5);
+    for (const std::vector<std::size_t> js :
+         {std::vector<std::size_t>{0, 1, 3, 2}, std::vector<std::size_t>{2, 3, 5, 4}}) {
+        PArea a;
+        a.kind = AreaKind::Wall, a.joints = js;
+        p.areas.push_back(a);
+        WallDesign w;
+        w.area = p.areas.size() - 1, w.lw = 5600, w.hw = 3400, w.tw = 250, w.fc = 30, w.curtains = 2;
+        w.d_vert = 13, w.s_vert = 200, w.d_horiz = 10, w.s_horiz = 200;
+        d.walls.push_back(w);
+    }
+    BoundaryElement be;
+    be.required = true, be.method = "perpindahan", be.length = 900, be.height = 5000;
+    be.hoop_d = 10, be.hoop_s = 75, be.legs_across = 3, be.legs_along = 3;
+    d.walls[0].boundary = be;
+
+    const Detailing det = detail_members(p, d);
+    ASSERT_EQ(det.wall_bars.size(), 2u);
+    const WallBarCount& a = det.wall_bars[0];
+    EXPECT_EQ(a.wall, "W1");
+    EXPECT_TRUE(a.foot);
+    EXPECT_FALSE(a.top);
+    EXPECT_EQ(a.faces, 2u);
+    EXPECT_EQ(a.runs.web_spaces, 19u);
+    EXPECT_EQ(a.runs.n_web, 18u);
+    EXPECT_EQ(a.n_element, (std::array<std::uint32_t, 2>{5, 5}));
+    EXPECT_EQ(a.n_horiz, 15u);
+    EXPECT_NEAR(a.horiz_length, 5912, 1e-9);
+    EXPECT_EQ(a.n_hoops, (std::array<std::uint32_t, 2>{37, 37}));
+    EXPECT_NEAR(a.hoop_length[0], 1860, 1e-9);
+    EXPECT_NEAR(a.hoop_length[1], 1860, 1e-9);
+    EXPECT_EQ(a.crossties, 1u);
+    EXPECT_NEAR(a.crosstie_length, 320, 1e-9);
+    EXPECT_NEAR(a.lap_base, 771.376, 1e-3);
+    EXPECT_NEAR(a.lap_floor, 771.376, 1e-3);
+    EXPECT_NEAR(a.vert_length, 4171.376, 1e-3);
+    EXPECT_EQ(a.n_dowels, 56u);
+    EXPECT_NEAR(a.dowel_length, 1352.376, 1e-3);
+    const WallBarCount& b = det.wall_bars[1];
+    EXPECT_FALSE(b.foot);
+    EXPECT_TRUE(b.top);
+    EXPECT_EQ(b.runs.n_web, 25u);
+    EXPECT_NEAR(b.vert_length, 3516, 1e-9);
+    EXPECT_EQ(b.n_dowels, 0u);
+
+    struct Row {
+        const char* mark;
+        double dia, length;
+        std::uint32_t count, sets;
+        double kg;
+    };
+    const std::vector<Row> want{{"W1-V1", 13, 4171.376, 36, 1, 156.459}, {"W1-V2", 13, 3516, 50, 1, 183.163},
+                                {"W1-E1", 13, 4171.376, 20, 1, 86.922},  {"W1-H1", 10, 5912, 30, 2, 218.685},
+                                {"W1-S1", 10, 1860, 37, 2, 84.855},      {"W1-T1", 10, 320, 74, 1, 14.599},
+                                {"W1-D1", 13, 1352.376, 56, 1, 78.905}};
+    const std::vector<BarScheduleRow> rows = wall_bar_schedule(p, d);
+    ASSERT_EQ(rows.size(), want.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(want[r].mark);
+        EXPECT_EQ(rows[r].mark, want[r].mark);
+        EXPECT_EQ(rows[r].dia, want[r].dia);
+        EXPECT_NEAR(rows[r].length, want[r].length, 1e-3);
+        EXPECT_EQ(rows[r].count, want[r].count);
+        EXPECT_EQ(rows[r].sets, want[r].sets);
+        EXPECT_NEAR(rows[r].weight, want[r].kg, 1e-3);
+    }
+    // the take-off's D13 is the walls' alone (the columns' bars are D19, their ties D10)
+    const Quantities q = compute_quantities(p, d, nullptr);
+    const auto d13 = std::find_if(q.rebar.begin(), q.rebar.end(), [](const RebarWeight& r) { return r.dia == 13; });
+    ASSERT_NE(d13, q.rebar.end());
+    EXPECT_NEAR(d13->weight, 505.449, 2e-3);
 }

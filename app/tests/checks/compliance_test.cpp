@@ -732,8 +732,9 @@ TEST(SpanDeflection, LongTermDeflectionOfASimpleBeam) {
     for (const auto& [name, w] : {std::pair{"D", 10.0}, {"SD", 5.0}, {"L", 8.0}, {"W", 50.0}}) {
         fea::ResultSet s;
         s.name = name;
-        auto& m = s.min.member_forces.emplace_back(xs.size(), fea::Six{});
+        std::vector<fea::Six> m(xs.size(), fea::Six{});
         for (std::size_t k = 0; k < xs.size(); ++k) m[k][5] = w * xs[k] * (L - xs[k]) / 2.0;
+        s.min.member_forces.push_back(m);
         o.analysis_results.sets.push_back(s);
     }
     const auto delta = [&](double w) { return 5.0 * w * std::pow(L, 4) / (384.0 * E * I); };

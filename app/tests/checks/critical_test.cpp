@@ -44,7 +44,7 @@ Model model_of(const std::vector<fea::Vec3>& joints, const std::vector<std::pair
         const double L = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         auto& xs = x.r.stations.emplace_back();
         for (std::size_t k = 0; k < kN; ++k) xs.push_back(L * double(k) / double(kN - 1));
-        set.max.member_forces.emplace_back(kN, fea::Six{});
+        set.max.member_forces.push_back(std::vector<fea::Six>(kN));
     }
     set.max.displacements.assign(joints.size(), fea::Six{});
     set.min = set.max;

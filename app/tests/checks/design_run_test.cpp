@@ -191,7 +191,7 @@ TEST(DesignRun, PatchedSetsDesignLikeWholeReducedCopies) {
             fea::Results& t = h == 0 ? w.max : w.min;
             for (std::size_t f = 0; f < t.member_forces.size(); ++f) {
                 const auto st = stations_of(s.half(h), f);
-                t.member_forces[f].assign(st.begin(), st.end());
+                t.member_forces.set(f, st);
             }
             for (std::size_t j = 0; j < t.reactions.size(); ++j) t.reactions[j] = *reaction_of(s.half(h), j);
         }
@@ -202,7 +202,8 @@ TEST(DesignRun, PatchedSetsDesignLikeWholeReducedCopies) {
     bool changed = false;
     for (std::size_t n = 0; n < whole.size(); ++n)
         for (std::size_t f = 0; f < fea::upper(whole[n]).member_forces.size(); ++f)
-            changed = changed || fea::upper(whole[n]).member_forces[f] != fea::upper(*plain[n]).member_forces[f];
+            changed = changed || !std::ranges::equal(fea::upper(whole[n]).member_forces[f],
+                                                     fea::upper(*plain[n]).member_forces[f]);
     EXPECT_TRUE(changed);
 
     const DesignResults a = design_members(p, *o, r.sets, {});

@@ -76,6 +76,20 @@ void no_footings(Project& p) {
 
 }  // namespace
 
+// Loads on twelve joints nothing reaches: the first ten named, all counted, in English too.
+TEST(ModelCheck, LoadsOnLooseJointsNamedAndCounted) {
+    Project p = portal();
+    for (int k = 0; k < 12; ++k) p.cases[0].joint_loads.push_back({joint(p, 20.0 + k, 0, 0), {1, 0, 0, 0, 0, 0}});
+    const auto issues = check_model(p, Lang::En);
+    const auto it = std::find_if(issues.begin(), issues.end(),
+                                 [](const ModelIssue& i) { return i.severity == IssueSeverity::Error; });
+    ASSERT_NE(it, issues.end());
+    EXPECT_EQ(it->message,
+              "Loads on joints not connected to any element: joints 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 … (12 joints). "
+              "Connect them to a member or an area, or remove their loads.");
+    EXPECT_EQ(it->joints.size(), 12u);
+}
+
 TEST(ModelCheck, FindingsOfEachCheck) {
     struct Case {
         const char* name;
@@ -116,6 +130,20 @@ TEST(ModelCheck, FindingsOfEachCheck) {
              joint(p, 30, 0.001, 0);
          },
          "[PERINGATAN] Joint 5 dan 6 berimpit (< 1 mm).\n[INFO] 4 joint tidak terhubung ke elemen.\n"},
+        {"a load on a joint no element reaches",
+         [](Project& p) {
+             const std::size_t loose = joint(p, 20, 0, 0);
+             const std::size_t sprung = joint(p, 30, 0, 0);  // its spring carries the load
+             p.joints[sprung].spring[2] = 1000.0;
+             const std::size_t held = joint(p, 40, 0, 0, true);  // its load is its reaction
+             p.joints[held].foundation = 0;
+             for (const std::size_t j : {loose, sprung, held})
+                 p.cases[0].joint_loads.push_back({j, {0, 0, -5, 0, 0, 0}});
+         },
+         "[INFO] 3 joint tidak terhubung ke elemen.\n"
+         "[KESALAHAN] Beban pada joint yang tidak terhubung ke elemen: joint 5. Hubungkan joint itu ke batang atau "
+         "area, atau hapus bebannya.\n",
+         [](const std::vector<ModelIssue>& v) { EXPECT_EQ(v[1].joints, std::vector<std::size_t>{4}); }},
         {"a member of exactly 0.05 m is not short", [](Project& p) { frame(p, 3, joint(p, 6, 0.05, 3)); },
          "Tidak ada masalah ditemukan."},
         {"a member of 0.0499 m is short", [](Project& p) { frame(p, 3, joint(p, 6, 0.0499, 3)); },

@@ -177,9 +177,10 @@ TEST(WalledBuilding, SystemRowWeighsTheWalls) {
         const auto e =
             std::find_if(f.o.elf.begin(), f.o.elf.end(), [&](const auto& x) { return x.first == s.direction; });
         ASSERT_NE(e, f.o.elf.end());
-        // the walls' part from their elements' mean forces, within 2.5 % (the concrete walls'
-        // in-plane shear in Y comes to 2.1 % short)
-        EXPECT_NEAR(s.base_shear, e->second.base_shear, 0.025 * e->second.base_shear);
+        // equilibrium of the part above the cut: the walls' shells by their nodal forces, the
+        // columns beside them split at the walls' mesh nodes read on the piece the plane crosses
+        // (the cut at 2.0 m lies on a row of mesh nodes)
+        EXPECT_NEAR(s.base_shear, e->second.base_shear, 1e-6 * e->second.base_shear);
         EXPECT_NEAR(s.frame + s.wall + s.brace, 1.0, 1e-12);
         EXPECT_NEAR(s.brace, 0.0, 1e-9);
     }

@@ -80,7 +80,7 @@ TEST(CircCol, SpiralPitch) {
 TEST(CircCol, FirstAdmissibleArrangementWithoutDemands) {
     // no stations: D 400 takes 16 mm bars, the smallest count with ρ ≥ 0.01: 7 (ρ = 0.0112)
     MemberFixture f = circular(400, 2.0);
-    for (auto& s : f.o.analysis_results.sets) s.min.member_forces[0].clear();
+    for (auto& s : f.o.analysis_results.sets) s.min.member_forces.resize_member(0, 0);
     const DesignResults d = f.design();
     ASSERT_EQ(d.circular_columns.size(), 1u);
     const CircularColumnDesign& c = d.circular_columns[0];

@@ -121,6 +121,9 @@ TEST(ShearWall, OpeningsSplitTheWallIntoPiers) {
     EXPECT_EQ(recs[0].notes, "pier 1");
     EXPECT_NEAR(recs[0].lw, 1000.0, 1e-9);
     EXPECT_NEAR(recs[1].lw, 2000.0, 1e-9);
+    // where each pier starts along the wall, for its ends' columns
+    EXPECT_NEAR(recs[0].pier_x, 0.0, 1e-9);
+    EXPECT_NEAR(recs[1].pier_x, 2000.0, 1e-9);
 }
 
 TEST(ShearWall, AlphaCAndBarRule) {

@@ -143,7 +143,7 @@ TEST(Timber, SlendernessMissingDataAndNoStations) {
 
     // no stations at all: empty combo, ratio 0, λ and Cp 0
     MemberFixture none = timber_member(shape::Rect{100, 100}, 3.0);
-    for (auto& s : none.o.analysis_results.sets) s.min.member_forces[0].clear();
+    for (auto& s : none.o.analysis_results.sets) s.min.member_forces.resize_member(0, 0);
     d = none.design();
     EXPECT_EQ(d.timber[0].combo, "");
     EXPECT_DOUBLE_EQ(d.timber[0].ratio, 0.0);

@@ -398,6 +398,40 @@ TEST(MemberBars, ColumnSplicesInTheCentreHalf) {
     }
 }
 
+// The ties of a storey L = 3500 with hn = 3000, lo = 500, 100 in lo, the lap and the joint, 150
+// outside: the first 50 above the floor, the last min(50, 100 − 50) = 50 under the top (100
+// across the floor), zones of ⌈L/s⌉ + 1 with shared ends. A lap of 988 at mid clear height,
+// 1006–1994: 50–500 ⌈450/100⌉ = 5, 500–1006 ⌈506/150⌉ = 4, the lap ⌈988/100⌉ = 10, 1994–2500
+// 4, 2500–3450 (the top lo and the joint) ⌈950/100⌉ = 10: 1 + 33 = 34. Type 2 couplers in
+// place of the lap: 5 + ⌈2000/150⌉ = 14 + 10, 30 ties. With 80 through the joint the first is
+// 40 up and the last 40 under the top.
+TEST(MemberBars, ColumnTiesZoneByZone) {
+    ColumnTypeBars t;
+    t.s_lo = t.s_joint = 100, t.s_out = 150, t.lo = 500, t.lap = 988;
+    const ColumnTies lapped = column_ties(t, 3500, 3000);
+    ASSERT_EQ(lapped.zones.size(), 5u);
+    const std::uint32_t n[] = {5, 4, 10, 4, 10};
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(lapped.zones[k].n, n[k] + 1) << k;
+    EXPECT_NEAR(lapped.zones[2].from, 1006, 1e-9);
+    EXPECT_NEAR(lapped.zones[2].to, 1994, 1e-9);
+    ASSERT_EQ(lapped.at.size(), 34u);
+    EXPECT_NEAR(lapped.at.front(), 50, 1e-9);
+    EXPECT_NEAR(lapped.at.back(), 3450, 1e-9);
+    for (std::size_t k = 0; k + 1 < lapped.at.size(); ++k) {
+        const double mid = (lapped.at[k] + lapped.at[k + 1]) / 2;
+        const bool dense = mid < 500 || mid > 2500 || (mid > 1006 && mid < 1994);
+        EXPECT_LE(lapped.at[k + 1] - lapped.at[k], (dense ? 100 : 150) + 1e-9) << lapped.at[k];
+    }
+    t.mechanical_splice = true;
+    const ColumnTies coupled = column_ties(t, 3500, 3000);
+    EXPECT_EQ(coupled.at.size(), 30u);
+    EXPECT_EQ(coupled.lap_from, coupled.lap_to);
+    t.s_lo = t.s_joint = 80;
+    const ColumnTies close = column_ties(t, 3500, 3000);
+    EXPECT_NEAR(close.at.front(), 40, 1e-9);
+    EXPECT_NEAR(3500 - close.at.back(), 40, 1e-9);
+}
+
 // A 6 m wall of a special frame between the first two of three 450 × 450 columns (x = 0, 6, 12),
 // its special boundary element 600 long at each end. The two columns at its ends take the element
 // in: one set of hoops confines both, the larger bar and the closer spacing of the column's ties
@@ -474,6 +508,53 @@ TEST(MemberBars, WallEndColumnsAndBoundaryHoopsAreOneSet) {
             EXPECT_EQ(c.d.columns[f].tie_s, k.set_s);
         }
     }
+}
+
+// The 6 m wall of the test above with a door 1.0 m wide from 2.5 m along it: two piers of 2500,
+// each with its own special boundary element 600 long (D13-75) at both its ends. Each pier's
+// outer end stands on one of the wall's columns and its inner end is the door's free edge: the
+// column takes the pier's element in (one set of hoops, Ø13 at 75 over its whole height), the
+// free end is hooped on its own. The first pier's element beside the column is hooped from
+// inside the column's bars, 225 − 40 − 13 = 172 from the axis, the free one from the cover, 40.
+TEST(MemberBars, PiersBetweenOpeningsTakeTheColumnsAtTheirOwnEnds) {
+    Columns c = columns_of(450, 3, 2);
+    PArea wall;
+    wall.kind = AreaKind::Wall;
+    wall.joints = {0, 2, 3, 1};
+    wall.openings = {Opening{2.5, 0.0, 1.0, 2.1}};
+    c.p.areas.push_back(wall);
+    for (std::size_t f = 0; f < 3; ++f) c.d.columns.push_back(column(f, 450, 8, 19, 100, 150));
+    for (const double x : {0.0, 3500.0}) {
+        WallDesign w;
+        w.area = 0, w.lw = 2500, w.pier_x = x, w.tw = 250, w.hw = 3500, w.fc = 25, w.d_vert = 13, w.s_vert = 200;
+        w.notes = x == 0.0 ? "pier 1" : "pier 2";
+        BoundaryElement be;
+        be.required = true, be.method = "tegangan", be.length = 600, be.height = 3500;
+        be.hoop_d = 13, be.hoop_s = 75, be.legs_across = 2, be.legs_along = 3;
+        w.boundary = be;
+        c.d.walls.push_back(w);
+    }
+    using Ends = std::array<std::optional<std::size_t>, 2>;
+    EXPECT_EQ(wall_end_columns(c.p, c.d.walls[0]), (Ends{0, std::nullopt}));
+    EXPECT_EQ(wall_end_columns(c.p, c.d.walls[1]), (Ends{std::nullopt, 1}));
+
+    apply_detailing(c.p, c.d);
+    ASSERT_TRUE(c.d.detailing);
+    const Detailing& det = *c.d.detailing;
+    ASSERT_EQ(det.columns.size(), 2u);
+    EXPECT_EQ(det.columns[0].members, (std::vector<std::size_t>{0, 1}));
+    EXPECT_TRUE(det.columns[0].boundary);
+    EXPECT_EQ(det.columns[0].tie_d, 13.0);
+    EXPECT_EQ(det.columns[0].s_out, 75.0);
+    EXPECT_FALSE(det.columns[1].boundary);
+    ASSERT_EQ(det.boundaries.size(), 2u);
+    EXPECT_EQ(det.boundaries[0].columns, (std::array<std::string, 2>{"K1", ""}));
+    EXPECT_EQ(det.boundaries[1].columns, (std::array<std::string, 2>{"", "K1"}));
+    ASSERT_EQ(det.wall_bars.size(), 2u);
+    const WallBarCount& first = det.wall_bars[0];
+    EXPECT_EQ(first.columns, (std::array<std::string, 2>{"K1", ""}));
+    EXPECT_EQ(first.runs.hoop_from, (std::array<double, 2>{172, 40}));
+    EXPECT_EQ(det.wall_bars[1].columns, (std::array<std::string, 2>{"", "K1"}));
 }
 
 // Slab types: thickness within 0.5 mm and the same bars each way share a mark; new types are

@@ -274,8 +274,8 @@ TEST(TrussSheet, MemberListWithoutAndWithForces) {
     fea::ResultSet s;
     s.name = "U1";
     s.min.member_forces.assign(p.frames.size(), {fea::Six{}, fea::Six{}});
-    s.min.member_forces[0] = {fea::Six{12.5}, fea::Six{40.25}};
-    s.min.member_forces[1] = {fea::Six{-7}, fea::Six{-33.333}};
+    s.min.member_forces.set(0, {fea::Six{12.5}, fea::Six{40.25}});
+    s.min.member_forces.set(1, {fea::Six{-7}, fea::Six{-33.333}});
     o.analysis_results.sets.push_back(s);
     const DrawingSet forced = build(p, nullptr, &o).preview;
     std::vector<const Prim*> cells = sheet_texts(forced, 1);

@@ -302,7 +302,8 @@ TEST(BeamElevations, HookLegWithinTheBeamDepth) {
 
 TEST(BeamElevations, ShortSpans) {
     // columns 1.6 m apart: clear span 1200 < 2 × 2h = 2000, so each dense zone is 600 long. With
-    // s 100: a + 50 … a + 550 (6), no midspan stirrup (a + 650 ≥ b − 600), b − 600 … b − 100 (6)
+    // s 100 in both, one zone from 50 off one face to 50 off the other: ⌈1100/100⌉ + 1 = 12
+    // stirrups at 50, 150 … 1150
     Sheets s = one_beam(1.6);
     DrawingBuild b = s.start();
     ASSERT_EQ(b.beam_layouts.size(), 1u);
@@ -315,10 +316,7 @@ TEST(BeamElevations, ShortSpans) {
     const double a = stubs[0]->points[1][0];  // the face of column I
     std::vector<double> xs;
     for (const ent::Line* l : stirrups) xs.push_back(l->x1 - a);
-    EXPECT_NEAR(xs[0], 50, 1e-9);
-    EXPECT_NEAR(xs[5], 550, 1e-9);
-    EXPECT_NEAR(xs[6], 600, 1e-9);
-    EXPECT_NEAR(xs[11], 1100, 1e-9);
+    for (std::size_t k = 0; k < xs.size(); ++k) EXPECT_NEAR(xs[k], 50 + 100 * double(k), 1e-9);
     // bars: the top bar, two extra top bars and the bottom bar, each hooked, no extra bottom bar
     EXPECT_EQ(on_layer<ent::LwPolyline>(b.doc, "R-BAR").size(), 4u);
     EXPECT_TRUE(on_layer<ent::Line>(b.doc, "R-BAR").empty());
@@ -822,13 +820,14 @@ TEST(ColumnJointSheet, ZeroSpacingsAndHugeCountsEnd) {
     const std::size_t circles = run.get();
     EXPECT_GT(circles, 1000u);
     EXPECT_LT(circles, 3100u);  // 1000 each in the column card, the table's top row and the support section
-    // the 3000 mm storey at 50 mm, through the joint: y0 + 50 … below y_top − 25, 59 ties
+    // the 3000 mm storey at 50 mm, through the joint: the first min(50, 50/2) = 25 above the
+    // floor, the last min(50, 50 − 25) = 25 under the top (50 across the floor), ⌈2950/50⌉ + 1 = 60
     DrawingBuild b = s.start();
     draw_column_joint_sheet(b);
     std::size_t ties = 0;
     for (const ent::Line* l : on_layer<ent::Line>(b.doc, "R-STIRRUP"))
         ties += std::abs(l->x2 - l->x1 - (400 - 80)) < 1e-9;
-    EXPECT_EQ(ties, 2 * 59u);  // the elevation's ties of both types (3000 − 75) / 50 + 1
+    EXPECT_EQ(ties, 2 * 60u);  // the elevation's ties of both types
     // K1's top joint holds the 500 deep beam: hn = 3000 − 500; K2's none: hb 400
     std::vector<std::string> hn;
     for (const CadEntity& e : b.doc.entities)

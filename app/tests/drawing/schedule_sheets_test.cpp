@@ -152,10 +152,10 @@ TEST(BarSchedule, SlabGroupAlone) {
     const DxfItem* recap = only(r, "PELAT: 46.8 kg");
     ASSERT_TRUE(recap);
     EXPECT_NEAR(recap->v[0], 651 * S, 1e-6);
-    EXPECT_NEAR(recap->v[1], 109 * S, 1e-6);
+    EXPECT_NEAR(recap->v[1], 110.9 * S, 1e-6);
     const DxfItem* grand = only(r, "Total: 46.8 kg (+ sisa potong %%p 5 %)");
     ASSERT_TRUE(grand);
-    EXPECT_NEAR(grand->v[1], 105 * S, 1e-6);
+    EXPECT_NEAR(grand->v[1], 106.45 * S, 1e-6);  // 4.45 under the one group line
     EXPECT_TRUE(r.texts("Daftar lengkap ada di laporan / ekspor Excel.").empty());
     for (const DxfItem* t : r.of("TEXT", "S-TEXT")) EXPECT_EQ(t->text.find(','), std::string::npos) << t->text;
 }

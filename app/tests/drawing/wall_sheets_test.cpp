@@ -1,6 +1,9 @@
 // The coupling beam and boundary element sheets with hand-made coupling-beam and wall records,
 // and the wall sheets of the hospital wing's cores.
 #include "drawing/wall_sheets.hpp"
+#include "base/format.hpp"
+#include "checks/beamdetail.hpp"
+#include "checks/quantities.hpp"
 #include "drawing/sheet_frame.hpp"
 
 #include "ezdxf_reader.hpp"
@@ -12,6 +15,8 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <span>
 
 using namespace tavik;
 using fixture::SheetRun;
@@ -50,6 +55,12 @@ std::vector<double> xs_of(const std::vector<const ent::Line*>& lines) {
 void expect_near_all(const std::vector<double>& got, const std::vector<double>& want, double tol) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], tol) << k;
+}
+
+// The hospital wing, analysed and designed once for the tests that read it.
+const fixture::DesignedFrame& hospital() {
+    static const fixture::DesignedFrame f = fixture::hospital_wing();
+    return f;
 }
 
 }  // namespace
@@ -149,14 +160,14 @@ TEST(BoundaryElementSheet, OneDetailPerWallType) {
     const auto texts = r.texts("R-TEXT");
     ASSERT_EQ(texts.size(), 6u);
     EXPECT_TRUE(texts[0].starts_with("DINDING W1 #3 t = 300"));
-    EXPECT_TRUE(texts[2].starts_with("tulangan vertikal D16;"));
+    EXPECT_TRUE(texts[2].starts_with("tulangan vertikal D16, elemen batas 2 x 5D16 tiap ujung;"));
     EXPECT_TRUE(texts[3].starts_with("DINDING W2 #6 t = 300"));
-    EXPECT_TRUE(texts[5].starts_with("tulangan vertikal D22-150;"));
+    EXPECT_TRUE(texts[5].starts_with("tulangan vertikal D22-150, elemen batas 2 x 5D22 tiap ujung;"));
     std::size_t d22 = 0;
     for (const ent::Circle* c : r.all<ent::Circle>("R-BAR")) d22 += std::abs(c->radius - 11.0) < 1e-9;
-    // four pairs at each end of the second detail, and its web bars between the zones: 1800 at
-    // 150 is 12 spaces, 11 bars in its one curtain
-    EXPECT_EQ(d22, 16u + 11u);
+    // five pairs at each end of the second detail (⌈(600 − 100)/150⌉ = 4 spaces), and its web
+    // bars between the zones: 1800 at 150 is 12 spaces, 11 bars in its one curtain
+    EXPECT_EQ(d22, 20u + 11u);
 }
 
 TEST(BoundaryElementSheet, HoopLegsAndBars) {
@@ -175,7 +186,7 @@ TEST(BoundaryElementSheet, HoopLegsAndBars) {
               (std::vector<std::string>{
                   "DINDING W1 #3 t = 300: ELEMEN BATAS 600 mm TIAP UJUNG, TINGGI 3000 mm DARI PENAMPANG KRITIS",
                   "sengkang tertutup D10-100 (4 kaki melintang x 3 kaki memanjang), kait 135 derajat",
-                  "tulangan vertikal D16; metode perpindahan"}));
+                  "tulangan vertikal D16, elemen batas 2 x 5D16 tiap ujung; metode perpindahan"}));
     // xw = 25·20 + 600 = 1100; the first centre line (594 − 15)·20 − 800 = 10780
     const double xw = 1100, y = 10780;
     const auto hoops = r.all<ent::LwPolyline>("R-STIRRUP");
@@ -186,11 +197,12 @@ TEST(BoundaryElementSheet, HoopLegsAndBars) {
     // two inner legs per end, 520/3 = 173.3 apart
     expect_near_all(xs_of(r.all<ent::Line>("R-STIRRUP")),
                     {xw + 40 + 173.333, xw + 40 + 346.667, xw + 2440 + 173.333, xw + 2440 + 346.667}, 1e-3);
-    // n = ⌊520/150⌋ = 3: four bar pairs at 50, 216.7, 383.3 and 550 from the zone's start
+    // n = ⌈500/150⌉ = 4, never wider than 150: five bar pairs at 50, 175, 300, 425 and 550 from
+    // the zone's start
     const auto bars = r.all<ent::Circle>("R-BAR");
-    ASSERT_EQ(bars.size(), 16u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_NEAR(bars[2 * i]->cx - xw, 50 + 500.0 / 3 * double(i), 1e-9);
+    ASSERT_EQ(bars.size(), 20u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(bars[2 * i]->cx - xw, 50 + 125.0 * double(i), 1e-9);
         EXPECT_EQ(bars[2 * i]->cy, y - 100);
         EXPECT_EQ(bars[2 * i + 1]->cy, y + 100);
         EXPECT_EQ(bars[2 * i]->radius, 8);
@@ -203,8 +215,8 @@ TEST(BoundaryElementSheet, LegsAndShortZones) {
         double lbe;
         std::size_t inner_legs, bars;  // both ends
     };
-    for (const Case& c : {Case{0, 600, 0, 16}, Case{1, 600, 0, 16}, Case{2, 600, 0, 16}, Case{3, 600, 2, 16},
-                          Case{4, 379, 4, 12}}) {  // ⌊299/150⌋ = 1, raised to 2: three pairs per end
+    for (const Case& c : {Case{0, 600, 0, 20}, Case{1, 600, 0, 20}, Case{2, 600, 0, 20}, Case{3, 600, 2, 20},
+                          Case{4, 379, 4, 12}}) {  // ⌈279/150⌉ = 2: three pairs per end
         DesignResults d;
         d.walls = {wall(0, 3000, 300, c.lbe, c.legs)};
         const SheetRun r(paper(0), &d, draw_boundary_element_sheet);
@@ -313,7 +325,7 @@ TEST(BoundaryElementSheet, EndColumnsTakeTheElementIn) {
 TEST(WallSheet, HospitalCoresWithTheirColumnsDowelsAndLaps) {
     fixture::EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
-    const auto f = fixture::hospital_wing();
+    const auto& f = hospital();
     ASSERT_EQ(f.error, "");
     const DrawingSetResult r = build_drawing_set(DrawingInput{f.p, &f.o, &f.d, {}});
     std::size_t sheets = 0;
@@ -323,14 +335,15 @@ TEST(WallSheet, HospitalCoresWithTheirColumnsDowelsAndLaps) {
     auto out =
         reader.read(r.dxf,
                     "msp = doc.modelspace()\n"
-                    "texts = [t.dxf.text for t in msp.query('TEXT')]\n"
-                    "print('dowel', [t for t in texts if t.startswith('stek D10')][:1])\n"
+                    "texts = [t.dxf.text for t in msp.query('TEXT[layer==\"R-TEXT\"]')]\n"
+                    "print('dowel', [t for t in texts if t.startswith('stek ') and ' ke SLOOF' in t][:1])\n"
                     "print('laps', [t for t in texts if t.startswith('sambungan lewatan tulangan vertikal')][:1])\n"
                     "print('plan', len([t for t in texts if t.startswith('DENAH DINDING')]))\n"
                     "m = [round(d.get_measurement()) for d in msp.query('DIMENSION') if d.dxf.text == '']\n"
                     "print('measured', int(375 in m), int(593 in m), int(4500 in m))\n");
     EXPECT_EQ(out["errors"], "0") << out["error"];
-    EXPECT_EQ(out["dowel"], "['stek D10-250 kait 90 derajat 12db ke SLOOF 350X450, ldh perlu 184 (tersedia 375)']");
+    EXPECT_EQ(out["dowel"],
+              "['stek 2 x 21D10-250 kait 90 derajat 12db ke SLOOF 350X450, ldh perlu 184 (tersedia 375)']");
     EXPECT_EQ(out["laps"],
               "['sambungan lewatan tulangan vertikal badan di atas dasar dan di atas tiap lantai: 475 (1,3 ld), 593 "
               "(1,25 x) sampai 6000 di atas dasar (SNI 2847 Pasal 18.10.2.3)']");
@@ -341,4 +354,82 @@ TEST(WallSheet, HospitalCoresWithTheirColumnsDowelsAndLaps) {
     EXPECT_NEAR(laps.lap_yield, 1.25 * laps.lap, 1e-9);
     EXPECT_NEAR(laps.ldh, 0.24 * 420 * 10 / std::sqrt(30.0), 1e-6);
     EXPECT_TRUE(laps.yielding);
+}
+
+// The hospital's walls, every storey of both cores, as the schedule, the take-off and the wall
+// sheets give them, all three from the one count of the detailing record. By hand, D10-250 in two
+// curtains between the 550 × 550 columns at the walls' ends: the 6000 walls 6000 − 550 = 5450
+// between the faces, ⌈5450/250⌉ = 22 spaces, 21 bars a face; the 7200 walls 6650, ⌈26.6⌉ = 27
+// spaces, 26 a face; horizontal bars 50 over the floor to 50 under the 600 beams, in the 4500
+// storey ⌈3800/250⌉ + 1 = 17 a face, in the 4000 storeys ⌈3300/250⌉ + 1 = 15; the dowels one under
+// each vertical bar of the foot storey, 2 · 21 = 42 and 2 · 26 = 52, on each of the two 6000 and
+// four 7200 walls at the foot. The sheets' labels and the schedule's rows read back from the DXF.
+TEST(WallSheet, HospitalWallBarsAgreeInScheduleTakeOffAndSheets) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    const auto& f = hospital();
+    ASSERT_EQ(f.error, "");
+    const DrawingSetResult r = build_drawing_set(DrawingInput{f.p, &f.o, &f.d, {}});
+    auto out = reader.read(
+        r.dxf,
+        "import re\n"
+        "msp = doc.modelspace()\n"
+        "labels = [t.dxf.text for t in msp.query('TEXT[layer==\"R-TEXT\"]')]\n"
+        "for k, s in enumerate(labels):\n"
+        "    m = re.match(r'DENAH DINDING (W\\d+) .*lw = (\\d+)', s)\n"
+        "    if not m: continue\n"
+        "    v = re.match(r'vertikal (\\d+) x (\\d+)D(\\d+)-\\d+, horizontal (\\d+) x (\\d+)D', labels[k + 1])\n"
+        "    d = [t for t in labels[k:] if t.startswith('stek ')][0]\n"
+        "    n = re.match(r'stek (\\d+) x (\\d+)D', d)\n"
+        "    print('sheet', m.group(1), m.group(2), int(v.group(1)) * int(v.group(2)), int(v.group(4)) * "
+        "int(v.group(5)),\n"
+        "          int(n.group(1)) * int(n.group(2)))\n"
+        "cells = [t for t in msp.query('TEXT[layer==\"S-TEXT\"]')]\n"
+        "for t in cells:\n"
+        "    if not re.fullmatch(r'W\\d+-[A-Z]\\d+', t.dxf.text): continue\n"
+        "    x, y = t.dxf.insert.x, t.dxf.insert.y\n"
+        "    row = sorted((c.dxf.insert.x, c.dxf.text) for c in cells\n"
+        "                 if abs(c.dxf.insert.y - y) < 1e-6 and x <= c.dxf.insert.x < x + 2300)\n"
+        "    print('row', t.dxf.text, *[c for _, c in row[-5:]])\n"
+        "    if t.dxf.text.endswith('-V1'):\n"
+        "        print('group', *[c.dxf.text for c in cells if c.dxf.text.startswith('DINDING: ')])\n");
+    EXPECT_EQ(out["errors"], "0") << out["error"];
+    // the sheets: one per distinct wall at its foot, labelled with the record's counts
+    EXPECT_EQ(out["sheet"], "W1 6000 42 34 42 | W1 7200 52 34 52");
+    Detailing scratch;
+    const Detailing& det = detailing_of(f.p, f.d, scratch);
+    ASSERT_EQ(det.wall_bars.size(), 24u);  // six walls, four storeys
+    std::uint32_t vertical = 0, horizontal = 0, dowels = 0;
+    for (const WallBarCount& c : det.wall_bars) {
+        vertical += c.faces * c.runs.n_web;
+        horizontal += c.faces * c.n_horiz;
+        dowels += c.n_dowels;
+    }
+    EXPECT_EQ(vertical, 4u * (2 * 42 + 4 * 52));  // 1168
+    EXPECT_EQ(horizontal, 6u * (34 + 3 * 30));    // 744
+    EXPECT_EQ(dowels, 2u * 42 + 4 * 52);          // 292
+    // the schedule's wall rows, as the sheet prints them, count every bar of the record once
+    std::map<char, std::uint32_t> by_kind;  // 'V', 'H', 'D': no elements, so no other kinds
+    double kg = 0.0;
+    for (const BarScheduleRow& row : wall_bar_schedule(f.p, f.d)) {
+        by_kind[row.mark.at(row.mark.find('-') + 1)] += row.count * row.sets;
+        kg += row.weight;
+        const std::string cells = row.mark + " " + fixed(row.dia, 0) + " " + fixed(row.length, 0) + " " +
+                                  std::to_string(row.count) + " " + std::to_string(row.sets) + " " +
+                                  fixed(row.weight, 1);
+        EXPECT_NE(out["row"].find(cells), std::string::npos) << cells << " in " << out["row"];
+    }
+    EXPECT_EQ(by_kind, (std::map<char, std::uint32_t>{{'D', dowels}, {'H', horizontal}, {'V', vertical}}));
+    EXPECT_EQ(out["group"], "DINDING: " + fixed(kg, 1) + " kg");
+    // the take-off's D10, every wall bar among them, is the other groups' and the walls' rows
+    const std::vector<BarScheduleRow> beams = beam_bar_schedule(f.p, f.d, &f.o),
+                                      columns = column_bar_schedule(f.p, f.d), slabs = slab_bar_schedule(f.p, f.d),
+                                      footings = footing_bar_schedule(f.p, f.d);
+    const std::array<std::span<const BarScheduleRow>, 4> others{beams, columns, slabs, footings};
+    const auto d10 = [](const Quantities& q) {
+        for (const RebarWeight& w : q.rebar)
+            if (w.dia == 10) return w.weight;
+        return 0.0;
+    };
+    EXPECT_NEAR(d10(compute_quantities(f.p, f.d, &f.o)) - d10(compute_quantities(f.p, f.d, others)), kg, 1e-6);
 }

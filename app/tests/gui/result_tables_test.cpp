@@ -238,14 +238,12 @@ TEST(ResultTablesWindow, ChecklistHeadingsVerdictsAndCounts) {
         return i;
     };
     // the list as the checklist would have made it at this revision and generation
-    app.results.checklist_memo = Results::ChecklistMemo{
-        app.doc.project_revision,
-        app.results.results_generation,
-        true,
-        false,
-        {item(k_group_model, ComplianceVerdict::Pass, "t1", "n1"),
-         item(k_group_model, ComplianceVerdict::Fail, "t2", ""), item(k_group_loads, ComplianceVerdict::Info, "t3", ""),
-         item(k_group_model, ComplianceVerdict::ManualCheck, "t4", "")}};
+    const std::vector<ComplianceItem> items{item(k_group_model, ComplianceVerdict::Pass, "t1", "n1"),
+                                            item(k_group_model, ComplianceVerdict::Fail, "t2", ""),
+                                            item(k_group_loads, ComplianceVerdict::Info, "t3", ""),
+                                            item(k_group_model, ComplianceVerdict::ManualCheck, "t4", "")};
+    app.results.checklist_memo =
+        Results::ChecklistMemo{app.doc.project_revision, app.results.results_generation, true, false, Lang::Id, items};
     ui.tab = 6;
     ui.body(app);
     EXPECT_TRUE(ui.drawn("1 lulus · 1 tidak lulus · 0 perlu tindakan · 1 verifikasi manual"));  // INFO not counted
@@ -259,10 +257,16 @@ TEST(ResultTablesWindow, ChecklistHeadingsVerdictsAndCounts) {
     EXPECT_EQ(ui.count("[§1]  v  — batas: r"), 4u);
     EXPECT_TRUE(ui.drawn("n1"));
 
+    // an English screen: the list made in English, its headings and verdicts too
     set_english(true);
+    app.results.checklist_memo =
+        Results::ChecklistMemo{app.doc.project_revision, app.results.results_generation, true, false, Lang::En, items};
     ui.body(app);
     EXPECT_TRUE(ui.drawn("1 pass · 1 fail · 0 action · 1 manual"));
-    EXPECT_TRUE(ui.drawn("● LULUS"));
+    EXPECT_TRUE(ui.drawn("● PASS"));
+    EXPECT_TRUE(ui.drawn("● MANUAL CHECK"));
+    EXPECT_FALSE(ui.drawn("● LULUS"));
+    EXPECT_EQ(ui.count("Model & general"), 2u);
     EXPECT_TRUE(ui.drawn("[§1]  v  — limit: r"));
     EXPECT_TRUE(ui.drawn("SNI checklist"));
 }

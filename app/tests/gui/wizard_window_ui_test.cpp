@@ -132,7 +132,7 @@ TEST(WizardUi, FormRowsByKindAndLanguage) {
     set_english(true);
     WizardParams truss = wizard_defaults_of(K::PlaneTruss);
     ui.frame(K::PlaneTruss, truss);
-    for (const char* t : {"Span (m)", "Panels", "Truss type", "Pratt", "Base support", "Sendi", "Chord", "Web",
+    for (const char* t : {"Span (m)", "Panels", "Truss type", "Pratt", "Base support", "Pinned", "Chord", "Web",
                           "Dead point load / joint (kN)", "Lateral wind total/floor (kN)"})
         EXPECT_TRUE(ui.drawn(t)) << t;
     set_english(false);
@@ -159,6 +159,15 @@ TEST(WizardUi, FormRowsByKindAndLanguage) {
     EXPECT_TRUE(ui.drawn("Bebas"));
     EXPECT_TRUE(ui.drawn("Sendi"));
     EXPECT_TRUE(ui.drawn("Bentuk U"));
+
+    // an English screen: the choices in English
+    set_english(true);
+    ui.frame(K::ConcreteStair, stair);
+    for (const char* en : {"Free", "Pinned", "U-shaped"}) EXPECT_TRUE(ui.drawn(en)) << en;
+    EXPECT_FALSE(ui.drawn("Bebas"));
+    ui.frame(K::RoofTruss, roof);
+    EXPECT_TRUE(ui.drawn("Timber: king post + struts"));
+    set_english(false);
 }
 
 TEST(WizardUi, BuildingRowsFollowTheirSwitches) {

@@ -390,13 +390,14 @@ TEST(IfcImport, UnitsAndPlacementsPlaceTheMembersInMetres) {
     };
     const Refused refused[] = {
         {"#11=IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.)", "#11=IFCCONTEXTDEPENDENTUNIT(#13,.LENGTHUNIT.,'ELL')",
-         "Satuan panjang IFCCONTEXTDEPENDENTUNIT (#11) pada file IFC ini tidak didukung; file tidak diimpor."},
+         "Satuan panjang IFCCONTEXTDEPENDENTUNIT (#11, baris 10) pada file IFC ini tidak didukung; file tidak "
+         "diimpor."},
         {"#30=IFCLOCALPLACEMENT($,#31)", "#30=IFCGRIDPLACEMENT(#40,$)",
-         "Penempatan IFCGRIDPLACEMENT (#30) pada file IFC ini tidak didukung; file tidak diimpor."},
+         "Penempatan IFCGRIDPLACEMENT (#30, baris 15) pada file IFC ini tidak didukung; file tidak diimpor."},
         {"#31=IFCAXIS2PLACEMENT3D(#32,$,$)", "#31=IFCAXIS2PLACEMENT2D(#32,$)",
-         "Penempatan IFCAXIS2PLACEMENT2D (#31) pada file IFC ini tidak didukung; file tidak diimpor."},
+         "Penempatan IFCAXIS2PLACEMENT2D (#31, baris 16) pada file IFC ini tidak didukung; file tidak diimpor."},
         {"#30=IFCLOCALPLACEMENT($,#31)", "#30=IFCLOCALPLACEMENT(#101,#31)",
-         "Rantai penempatan #101 melingkar atau terlalu dalam; file tidak diimpor."},
+         "Rantai penempatan IFCLOCALPLACEMENT (#101, baris 19) melingkar atau terlalu dalam; file tidak diimpor."},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.to);
@@ -414,7 +415,9 @@ TEST(IfcImport, LengthUnitIsNeverAssumed) {
     const std::string list = "#10=IFCUNITASSIGNMENT((#12,#11));";
     const ImportCase cases[] = {
         {"no unit assignment", list.c_str(), "#10=IFCPROPERTYSET('x',$,'P',$,());", k_ifc_no_length_unit},
-        {"no length unit in the list", list.c_str(), "#10=IFCUNITASSIGNMENT((#12));", k_ifc_no_length_unit},
+        {"no length unit in the list", list.c_str(), "#10=IFCUNITASSIGNMENT((#12));",
+         "Daftar satuan IFCUNITASSIGNMENT (#10, baris 9) tidak memuat satuan panjang (LENGTHUNIT); satuan tidak "
+         "ditebak, file tidak diimpor."},
         {"a list that refers to itself", list.c_str(), "#10=IFCUNITASSIGNMENT((#10));",
          "Satuan panjang tidak dapat ditentukan: daftar satuan #10 merujuk #10, dirinya sendiri; file tidak "
          "diimpor."},
@@ -558,7 +561,7 @@ TEST(TextModelImport, SapUnitsContinuationsAndCoordinateSystems) {
     const auto furlong = read_text_model(replaced(text, "\"N, mm, C\"", "\"N, fur, C\""));
     ASSERT_FALSE(furlong);
     EXPECT_EQ(furlong.error(),
-              "Satuan panjang \"fur\" pada file ini tidak didukung (m, cm, mm, ft, in); file tidak diimpor.");
+              "Baris 4: satuan panjang \"fur\" tidak didukung (m, cm, mm, ft, in); file tidak diimpor.");
     const auto cylinder = read_text_model(replaced(text, "Joint=3   CoordSys=GLOBAL   CoordType=Cartesian",
                                                    "Joint=3   CoordSys=GLOBAL   CoordType=Cylindrical"));
     ASSERT_FALSE(cylinder);

@@ -371,7 +371,7 @@ TEST(MemberBarsConsistency, ReportTablesReadBack) {
 }
 
 // The beam and column schedules count the record's bars, and their weights per diameter (with
-// the slab and footing schedules) are the take-off's.
+// the slab, footing and wall schedules) are the take-off's.
 TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
     for (const Model& m : models()) {
         SCOPED_TRACE(m.name);
@@ -379,6 +379,8 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
         const Detailing& det = *m.d.detailing;
         const auto beams = beam_bar_schedule(m.p, m.d, &m.o), columns = column_bar_schedule(m.p, m.d);
         const auto slabs = slab_bar_schedule(m.p, m.d), footings = footing_bar_schedule(m.p, m.d);
+        const auto walls = wall_bar_schedule(m.p, m.d);
+        EXPECT_EQ(walls.empty(), m.d.walls.empty());
         for (const BeamTypeBars& t : det.beams) {
             SCOPED_TRACE(t.mark);
             // the members' ends where their beam line stops: no other beam at the joint runs on
@@ -490,7 +492,7 @@ TEST(MemberBarsConsistency, ScheduleMatchesRecordAndTakeOff) {
         }
         EXPECT_GT(drawn, 0u);
         std::map<int, double> scheduled;
-        for (const auto* rows : {&beams, &columns, &slabs, &footings})
+        for (const auto* rows : {&beams, &columns, &slabs, &footings, &walls})
             for (const BarScheduleRow& r : *rows) scheduled[int(std::lround(r.dia))] += r.weight;
         const Quantities q = compute_quantities(m.p, m.d, &m.o);
         ASSERT_FALSE(q.rebar.empty());
@@ -1024,10 +1026,19 @@ TEST(MemberBarsConsistency, SampleB1StirrupsBeyond2hCarryVe) {
 }
 
 // The column details draw their ties no wider apart than their label says: from the floor, a gap
-// that reaches into lo, the lap or the joint at most the spacing "di lo dan HBK", elsewhere at
-// most the one "di luar lo"; the first tie within that spacing of the floor and the last within
-// it of the top of the joint. The floor, the soffit and the top are read from the column's faces
-// and the slab lines, the lap from the bar lines either side of it; ezdxf reads the set back.
+// that reaches into lo, the lap or the joint at most the spacing "di lo, lewatan dan HBK", elsewhere at
+// most the one "di luar lo"; across the floor, from the last tie under the top of the joint to
+// the first tie of the storey above (as far above its floor as this storey's first), at most the
+// joint's. The floor, the soffit and the top are read from the column's faces and the slab lines,
+// the lap from the bar lines either side of it; ezdxf reads the set back.
+// The ties the schedule counts for the type ("Kn-S", one set a member) and the ties drawn are the
+// count the labels imply: the zones between the first and the last tie cut at the labelled lo
+// ("lo N" from the floor and under the soffit, hn from "hn = N"), the lap ("lewatan N") and the
+// soffit, each zone ⌈Lz/s⌉ + 1 ties at its label's spacing with its ends shared,
+//   n = Σ (⌈Lz/s⌉ + 1) − (zones − 1) = 1 + Σ ⌈Lz/s⌉.
+// E.g. L = 3500, hn = 3000, lo = 500, a lap of 988 at 1006–1994, 100 in lo and 150 outside: ties
+// from 50 to 3450; 450/100 → 5, 506/150 → 4, 988/100 → 10, 506/150 → 4, 950/100 → 10 (the top lo
+// and the joint, 2500–3450), n = 1 + 33 = 34.
 TEST(MemberBarsConsistency, ColumnDetailTiesNoWiderThanLabelled) {
     fixture::EzdxfReader reader;
     if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
@@ -1045,15 +1056,28 @@ TEST(MemberBarsConsistency, ColumnDetailTiesNoWiderThanLabelled) {
                                "    if len(p) == 2 and abs(p[0][1] - p[1][1]) < 0.01:\n"
                                "        print('l R-SLAB;%.2f;%.2f;%.2f;%.2f' % (p[0][0], p[0][1], p[1][0], p[1][1]))\n"
                                "for e in msp.query('TEXT'):\n"
-                               "    print('t %.2f;%.2f;%s' % (e.dxf.insert[0], e.dxf.insert[1], e.dxf.text))\n");
+                               "    print('t %.2f;%.2f;%s' % (e.dxf.insert[0], e.dxf.insert[1], e.dxf.text))\n"
+                               "for e in msp.query('DIMENSION'):\n"
+                               "    a, b = e.dxf.defpoint2, e.dxf.defpoint3\n"
+                               "    print('d %s;%.2f;%.2f;%.2f;%.2f' % (e.dxf.text, a[0], a[1], b[0], b[1]))\n");
         ASSERT_EQ(out["errors"], "0");
+        const std::vector<BarScheduleRow> schedule = column_bar_schedule(m.p, m.d);
         struct Seg {
             std::string layer;
             double x1, y1, x2, y2;
         };
-        std::vector<Seg> lines;
+        std::vector<Seg> lines, dims;  // a dimension's layer holds its text
         std::vector<PlacedText> texts;
         {
+            std::stringstream dall(out["d"]);
+            for (std::string it; std::getline(dall, it, '|');) {
+                std::vector<std::string> f;
+                std::stringstream fs(it);
+                for (std::string x; std::getline(fs, x, ';');) f.push_back(x);
+                if (f.size() != 5) continue;
+                while (!f[0].empty() && f[0].front() == ' ') f[0].erase(0, 1);
+                dims.push_back({f[0], std::stod(f[1]), std::stod(f[2]), std::stod(f[3]), std::stod(f[4])});
+            }
             std::stringstream all(out["l"]);
             for (std::string it; std::getline(all, it, '|');) {
                 std::vector<std::string> f;
@@ -1073,7 +1097,8 @@ TEST(MemberBarsConsistency, ColumnDetailTiesNoWiderThanLabelled) {
             }
         }
         const std::regex title(R"(^KOLOM (\S+)  ([0-9]+)x([0-9]+)$)");
-        const std::regex label(R"(sengkang \D+([0-9]+)-([0-9]+) di lo dan HBK, \D+([0-9]+)-([0-9]+) di luar lo$)");
+        const std::regex label(
+            R"(sengkang \D+([0-9]+)-([0-9]+) di lo, lewatan dan HBK, \D+([0-9]+)-([0-9]+) di luar lo$)");
         std::size_t details = 0;
         for (const PlacedText& head : texts) {
             std::smatch g;
@@ -1130,16 +1155,251 @@ TEST(MemberBarsConsistency, ColumnDetailTiesNoWiderThanLabelled) {
                 return overlaps(y0, y0 + lo) || overlaps(y_s - lo, y_top) ||
                        (lap_to > lap_from && overlaps(lap_from, lap_to));
             };
-            EXPECT_LE(ties.front() - y0, so + 0.5);
-            EXPECT_LE(y_top - ties.back(), so + 0.5);
+            // across the floor: the storey above starts as this one does
+            EXPECT_LE(ties.front() - y0 + y_top - ties.back(), so + 0.5)
+                << "first " << ties.front() - y0 << " above the floor, last " << y_top - ties.back()
+                << " under the top";
             for (std::size_t k = 0; k + 1 < ties.size(); ++k) {
                 const double a = ties[k], b = ties[k + 1];
                 EXPECT_LE(b - a, (dense(a, b) ? so : st) + 0.5)
                     << "ties at " << a - y0 << " and " << b - y0 << " from the floor";
             }
+            // the labelled zones: hn at the left face, lo at the right from the floor and under the
+            // soffit, the lap beside it
+            const auto dim = [&](const std::string& words, double at_x) -> const Seg* {
+                const auto d = std::find_if(dims.begin(), dims.end(), [&](const Seg& q) {
+                    return q.layer.starts_with(words) && std::abs(q.x1 - at_x) < 0.01 && std::abs(q.x2 - at_x) < 0.01;
+                });
+                return d == dims.end() ? nullptr : &*d;
+            };
+            const Seg* hn_dim = dim("hn = ", x - bw / 2);
+            ASSERT_NE(hn_dim, nullptr);
+            const double hn = std::stod(hn_dim->layer.substr(5)), length = y_top - y0;
+            EXPECT_NEAR(hn, y_s - y0, 0.5);
+            double lo_label = 0.0;
+            if (const Seg* lo_dim = dim("lo ", x + bw / 2)) lo_label = std::stod(lo_dim->layer.substr(3));
+            EXPECT_NEAR(lo_label, type->lo, 0.5);
+            double lap_a = 0.0, lap_b = 0.0;
+            if (const Seg* lap_dim = dim("lewatan ", x + bw / 2)) {
+                lap_a = std::min(lap_dim->y1, lap_dim->y2) - y0, lap_b = std::max(lap_dim->y1, lap_dim->y2) - y0;
+                EXPECT_NEAR(lap_b - lap_a, std::stod(lap_dim->layer.substr(8)), 0.5);
+                EXPECT_NEAR(lap_a + y0, lap_from, 0.5);
+                EXPECT_NEAR(lap_b + y0, lap_to, 0.5);
+            } else {
+                EXPECT_TRUE(type->mechanical_splice);
+            }
+            const double first = ties.front() - y0, last = ties.back() - y0;
+            std::vector<double> cuts{first, last};
+            for (const double q : {lo_label, hn - lo_label, hn, lap_a, lap_b})
+                if (q > first && q < last) cuts.push_back(q);
+            std::sort(cuts.begin(), cuts.end());
+            const auto spacing = [&](double q) {
+                return q < lo_label || q > hn - lo_label || (q > lap_a && q < lap_b) ? so : st;
+            };
+            std::vector<std::pair<double, double>> zones;  // length, spacing
+            for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+                const double a = cuts[k], b = cuts[k + 1], sz = spacing((a + b) / 2);
+                if (b - a < 1e-6) continue;
+                if (!zones.empty() && zones.back().second == sz)
+                    zones.back().first += b - a;
+                else
+                    zones.push_back({b - a, sz});
+            }
+            std::size_t implied = 1;
+            for (const auto& [lz, sz] : zones) implied += std::size_t(std::ceil(lz / sz - 1e-6));
+            EXPECT_EQ(ties.size(), implied) << "drawn over " << length;
+            const auto row = std::find_if(schedule.begin(), schedule.end(),
+                                          [&](const BarScheduleRow& r) { return r.mark == mark + "-S"; });
+            ASSERT_NE(row, schedule.end());
+            EXPECT_EQ(row->count, implied) << "scheduled";
+            EXPECT_EQ(row->sets, type->members.size());
             ++details;
         }
         EXPECT_EQ(details, det.columns.size());
+    }
+}
+
+// The beam stirrups as drawn, read back from the drawing set: on the beam detail sheets (under
+// "BALOK Bn  bxh") and on every span of the elevations ("Bn  bxh" over the span), the first and
+// the last stirrup 50 mm from the column faces, and no gap wider than the labelled spacing of the
+// zone it reaches into: "2h = N : s S" over 2h from each face, the laps' "sengkang s=S" between
+// their ticks, "s S" at midspan; on the elevations the "D10-100" under each 2h zone and the
+// midspan one. E.g. a 500 deep span of 5550 at 100 / 175 with no lap: stirrups at 50, 2h = 1000
+// (950/100 → 10 gaps of 95), 3550/175 → 21 gaps of 169, 10 gaps to 5500: 42 stirrups, the
+// ⌈L/s⌉ + 1 of each zone with their shared ends, as the schedule counts them.
+TEST(MemberBarsConsistency, BeamStirrupsNoWiderThanLabelled) {
+    fixture::EzdxfReader reader;
+    if (!reader.available()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    struct Seg {
+        std::string layer;
+        double x1, y1, x2, y2;
+    };
+    struct Txt {
+        std::string layer;
+        double x, y;
+        std::string text;
+    };
+    for (const Model& m : models()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_EQ(m.error, "");
+        auto out = reader.read(build_drawing_set(DrawingInput{m.p, &m.o, &m.d, {}, true}).dxf,
+                               "msp = doc.modelspace()\n"
+                               "for e in msp.query('LINE'):\n"
+                               "    a, b = e.dxf.start, e.dxf.end\n"
+                               "    print('l %s;%.2f;%.2f;%.2f;%.2f' % (e.dxf.layer, a[0], a[1], b[0], b[1]))\n"
+                               "for e in msp.query('TEXT'):\n"
+                               "    p = e.dxf.insert\n"
+                               "    print('t %s;%.2f;%.2f;%s' % (e.dxf.layer, p[0], p[1], e.dxf.text))\n");
+        ASSERT_EQ(out["errors"], "0");
+        const auto fields = [](const std::string& item, std::size_t n) {
+            std::vector<std::string> f;
+            std::size_t at = 0;
+            for (std::size_t k = 0; k + 1 < n; ++k) {
+                const auto cut = item.find(';', at);
+                if (cut == std::string::npos) return std::vector<std::string>{};
+                f.push_back(item.substr(at, cut - at));
+                at = cut + 1;
+            }
+            f.push_back(item.substr(at));
+            while (!f[0].empty() && f[0].front() == ' ') f[0].erase(0, 1);
+            while (!f.back().empty() && f.back().back() == ' ') f.back().pop_back();
+            return f;
+        };
+        std::vector<Seg> lines;
+        std::vector<Txt> texts;
+        {
+            std::stringstream all(out["l"]);
+            for (std::string it; std::getline(all, it, '|');)
+                if (const auto f = fields(it, 5); f.size() == 5)
+                    lines.push_back({f[0], std::stod(f[1]), std::stod(f[2]), std::stod(f[3]), std::stod(f[4])});
+            std::stringstream tall(out["t"]);
+            for (std::string it; std::getline(tall, it, '|');)
+                if (const auto f = fields(it, 4); f.size() == 4)
+                    texts.push_back({f[0], std::stod(f[1]), std::stod(f[2]), f[3]});
+        }
+        // the vertical stirrup lines between two heights, by x within (a, b)
+        const auto stirrups = [&](double a, double b, double y_lo, double y_hi) {
+            std::vector<double> xs;
+            for (const Seg& l : lines)
+                if (l.layer == "R-STIRRUP" && std::abs(l.x1 - l.x2) < 0.01 && l.x1 > a && l.x1 < b &&
+                    std::min(l.y1, l.y2) > y_lo - 0.01 && std::max(l.y1, l.y2) < y_hi + 0.01 &&
+                    std::abs(l.y1 - l.y2) > 0.5 * (y_hi - y_lo))
+                    xs.push_back(l.x1);
+            std::sort(xs.begin(), xs.end());
+            return xs;
+        };
+        // every gap against the closest spacing of the zones it reaches into
+        struct Zone {
+            double from, to, s;
+        };
+        const auto check_gaps = [](const std::vector<double>& xs, double a, double b, const std::vector<Zone>& zones,
+                                   double s_mid) {
+            ASSERT_GE(xs.size(), 2u);
+            EXPECT_NEAR(xs.front() - a, 50.0, 0.5);
+            EXPECT_NEAR(b - xs.back(), 50.0, 0.5);
+            for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
+                double allowed = s_mid;
+                for (const Zone& z : zones)
+                    if (std::min(xs[k + 1], z.to) - std::max(xs[k], z.from) > 0.5) allowed = std::min(allowed, z.s);
+                EXPECT_LE(xs[k + 1] - xs[k], allowed + 0.5) << "stirrups at " << xs[k] - a << " and " << xs[k + 1] - a;
+            }
+        };
+        const auto number_after = [](const std::string& t, const std::string& key) {
+            const auto at = t.find(key);
+            return at == std::string::npos ? 0.0 : std::stod(t.substr(at + key.size()));
+        };
+        // 1. the detail sheets
+        const std::regex detail(R"(^BALOK (\S+)  ([0-9]+)x([0-9]+)  \(.*$)");
+        std::size_t details = 0;
+        for (const Txt& head : texts) {
+            std::smatch g;
+            if (head.layer != "R-TEXT" || !std::regex_match(head.text, g, detail)) continue;
+            SCOPED_TRACE(head.text);
+            const double h = std::stod(g[3]), y_top = head.y - 900, y_bot = y_top - h;
+            const auto top = std::find_if(lines.begin(), lines.end(), [&](const Seg& l) {
+                return l.layer == "R-CONC" && std::abs(l.y1 - y_top) < 0.01 && std::abs(l.y2 - y_top) < 0.01 &&
+                       l.x1 > head.x && l.x1 < head.x + 5000;
+            });
+            ASSERT_NE(top, lines.end());
+            const double xI = std::min(top->x1, top->x2), xJ = std::max(top->x1, top->x2);
+            double s_support = 0, s_mid = 0, zone = 0;
+            std::vector<Zone> zones;
+            for (const Txt& t : texts) {
+                if (t.layer != "S-DIM" || t.y > y_top + 200 || t.y < y_bot - 300 || t.x < xI - 1 || t.x > xJ + 1)
+                    continue;
+                if (t.text.starts_with("2h = ")) {
+                    zone = number_after(t.text, "2h = ");
+                    s_support = number_after(t.text, " : s ");
+                } else if (t.text.starts_with("s ")) {
+                    s_mid = number_after(t.text, "s ");
+                } else if (t.text.starts_with("zona sambungan ")) {
+                    // the lap between its ticks on its side of the beam
+                    const bool upper = t.text.starts_with("zona sambungan atas");
+                    std::vector<double> ticks;
+                    for (const Seg& l : lines)
+                        if (l.layer == "S-DIM" && std::abs(l.x1 - l.x2) < 0.01 &&
+                            std::abs(std::abs(l.y1 - l.y2) - 80) < 0.01 && l.x1 > xI - 1 && l.x1 < xJ + 1 &&
+                            ((l.y1 + l.y2) / 2 > y_top - h / 2) == upper && (l.y1 + l.y2) / 2 < y_top + 100 &&
+                            (l.y1 + l.y2) / 2 > y_bot - 100)
+                            ticks.push_back(l.x1);
+                    std::sort(ticks.begin(), ticks.end());
+                    ASSERT_EQ(ticks.size(), 2u) << t.text;
+                    const double s_lap = number_after(t.text, "sengkang s=");
+                    EXPECT_GT(s_lap, 0.0) << t.text;
+                    if (s_lap > 0.0) zones.push_back({ticks[0], ticks[1], s_lap});
+                }
+            }
+            ASSERT_GT(s_support, 0.0);
+            ASSERT_GT(s_mid, 0.0);
+            EXPECT_NEAR(zone, 2 * h, 0.5);
+            zones.push_back({xI, xI + zone, s_support});
+            zones.push_back({xJ - zone, xJ, s_support});
+            check_gaps(stirrups(xI, xJ, y_bot, y_top), xI, xJ, zones, s_mid);
+            ++details;
+        }
+        EXPECT_EQ(details, m.d.detailing->beams.size());
+        // 2. the elevations: each span under its "Bn  bxh"
+        const std::regex span(R"(^(B\S*)  ([0-9]+)x([0-9]+)$)");
+        const std::regex label(R"(^\D+[0-9]+-([0-9]+)$)");
+        std::size_t spans = 0;
+        for (const Txt& head : texts) {
+            std::smatch g;
+            if (head.layer != "S-LABEL" || !std::regex_match(head.text, g, span)) continue;
+            const auto type = std::find_if(m.d.detailing->beams.begin(), m.d.detailing->beams.end(),
+                                           [&](const BeamTypeBars& t) { return t.mark == g[1].str(); });
+            if (type == m.d.detailing->beams.end()) continue;
+            SCOPED_TRACE(head.text + " at " + std::to_string(head.x));
+            const double h = std::stod(g[3]);
+            // the span's top face: the line centred under the label, nearest below it
+            const Seg* top = nullptr;
+            for (const Seg& l : lines)
+                if (l.layer == "R-CONC" && std::abs(l.y1 - l.y2) < 0.01 &&
+                    std::abs((l.x1 + l.x2) / 2 - head.x) < 0.01 && l.y1 < head.y && (!top || l.y1 > top->y1))
+                    top = &l;
+            ASSERT_NE(top, nullptr);
+            const double a = std::min(top->x1, top->x2), b = std::max(top->x1, top->x2), y_r = top->y1;
+            const double zone = std::min(2 * h, (b - a) / 2);
+            // the spacing labelled under the span within [from, to] (the sheet may move a text off
+            // its place to clear another), nearest to the zone's middle
+            const auto spacing_at = [&](double from, double to) {
+                const Txt* hit = nullptr;
+                const double x = (from + to) / 2;
+                for (const Txt& t : texts)
+                    if (t.layer == "R-TEXT" && t.x > from && t.x < to && t.y < y_r - h && t.y > y_r - h - 2000 &&
+                        std::regex_match(t.text, label) && (!hit || std::abs(t.x - x) < std::abs(hit->x - x)))
+                        hit = &t;
+                std::smatch q;
+                return hit && std::regex_match(hit->text, q, label) ? std::stod(q[1]) : 0.0;
+            };
+            const double s_i = spacing_at(a, a + zone), s_m = spacing_at(a + zone, b - zone),
+                         s_j = spacing_at(b - zone, b);
+            ASSERT_GT(s_i, 0.0);
+            ASSERT_GT(s_m, 0.0);
+            ASSERT_GT(s_j, 0.0);
+            check_gaps(stirrups(a, b, y_r - h, y_r), a, b, {{a, a + zone, s_i}, {b - zone, b, s_j}}, s_m);
+            ++spans;
+        }
+        EXPECT_GT(spans, 0u);
     }
 }
 
@@ -1229,7 +1489,7 @@ TEST(MemberBarsConsistency, FailingTypesLookFailing) {
 // The schedule's stirrups of a beam type are enough for its labels: per span, from 50 mm off
 // each face, at most s tumpuan apart over each 2h and at most s lapangan between them,
 // 2·(⌈(2h − 50)/s_t⌉ + 1) + ⌈(ln − 4h)/s_l⌉ − 1, or ⌈(ln − 100)/s_t⌉ + 1 when the 2h zones meet,
-// and the closer hoops over the laps.
+// and the closer hoops over the laps, two overlapping laps taken as one stretch.
 TEST(MemberBarsConsistency, ScheduledStirrupsCoverTheLabelledSpacing) {
     for (const Model& m : models()) {
         SCOPED_TRACE(m.name);
@@ -1244,12 +1504,20 @@ TEST(MemberBarsConsistency, ScheduledStirrupsCoverTheLabelledSpacing) {
             double need = ln > 4 * h ? 2 * (std::ceil((2 * h - 50) / l.s_support) + 1) +
                                            std::max(std::ceil((ln - 4 * h) / l.s_mid) - 1, 0.0)
                                      : std::ceil((ln - 100) / l.s_support) + 1;
-            // over a lap at least ⌈lap/s⌉ − 1 hoops inside it where at most ⌊lap/s lapangan⌋ + 1
-            // midspan stirrups stood
+            // over the laps (one stretch where they overlap) at least ⌈lap/s⌉ − 1 hoops inside
+            // each stretch where at most ⌊lap/s lapangan⌋ + 1 midspan stirrups stood
+            std::vector<std::pair<double, double>> laps;
+            for (const auto& [a, b] : {std::pair{l.top_splice_start, l.top_splice_end},
+                                       std::pair{l.bottom_splice_start, l.bottom_splice_end}})
+                if (b > a) laps.push_back({a, b});
+            std::sort(laps.begin(), laps.end());
+            if (laps.size() == 2 && laps[1].first <= laps[0].second) {
+                laps[0].second = std::max(laps[0].second, laps[1].second);
+                laps.pop_back();
+            }
             if (l.s_lap > 0.0 && l.s_lap < l.s_mid)
-                for (const double lap :
-                     {l.top_splice_end - l.top_splice_start, l.bottom_splice_end - l.bottom_splice_start})
-                    if (lap > 0.0) need += std::max(std::ceil(lap / l.s_lap) - std::floor(lap / l.s_mid) - 2, 0.0);
+                for (const auto& [a, b] : laps)
+                    need += std::max(std::ceil((b - a) / l.s_lap) - std::floor((b - a) / l.s_mid) - 2, 0.0);
             EXPECT_GE(double(l.n_stirrups), need)
                 << "ln " << ln << ", h " << h << ", s " << l.s_support << " / " << l.s_mid;
         }

@@ -23,6 +23,20 @@ TEST(ReadErrorText, ReasonsInTheScreensLanguage) {
         {"unknown variant `Kabel`, expected `Beam` or `Column`",
          "varian tidak dikenal: `Kabel`, seharusnya `Beam` atau `Column`"},
         {"Berkas dibuat oleh Tavik yang lebih baru", "Berkas dibuat oleh Tavik yang lebih baru"},
+        // the field path the record reader names
+        {"Isi berkas tidak dapat dibaca: frames[2].i: invalid type: floating point `1.5`, expected usize",
+         "Isi berkas tidak dapat dibaca: frames[2].i: jenis nilai salah: bilangan pecahan `1.5`, seharusnya "
+         "bilangan bulat tak bertanda (usize)"},
+        // the reference check, with and without the count of its list
+        {"Isi berkas tidak dapat dibaca: frames[3].j: joint 18 does not exist (18 joints)",
+         "Isi berkas tidak dapat dibaca: frames[3].j: joint 18 tidak ada (18 joint)"},
+        {"areas[0].slab: slab type 3 does not exist (1 slab type)",
+         "areas[0].slab: tipe pelat 3 tidak ada (1 tipe pelat)"},
+        {"frames[0].section: section 99 does not exist", "frames[0].section: penampang 99 tidak ada"},
+        {"cases[2].frame_loads: frame 20 does not exist (20 frames)",
+         "cases[2].frame_loads: batang 20 tidak ada (20 batang)"},
+        {"joints[5].foundation: foundation 0 does not exist (0 foundations)",
+         "joints[5].foundation: fondasi 0 tidak ada (0 fondasi)"},
     };
     for (const auto& [en, id] : cases) {
         SCOPED_TRACE(en);

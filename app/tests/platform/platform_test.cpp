@@ -1,4 +1,5 @@
 #include "platform/platform.hpp"
+#include "base/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +281,13 @@ TEST(PlatformDeathTest, FaultLeavesPanicEntryAndShowsBox) {
             "\n\nLampirkan berkas itu saat melapor. Simpan pekerjaan Anda secara berkala.";
         EXPECT_EQ(box, std::string("Tavik — galat tak terduga") + "\n--\n" + expected_text);
         EXPECT_EQ(crash_box_text(), expected_text);
+        set_english(true);
+        EXPECT_EQ(std::string(crash_title()) + "\n--\n" + crash_box_text(),
+                  "Tavik — unexpected error\n--\nTavik ran into an error and must close.\n\nThe technical details "
+                  "are kept in:\n" +
+                      (tmp.path() / "Tavik" / "tavik.log").string() +
+                      "\n\nAttach that file to your report. Save your work regularly.");
+        set_english(false);
 
         const std::string log = slurp(tmp.path() / "Tavik" / "tavik.log");
         ASSERT_TRUE(starts_with_stamp(log)) << log;
@@ -988,7 +996,10 @@ TEST(Platform, UnreadableStoreIsKeptAsideWholeAndNeverReplaced) {
             EXPECT_EQ(loaded.fault->why.kind, c.why.kind) << loaded.fault->reason;
             EXPECT_EQ(loaded.fault->why.key, c.why.key);
             EXPECT_EQ(loaded.fault->why.err, c.why.err);
-            EXPECT_EQ(loaded.fault->reason, store_reason_text(c.why));
+            // the reason names where the damage starts
+            EXPECT_TRUE(loaded.fault->reason.starts_with(store_reason_text(c.why))) << loaded.fault->reason;
+            EXPECT_EQ(loaded.fault->reason, store_reason_text(loaded.fault->why));
+            EXPECT_EQ(loaded.fault->path, path);
             if (c.why.kind == R::RepeatedKey)  // the first entry, not the later "{}"
                 EXPECT_EQ(session_get(loaded.store, "project"), session_get(*read_session(good), "project"));
             EXPECT_EQ(loaded.fault->kept, kept);

@@ -182,10 +182,10 @@ TEST(Appendices, EnvelopeForcesOfEveryMember) {
     env.kind = fea::ResultKind::MaxMin;
     env.max.member_forces.resize(6);
     env.min.member_forces.resize(5);  // frame 5 has no minima
-    env.max.member_forces[0] = {{99.994, 100.0, -100.0, 0.5, k_nan, 12.0}, {-20.0, 1.0, 2.0, 3.0, 4.0, -150.26}};
-    env.min.member_forces[0] = {{-250.0, -101.0, 0.0, -0.75, 7.0, 0.0}};
-    env.max.member_forces[1] = {{k_nan, 0, 0, 0, 0, 0}, {-5.0, 0, 0, 0, 0, 0}};
-    env.min.member_forces[1] = {{-8.0, 0, 0, 0, 0, 0}};
+    env.max.member_forces.set(0, {{99.994, 100.0, -100.0, 0.5, k_nan, 12.0}, {-20.0, 1.0, 2.0, 3.0, 4.0, -150.26}});
+    env.min.member_forces.set(0, {{-250.0, -101.0, 0.0, -0.75, 7.0, 0.0}});
+    env.max.member_forces.set(1, {{k_nan, 0, 0, 0, 0, 0}, {-5.0, 0, 0, 0, 0, 0}});
+    env.min.member_forces.set(1, {{-8.0, 0, 0, 0, 0, 0}});
     o.analysis_results.sets = {fea::ResultSet{}, env};
     o.set_origins = {SetOrigin{}, SetOrigin{CaseOrigin::Envelope, {}}};
     const Written w = written(write_forces_appendix, p, o);

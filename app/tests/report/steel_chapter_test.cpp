@@ -441,7 +441,7 @@ TEST(SteelChapter, TimberAndColdFormedMembers) {
     fea::ResultSet set;
     set.name = "U1";
     set.min.member_forces.resize(4);
-    set.min.member_forces[3] = {{2.5, 0, 0, 0, 0, -0.25}, {4.1251, 0, 0, 0, 0, 0.125}, {k_nan, 0, 0, 0, 0, k_nan}};
+    set.min.member_forces.set(3, {{2.5, 0, 0, 0, 0, -0.25}, {4.1251, 0, 0, 0, 0, 0.125}, {k_nan, 0, 0, 0, 0, k_nan}});
     o.analysis_results.sets.push_back(set);
     o.set_origins.push_back({});
 

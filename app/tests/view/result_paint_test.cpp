@@ -24,7 +24,7 @@ fea::ResultSet zero_set(const std::string& name, std::size_t joints, std::size_t
     s.name = name;
     s.min.displacements.assign(joints, {});
     s.min.reactions.assign(joints, {});
-    s.min.member_forces.assign(frames, std::vector<fea::Six>(3, fea::Six{}));
+    s.min.member_forces.assign(frames, 3, fea::Six{});
     (void)length;
     return s;
 }
@@ -190,8 +190,8 @@ TEST(ResultDisplay, ForceDiagramOffsetsLayersAndLabel) {
     BeamRun r;
     // plan pane, beam along X: local 2 is +Z (seen end-on, so n stays (0, 1) screen-down),
     // local 3 is −Y (screen-down): M3 is drawn against n, V3 toward local 3
-    r.set().min.member_forces[0] = {fea::Six{0, 0, 0, 0, 0, 4.0}, fea::Six{0, 0, 0, 0, 0, 10.0},
-                                    fea::Six{0, 0, 0, 0, 0, -2.0}};
+    r.set().min.member_forces.set(
+        0, {fea::Six{0, 0, 0, 0, 0, 4.0}, fea::Six{0, 0, 0, 0, 0, 10.0}, fea::Six{0, 0, 0, 0, 0, -2.0}});
     r.t.results.view = ResultView::M3;
     r.t.results.values = true;
     r.t.paint();
@@ -214,8 +214,8 @@ TEST(ResultDisplay, ForceDiagramOffsetsLayersAndLabel) {
     EXPECT_TRUE(label);
 
     // V3 positive toward local 3 (−Y, screen-down); red where the pair sums below 0
-    r.set().min.member_forces[0] = {fea::Six{0, 0, -4.0, 0, 0, 0}, fea::Six{0, 0, 2.0, 0, 0, 0},
-                                    fea::Six{0, 0, 8.0, 0, 0, 0}};
+    r.set().min.member_forces.set(
+        0, {fea::Six{0, 0, -4.0, 0, 0, 0}, fea::Six{0, 0, 2.0, 0, 0, 0}, fea::Six{0, 0, 8.0, 0, 0, 0}});
     r.t.results.view = ResultView::V3;
     r.t.results.scale = 2.0f;
     r.t.paint();
@@ -237,8 +237,8 @@ TEST(ResultDisplay, ForceDiagramOffsetsLayersAndLabel) {
 TEST(ResultDisplay, ForceDiagramFlipsTowardTheReferenceAxisInElevation) {
     BeamRun r;
     r.t.view.kind = ViewKind::ElevXZ;
-    r.set().min.member_forces[0] = {fea::Six{0, 5.0, 0, 0, 0, 5.0}, fea::Six{0, 5.0, 0, 0, 0, 5.0},
-                                    fea::Six{0, 5.0, 0, 0, 0, 5.0}};
+    r.set().min.member_forces.set(
+        0, {fea::Six{0, 5.0, 0, 0, 0, 5.0}, fea::Six{0, 5.0, 0, 0, 0, 5.0}, fea::Six{0, 5.0, 0, 0, 0, 5.0}});
     // elevation XZ: local 2 (+Z) points up the screen; V2 goes up, M3 goes down
     for (const auto& [view, dy] : {std::pair{ResultView::V2, -45.0f}, std::pair{ResultView::M3, 45.0f}}) {
         SCOPED_TRACE(int(view));
@@ -256,7 +256,7 @@ TEST(ResultDisplay, LabelBelowTwoPercentAndEmptyStationsDrawNothing) {
     fixture::frame(r.t.p, 1, fixture::joint(r.t.p, 2, 2, 0));
     r.out.analysis_results.stations.push_back({0.0, 2.0});
     fea::Results& res = r.set().min;
-    res.member_forces[0] = {fea::Six{0, 0.2, 0, 0, 0, 0}, fea::Six{}, fea::Six{}};
+    res.member_forces.set(0, {fea::Six{0, 0.2, 0, 0, 0, 0}, fea::Six{}, fea::Six{}});
     res.member_forces.push_back({fea::Six{0, 10.0, 0, 0, 0, 0}, fea::Six{}});
     r.t.results.view = ResultView::V2;
     r.t.results.values = true;

@@ -178,7 +178,7 @@ TEST(WizardDxf, TheBlockCutNoteSaysWhatWasPlaced) {
                       " segmen dari blok ditempatkan, sisipan selebihnya tidak ditempatkan (batas 250000 sisipan "
                       "dan segmen blok); " +
                       std::to_string(reading.n_too_deep) +
-                      " sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat)");
+                      " sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat), yang pertama di baris 6");
 }
 
 TEST(WizardDxf, MembersJointsAndSupports) {
@@ -216,8 +216,9 @@ TEST(WizardDxf, NoGeometryIsRefusedAndLeavesTheProject) {
         {"", ""},
         {"0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", ""},
         {"0\nCIRCLE\n40\n1\n", ""},
-        {"0\nLINE\n11\n1e-10\n", "; 1 segmen dilewati (panjang nol)"},
-        {"0\nLINE\n11\nnan\n", "; 1 segmen dilewati (koordinat tidak berhingga: NaN atau ∞)"},
+        {"0\nLINE\n11\n1e-10\n", "; 1 segmen dilewati (panjang nol), yang pertama di baris 2"},
+        {"0\nCIRCLE\n40\n1\n0\nLINE\n11\nnan\n",
+         "; 1 segmen dilewati (koordinat tidak berhingga: NaN atau ∞), yang pertama di baris 6"},
     };
     for (const auto& [text, left_out] : cases) {
         SCOPED_TRACE(text);
@@ -241,7 +242,8 @@ TEST(WizardDxf, SelfInsertingBlocksAreCutAndSaidSo) {
     const auto none = generate(block, 1.0, p);
     ASSERT_FALSE(none.ok());
     const std::string deep =
-        std::to_string(r.n_too_deep) + " sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat)";
+        std::to_string(r.n_too_deep) +
+        " sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat), yang pertama di baris 6";
     EXPECT_EQ(none.error(), std::string(k_dxf_blocks_cut_empty).substr(0, std::strlen(k_dxf_blocks_cut_empty) - 1) +
                                 "; " + deep + ".");
     // a line beside them is placed, and the summary names the cut
@@ -275,13 +277,16 @@ TEST(WizardDxf, WhatIsLeftOutIsCountedByReason) {
     };
     const Case cases[] = {
         {"a face with a corner at infinity", face,
-         "3 joint, 2 elemen diimpor; 2 segmen dilewati (koordinat tidak berhingga: NaN atau ∞)"},
+         "3 joint, 2 elemen diimpor; 2 segmen dilewati (koordinat tidak berhingga: NaN atau ∞), yang pertama di "
+         "baris 2"},
+        // 24 lines a block: B15's insert of B16 on line 24 · 15 + 20
         {"blocks nested past the limit", chain,
-         "32 joint, 16 elemen diimpor; 1 sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat)"},
+         "32 joint, 16 elemen diimpor; 1 sisipan blok tidak ditempatkan (bersarang lebih dari 16 tingkat), yang "
+         "pertama di baris 380"},
         {"a line whose ends meet within the tolerance",
          face + "0\nLINE\n10\n0\n20\n0\n30\n0\n11\n0.00001\n21\n0\n31\n0\n",
-         "3 joint, 2 elemen diimpor; 2 segmen dilewati (koordinat tidak berhingga: NaN atau ∞); 1 segmen dilewati "
-         "(kedua ujung berimpit dalam 0,1 mm)"},
+         "3 joint, 2 elemen diimpor; 2 segmen dilewati (koordinat tidak berhingga: NaN atau ∞), yang pertama di "
+         "baris 2; 1 segmen dilewati (kedua ujung berimpit dalam 0,1 mm), yang pertama di baris 28"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,12 +304,13 @@ TEST(WizardDxf, LinesBeyondThePlausibleCoordinatesAreCounted) {
     Project p = new_project();
     const auto r = generate(line + far, 0.001, p);
     ASSERT_TRUE(r.ok()) << r.error();
-    EXPECT_EQ(*r, "2 joint, 1 elemen diimpor; 1 segmen dilewati (koordinat di luar ±1e7 m)");
+    EXPECT_EQ(*r, "2 joint, 1 elemen diimpor; 1 segmen dilewati (koordinat di luar ±1e7 m), yang pertama di baris 16");
     Project q = new_project();
     const auto only = generate(far, 0.001, q);
     ASSERT_FALSE(only.ok());
     EXPECT_EQ(only.error(),
-              "Tidak ada LINE/POLYLINE/3DFACE di file DXF: 1 segmen berkoordinat di luar ±1e7 m setelah skala satuan");
+              "Tidak ada LINE/POLYLINE/3DFACE di file DXF: 1 segmen berkoordinat di luar ±1e7 m setelah skala satuan, "
+              "yang pertama di baris 2");
 }
 
 // ---------------------------------------------------------------- drawings written by ezdxf
