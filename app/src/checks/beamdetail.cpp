@@ -421,20 +421,30 @@ double bar_weight(double dia, double length, std::uint32_t count) {
     return double(count) * 0.006165 * dia * dia * length / 1000.0;
 }
 
+namespace {
+
+// One more set of `count` bars into a row of their diameter and length: a set of the row's count
+// adds a set, one of another count turns the row into one set of all their bars, so that
+// count × sets stays the total.
+void add_set(BarScheduleRow& r, double dia, double length, std::uint32_t count) {
+    if (r.count == count) {
+        ++r.sets;
+    } else {
+        r.count = r.count * r.sets + count;
+        r.sets = 1;
+    }
+    r.weight += bar_weight(dia, length, count);
+}
+
+}  // namespace
+
 void add_bar_row(std::vector<BarScheduleRow>& rows, const std::string& prefix, const std::string& label,
                  const std::string& shape, double dia, double length, std::uint32_t count) {
     if (!(length > 0.0) || count == 0) return;
     const std::string mark = prefix + "-" + label;
     for (BarScheduleRow& r : rows)
         if (r.mark == mark && std::abs(dia - r.dia) < 0.1 && std::abs(length - r.length) < 1.0) {
-            if (r.count == count) {
-                ++r.sets;
-            } else {
-                // sets of different counts: one set of every bar, so count × sets stays the total
-                r.count = r.count * r.sets + count;
-                r.sets = 1;
-            }
-            r.weight += bar_weight(dia, length, count);
+            add_set(r, dia, length, count);
             return;
         }
     rows.push_back({mark, shape, dia, length, bar_weight(dia, length, count), count, 1});
@@ -636,14 +646,7 @@ void add_kind_row(std::vector<BarScheduleRow>& rows, const std::string& kind, co
     if (!(length > 0.0) || !(dia > 0.0) || count == 0) return;
     for (BarScheduleRow& r : rows)
         if (r.shape == shape && std::abs(dia - r.dia) < 0.1 && std::abs(length - r.length) < 1.0 && r.count == count) {
-            if (r.count == count) {
-                ++r.sets;
-            } else {
-                // sets of different counts: one set of every bar, so count × sets stays the total
-                r.count = r.count * r.sets + count;
-                r.sets = 1;
-            }
-            r.weight += bar_weight(dia, length, count);
+            add_set(r, dia, length, count);
             return;
         }
     rows.push_back(
