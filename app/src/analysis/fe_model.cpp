@@ -13,6 +13,7 @@
 #include "project/levels.hpp"
 #include "project/library.hpp"
 #include "project/member_queries.hpp"
+#include "project/names.hpp"
 #include "project/undo.hpp"
 
 #include "combos.hpp"
@@ -175,10 +176,16 @@ void crack_concrete_members(const Project& p, fea::FeModel& m) {
     }
 }
 
-// The cases with their joint, member and area loads; returns the loaded edge length no member carries.
-double add_cases(const Project& p, fea::FeModel& m) {
+// Loaded slab edges no member carries: their length over every case and the areas they bound.
+struct UnsupportedEdges {
+    double length = 0.0;             // m
+    std::vector<std::size_t> areas;  // ascending, each once
+};
+
+// The cases with their joint, member and area loads; returns the loaded edges no member carries.
+UnsupportedEdges add_cases(const Project& p, fea::FeModel& m) {
     const MemberGrid grid = build_member_grid(p);
-    double unsupported = 0.0;
+    UnsupportedEdges unsupported;
     for (const PCase& pc : p.cases) {
         fea::FeCase c;
         c.name = pc.name;
@@ -206,7 +213,11 @@ double add_cases(const Project& p, fea::FeModel& m) {
                 continue;  // shells take their loads in the meshing; plain walls carry none
             AreaEdgeLoads e = area_load_to_edges(p, grid, a, q);
             for (auto& [member, load] : e.loads) c.frame_loads.emplace_back(load, member);
-            unsupported += e.unsupported_length;
+            if (e.unsupported_length > 0.0) {
+                unsupported.length += e.unsupported_length;
+                const auto at = std::lower_bound(unsupported.areas.begin(), unsupported.areas.end(), a);
+                if (at == unsupported.areas.end() || *at != a) unsupported.areas.insert(at, a);
+            }
         }
         m.cases.push_back(std::move(c));
     }
@@ -351,15 +362,24 @@ fea::Result<fea::FeModel> build_fe_model(const Project& p, std::vector<std::stri
     crack_concrete_members(p, m);
     // 8. load cases with area loads carried to the edges
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
-    const double unsupported = add_cases(p, m);
+    const UnsupportedEdges unsupported = add_cases(p, m);
     // 9. roof loads
     if (stop_requested()) return fea::fail(std::string(fea::stopped_text));
     if (p.roof && p.roof->enabled) add_roof_loads(p, m, warnings);
     // 10. area load that found no edge member
-    if (unsupported > 0.001)
-        warnings.push_back(warning_text(
-            "Beban area tidak tersalur pada tepi tanpa balok (total panjang " + fixed(unsupported, 2) + " m)",
-            "Area loads not carried on edges without beams (total length " + fixed(unsupported, 2) + " m)"));
+    if (unsupported.length > 0.001) {
+        // the first few areas by name, then how many there are
+        std::string names;
+        for (std::size_t k = 0; k < std::min<std::size_t>(unsupported.areas.size(), 5); ++k)
+            names += (k ? ", " : "") + area_name({}, unsupported.areas[k]);
+        const std::size_t n = unsupported.areas.size();
+        const std::string more = n > 5 ? ", …" : "", len = fixed(unsupported.length, 2);
+        warnings.push_back(warning_text("Beban area tidak tersalur pada tepi tanpa balok (total panjang " + len +
+                                            " m pada " + std::to_string(n) + " area: " + names + more + ")",
+                                        "Area loads not carried on edges without beams (total length " + len +
+                                            " m on " + std::to_string(n) + (n == 1 ? " area: " : " areas: ") + names +
+                                            more + ")"));
+    }
     // 11. mass sources
     add_mass_sources(p, m, warnings);
     // 12.–13. direct analysis of steel and P-Delta

@@ -431,7 +431,8 @@ TEST(Build, UnsupportedEdgesAreWarnedOnce) {
     const auto m = build_fe_model(p, w);
     ASSERT_TRUE(m.ok());
     ASSERT_EQ(w.size(), 1u);
-    EXPECT_EQ(w[0], "Beban area tidak tersalur pada tepi tanpa balok (total panjang 8.00 m)");
+    // the 4 m edge left without its beam, loaded by both cases: 2 × 4 = 8 m, on the one panel A1
+    EXPECT_EQ(w[0], "Beban area tidak tersalur pada tepi tanpa balok (total panjang 8.00 m pada 1 area: A1)");
 }
 
 // Every case of a building: the loads of the model add up to the loads of the project.
