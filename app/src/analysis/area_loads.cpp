@@ -28,14 +28,6 @@
 
 namespace tavik {
 
-namespace {
-
-using fea::cross;
-using fea::dot;
-using fea::norm;
-
-}  // namespace
-
 // --- edge profiles ------------------------------------------------------------------------------
 
 EdgeProfile edge_trapezoid(double length, double ramp, double peak) {

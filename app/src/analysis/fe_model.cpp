@@ -31,14 +31,6 @@
 
 namespace tavik {
 
-namespace {
-
-using fea::cross;
-using fea::dot;
-using fea::norm;
-
-}  // namespace
-
 // --- reference check ----------------------------------------------------------------------------
 
 std::vector<std::string> check_model_references(const Project& p) {

@@ -1,7 +1,6 @@
 #include "analysis/run_warnings.hpp"
 
 #include <algorithm>
-#include <string_view>
 
 namespace tavik {
 
@@ -9,18 +8,18 @@ namespace {
 
 thread_local WarningPairs* t_pairs = nullptr;
 
-bool starts_with(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+}  // namespace
 
 // The core's two kinds of note: "P-Delta: 2 iteration(s), last max ΔN = 0.000" and the diaphragm
 // notes "joint 2: diaphragm index 1 out of range, ignored", "joint 2: restrained in-plane,
 // excluded from diaphragm 'D1'".
-std::string core_note_id(const std::string& note) {
+std::string core_note_in_indonesian(const std::string& note) {
     std::string out = note;
-    if (starts_with(note, "P-Delta: ")) {
+    if (note.starts_with("P-Delta: ")) {
         replace_all(out, " iteration(s), last max ΔN = ", " iterasi, ΔN maks terakhir = ");
         return out;
     }
-    if (!starts_with(note, "joint ")) return note;
+    if (!note.starts_with("joint ")) return note;
     replace_all(out, ": diaphragm index ", ": indeks diafragma ");
     replace_all(out, " out of range, ignored", " di luar rentang, diabaikan");
     replace_all(out, ": restrained in-plane, excluded from diaphragm ",
@@ -28,8 +27,6 @@ std::string core_note_id(const std::string& note) {
     out.replace(0, 5, "Joint");
     return out;
 }
-
-}  // namespace
 
 std::string warning_text(std::string id, std::string en) {
     if (t_pairs) t_pairs->pairs_.emplace_back(id, std::move(en));
@@ -48,8 +45,6 @@ std::vector<std::string> WarningPairs::english_of(const std::vector<std::string>
     }
     return out;
 }
-
-std::string core_note_in_indonesian(const std::string& note) { return core_note_id(note); }
 
 const std::vector<std::string>& warnings_in(const AnalysisOutput& o, Lang lang) {
     return lang == Lang::En && o.warnings_en.size() == o.warnings.size() ? o.warnings_en : o.warnings;

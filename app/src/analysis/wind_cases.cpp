@@ -29,14 +29,6 @@
 
 namespace tavik {
 
-namespace {
-
-using fea::cross;
-using fea::dot;
-using fea::norm;
-
-}  // namespace
-
 // --- wind load cases ----------------------------------------------------------------------------
 
 namespace {
